@@ -1,0 +1,9 @@
+#include "core/startup.h"
+#include "hosts/sdl_host.h"
+#include "platform/pc.h"
+
+int main() {
+  pb::hosts::SdlHost host;
+  pb::platform::Pc pc(host);
+  return pb::RunPlotterbench(pc);
+}

@@ -1,0 +1,19 @@
+#pragma once
+#include "core/program.h"
+
+namespace pb {
+
+// The main polling loop; never returns (the program ends through ProgramEnd).
+void MainLoop(Program& p);
+// One pass of it, for tests and benchmarks.
+void MainLoopPass(Program& p);
+
+// The file dialog's click loop; returns on CLOSE or when an action sets closeMenu.
+void DialogClickLoop(Program& p);
+void HelpAction(Program& p);
+void CloseAction(Program& p);
+
+// Draws the colour indicator: the outer box in borderColour, the inner box in drawColour.
+void DrawColourIndicator(Program& p);
+
+}  // namespace pb

@@ -1,0 +1,42 @@
+#pragma once
+#include <string_view>
+
+#include "core/program.h"
+
+namespace pb {
+
+void DrawFileDialog(Program& p);
+void ConfirmFileOperation(Program& p);
+void OpenInputFile(Program& p);
+
+// The dialog's two message lines: row 9 and row 11 from column 10, cursor hidden, text in the
+// colour given, followed by a line end.
+void ShowUpperMessage(Program& p, std::string_view text, int colour = 11);
+void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
+// " CHOOSE YOUR OPTION..." / " PRESS CLOSE BUTTON..." (49 characters each).
+void ShowIdleMessages(Program& p);
+// Polls the keyboard until Esc arrives; other keys are read and dropped.
+void WaitForEsc(Program& p);
+
+namespace messages {
+inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";
+inline constexpr std::string_view kIdleLower = " PRESS CLOSE BUTTON TO QUIT YOUR OPERATION.      ";
+inline constexpr std::string_view kNotSavedUpper =
+    " WARNING: ACTIVE FILE IS NOT SAVED.             ";
+inline constexpr std::string_view kNotSavedLower =
+    " ENTER = CONTINUE              ESC = OOPS! BACK ";
+inline constexpr std::string_view kNotFoundUpper =
+    " ERROR: FILE NOT FOUND. CHECK FILENAME.          ";
+inline constexpr std::string_view kNotFoundLower =
+    " PRESS ESC TO CONTINUE...                        ";
+inline constexpr std::string_view kExistsUpper =
+    " WARNING: FILE ALREADY EXISTS. OVERWRITE?        ";
+inline constexpr std::string_view kExistsLower =
+    " < OK! OVERWRITE = Y > < OOPS! NO = ESC >        ";
+inline constexpr std::string_view kBadNameUpper =
+    " ERROR: BAD FILE NAME.                           ";
+inline constexpr std::string_view kBadNameLower =
+    " PRESS ESC KEY TO CONTINUE...                    ";
+}  // namespace messages
+
+}  // namespace pb

@@ -1,0 +1,9 @@
+#pragma once
+#include "core/program.h"
+
+namespace pb {
+
+// Captions the open file dialog for group 1..4 and runs its click loop until it closes.
+void OpenMenuGroup(Program& p, int group);
+
+}  // namespace pb

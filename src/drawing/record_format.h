@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "core/program_state.h"
+#include "platform/files.h"
+
+namespace pb::drawing {
+
+// The ten record kinds of a drawing file.
+enum class RecordKind {
+  Line,           // "l"   tool 1
+  DashedLine,     // "lH"  tool 2
+  Box,            // "lb"  tool 3
+  FilledBox,      // "lbf" tool 4
+  Parallelogram,  // "lD"  tool 5
+  Circle,         // "c"   tool 6
+  Paint,          // "p2"  tool 7
+  Point,          // "ps"  tool 8
+  Comment,        // "rem" tool 9
+  PlainPaint,     // "p"   written by no tool
+  Unknown
+};
+
+// The facts every user of records shares: the kind's text, the tool that writes it (0: none)
+// and how many number fields follow the kind (a comment has its text instead).
+struct KindInfo {
+  RecordKind kind;
+  std::string_view text;
+  int16_t tool;
+  int numbers;
+};
+
+inline constexpr std::array<KindInfo, 10> kRecordKinds{{
+    {RecordKind::Line, "l", 1, 5},
+    {RecordKind::DashedLine, "lH", 2, 5},
+    {RecordKind::Box, "lb", 3, 5},
+    {RecordKind::FilledBox, "lbf", 4, 5},
+    {RecordKind::Parallelogram, "lD", 5, 7},
+    {RecordKind::Circle, "c", 6, 4},
+    {RecordKind::Paint, "p2", 7, 4},
+    {RecordKind::Point, "ps", 8, 3},
+    {RecordKind::Comment, "rem", 9, 0},
+    {RecordKind::PlainPaint, "p", 0, 3},
+}};
+
+// Kinds are matched as whole fields, case-sensitively; anything else is Unknown.
+RecordKind KindFromText(std::string_view text);
+const KindInfo* InfoOfKind(RecordKind kind);  // nullptr for Unknown
+const KindInfo* InfoOfTool(int tool);         // nullptr for a number that is no tool
+
+// The line (without CR LF) that appends a pending record to the working file, by its tool
+// number; empty when nothing is written (a comment with an empty text, an unknown tool).
+std::string FormatRecord(const PendingRecord& record);
+
+// Reads the number fields of a kind in file order into values[0..numbers-1]. A failed read
+// leaves its value as it was (the trap has run); returns false if any read failed.
+bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
+                       std::array<int16_t, 7>& values);
+
+}  // namespace pb::drawing

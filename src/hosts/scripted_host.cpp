@@ -1,0 +1,63 @@
+#include "hosts/scripted_host.h"
+
+namespace pb::hosts {
+
+using Kind = platform::HostEvent::Kind;
+
+void ScriptedHost::movePointer(int x, int y) {
+  step({Event{Kind::PointerMoved, x, y, 0, {}}});
+}
+
+void ScriptedHost::click(int x, int y, int button) {
+  step({Event{Kind::PointerMoved, x, y, 0, {}}, Event{Kind::ButtonDown, 0, 0, button, {}},
+        Event{Kind::ButtonUp, 0, 0, button, {}}});
+}
+
+void ScriptedHost::pressButton(int x, int y, int button) {
+  step({Event{Kind::PointerMoved, x, y, 0, {}}, Event{Kind::ButtonDown, 0, 0, button, {}}});
+}
+
+void ScriptedHost::releaseButton(int button) {
+  step({Event{Kind::ButtonUp, 0, 0, button, {}}});
+}
+
+void ScriptedHost::key(std::string key) {
+  step({Event{Kind::Key, 0, 0, 0, std::move(key)}});
+}
+
+void ScriptedHost::requestClose() {
+  step({Event{Kind::CloseRequest, 0, 0, 0, {}}});
+}
+
+bool ScriptedHost::openDisplay() {
+  displayOpen = displayAvailable;
+  return displayAvailable;
+}
+
+void ScriptedHost::closeDisplay() {
+  displayOpen = false;
+}
+
+void ScriptedHost::present(const platform::Picture&) {
+  ++presents;
+}
+
+void ScriptedHost::pollEvents(std::vector<Event>& out) {
+  for (Event& e : immediate_) out.push_back(std::move(e));
+  immediate_.clear();
+}
+
+void ScriptedHost::waitEvents(std::vector<Event>& out, int) {
+  if (!immediate_.empty()) return pollEvents(out);
+  if (steps_.empty()) throw ScriptEnded{};
+  for (Event& e : steps_.front()) out.push_back(std::move(e));
+  steps_.pop_front();
+}
+
+void ScriptedHost::warpPointer(int x, int y) {
+  warps.emplace_back(x, y);
+  // The physical pointer follows, as a real warp would report it.
+  immediate_.push_back(Event{Kind::PointerMoved, x, y, 0, {}});
+}
+
+}  // namespace pb::hosts

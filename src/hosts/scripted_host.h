@@ -1,0 +1,55 @@
+#pragma once
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "platform/host.h"
+
+namespace pb::hosts {
+
+// Thrown when the program waits for input and the script has nothing more: the run ends
+// there and the test inspects the screen, the state and the files.
+struct ScriptEnded {};
+
+// A host for tests and tools: input comes from a script of steps, one step each time the
+// program would wait for the user; pictures are counted, not shown.
+class ScriptedHost : public platform::Host {
+ public:
+  using Event = platform::HostEvent;
+
+  // Each call queues one step: everything in it arrives together.
+  void step(std::vector<Event> events) { steps_.push_back(std::move(events)); }
+  void movePointer(int x, int y);
+  void click(int x, int y, int button = 1);  // move, press and release
+  void pressButton(int x, int y, int button = 1);
+  void releaseButton(int button = 1);
+  void key(std::string key);  // one key: a byte, or "\0" + scan code
+  void requestClose();
+  bool scriptEmpty() const { return steps_.empty(); }
+  size_t stepsLeft() const { return steps_.size(); }
+
+  // Simulated machine faults.
+  bool displayAvailable = true;
+  bool pointingDevice = true;
+
+  // What the program showed.
+  std::string terminal;
+  int presents = 0;
+  bool displayOpen = false;
+  std::vector<std::pair<int, int>> warps;
+
+  bool openDisplay() override;
+  void closeDisplay() override;
+  bool hasPointingDevice() override { return pointingDevice; }
+  void present(const platform::Picture& picture) override;
+  void pollEvents(std::vector<Event>& out) override;
+  void waitEvents(std::vector<Event>& out, int timeoutMs) override;
+  void warpPointer(int x, int y) override;
+  void writeTerminal(std::string_view text) override { terminal += text; }
+
+ private:
+  std::deque<std::vector<Event>> steps_;
+  std::vector<Event> immediate_;  // what the host itself causes (a warp), seen at the next poll
+};
+
+}  // namespace pb::hosts

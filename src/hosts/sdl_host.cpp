@@ -1,0 +1,18 @@
+#include "hosts/sdl_host.h"
+namespace pb::hosts {
+struct SdlHost::Impl {};
+SdlHost::SdlHost() : impl_(nullptr) {}
+SdlHost::~SdlHost() = default;
+bool SdlHost::openDisplay() {
+  return false;
+}
+void SdlHost::closeDisplay() {}
+bool SdlHost::hasPointingDevice() {
+  return true;
+}
+void SdlHost::present(const platform::Picture&) {}
+void SdlHost::pollEvents(std::vector<platform::HostEvent>&) {}
+void SdlHost::waitEvents(std::vector<platform::HostEvent>&, int) {}
+void SdlHost::warpPointer(int, int) {}
+void SdlHost::writeTerminal(std::string_view) {}
+}  // namespace pb::hosts

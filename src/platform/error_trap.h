@@ -1,0 +1,31 @@
+#pragma once
+#include <functional>
+
+namespace pb::platform {
+
+// ON ERROR: exactly one handler is in force. A service that fails calls fail(); the handler
+// either ends the program (it throws ProgramEnd) or returns, and the service then returns
+// its failure result so the caller goes on with the step after the failing one.
+class ErrorTrap {
+ public:
+  using Handler = std::function<void()>;
+  void select(Handler handler) { handler_ = std::move(handler); }
+  bool hasHandler() const { return static_cast<bool>(handler_); }
+  void fail() {
+    ++failures_;
+    if (handler_) handler_();
+  }
+  long failures() const { return failures_; }
+
+ private:
+  Handler handler_;
+  long failures_ = 0;
+};
+
+// Thrown to end the program from anywhere; main() catches it, closes every file and gives the
+// terminal back.
+struct ProgramEnd {
+  int status = 0;
+};
+
+}  // namespace pb::platform

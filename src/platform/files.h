@@ -1,0 +1,63 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "platform/error_trap.h"
+
+namespace pb::platform {
+
+// BASIC's sequential text files, numbered 1..3. Every failure goes to the error trap and the
+// operation returns false, leaving its target unchanged.
+class FileTable {
+ public:
+  static constexpr int kFirst = 1, kLast = 3;
+  enum class Mode { Output, Input, Append };  // "O", "I", "A"
+
+  explicit FileTable(ErrorTrap& trap);
+  ~FileTable();
+  FileTable(const FileTable&) = delete;
+  FileTable& operator=(const FileTable&) = delete;
+
+  // A number already open, a bad or empty name, a missing file for Input: failure. A name the
+  // system cannot take as it stands (control characters, a directory, too long) is a bad name.
+  bool open(std::string_view name, Mode mode, int number);
+  void close(int number);  // a number that is not open is ignored
+  void closeAll();
+  bool isOpen(int number) const;
+
+  bool writeText(int number, std::string_view text);
+  bool writeInteger(int number, int32_t value);  // print form
+  bool writeLineEnd(int number);                 // CR LF
+  // Pushes what was written to the operating system.
+  bool flush(int number);
+
+  // INPUT #: one number field into a 16-bit integer (nearest, halves to even); a field that is
+  // not a number reads as 0; a value outside 16 bits or the end of the file is a failure.
+  bool readNumber(int number, int16_t& value);
+  // INPUT #: one text field, quoted or bare.
+  bool readText(int number, std::string& value);
+  // LINE INPUT #: the rest of the line up to CR.
+  bool readLine(int number, std::string& value);
+  // EOF(): the next byte is Ctrl-Z or all bytes are read. Input files only.
+  bool atEnd(int number);
+
+  // The identity (device, inode) of the file open as a number, for "is this the same file".
+  bool identity(int number, uint64_t& device, uint64_t& inode) const;
+
+ private:
+  struct OpenFile;
+  OpenFile* get(int number, bool forInput);
+  bool fail();
+
+  ErrorTrap& trap_;
+  std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
+};
+
+// Identity of a file by name (false when it does not exist).
+bool FileIdentity(std::string_view name, uint64_t& device, uint64_t& inode);
+
+}  // namespace pb::platform

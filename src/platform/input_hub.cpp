@@ -1,0 +1,99 @@
+#include "platform/input_hub.h"
+
+namespace pb::platform {
+
+namespace {
+// Pictures are presented at most this often while the program is busy.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// A wait wakes up at least this often, so nothing can sleep for ever.
+constexpr int kWaitTimeoutMs = 500;
+// Quiet polls before sleeping: a whole pass of the main loop (a mouse and a key poll) has run
+// on the newest input by then.
+constexpr int kQuietPollsBeforeSleep = 4;
+}  // namespace
+
+InputHub::InputHub(Host& host, const Screen& screen) : host_(host), screen_(screen) {}
+
+void InputHub::pump() {
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  take(scratch_);
+  presentIfChanged(false);
+}
+
+void InputHub::waitForInput() {
+  presentIfChanged(true);
+  scratch_.clear();
+  host_.waitEvents(scratch_, kWaitTimeoutMs);
+  take(scratch_);
+}
+
+void InputHub::beginPoll(bool ready) {
+  if (!ready && quietPolls_ >= kQuietPollsBeforeSleep) {
+    waitForInput();
+  } else {
+    pump();
+  }
+}
+
+void InputHub::endPoll(bool changed) {
+  if (changed || eventCount_ != eventsAtLastPoll_) {
+    quietPolls_ = 0;
+  } else {
+    ++quietPolls_;
+  }
+  eventsAtLastPoll_ = eventCount_;
+}
+
+int InputHub::takeButtons() {
+  int buttons = buttonsDown_ | buttonsLatched_;
+  buttonsLatched_ = 0;
+  return buttons;
+}
+
+void InputHub::releaseAllButtons() {
+  buttonsDown_ = 0;
+  buttonsLatched_ = 0;
+  ++eventCount_;
+}
+
+void InputHub::take(std::vector<HostEvent>& events) {
+  for (HostEvent& e : events) {
+    ++eventCount_;
+    switch (e.kind) {
+      case HostEvent::Kind::PointerMoved:
+        pointerX_ = e.x;
+        pointerY_ = e.y;
+        break;
+      case HostEvent::Kind::ButtonDown:
+        buttonsDown_ |= e.button;
+        buttonsLatched_ |= e.button;  // shown at the next reading even if released before it
+        break;
+      case HostEvent::Kind::ButtonUp:
+        buttonsDown_ &= ~e.button;
+        break;
+      case HostEvent::Kind::Key:
+        keys_.push_back(std::move(e.key));
+        break;
+      case HostEvent::Kind::CloseRequest:
+        closeRequested_ = true;
+        break;
+      case HostEvent::Kind::FocusLost:
+        buttonsDown_ = 0;  // no button stays stuck after switching windows
+        break;
+    }
+  }
+}
+
+void InputHub::presentIfChanged(bool force) {
+  if (screen_.mode() == Screen::kLaunchMode) return;
+  if (screen_.generation() == presentedGeneration_ && screen_.mode() == presentedMode_) return;
+  auto now = std::chrono::steady_clock::now();
+  if (!force && now - lastPresent_ < kFrameInterval) return;
+  host_.present(screen_.picture());
+  presentedGeneration_ = screen_.generation();
+  presentedMode_ = screen_.mode();
+  lastPresent_ = now;
+}
+
+}  // namespace pb::platform

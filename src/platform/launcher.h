@@ -1,0 +1,24 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/error_trap.h"
+
+namespace pb::platform {
+
+// SHELL: runs a command through the command interpreter named by COMSPEC (or /bin/sh) and
+// waits for it. The program name is looked for in the current directory, then beside this
+// executable, then on PATH. Failing to start the interpreter goes to the error trap.
+class Launcher {
+ public:
+  explicit Launcher(ErrorTrap& trap);
+  // The command is one of the program's own constants, never built from input.
+  bool run(std::string_view command);
+  // Where this executable lives (for finding programs installed beside it).
+  static std::string executableDirectory();
+
+ private:
+  ErrorTrap& trap_;
+};
+
+}  // namespace pb::platform

@@ -1,0 +1,40 @@
+#pragma once
+#include <string_view>
+
+#include "platform/error_trap.h"
+#include "platform/files.h"
+#include "platform/host.h"
+#include "platform/input_hub.h"
+#include "platform/keyboard.h"
+#include "platform/launcher.h"
+#include "platform/mouse_driver.h"
+#include "platform/screen.h"
+
+namespace pb::platform {
+
+// The emulated PC the program runs on: screen, mouse driver, keyboard, files, program launch
+// and error trap, wired to one host.
+class Pc {
+ public:
+  explicit Pc(Host& host);
+  ~Pc();
+
+  Host& host() { return hub.host(); }
+
+  ErrorTrap trap;
+  Screen screen;
+  InputHub hub;
+  MouseDriver mouse;
+  Keyboard keyboard;
+  FileTable files;
+  Launcher launcher;
+
+  // SCREEN n: opens the host's display for modes 12 and 0; an unavailable mode is an error.
+  bool setMode(int mode);
+  // The end of the program: files closed, the display closed (the launch mode comes back).
+  void shutdown();
+  // Text for the terminal the program was started from.
+  void writeTerminal(std::string_view text) { hub.host().writeTerminal(text); }
+};
+
+}  // namespace pb::platform

@@ -1,0 +1,8 @@
+#pragma once
+#include "core/program.h"
+
+namespace pb {
+
+void EnterComment(Program& p);
+
+}  // namespace pb

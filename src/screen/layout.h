@@ -1,0 +1,42 @@
+#pragma once
+
+namespace pb {
+
+// A rectangle with both corners inclusive.
+struct Rect {
+  int x1, y1, x2, y2;
+  constexpr bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+};
+
+// The fixed rectangles of the working screen and the dialogs, each defined once.
+inline constexpr Rect kCanvas{15, 15, 520, 465};
+inline constexpr Rect kCanvasTop{15, 15, 520, 260};
+inline constexpr Rect kCanvasBottom{15, 261, 520, 465};
+inline constexpr Rect kDialogArea{40, 100, 495, 300};
+inline constexpr Rect kCommentBox{39, 99, 496, 171};
+inline constexpr Rect kToolWindowInterior{535, 158, 632, 231};
+inline constexpr Rect kColourIndicatorOuter{544, 315, 620, 330};
+inline constexpr Rect kColourIndicatorInner{547, 318, 617, 327};
+
+// Hit rectangles of the main loop.
+inline constexpr Rect kPaletteArea{541, 336, 624, 454};
+inline constexpr Rect kToolStepper{568, 124, 599, 146};
+inline constexpr Rect kUndoButton{606, 124, 634, 146};
+inline constexpr Rect kMenuButtons{534, 16, 632, 99};
+inline constexpr Rect kMenuGroup1{533, 16, 583, 58};
+inline constexpr Rect kMenuGroup2{533, 59, 583, 99};
+inline constexpr Rect kMenuGroup3{584, 16, 632, 58};
+inline constexpr Rect kMenuGroup4{584, 59, 632, 99};
+
+// Hit rectangles of the file dialog.
+inline constexpr Rect kDialogLeftButton{74, 204, 136, 236};
+inline constexpr Rect kDialogMiddleButton{204, 204, 266, 236};
+inline constexpr Rect kDialogHelpButton{74, 252, 136, 284};
+inline constexpr Rect kDialogCloseButton{334, 204, 396, 236};
+
+// Text positions (rows and columns from 1).
+inline constexpr int kPointCounterRow = 9, kToolNameRow = 11, kReadoutColumn = 68;
+inline constexpr int kPointerReadoutRow = 17, kLastClickRow = 18;
+inline constexpr int kUpperMessageRow = 9, kLowerMessageRow = 11, kMessageColumn = 10;
+
+}  // namespace pb

@@ -1,0 +1,9 @@
+#pragma once
+#include "core/program.h"
+
+namespace pb {
+
+void ShowTool(Program& p);
+void ResetPointCounter(Program& p);
+
+}  // namespace pb

@@ -1,0 +1,86 @@
+#pragma once
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+#include "hosts/scripted_host.h"
+#include "platform/pc.h"
+
+namespace pb::test {
+
+// Keys as the keyboard delivers them.
+namespace key {
+inline const std::string kEnter = "\r";
+inline const std::string kEsc = "\x1b";
+inline const std::string kBackspace = "\b";
+inline const std::string kTab = "\t";
+inline const std::string kSpace = " ";
+inline const std::string kUp = std::string("\0H", 2);
+inline const std::string kDown = std::string("\0P", 2);
+inline const std::string kLeft = std::string("\0K", 2);
+inline const std::string kRight = std::string("\0M", 2);
+inline const std::string kShiftTab = std::string("\0\x0f", 2);
+inline const std::string kF1 = std::string("\0;", 2);
+}  // namespace key
+
+// A user story on the scripted host, in a fresh temporary current directory:
+//   Story s; s.startWorking(); s.click(100, 100); s.click(200, 200); s.run();
+//   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 200 , 15 \r\n");
+class Story {
+ public:
+  Story();
+  ~Story();
+
+  // --- script ---------------------------------------------------------------------------
+  Story& move(int x, int y);
+  Story& click(int x, int y);
+  Story& rightClick(int x, int y);
+  Story& bothClick(int x, int y);  // both buttons pressed together
+  Story& press(const std::string& key);
+  Story& type(std::string_view text);  // one key per character
+  Story& closeWindow();
+
+  // --- running ----------------------------------------------------------------------------
+  // Runs the whole program from launch (start-up, title, main loop) until the script ends or
+  // the program ends; returns the exit status, or -1 when the script ended first.
+  int runProgram();
+  // Start-up with a key at the title, then runs the script: the usual beginning of a story.
+  Story& startWorking();
+  // Runs the main loop again (after inspecting a finished run) until the script ends.
+  Story& run();
+  bool ended() const { return exitStatus_ >= 0; }
+  int exitStatus() const { return exitStatus_; }
+
+  // --- looking ----------------------------------------------------------------------------
+  int pixel(int x, int y) const { return pc_->screen.pixel(x, y); }
+  // The characters shown on a text row of the graphics screen from a column (0 cells as blanks).
+  std::string textAt(int row, int column, int length) const;
+  std::string upperMessage() const { return textAt(9, 10, 49); }
+  std::string lowerMessage() const { return textAt(11, 10, 49); }
+  std::string file(const std::string& name) const;  // "" when missing
+  bool fileExists(const std::string& name) const;
+  void writeFile(const std::string& name, std::string_view bytes) const;
+  std::string workingFile() const { return file("BWCO_SYS.BW1"); }
+  // Writes the screen as a PNG (for looking at a failure).
+  void savePicture(const std::string& path) const;
+  // Counts the canvas pixels that are not black.
+  int canvasInk() const;
+
+  Program& program() { return *program_; }
+  ProgramState& st() { return program_->st; }
+  platform::Pc& pc() { return *pc_; }
+  hosts::ScriptedHost& host() { return host_; }
+  const std::filesystem::path& dir() const { return dir_; }
+
+ private:
+  std::filesystem::path dir_;
+  std::filesystem::path previousDir_;
+  hosts::ScriptedHost host_;
+  std::unique_ptr<platform::Pc> pc_;
+  std::unique_ptr<Program> program_;
+  int exitStatus_ = -1;
+};
+
+}  // namespace pb::test
