@@ -13,6 +13,10 @@ void DialogClickLoop(Program& p);
 void HelpAction(Program& p);
 void CloseAction(Program& p);
 
+// The window's close button (or SIGTERM) acts as EXIT: called by the main loop when the host
+// has a close request pending; asks first when there are unsaved changes.
+void HandleCloseRequest(Program& p);
+
 // Draws the colour indicator: the outer box in borderColour, the inner box in drawColour.
 void DrawColourIndicator(Program& p);
 
