@@ -1,7 +1,17 @@
 #pragma once
+#include <array>
+
 #include "core/program.h"
 
 namespace pb {
+
+// The cross: eight offsets from the pointer, in the order pointerUnder keeps them. The pointer
+// pixel and its four neighbours stay free, so the pixel under the pointer can be read.
+struct CrossOffset {
+  int dx, dy;
+};
+inline constexpr std::array<CrossOffset, 8> kPointerCross{
+    {{-3, 0}, {-2, 0}, {3, 0}, {2, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
 
 void SaveUnderPointer(Program& p);
 void DrawPointer(Program& p);

@@ -1,18 +1,81 @@
 #include "drawing/record_format.h"
+
+#include <initializer_list>
+
+#include "platform/basic_numbers.h"
+
 namespace pb::drawing {
-RecordKind KindFromText(std::string_view) {
+
+RecordKind KindFromText(std::string_view text) {
+  for (const KindInfo& info : kRecordKinds)
+    if (info.text == text) return info.kind;
   return RecordKind::Unknown;
 }
-const KindInfo* InfoOfKind(RecordKind) {
+
+const KindInfo* InfoOfKind(RecordKind kind) {
+  for (const KindInfo& info : kRecordKinds)
+    if (info.kind == kind) return &info;
   return nullptr;
 }
-const KindInfo* InfoOfTool(int) {
+
+const KindInfo* InfoOfTool(int tool) {
+  if (tool == 0) return nullptr;  // "p" is written by no tool
+  for (const KindInfo& info : kRecordKinds)
+    if (info.tool == tool) return &info;
   return nullptr;
 }
-std::string FormatRecord(const PendingRecord&) {
+
+namespace {
+
+// The kind, then every number after its single comma, in print form.
+std::string RecordLine(std::string_view kind, std::initializer_list<int32_t> numbers) {
+  std::string line(kind);
+  for (int32_t n : numbers) {
+    line += ',';
+    line += platform::PrintForm(n);
+  }
+  return line;
+}
+
+}  // namespace
+
+std::string FormatRecord(const PendingRecord& r) {
+  const KindInfo* info = InfoOfTool(r.tool);
+  if (!info) return {};
+  switch (info->kind) {
+    case RecordKind::Line:
+    case RecordKind::DashedLine:
+    case RecordKind::Box:
+    case RecordKind::FilledBox:
+      return RecordLine(info->text, {r.a.x, r.a.y, r.b.x, r.b.y, r.colour});
+    case RecordKind::Parallelogram:
+      return RecordLine(info->text, {r.a.x, r.a.y, r.b.x, r.b.y, r.c.x, r.c.y, r.colour});
+    case RecordKind::Circle:
+      return RecordLine(info->text, {r.a.x, r.a.y, r.radius, r.colour});
+    case RecordKind::Paint:
+      return RecordLine(info->text, {r.a.x, r.a.y, r.colour, r.borderColour});
+    case RecordKind::Point:
+      return RecordLine(info->text, {r.a.x, r.a.y, r.colour});
+    case RecordKind::Comment:
+      // The text goes after the comma as it is: no quotes, no trailing blank.
+      return r.text.empty() ? std::string{} : std::string(info->text) + "," + r.text;
+    case RecordKind::PlainPaint:
+    case RecordKind::Unknown:
+      break;
+  }
   return {};
 }
-bool ReadRecordNumbers(platform::FileTable&, int, RecordKind, std::array<int16_t, 7>&) {
-  return false;
+
+bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
+                       std::array<int16_t, 7>& values) {
+  const KindInfo* info = InfoOfKind(kind);
+  if (!info) return true;
+  for (int i = 0; i < info->numbers; ++i) {
+    // One failing field ends the record: the fields after it would fail the same way
+    // (the end of the file), and the trap hears of it once.
+    if (!files.readNumber(number, values[i])) return false;
+  }
+  return true;
 }
+
 }  // namespace pb::drawing

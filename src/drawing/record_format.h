@@ -56,7 +56,7 @@ const KindInfo* InfoOfTool(int tool);         // nullptr for a number that is no
 std::string FormatRecord(const PendingRecord& record);
 
 // Reads the number fields of a kind in file order into values[0..numbers-1]. A failed read
-// leaves its value as it was (the trap has run); returns false if any read failed.
+// leaves its value as it was (the trap has run) and ends the record there: returns false.
 bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
                        std::array<int16_t, 7>& values);
 

@@ -14,6 +14,8 @@ inline constexpr Rect kCanvasTop{15, 15, 520, 260};
 inline constexpr Rect kCanvasBottom{15, 261, 520, 465};
 inline constexpr Rect kDialogArea{40, 100, 495, 300};
 inline constexpr Rect kCommentBox{39, 99, 496, 171};
+inline constexpr Rect kCommentWell{68, 122, 468, 147};
+inline constexpr Rect kCommentWellShadow{72, 126, 463, 127};
 inline constexpr Rect kToolWindowInterior{535, 158, 632, 231};
 inline constexpr Rect kColourIndicatorOuter{544, 315, 620, 330};
 inline constexpr Rect kColourIndicatorInner{547, 318, 617, 327};
@@ -21,6 +23,9 @@ inline constexpr Rect kColourIndicatorInner{547, 318, 617, 327};
 // Hit rectangles of the main loop.
 inline constexpr Rect kPaletteArea{541, 336, 624, 454};
 inline constexpr Rect kToolStepper{568, 124, 599, 146};
+// Its next-tool half ends at this x and its previous-tool half starts at the other; the
+// column between belongs to neither.
+inline constexpr int kToolStepperNextRight = 583, kToolStepperPreviousLeft = 585;
 inline constexpr Rect kUndoButton{606, 124, 634, 146};
 inline constexpr Rect kMenuButtons{534, 16, 632, 99};
 inline constexpr Rect kMenuGroup1{533, 16, 583, 58};
@@ -37,6 +42,8 @@ inline constexpr Rect kDialogCloseButton{334, 204, 396, 236};
 // Text positions (rows and columns from 1).
 inline constexpr int kPointCounterRow = 9, kToolNameRow = 11, kReadoutColumn = 68;
 inline constexpr int kPointerReadoutRow = 17, kLastClickRow = 18;
+inline constexpr int kCommentRow = 9, kCommentPromptColumn = 10, kCommentFirstColumn = 11,
+                     kCommentLastColumn = 57, kCommentReadBackEnd = 58;
 inline constexpr int kUpperMessageRow = 9, kLowerMessageRow = 11, kMessageColumn = 10;
 
 }  // namespace pb
