@@ -1,51 +1,174 @@
 #include "platform/files.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/basic_numbers.h"
+#include "platform/buffered_file.h"
+#include "platform/field_reading.h"
+
 namespace pb::platform {
-struct FileTable::OpenFile {};
-FileTable::FileTable(ErrorTrap& trap) : trap_(trap) {}
-FileTable::~FileTable() = default;
-bool FileTable::open(std::string_view, Mode, int) {
-  return false;
-}
-void FileTable::close(int) {}
-void FileTable::closeAll() {}
-bool FileTable::isOpen(int) const {
-  return false;
-}
-bool FileTable::writeText(int, std::string_view) {
-  return false;
-}
-bool FileTable::writeInteger(int, int32_t) {
-  return false;
-}
-bool FileTable::writeLineEnd(int) {
-  return false;
-}
-bool FileTable::flush(int) {
-  return false;
-}
-bool FileTable::readNumber(int, int16_t&) {
-  return false;
-}
-bool FileTable::readText(int, std::string&) {
-  return false;
-}
-bool FileTable::readLine(int, std::string&) {
-  return false;
-}
-bool FileTable::atEnd(int) {
+
+namespace {
+
+constexpr size_t kMaxNameLength = 255;
+
+// A name the system takes exactly as it stands: not empty, no control characters (a NUL would
+// cut it short), not too long as a whole or in any of its parts.
+bool IsAcceptableName(std::string_view name) {
+  if (name.empty() || name.size() > kMaxNameLength) return false;
+  size_t part = 0;
+  for (char ch : name) {
+    auto c = static_cast<unsigned char>(ch);
+    if (c < 32 || c == 127) return false;
+    part = c == '/' ? 0 : part + 1;
+    if (part > NAME_MAX) return false;
+  }
   return true;
 }
-bool FileTable::identity(int, uint64_t&, uint64_t&) const {
-  return false;
+
+int OpenFlags(FileTable::Mode mode) {
+  switch (mode) {
+    case FileTable::Mode::Output:
+      return O_WRONLY | O_CREAT | O_TRUNC;
+    case FileTable::Mode::Append:
+      return O_WRONLY | O_CREAT | O_APPEND;
+    case FileTable::Mode::Input:
+      break;
+  }
+  return O_RDONLY;
 }
-FileTable::OpenFile* FileTable::get(int, bool) {
-  return nullptr;
+
+}  // namespace
+
+struct FileTable::OpenFile {
+  OpenFile(int fd, Mode mode) : file(fd), mode(mode) {}
+  BufferedFile file;
+  Mode mode;
+  std::string field;  // scratch for the field being read
+};
+
+FileTable::FileTable(ErrorTrap& trap) : trap_(trap) {}
+
+FileTable::~FileTable() {
+  closeAll();
 }
+
+bool FileTable::open(std::string_view name, Mode mode, int number) {
+  if (number < kFirst || number > kLast || files_[number]) return fail();
+  if (!IsAcceptableName(name)) return fail();
+  std::string path(name);
+  int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY, 0666);
+  if (fd < 0) return fail();
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+    ::close(fd);
+    return fail();
+  }
+  files_[number] = std::make_unique<OpenFile>(fd, mode);
+  return true;
+}
+
+void FileTable::close(int number) {
+  if (!isOpen(number)) return;
+  std::unique_ptr<OpenFile> closing = std::move(files_[number]);
+  if (!closing->file.close()) fail();  // what was still buffered could not be written
+}
+
+void FileTable::closeAll() {
+  // The end of the program: nothing is reported any more.
+  for (auto& file : files_) file.reset();
+}
+
+bool FileTable::isOpen(int number) const {
+  return number >= kFirst && number <= kLast && files_[number] != nullptr;
+}
+
+FileTable::OpenFile* FileTable::get(int number, bool forInput) {
+  if (!isOpen(number)) return nullptr;
+  OpenFile* f = files_[number].get();
+  return (f->mode == Mode::Input) == forInput ? f : nullptr;
+}
+
 bool FileTable::fail() {
   trap_.fail();
   return false;
 }
-bool FileIdentity(std::string_view, uint64_t&, uint64_t&) {
-  return false;
+
+bool FileTable::writeText(int number, std::string_view text) {
+  OpenFile* f = get(number, false);
+  if (!f || !f->file.write(text)) return fail();
+  return true;
 }
+
+bool FileTable::writeInteger(int number, int32_t value) {
+  return writeText(number, PrintForm(value));
+}
+
+bool FileTable::writeLineEnd(int number) {
+  return writeText(number, "\r\n");
+}
+
+bool FileTable::flush(int number) {
+  OpenFile* f = get(number, false);
+  if (!f || !f->file.flush()) return fail();
+  return true;
+}
+
+bool FileTable::readNumber(int number, int16_t& value) {
+  OpenFile* f = get(number, true);
+  if (!f || !ReadNumberField(f->file, f->field) || f->file.readFailed()) return fail();
+  int16_t result = 0;
+  if (!RoundToInt16(BasicNumberValue(f->field), result)) return fail();  // overflow
+  value = result;
+  return true;
+}
+
+bool FileTable::readText(int number, std::string& value) {
+  OpenFile* f = get(number, true);
+  if (!f || !ReadTextField(f->file, f->field) || f->file.readFailed()) return fail();
+  value = f->field;
+  return true;
+}
+
+bool FileTable::readLine(int number, std::string& value) {
+  OpenFile* f = get(number, true);
+  if (!f || !ReadWholeLine(f->file, f->field) || f->file.readFailed()) return fail();
+  value = f->field;
+  return true;
+}
+
+bool FileTable::atEnd(int number) {
+  OpenFile* f = get(number, true);
+  if (!f) {
+    fail();
+    return true;  // a loop that tests the end stops
+  }
+  if (f->file.peek() != BufferedFile::kEnd) return false;
+  if (f->file.readFailed()) fail();
+  return true;
+}
+
+bool FileTable::identity(int number, uint64_t& device, uint64_t& inode) const {
+  if (!isOpen(number)) return false;
+  struct stat info {};
+  if (::fstat(files_[number]->file.fd(), &info) != 0) return false;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
+bool FileIdentity(std::string_view name, uint64_t& device, uint64_t& inode) {
+  if (!IsAcceptableName(name)) return false;
+  struct stat info {};
+  if (::stat(std::string(name).c_str(), &info) != 0) return false;
+  device = info.st_dev;
+  inode = info.st_ino;
+  return true;
+}
+
 }  // namespace pb::platform

@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "platform/buffered_file.h"
+
+namespace pb::platform {
+
+// The reading rules of INPUT # and LINE INPUT #. Each returns false when the end of the data
+// comes before the field (or, for a quoted text, before its closing quote); the field is then
+// unusable and the caller reports the failure.
+inline constexpr size_t kMaxFieldLength = 255;
+
+bool ReadNumberField(BufferedFile& file, std::string& field);
+bool ReadTextField(BufferedFile& file, std::string& field);
+bool ReadWholeLine(BufferedFile& file, std::string& line);
+
+// The value of the number at the start of a field, as VAL reads it: optional sign, digits with
+// an optional decimal point, an optional exponent (E or D). 0 when the field starts otherwise.
+double BasicNumberValue(std::string_view field);
+
+}  // namespace pb::platform
