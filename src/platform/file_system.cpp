@@ -1,0 +1,63 @@
+#include "platform/file_system.h"
+
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+#include "platform/files.h"
+
+namespace pb::platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// A name the system cannot take (a NUL byte inside) names no file.
+bool UsableName(std::string_view name) {
+  return !name.empty() && name.find('\0') == std::string_view::npos;
+}
+
+}  // namespace
+
+bool NameExists(std::string_view name) {
+  if (!UsableName(name)) return false;
+  std::error_code ec;
+  return fs::exists(fs::symlink_status(fs::path{std::string(name)}, ec));
+}
+
+bool RegularFileLength(std::string_view name, uint64_t& length) {
+  if (!UsableName(name)) return false;
+  std::error_code ec;
+  fs::path path{std::string(name)};
+  if (!fs::is_regular_file(path, ec)) return false;
+  uintmax_t size = fs::file_size(path, ec);
+  if (ec) return false;
+  length = size;
+  return true;
+}
+
+bool CutFileTo(std::string_view name, uint64_t length) {
+  if (!UsableName(name)) return false;
+  std::error_code ec;
+  fs::path path{std::string(name)};
+  if (!fs::is_regular_file(path, ec)) return false;
+  fs::resize_file(path, length, ec);
+  return !ec;
+}
+
+bool RemoveFile(std::string_view name) {
+  if (!UsableName(name)) return false;
+  std::error_code ec;
+  fs::path path{std::string(name)};
+  fs::file_status status = fs::symlink_status(path, ec);
+  if (ec || !fs::is_regular_file(status)) return false;
+  return fs::remove(path, ec) && !ec;
+}
+
+bool SameFile(std::string_view a, std::string_view b) {
+  uint64_t deviceA = 0, inodeA = 0, deviceB = 0, inodeB = 0;
+  return FileIdentity(a, deviceA, inodeA) && FileIdentity(b, deviceB, inodeB) &&
+         deviceA == deviceB && inodeA == inodeB;
+}
+
+}  // namespace pb::platform
