@@ -1,9 +1,57 @@
 #include "platform/png_writer.h"
+
+#include <png.h>
+
+#include <cstdio>
+#include <memory>
+#include <vector>
+
+#include "platform/palette.h"
+
 namespace pb::platform {
-bool WritePng(const std::string&, const Picture&) {
-  return false;
+
+bool WritePng(const std::string& path, const Picture& picture) {
+  return WritePng(path, picture, 0, 0, picture.width, picture.height);
 }
-bool WritePng(const std::string&, const Picture&, int, int, int, int) {
-  return false;
+
+bool WritePng(const std::string& path, const Picture& picture, int x, int y, int width,
+              int height) {
+  if (!picture.indexes || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+      x + width > picture.width || y + height > picture.height) {
+    return false;
+  }
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
+  if (!file) return false;
+  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+  if (!png) return false;
+  png_infop info = png_create_info_struct(png);
+  if (!info) {
+    png_destroy_write_struct(&png, nullptr);
+    return false;
+  }
+  std::vector<png_bytep> rows(height);
+  for (int r = 0; r < height; ++r) {
+    rows[r] =
+        const_cast<png_bytep>(picture.indexes + static_cast<size_t>(y + r) * picture.width + x);
+  }
+  png_color colours[16];
+  for (int i = 0; i < 16; ++i) {
+    colours[i] = {static_cast<png_byte>(kPalette[i] >> 16), static_cast<png_byte>(kPalette[i] >> 8),
+                  static_cast<png_byte>(kPalette[i])};
+  }
+  if (setjmp(png_jmpbuf(png))) {
+    png_destroy_write_struct(&png, &info);
+    return false;
+  }
+  png_init_io(png, file.get());
+  png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
+               PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_PLTE(png, info, colours, 16);
+  png_write_info(png, info);
+  png_write_image(png, rows.data());
+  png_write_end(png, nullptr);
+  png_destroy_write_struct(&png, &info);
+  return std::fflush(file.get()) == 0;
 }
+
 }  // namespace pb::platform

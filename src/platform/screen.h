@@ -105,11 +105,34 @@ class Screen {
   const uint8_t* pixels() const { return pixels_.data(); }
 
  private:
+  // One pending run of a fill: a pixel of a run still to be entered.
+  struct FillSeed {
+    int16_t x, y;
+  };
+  // The glyph of a cell as 16 rows of ink bits, with the code it stands for.
+  struct GlyphKey {
+    std::array<uint8_t, 16> rows;
+    uint8_t code;
+  };
+
+  uint8_t* row(int y) { return pixels_.data() + y * kWidth; }
+  const uint8_t* row(int y) const { return pixels_.data() + y * kWidth; }
   void plot(int x, int y, int colour);  // clipped single pixel
   bool inView(int x, int y) const {
     return x >= viewX1_ && x <= viewX2_ && y >= viewY1_ && y <= viewY2_;
   }
+  bool viewEmpty() const { return viewX1_ > viewX2_ || viewY1_ > viewY2_; }
+  // A horizontal run, clipped to the view window.
+  void span(int x1, int x2, int y, int colour);
+  void lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style);
+  void circleRadius(int x, int y, double xr, double yr, double angle, int colour);
+  void fillScanRow(int y, int left, int right, uint8_t fill, uint8_t border);
+  void drawMove(int dx, int dy, bool draws, bool returns);
   void putChar(uint8_t c);
+  void drawCell(int row, int column, uint8_t c);
+  int textRows() const { return mode_ == 0 ? kTextModeRows : kTextRows; }
+  void buildGlyphIndex();
+  void renderTextMode() const;
   void touch() { ++generation_; }
 
   int mode_ = kLaunchMode;
@@ -124,7 +147,12 @@ class Screen {
   std::vector<uint8_t> textChars_, textAttrs_;  // mode 0 cells
   mutable std::vector<uint8_t> textPicture_;    // mode 0 rendered
   uint64_t generation_ = 0;
-  std::string launchLine_;
+  // Scratch of the fill: pixels already entered, and the pending runs (grows as needed, so
+  // no fill on this screen can overflow it).
+  std::vector<uint8_t> fillMark_;
+  std::vector<FillSeed> fillPending_;
+  // Every glyph of the font sorted by its rows, for reading characters back from pixels.
+  std::vector<GlyphKey> glyphIndex_;
 };
 
 }  // namespace pb::platform

@@ -1,0 +1,114 @@
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+#include "platform/screen.h"
+
+namespace pb::platform {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+
+// Which pixels of the walk an arc keeps, by the angle each pixel stands for.
+struct ArcRange {
+  double start = 0;
+  double end = 2 * kPi;
+  bool outside = false;  // end < start: keep angles up to the end and from the start on
+  bool keeps(double angle) const {
+    return outside ? (angle <= start || angle >= end) : (angle >= start && angle <= end);
+  }
+};
+
+struct Offset {
+  int x, y;
+};
+
+}  // namespace
+
+void Screen::circleRadius(int x, int y, double xr, double yr, double angle, int colour) {
+  const int tipX = x + static_cast<int>(std::round(std::cos(angle) * xr));
+  const int tipY = y - static_cast<int>(std::round(std::sin(angle) * yr));
+  lineBody(x, y, tipX, tipY, colour, 0xFFFF);
+}
+
+// One quarter is walked in equal angle steps with a turning unit vector and mirrored into the
+// four quadrants; only offsets two pixels apart (and the last) are plotted, as the BASIC the
+// exported programs run in does.
+void Screen::circle(int x, int y, int32_t radius, int colour, std::optional<double> start,
+                    std::optional<double> end, std::optional<double> aspect) {
+  touch();
+  lastX_ = x;
+  lastY_ = y;
+  if (radius < 0) return;
+  double xr = radius, yr = radius;
+  const double shape = aspect.value_or(1.0);
+  if (shape < 1) yr = radius * shape;
+  if (shape > 1) xr = radius / shape;
+
+  ArcRange arc;
+  bool startRadius = false, endRadius = false;
+  if (start) {
+    startRadius = *start < 0;
+    arc.start = std::fabs(*start);
+  }
+  if (end) {
+    endRadius = *end < 0;
+    arc.end = std::fabs(*end);
+  }
+  if (startRadius) circleRadius(x, y, xr, yr, arc.start, colour);
+  if (endRadius) circleRadius(x, y, xr, yr, arc.end, colour);
+  if (arc.end < arc.start) {
+    std::swap(arc.start, arc.end);
+    arc.outside = true;
+  }
+
+  if (radius == 0) {
+    plot(x, y, colour);
+    return;
+  }
+  const int64_t steps = static_cast<int64_t>(2 * kPi * radius / 4 + 0.5);
+  const double stepAngle = (kPi / 2) / static_cast<double>(steps);
+  const double sinStep = std::sin(stepAngle), cosStep = std::cos(stepAngle);
+
+  // The four angles of a step's pixels advance by accumulation, as the walk does.
+  double a1 = 0, a2 = kPi, a3 = kPi, a4 = 2 * kPi;
+  auto plotOffset = [&](const Offset& o, double q1, double q2, double q3, double q4) {
+    if (arc.keeps(q1)) plot(x + o.x, y + o.y, colour);
+    if (arc.keeps(q2)) plot(x - o.x, y + o.y, colour);
+    if (arc.keeps(q3)) plot(x - o.x, y - o.y, colour);
+    if (arc.keeps(q4)) plot(x + o.x, y - o.y, colour);
+  };
+  double px = 1, py = 0;
+  auto offsetNow = [&] {
+    return Offset{static_cast<int>(std::trunc(px * xr + 0.5)),
+                  static_cast<int>(std::trunc(py * yr - 0.5))};
+  };
+  Offset plotted = offsetNow();
+  plotOffset(plotted, a1, a2, a3, a4);
+  Offset previous = plotted;
+  double p1 = a1, p2 = a2, p3 = a3, p4 = a4;  // angles of the previous step
+  for (int64_t k = 1; k <= steps; ++k) {
+    const double nx = px * cosStep + py * sinStep;
+    const double ny = py * cosStep - px * sinStep;
+    px = nx;
+    py = ny;
+    a1 += stepAngle;
+    a2 -= stepAngle;
+    a3 += stepAngle;
+    a4 -= stepAngle;
+    const Offset now = offsetNow();
+    if (std::abs(now.x - plotted.x) >= 2 || std::abs(now.y - plotted.y) >= 2) {
+      plotOffset(previous, a1, a2, a3, a4);
+      plotted = previous;
+    }
+    previous = now;
+    p1 = a1;
+    p2 = a2;
+    p3 = a3;
+    p4 = a4;
+  }
+  plotOffset(previous, p1, p2, p3, p4);
+}
+
+}  // namespace pb::platform
