@@ -1,7 +1,27 @@
 #include "core/main_loop.h"
+#include "core/pointer_cross.h"
+#include "dialogs/about_exit.h"
+#include "dialogs/file_dialog.h"
+#include "drawing/menu_groups.h"
 
 namespace pb {
 
-void HandleCloseRequest(Program& p) { p.pc.hub.clearCloseRequest(); }
+// The window's close button is the EXIT button: without unsaved changes straight to the exit
+// screen; with them, the NEW / EXIT dialog comes up with the unsaved-changes warning, Enter
+// goes on to the exit screen and Esc takes the dialog away again.
+void HandleCloseRequest(Program& p) {
+  p.pc.hub.clearCloseRequest();
+  if (p.st.lastClickX == 0) ShowExitScreen(p);
+
+  ErasePointer(p);  // the dialog may come up under the cross
+  DrawFileDialog(p);
+  DrawMenuGroupButtons(p, 3);
+  if (ConfirmUnsavedChanges(p)) {
+    p.screen().cls();
+    ShowExitScreen(p);
+  }
+  RemoveFileDialog(p);
+  SaveUnderPointer(p);
+}
 
 }  // namespace pb

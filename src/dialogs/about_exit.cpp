@@ -1,8 +1,154 @@
 #include "dialogs/about_exit.h"
+
+#include <unistd.h>
+
+#include <string>
+#include <string_view>
+
+#include "dialogs/stroke_font.h"
+#include "platform/cp437.h"
 #include "platform/error_trap.h"
+#include "screen/layout.h"
+#include "screen/panels.h"
+
 namespace pb {
-void ShowAboutBox(Program&) {}
-void ShowExitScreen(Program&) {
+
+namespace {
+
+// --- the about box -------------------------------------------------------------------------
+// Lines 1, 3, 4 and 5 use only characters of the stroke font (no J, Z, 2, 6, 7, no lower
+// case), so the year is written in Roman numerals.
+constexpr std::string_view kAboutLines[] = {
+    " PLOTTERBENCH 1.0 MMXXVI BY PLOTTERBENCH DEVELOPERS",
+    " ------------------------------------------------- ",
+    " CONTACT - PLOTTERBENCH DEVELOPERS - SEE README.MD",
+    " AUTHOR - PLOTTERBENCH DEVELOPERS - FREE TO SHARE!",
+    " THANKS TO ALL WHO DRAW THEIR PICTURES IN BASIC",
+    " GREETINGS - TO ALL HAPPY PEOPLE ! ! ",
+};
+constexpr int16_t kAboutLinePenY[] = {120, 128, 138, 148, 158, 168};
+static_assert(kAboutLines[0].size() == 51 && kAboutLines[1].size() == 51);
+static_assert(kAboutLines[2].size() == 50 && kAboutLines[3].size() == 50);
+static_assert(kAboutLines[4].size() == 47 && kAboutLines[5].size() == 37);
+
+// The flag emblem: a white field with a black border, crossed by two light-blue bars.
+void DrawEmblem(Program& p) {
+  auto& screen = p.screen();
+  screen.fillBox(440, 160, 475, 180, 15);
+  screen.box(440, 160, 475, 180, 0);
+  screen.fillBox(441, 168, 474, 172, 9);
+  screen.fillBox(450, 161, 454, 179, 9);
+}
+
+// --- the exit screen -----------------------------------------------------------------------
+constexpr char kTopLeft = '\xC9', kTopRight = '\xBB', kBottomLeft = '\xC8', kBottomRight = '\xBC';
+constexpr char kHorizontal = '\xCD', kVertical = '\xBA', kLeftT = '\xCC', kRightT = '\xB9';
+constexpr int kBoxColumn = 9;
+constexpr int kBoxWidth = 60;
+
+constexpr std::string_view kExitTitle = " PLOTTERBENCH 1.0 (C) 2026 PLOTTERBENCH DEVELOPERS, WORLD";
+constexpr std::string_view kExitSignature = "DEVS 2026";
+static_assert(kExitTitle.size() == 57 && kExitSignature.size() == 9);
+
+// The three message rows between their bars, with the bars as code page 437 bytes.
+constexpr std::string_view kExitMessages[] = {
+    " Thank you for using Plotterbench. I hope you got a good  ",
+    " time with this little program. If you don't..im sory!    ",
+    " Anyway, Welcome back soon!                               ",
+};
+static_assert(kExitMessages[0].size() == 58 && kExitMessages[1].size() == 58 &&
+              kExitMessages[2].size() == 58);
+constexpr std::string_view kPressAnyKey = " Press any key to continue...";
+
+std::string Rule(char left, char right) {
+  return left + std::string(kBoxWidth - 2, kHorizontal) + right;
+}
+
+// One piece of a row in its colours (foreground on blue).
+void PrintPiece(Program& p, std::string_view text, int foreground) {
+  p.screen().color(foreground, 1);
+  p.screen().print(text);
+}
+
+void StartRow(Program& p, int row) {
+  p.screen().locate(row, kBoxColumn, false);
+}
+
+void DrawFarewellBox(Program& p) {
+  auto& screen = p.screen();
+  StartRow(p, 2);
+  PrintPiece(p, Rule(kTopLeft, kTopRight), 15);
+  screen.newLine();
+
+  StartRow(p, 3);
+  PrintPiece(p, std::string(1, kVertical), 15);
+  PrintPiece(p, kExitTitle, 11);
+  PrintPiece(p, std::string(" ") + kVertical, 15);
+  screen.newLine();
+
+  StartRow(p, 4);
+  PrintPiece(p, Rule(kLeftT, kRightT), 15);
+  screen.newLine();
+
+  int row = 5;
+  for (std::string_view message : kExitMessages) {
+    StartRow(p, row++);
+    PrintPiece(p, kVertical + std::string(message) + kVertical, 15);
+    screen.newLine();
+  }
+
+  StartRow(p, 8);
+  PrintPiece(p, kVertical + std::string(39, ' '), 15);
+  PrintPiece(p, kExitSignature, 14);
+  PrintPiece(p, std::string(10, ' ') + kVertical, 15);
+  screen.newLine();
+
+  StartRow(p, 9);
+  PrintPiece(p, Rule(kBottomLeft, kBottomRight), 15);
+  screen.newLine();
+}
+
+}  // namespace
+
+void ShowAboutBox(Program& p) {
+  p.st.highlightLabels = 1;
+  DrawPanel(p, kAboutBox.x1, kAboutBox.y1, kAboutBox.x2, kAboutBox.y2, 7, 0, 2);
+  DrawEmblem(p);
+  for (int line = 0; line < 6; ++line) {
+    DrawLabel(p, std::string(kAboutLines[line]) + "\\", 55, kAboutLinePenY[line]);
+  }
+}
+
+std::string FarewellBoxText(const Program& p) {
+  const platform::Screen& screen = p.pc.screen;
+  std::string text = "\n";
+  for (int row = 2; row <= 9; ++row) {
+    std::string cells;
+    for (int column = 1; column <= kBoxColumn + kBoxWidth - 1; ++column) {
+      const unsigned char c = screen.textCellChar(row, column);
+      cells += c == 0 ? ' ' : static_cast<char>(c);
+    }
+    text += platform::Cp437ToUtf8(cells) + "\n";
+  }
+  return text;
+}
+
+void ShowExitScreen(Program& p) {
+  p.pc.files.close(kWorkingFile);
+  p.pc.setMode(0);
+  p.screen().cls();
+  DrawFarewellBox(p);
+
+  p.screen().color(7, 0);
+  p.screen().locate(12, 1, false);
+  p.screen().print(kPressAnyKey);
+  p.screen().newLine();
+
+  while (p.pc.keyboard.inkey().empty()) {
+  }
+  // The window closes now; the terminal the program was started from keeps the farewell.
+  if (isatty(STDOUT_FILENO)) p.pc.writeTerminal(FarewellBoxText(p));
   throw platform::ProgramEnd{0};
 }
+
 }  // namespace pb

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "core/program.h"
@@ -17,6 +18,18 @@ void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
 void ShowIdleMessages(Program& p);
 // Polls the keyboard until Esc arrives; other keys are read and dropped.
 void WaitForEsc(Program& p);
+
+// A grey button with its red ring: the panel (left,top)-(left+64,top+34), a black outline three
+// pixels outside it, and the ring between them painted red from (seedX, top-2).
+void DrawRingedButton(Program& p, int16_t left, int16_t top, int16_t seedX);
+// Takes the dialog off the screen: its area cleared, then dialogUnderlay put back.
+void RemoveFileDialog(Program& p);
+// Waits for one whole key without echo: one character, or "\0" + scan code for an extended key.
+std::string WaitForOneKey(Program& p);
+// The unsaved-changes warning: true for Enter (go on), false for Esc (back); other keys ignored.
+bool ConfirmUnsavedChanges(Program& p);
+// The same file: equal names, or two spellings of one file (a path, a link).
+bool SameFile(std::string_view a, std::string_view b);
 
 namespace messages {
 inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";
@@ -37,6 +50,10 @@ inline constexpr std::string_view kBadNameUpper =
     " ERROR: BAD FILE NAME.                           ";
 inline constexpr std::string_view kBadNameLower =
     " PRESS ESC KEY TO CONTINUE...                    ";
+inline constexpr std::string_view kFileNamePrompt =
+    " FILE NAME :                                     ";
+inline constexpr std::string_view kFileNameHint =
+    " <FILE NAME> + ENTER                 ESC = QUIT ";
 }  // namespace messages
 
 }  // namespace pb

@@ -1,4 +1,69 @@
 #include "screen/file_name_entry.h"
+
+#include <array>
+#include <string>
+
+#include "dialogs/file_dialog.h"
+#include "platform/cp437.h"
+#include "screen/layout.h"
+
 namespace pb {
-void EnterFileName(Program&) {}
+
+namespace {
+
+constexpr char kBlank = 32, kBackspace = 8, kEnter = 13, kEsc = 27;
+// Cells 1..36 of the name; the 36th stays empty, so at most 35 characters are typed.
+constexpr int kNameCells = 36;
+// The echo starts right after the prompt " FILE NAME :", at column 23.
+constexpr int kEchoColumnBase = 22;
+
+void EchoAt(Program& p, int position, std::string_view text) {
+  p.screen().locate(kUpperMessageRow, kEchoColumnBase + position, false);
+  p.screen().print(text);
+}
+
+}  // namespace
+
+void EnterFileName(Program& p) {
+  auto& st = p.st;
+  ShowUpperMessage(p, messages::kFileNamePrompt, 11);
+  ShowLowerMessage(p, messages::kFileNameHint, 3);
+
+  std::array<std::string, kNameCells + 1> nameChars{};  // index 0 unused
+  st.enteredFileName.clear();
+  int position = 1;
+  p.screen().color(9);
+
+  for (;;) {
+    const char key = p.pc.keyboard.waitKey();
+    if (key == kBlank) continue;
+    if (key == kEsc) {
+      st.enteredFileName = kNoName;
+      ShowIdleMessages(p);
+      return;
+    }
+    if (key == kBackspace) {
+      if (position >= 2) {
+        --position;
+        nameChars[position].clear();
+        EchoAt(p, position, " ");
+      }
+      continue;
+    }
+    if (key != kEnter) {
+      if (position == kNameCells) continue;
+      nameChars[position] = std::string(1, platform::UpperCaseCp437(key));
+      EchoAt(p, position, nameChars[position]);
+      ++position;
+      continue;
+    }
+    for (int cell = 1; cell <= kNameCells; ++cell) st.enteredFileName += nameChars[cell];
+    // The working file is never a drawing's name, however it is spelt.
+    if (SameFile(st.enteredFileName, kWorkingFileName)) {
+      st.enteredFileName = kNoName;
+    }
+    return;
+  }
+}
+
 }  // namespace pb

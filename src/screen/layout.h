@@ -33,6 +33,13 @@ inline constexpr Rect kMenuGroup2{533, 59, 583, 99};
 inline constexpr Rect kMenuGroup3{584, 16, 632, 58};
 inline constexpr Rect kMenuGroup4{584, 59, 632, 99};
 
+// The file dialog's panels and buttons as drawn (the hit rectangles below lie inside the faces).
+inline constexpr Rect kUpperMessageWell{68, 122, 468, 147};
+inline constexpr Rect kLowerMessageWell{68, 155, 468, 179};
+inline constexpr int kDialogButtonTop = 203, kDialogHelpButtonTop = 251;
+inline constexpr int kDialogButtonLefts[] = {73, 203, 333};  // left, middle, CLOSE
+inline constexpr Rect kAboutBox{50, 110, 485, 190};
+
 // Hit rectangles of the file dialog.
 inline constexpr Rect kDialogLeftButton{74, 204, 136, 236};
 inline constexpr Rect kDialogMiddleButton{204, 204, 266, 236};

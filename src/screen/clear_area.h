@@ -1,0 +1,16 @@
+#pragma once
+#include "core/program.h"
+#include "screen/layout.h"
+
+namespace pb {
+
+// Clears a rectangle to colour 0: the view window set to it, cleared, then the whole screen
+// again. A saved block put back there afterwards reappears exactly as it was saved.
+inline void ClearArea(Program& p, const Rect& area) {
+  auto& screen = p.screen();
+  screen.setView(area.x1, area.y1, area.x2, area.y2);
+  screen.cls();
+  screen.clearView();
+}
+
+}  // namespace pb
