@@ -1,12 +1,11 @@
 #include "dialogs/file_dialog.h"
 
-#include <cstdint>
-
 #include "core/startup.h"
 #include "dialogs/about_exit.h"
 #include "dialogs/stroke_font.h"
 #include "drawing/save_drawing.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "platform/files.h"
 #include "screen/clear_area.h"
 #include "screen/layout.h"
@@ -56,7 +55,9 @@ void DrawMessageWell(Program& p, const Rect& well, int blackTop) {
 void ConfirmSaveAsTarget(Program& p) {
   auto& st = p.st;
   if (st.enteredFileName == kNoName) return;
-  if (st.currentFileName != kNoName && SameFile(st.enteredFileName, st.currentFileName)) {
+  if (st.enteredFileName == st.currentFileName ||
+      (st.currentFileName != kNoName &&
+       platform::SameFile(st.enteredFileName, st.currentFileName))) {
     // Onto the drawing's own file, under any spelling: a plain Save, never a cut first.
     SaveDrawing(p);
     st.fileOpFlag = 1;
@@ -122,13 +123,6 @@ bool ConfirmUnsavedChanges(Program& p) {
     if (key[0] == kEnter) return true;
     if (key[0] == kEsc) return false;
   }
-}
-
-bool SameFile(std::string_view a, std::string_view b) {
-  if (a == b) return true;
-  uint64_t deviceA = 0, inodeA = 0, deviceB = 0, inodeB = 0;
-  return platform::FileIdentity(a, deviceA, inodeA) && platform::FileIdentity(b, deviceB, inodeB) &&
-         deviceA == deviceB && inodeA == inodeB;
 }
 
 void DrawRingedButton(Program& p, int16_t left, int16_t top, int16_t seedX) {

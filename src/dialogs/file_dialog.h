@@ -28,8 +28,6 @@ void RemoveFileDialog(Program& p);
 std::string WaitForOneKey(Program& p);
 // The unsaved-changes warning: true for Enter (go on), false for Esc (back); other keys ignored.
 bool ConfirmUnsavedChanges(Program& p);
-// The same file: equal names, or two spellings of one file (a path, a link).
-bool SameFile(std::string_view a, std::string_view b);
 
 namespace messages {
 inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";

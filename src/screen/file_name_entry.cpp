@@ -5,6 +5,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "screen/layout.h"
 
 namespace pb {
@@ -59,7 +60,8 @@ void EnterFileName(Program& p) {
     }
     for (int cell = 1; cell <= kNameCells; ++cell) st.enteredFileName += nameChars[cell];
     // The working file is never a drawing's name, however it is spelt.
-    if (SameFile(st.enteredFileName, kWorkingFileName)) {
+    if (st.enteredFileName == kWorkingFileName ||
+        platform::SameFile(st.enteredFileName, kWorkingFileName)) {
       st.enteredFileName = kNoName;
     }
     return;
