@@ -12,8 +12,10 @@ void MouseDriver::clampPosition() {
 }
 
 void MouseDriver::call() {
-  RegisterImage r = regs;   // load every register from the image
-  if (!installed_) return;  // no driver: the interrupt changes nothing
+  RegisterImage r = regs;  // load every register from the image
+  // Without a pointing device no driver answers: the interrupt changes nothing.
+  if (r[kAX] == 0 && !hub_.host().hasPointingDevice()) installed_ = false;
+  if (!installed_) return;
   switch (r[kAX]) {
     case 0:  // reset
       r[kAX] = -1;

@@ -19,11 +19,15 @@ bool Pc::setMode(int mode) {
   return true;
 }
 
+void Pc::returnToLaunchMode() {
+  if (screen.mode() == Screen::kLaunchMode) return;
+  hub.host().closeDisplay();
+  screen.setMode(Screen::kLaunchMode);
+}
+
 void Pc::shutdown() {
   files.closeAll();
-  if (screen.mode() != Screen::kLaunchMode) {
-    hub.host().closeDisplay();
-  }
+  returnToLaunchMode();
 }
 
 }  // namespace pb::platform

@@ -31,7 +31,9 @@ class Pc {
 
   // SCREEN n: opens the host's display for modes 12 and 0; an unavailable mode is an error.
   bool setMode(int mode);
-  // The end of the program: files closed, the display closed (the launch mode comes back).
+  // The display closed and the screen back in the mode the program was launched in.
+  void returnToLaunchMode();
+  // The end of the program: files closed, the launch mode back.
   void shutdown();
   // Text for the terminal the program was started from.
   void writeTerminal(std::string_view text) { hub.host().writeTerminal(text); }

@@ -1,0 +1,186 @@
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "core/startup.h"
+#include "support/story.h"
+#include "support/temp_dir.h"
+
+namespace pb {
+namespace {
+
+using platform::MouseDriver;
+using platform::Screen;
+using test::Story;
+
+const std::string kWriteProtected =
+    "\nERROR: Disk is write protect.\n       Use your Plotterbench only from backup disk.\n";
+const std::string kMissingVga = "\nERROR: This program required at least VGA (256K).\n";
+const std::string kNoMouse = "ERROR: Mouse not found.\n";
+
+TEST(StartUp, WorkingFileThatCannotBeCreatedEndsBeforeTheScreenChanges) {
+  Story s;
+  std::filesystem::create_directory(s.dir() / "BWCO_SYS.BW1");  // nothing can create it
+  EXPECT_EQ(s.runProgram(), 1);
+  EXPECT_EQ(s.host().terminal, kWriteProtected);
+  EXPECT_EQ(s.pc().screen.mode(), Screen::kLaunchMode);
+  EXPECT_FALSE(s.host().displayOpen);
+  EXPECT_EQ(s.host().presents, 0);
+}
+
+TEST(StartUp, NoDisplayIsTheMissingVgaCaseAndLeavesTheWorkingFileEmpty) {
+  Story s;
+  s.writeFile("BWCO_SYS.BW1", "l, 1 , 2 , 3 , 4 , 15 \r\n");  // from an earlier run
+  s.host().displayAvailable = false;
+  EXPECT_EQ(s.runProgram(), 1);
+  EXPECT_EQ(s.host().terminal, kMissingVga);
+  EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
+  EXPECT_EQ(s.workingFile(), "") << "emptied before the screen was touched";
+  EXPECT_EQ(s.pc().screen.mode(), Screen::kLaunchMode);
+}
+
+TEST(StartUp, NoMouseReturnsToTheLaunchModeFirst) {
+  Story s;
+  s.writeFile("BWCO_SYS.BW1", "ps, 20 , 20 , 4 \r\n");
+  s.host().pointingDevice = false;
+  EXPECT_EQ(s.runProgram(), 1);
+  EXPECT_EQ(s.host().terminal, kNoMouse);
+  EXPECT_FALSE(s.host().displayOpen);
+  EXPECT_EQ(s.pc().screen.mode(), Screen::kLaunchMode);
+  EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
+  EXPECT_EQ(s.workingFile(), "");
+}
+
+TEST(StartUp, ReachesTheMainLoopWithThePointerConfinedToTheScreen) {
+  Story s;
+  s.startWorking();
+  ASSERT_FALSE(s.ended());
+  EXPECT_TRUE(s.host().displayOpen);
+  EXPECT_EQ(s.pc().screen.mode(), 12);
+  EXPECT_TRUE(s.pc().files.isOpen(2));
+  EXPECT_EQ(s.host().terminal, "");
+  MouseDriver& mouse = s.pc().mouse;
+  mouse.regs[platform::kAX] = 4;
+  mouse.regs[platform::kCX] = 900;
+  mouse.regs[platform::kDX] = -30;
+  mouse.call();
+  mouse.regs[platform::kAX] = 3;
+  mouse.call();
+  EXPECT_EQ(mouse.regs[platform::kCX], 639);
+  EXPECT_EQ(mouse.regs[platform::kDX], 0);
+}
+
+TEST(StartUp, AFailureInTheMainLoopIsStillTheMissingVgaCase) {
+  Story s;
+  s.startWorking();
+  ASSERT_FALSE(s.ended());
+  try {
+    s.pc().trap.fail();
+    ADD_FAILURE() << "the handler ends the program";
+  } catch (const platform::ProgramEnd& end) {
+    EXPECT_EQ(end.status, 1);
+  }
+  EXPECT_EQ(s.host().terminal, kMissingVga) << "readable after the window has closed";
+}
+
+TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
+  Story s;
+  s.startWorking();
+  SelectFlagErrorAndContinue(s.program());
+  s.st().fileOpFlag = 0;
+  std::string kept = "kept";
+  EXPECT_FALSE(s.pc().files.readLine(1, kept));  // file 1 is not open
+  EXPECT_EQ(s.st().fileOpFlag, 1);
+  EXPECT_EQ(kept, "kept");
+  EXPECT_TRUE(s.pc().files.isOpen(2));
+}
+
+TEST(StartUp, RunPlotterbenchClosesEverythingAndReturnsTheStatus) {
+  Story s;
+  s.host().pointingDevice = false;
+  EXPECT_EQ(RunPlotterbench(s.pc()), 1);
+  EXPECT_FALSE(s.pc().files.isOpen(2));
+  EXPECT_FALSE(s.pc().trap.hasHandler());
+  EXPECT_EQ(s.host().terminal, kNoMouse);
+}
+
+// --- the real executable ------------------------------------------------------------------
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+};
+
+// Runs the program with no display in the current directory; `user` switches to an
+// unprivileged user through setpriv.
+RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = false) {
+  std::vector<std::string> line;
+  if (asNobody) line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
+  line.push_back(PB_BINARY_DIR "/plotterbench");
+  line.insert(line.end(), args.begin(), args.end());
+  std::vector<char*> argv;
+  for (std::string& a : line) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=x11",
+                                  "HOME=" + std::filesystem::current_path().string()};
+  std::vector<char*> envp;
+  for (std::string& e : env) envp.push_back(e.data());
+  envp.push_back(nullptr);
+
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_addopen(&actions, 1, "OUT.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  pid_t child = 0;
+  RunResult result;
+  if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
+    int status = 0;
+    waitpid(child, &status, 0);
+    if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
+  }
+  posix_spawn_file_actions_destroy(&actions);
+  result.out = test::TempDir::read("OUT.LOG");
+  std::filesystem::remove("OUT.LOG");
+  return result;
+}
+
+bool ExecutableBuilt() {
+  return access(PB_BINARY_DIR "/plotterbench", X_OK) == 0;
+}
+
+TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  test::TempDir::write("BWCO_SYS.BW1", "c, 100 , 100 , 20 , 4 \r\n");
+  RunResult run = RunExecutable({"DRAWING.BW", "--help"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kMissingVga);
+  EXPECT_TRUE(std::filesystem::exists("BWCO_SYS.BW1"));
+  EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
+  EXPECT_FALSE(std::filesystem::exists("DRAWING.BW"));
+}
+
+TEST(StartUpExecutable, ReadOnlyDirectoryGivesTheWriteProtectMessage) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0)
+    GTEST_SKIP() << "needs root and setpriv to run as the user nobody";
+  test::TempDir dir;
+  chmod(dir.path().c_str(), 0555);  // nobody may enter but not write
+  RunResult run = RunExecutable({}, true);
+  chmod(dir.path().c_str(), 0700);
+  if (run.status == 127 || run.status == -1)
+    GTEST_SKIP() << "the user nobody cannot run the executable here";
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kWriteProtected);
+  EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1"));
+}
+
+}  // namespace
+}  // namespace pb
