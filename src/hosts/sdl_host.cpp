@@ -1,4 +1,6 @@
 #include "hosts/sdl_host.h"
+
+#include <cstdio>
 namespace pb::hosts {
 struct SdlHost::Impl {};
 SdlHost::SdlHost() : impl_(nullptr) {}
@@ -14,5 +16,8 @@ void SdlHost::present(const platform::Picture&) {}
 void SdlHost::pollEvents(std::vector<platform::HostEvent>&) {}
 void SdlHost::waitEvents(std::vector<platform::HostEvent>&, int) {}
 void SdlHost::warpPointer(int, int) {}
-void SdlHost::writeTerminal(std::string_view) {}
+void SdlHost::writeTerminal(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);
+}
 }  // namespace pb::hosts
