@@ -20,6 +20,32 @@ inline constexpr Rect kToolWindowInterior{535, 158, 632, 231};
 inline constexpr Rect kColourIndicatorOuter{544, 315, 620, 330};
 inline constexpr Rect kColourIndicatorInner{547, 318, 617, 327};
 
+// The title screen's two panels.
+inline constexpr Rect kTitleOuterPanel{110, 100, 550, 330};
+inline constexpr Rect kTitleInnerPanel{120, 180, 540, 320};
+
+// The panels of the working screen, in the order they are drawn.
+inline constexpr Rect kMenuGroup1Button{532, 15, 584, 58};
+inline constexpr Rect kMenuGroup3Button{584, 15, 633, 58};
+inline constexpr Rect kMenuGroup4Button{584, 58, 633, 100};
+inline constexpr Rect kMenuGroup2Button{532, 58, 584, 100};
+inline constexpr Rect kNextToolButton{567, 123, 584, 147};
+inline constexpr Rect kPreviousToolButton{584, 123, 600, 147};
+inline constexpr Rect kUndoButtonPanel{605, 123, 635, 147};
+inline constexpr Rect kPointCounterWell{531, 123, 563, 147};
+inline constexpr Rect kToolWindowPanel{530, 153, 637, 235};
+inline constexpr Rect kCoordinatesWell{530, 249, 637, 293};
+inline constexpr Rect kPalettePanel{530, 300, 635, 465};
+inline constexpr Rect kCanvasFrame{10, 10, 525, 470};
+
+// Black interiors blackened by the screen build (the tool window's is one row short of
+// kToolWindowInterior, which ShowTool clears).
+inline constexpr Rect kToolWindowBlack{535, 158, 632, 230};
+inline constexpr Rect kCoordinatesInterior{535, 254, 632, 288};
+// The palette grid's outer outline, and the indicator area first filled with drawColour.
+inline constexpr Rect kPaletteGrid{540, 310, 625, 455};
+inline constexpr Rect kFirstColourIndicator{545, 315, 620, 330};
+
 // Hit rectangles of the main loop.
 inline constexpr Rect kPaletteArea{541, 336, 624, 454};
 inline constexpr Rect kToolStepper{568, 124, 599, 146};

@@ -1,5 +1,235 @@
 #include "screen/panels.h"
+
+#include <array>
+
+#include "dialogs/stroke_font.h"
+#include "screen/layout.h"
+#include "screen/tool_window.h"
+
 namespace pb {
-void DrawPanel(Program&, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t, int16_t) {}
-void BuildScreen(Program&) {}
+
+namespace {
+
+using platform::Screen;
+
+constexpr int kBevel = 5;
+constexpr int kBandShade = 8;
+constexpr int kGrey = 7;  // the background and every face of the working screen
+
+void DrawPanel(Program& p, const Rect& r, int16_t face, int16_t style, int16_t shade) {
+  DrawPanel(p, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1), static_cast<int16_t>(r.x2),
+            static_cast<int16_t>(r.y2), face, style, shade);
+}
+
+void FillRect(Screen& s, const Rect& r, int colour) {
+  s.fillBox(r.x1, r.y1, r.x2, r.y2, colour);
+}
+
+// --- the title screen -----------------------------------------------------------------------
+
+struct TitleLine {
+  int x1, y1, x2, y2, colour;
+  bool outline;
+};
+
+// A large pencil lying with its point to the left.
+constexpr std::array<TitleLine, 19> kTitlePencil{{
+    {240, 190, 270, 220, 14, false}, {270, 220, 240, 250, 14, false},
+    {240, 250, 270, 280, 14, false}, {270, 280, 240, 310, 14, false},
+    {240, 310, 410, 310, 14, false}, {410, 190, 240, 190, 14, false},
+    {270, 220, 410, 220, 14, false}, {270, 280, 410, 280, 14, false},
+    {240, 190, 170, 250, 14, false}, {170, 250, 240, 310, 14, false},
+    {450, 310, 480, 300, 12, false}, {480, 300, 490, 270, 12, false},
+    {450, 190, 480, 200, 12, false}, {480, 200, 490, 230, 12, false},
+    {490, 230, 490, 270, 12, false}, {451, 310, 451, 190, 12, false},
+    {410, 310, 450, 190, 11, true},  {420, 190, 440, 310, 11, true},
+    {180, 241, 180, 259, 14, false},
+}};
+
+struct Caption {
+  std::string_view text;
+  int16_t y;
+};
+
+// The captions above the pencil panel, each centred on the title panel.
+constexpr std::array<Caption, 3> kTitleCaptions{{
+    {"PLOTTERBENCH\\", 116},
+    {"MOUSE DRAWING FOR BASIC PROGRAMMERS\\", 136},
+    {"PRESS ANY KEY\\", 158},
+}};
+
+// The width a caption's strokes cover: 8 per character, the last one only 6.
+int CaptionWidth(std::string_view text) {
+  const int characters = static_cast<int>(text.find('\\'));
+  return characters * 8 - 2;
+}
+
+void DrawTitleScreen(Program& p) {
+  Screen& s = p.screen();
+  DrawPanel(p, kTitleOuterPanel, 5, 0, 2);
+  DrawPanel(p, kTitleInnerPanel, 5, 0, 1);
+  for (const TitleLine& l : kTitlePencil) {
+    if (l.outline)
+      s.box(l.x1, l.y1, l.x2, l.y2, l.colour);
+    else
+      s.line(l.x1, l.y1, l.x2, l.y2, l.colour);
+  }
+
+  p.st.highlightLabels = 1;
+  const int centre = (kTitleOuterPanel.x1 + kTitleOuterPanel.x2) / 2;
+  for (const Caption& c : kTitleCaptions)
+    DrawLabel(p, c.text, static_cast<int16_t>(centre - CaptionWidth(c.text) / 2), c.y);
+  p.st.highlightLabels = 0;
+
+  // Only a key ends the title; the key itself is thrown away.
+  while (p.pc.keyboard.inkey().empty()) {
+  }
+}
+
+// --- the working screen ---------------------------------------------------------------------
+
+// The four group-button icons, outlined in black and flood filled up to the outline.
+void DrawMenuGroupIcons(Program& p) {
+  Screen& s = p.screen();
+  s.line(545, 25, 545, 47, 0);  // group 1: a triangle pointing right
+  s.line(545, 25, 574, 36, 0);
+  s.line(545, 47, 574, 36, 0);
+  s.paint(550, 30, 1, 0);
+  s.box(598, 27, 618, 45, 0);  // group 3: a square
+  s.paint(600, 36, 1, 0);
+  s.circle(558, 79, 10, 0);  // group 2: a disc
+  s.paint(558, 79, 4, 0);
+  s.box(596, 75, 620, 84, 0);  // group 4: a cross; only the bars' overlap is filled
+  s.box(603, 69, 613, 90, 0);
+  s.paint(608, 80, 1, 0);
+}
+
+void DrawStepperLabels(Program& p) {
+  DrawLabel(p, "+\\", 572, 132);
+  DrawLabel(p, "-\\", 588, 132);
+}
+
+void DrawUndoLabel(Program& p) {
+  DrawLabel(p, "RE\\", 613, 132);
+}
+
+void BlackenToolWindow(Program& p) {
+  FillRect(p.screen(), kToolWindowBlack, 0);
+}
+
+void BlackenCoordinatesWell(Program& p) {
+  FillRect(p.screen(), kCoordinatesInterior, 0);
+}
+
+struct PaletteCell {
+  int seedX, seedY, colour;
+};
+
+// In fill order: the right column from the bottom row up, then the left column the same way.
+constexpr std::array<PaletteCell, 16> kPaletteCells{{
+    {600, 445, 8},
+    {600, 430, 1},
+    {600, 415, 9},
+    {600, 400, 3},
+    {600, 385, 7},
+    {600, 370, 2},
+    {600, 355, 10},
+    {600, 340, 11},
+    {550, 445, 6},
+    {550, 430, 4},
+    {550, 415, 5},
+    {550, 400, 13},
+    {550, 385, 12},
+    {550, 370, 14},
+    {550, 355, 15},
+    {550, 340, 0},
+}};
+
+constexpr int kGridColour = 12;
+
+// The grid leaves a display area at the top and sixteen cells in two columns below it.
+void DrawPalette(Program& p) {
+  Screen& s = p.screen();
+  s.box(kPaletteGrid.x1, kPaletteGrid.y1, kPaletteGrid.x2, kPaletteGrid.y2, kGridColour);
+  s.line(583, 335, 583, 455, kGridColour);
+  s.box(540, 440, 625, 425, kGridColour);
+  s.box(540, 410, 625, 395, kGridColour);
+  s.box(540, 380, 625, 365, kGridColour);
+  s.box(540, 350, 625, 335, kGridColour);
+  for (const PaletteCell& cell : kPaletteCells)
+    s.paint(cell.seedX, cell.seedY, cell.colour, kGridColour);
+}
+
+struct WorkingPanel {
+  Rect rect;
+  int16_t style, shade;
+  void (*drawAfter)(Program&);  // what stands on the panel, drawn before the next one
+};
+
+constexpr std::array<WorkingPanel, 12> kWorkingPanels{{
+    {kMenuGroup1Button, 0, 2, nullptr},
+    {kMenuGroup3Button, 0, 2, nullptr},
+    {kMenuGroup4Button, 0, 2, nullptr},
+    {kMenuGroup2Button, 0, 2, DrawMenuGroupIcons},
+    {kNextToolButton, 0, 2, nullptr},
+    {kPreviousToolButton, 0, 2, DrawStepperLabels},
+    {kUndoButtonPanel, 0, 2, DrawUndoLabel},
+    {kPointCounterWell, 1, 1, nullptr},
+    {kToolWindowPanel, 1, 1, BlackenToolWindow},
+    {kCoordinatesWell, 1, 1, BlackenCoordinatesWell},
+    {kPalettePanel, 1, 1, DrawPalette},
+    {kCanvasFrame, 1, 1, nullptr},
+}};
+
+void DrawWorkingScreen(Program& p) {
+  Screen& s = p.screen();
+  s.cls();
+  s.fillBox(0, 0, Screen::kWidth - 1, Screen::kHeight - 1, kGrey);
+  for (const WorkingPanel& panel : kWorkingPanels) {
+    DrawPanel(p, panel.rect, kGrey, panel.style, panel.shade);
+    if (panel.drawAfter) panel.drawAfter(p);
+  }
+}
+
+// The state of a fresh session: no file, the LINE tool, white on white, nothing pending.
+void SetFirstBuildState(Program& p) {
+  p.st.enteredFileName = kNoName;
+  p.st.currentFileName = kNoName;
+  p.st.currentTool = 1;
+  ShowTool(p);
+  p.st.drawColour = 15;
+  p.st.borderColour = 15;
+  p.st.pendingRecord.pending = false;
+  FillRect(p.screen(), kFirstColourIndicator, p.st.drawColour);
+  FillRect(p.screen(), kCanvas, 0);
+}
+
+}  // namespace
+
+void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
+               int16_t panelBottom, int16_t panelFace, int16_t panelStyle, int16_t panelShade) {
+  Screen& s = p.screen();
+  const int x1 = panelLeft, y1 = panelTop, x2 = panelRight, y2 = panelBottom;
+  // The black outlines are what stop the band fills, so the order of these steps matters.
+  if (panelStyle == 1) s.box(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 0);
+  s.fillBox(x1, y1, x2, y2, 15);
+  if (panelStyle == 0) s.box(x1, y1, x2, y2, 0);
+  s.box(x1 + kBevel, y1 + kBevel, x2 - kBevel, y2 - kBevel, 0);
+  s.line(x1, y2, x1 + kBevel, y2 - kBevel, 0);                       // bottom-left mitre
+  s.line(x2, y1, x2 - kBevel, y1 + kBevel, 0);                       // top-right mitre
+  if (panelShade == 1) s.paint(x1 + kBevel, y1 + 2, kBandShade, 0);  // top and left bands
+  if (panelShade == 2) s.paint(x1 + kBevel, y2 - 2, kBandShade, 0);  // bottom and right bands
+  s.fillBox(x1 + kBevel, y1 + kBevel, x2 - kBevel, y2 - kBevel, panelFace);
+  // A lit panel's black outline only bounded the fills; its rim takes the face colour.
+  if (panelStyle == 1) s.box(x1 - 1, y1 - 1, x2 + 1, y2 + 1, panelFace);
+}
+
+void BuildScreen(Program& p) {
+  if (p.st.rebuildingScreen == 0) DrawTitleScreen(p);
+  DrawWorkingScreen(p);
+  // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
+  if (p.st.rebuildingScreen == 1) return;
+  SetFirstBuildState(p);
+}
+
 }  // namespace pb
