@@ -239,7 +239,9 @@ TEST_F(Build, GridLeavesTheIndicatorAreaAtTheTop) {
   firstBuild();
   EXPECT_TRUE(all({540, 310, 625, 310}, 12));
   EXPECT_TRUE(all({540, 335, 625, 335}, 12));
-  EXPECT_EQ(s.pixel(583, 320), 7);  // the middle line starts below the display area
+  // The middle line starts below the display area, which is grey around the indicator.
+  EXPECT_EQ(s.pixel(583, 312), 7);
+  EXPECT_EQ(s.pixel(583, 333), 7);
   EXPECT_EQ(s.pixel(542, 320), 7);
 }
 

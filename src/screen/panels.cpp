@@ -54,7 +54,7 @@ struct Caption {
 // The captions above the pencil panel, each centred on the title panel.
 constexpr std::array<Caption, 3> kTitleCaptions{{
     {"PLOTTERBENCH\\", 116},
-    {"MOUSE DRAWING FOR BASIC PROGRAMMERS\\", 136},
+    {"MOUSE GRAPHICS FOR BASIC PROGRAMMERS\\", 136},
     {"PRESS ANY KEY\\", 158},
 }};
 
