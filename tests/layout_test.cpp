@@ -159,6 +159,16 @@ TEST_F(Build, AKeyAfterAClickEndsTheTitle) {
   EXPECT_TRUE(s.host().scriptEmpty());
 }
 
+TEST(TitleStory, AClickOnTheTitleIsNotCarriedIntoTheWorkingScreen) {
+  test::Story s;
+  s.click(590, 135);  // on the previous-tool button of the screen still to come
+  s.click(100, 100);  // on the canvas still to come
+  s.startWorking();
+  EXPECT_EQ(s.st().currentTool, 1);
+  EXPECT_FALSE(s.st().firstPointSet);
+  EXPECT_EQ(s.st().lastClickX, 0);
+}
+
 TEST_F(Build, TitleCaptionsAreYellowWithBlackShadows) {
   EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
   const Rect captions{115, 105, 545, 179};  // the title panel's face above the pencil panel

@@ -189,3 +189,37 @@ TEST_F(ToolWindow, ToolNumbersFarOutOfRangeFoldBackIntoTheNine) {
 
 }  // namespace
 }  // namespace pb
+
+namespace pb {
+namespace {
+
+// The stepper buttons, as a user clicks them on the running program.
+TEST(ToolStepperStory, StepsThroughTheToolsBothWays) {
+  test::Story s;
+  s.startWorking();
+  s.click(590, 135).run();  // previous: from LINE round to COMMENT
+  EXPECT_EQ(s.st().currentTool, 9);
+  EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 10), " COMMENT..");
+  EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 1 ");
+
+  s.click(575, 135).click(575, 135).click(584, 135).run();  // next twice, then the seam
+  EXPECT_EQ(s.st().currentTool, 2);
+  EXPECT_EQ(s.st().toolRecordKind, "lH");
+  EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 7), " LINE 2");
+  EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
+}
+
+TEST(ToolStepperStory, ChangingToolForgetsAHalfEnteredLine) {
+  test::Story s;
+  s.startWorking();
+  s.click(100, 100);                        // the first point of a line
+  s.click(575, 135).click(590, 135).run();  // to LINE 2 and back to LINE
+  EXPECT_FALSE(s.st().firstPointSet);
+  EXPECT_EQ(s.st().pointsToGo, 2);
+  s.click(200, 200).click(300, 300).run();  // a new line from here
+  EXPECT_EQ(s.st().pendingRecord.a, (Point{200, 200}));
+  EXPECT_EQ(s.st().pendingRecord.b, (Point{300, 300}));
+}
+
+}  // namespace
+}  // namespace pb

@@ -84,6 +84,10 @@ void DrawTitleScreen(Program& p) {
   // Only a key ends the title; the key itself is thrown away.
   while (p.pc.keyboard.inkey().empty()) {
   }
+  // The driver keeps a press until it is read: read it here, so that a click made on the title
+  // does not act on the working screen.
+  p.pc.mouse.regs[platform::kAX] = 3;
+  p.pc.mouse.call();
 }
 
 // --- the working screen ---------------------------------------------------------------------
