@@ -12,9 +12,10 @@ using platform::kDX;
 
 namespace {
 
-// Puts the saved colours back around (x, y). A slot saved off the screen holds -1 and has
-// no pixel to restore.
-void RestoreUnder(Program& p, int x, int y) {
+// Puts the saved colours back where they were read. A slot read off the screen holds -1 and
+// has no pixel to restore.
+void RestoreUnder(Program& p) {
+  const int x = p.st.pointerUnderX, y = p.st.pointerUnderY;
   for (size_t k = 0; k < kPointerCross.size(); ++k) {
     int under = p.st.pointerUnder[k];
     if (under >= 0) p.screen().pset(x + kPointerCross[k].dx, y + kPointerCross[k].dy, under);
@@ -36,6 +37,8 @@ void ReadMouse(Program& p) {
 }
 
 void SaveUnderPointer(Program& p) {
+  p.st.pointerUnderX = p.st.pointerX;
+  p.st.pointerUnderY = p.st.pointerY;
   for (size_t k = 0; k < kPointerCross.size(); ++k)
     p.st.pointerUnder[k] = static_cast<int16_t>(
         p.screen().point(p.st.pointerX + kPointerCross[k].dx, p.st.pointerY + kPointerCross[k].dy));
@@ -50,12 +53,17 @@ void DrawPointer(Program& p) {
   }
 }
 
+// Both erasers restore the cross where it was drawn. That is the previous position in the
+// loops, and the current one for the routines that hide it, unless the pointer moved in the
+// pass that runs them: then the cross still stands at the previous position, and putting its
+// colours at the new one would stamp them into the picture and leave the cross in the undo
+// snapshot.
 void ErasePointerAtPrevious(Program& p) {
-  RestoreUnder(p, p.st.prevPointerX, p.st.prevPointerY);
+  RestoreUnder(p);
 }
 
 void ErasePointer(Program& p) {
-  RestoreUnder(p, p.st.pointerX, p.st.pointerY);
+  RestoreUnder(p);
 }
 
 void WaitButtonRelease(Program& p) {

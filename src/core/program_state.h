@@ -42,6 +42,9 @@ struct ProgramState {
   int16_t prevPointerX = -100, prevPointerY = -100;
   int16_t buttonState = 0;  // bit 0 left, bit 1 right, from the last driver call
   std::array<int16_t, 8> pointerUnder{-1, -1, -1, -1, -1, -1, -1, -1};
+  // Where pointerUnder was read: the erasers put the colours back there, also when the pointer
+  // has moved since (a click that arrives together with its move).
+  int16_t pointerUnderX = -100, pointerUnderY = -100;
   std::string keyText;
 
   // --- tools and colours ------------------------------------------------------------------

@@ -78,4 +78,15 @@ bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
   return true;
 }
 
+bool ReadRecord(platform::FileTable& files, int number, RecordFields& record) {
+  record.kind = RecordKind::Unknown;
+  if (!files.readText(number, record.kindText)) return false;
+  record.kind = KindFromText(record.kindText);
+  if (record.kind == RecordKind::Comment) {
+    record.text.clear();
+    return files.readLine(number, record.text);
+  }
+  return ReadRecordNumbers(files, number, record.kind, record.numbers);
+}
+
 }  // namespace pb::drawing

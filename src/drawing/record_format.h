@@ -60,4 +60,18 @@ std::string FormatRecord(const PendingRecord& record);
 bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
                        std::array<int16_t, 7>& values);
 
+// One record as read from a drawing file.
+struct RecordFields {
+  std::string kindText;  // the field read as the kind
+  RecordKind kind = RecordKind::Unknown;
+  std::array<int16_t, 7> numbers{};  // in file order; a failed read keeps the value before it
+  std::string text;                  // a comment's text: the rest of its line
+};
+
+// Reads the next record: the kind field, then its numbers, or for "rem" the rest of the line.
+// A field that is no kind reads nothing more (kind Unknown), so the next field is read as a
+// kind. Returns false if a read failed (the trap has run). The caller tests the end of the
+// file before each record.
+bool ReadRecord(platform::FileTable& files, int number, RecordFields& record);
+
 }  // namespace pb::drawing
