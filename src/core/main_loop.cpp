@@ -27,6 +27,10 @@ int ColourUnderPointer(Program& p) {
   return p.screen().point(p.st.pointerX, p.st.pointerY);
 }
 
+bool PointerMoved(const ProgramState& st) {
+  return st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY;
+}
+
 void StepTool(Program& p) {
   int x = p.st.pointerX;
   if (x >= kToolStepper.x1 && x <= kToolStepperNextRight) ++p.st.currentTool;
@@ -60,6 +64,10 @@ void MainLoopPass(Program& p) {
   st.pointerX = p.pc.mouse.regs[platform::kCX];
   st.pointerY = p.pc.mouse.regs[platform::kDX];
 
+  // A press that arrives together with a move: the cross goes to the pointer first, because
+  // the actions that draw (and the undo restore, which does not hide it) expect it there.
+  if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p);
+
   // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
   if (Holds(p, kPaletteArea, kRightButton)) {
     st.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
@@ -89,12 +97,10 @@ void MainLoopPass(Program& p) {
   }
 
   ReadKeyboardCursor(p);
-  if (st.pointerX == st.prevPointerX && st.pointerY == st.prevPointerY) return;
+  if (!PointerMoved(st)) return;
 
   ShowCoordinateReadout(p, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-  ErasePointerAtPrevious(p);
-  SaveUnderPointer(p);
-  DrawPointer(p);
+  MovePointerCross(p);
 }
 
 void MainLoop(Program& p) {

@@ -66,6 +66,12 @@ void ErasePointer(Program& p) {
   RestoreUnder(p);
 }
 
+void MovePointerCross(Program& p) {
+  ErasePointerAtPrevious(p);
+  SaveUnderPointer(p);
+  DrawPointer(p);
+}
+
 void WaitButtonRelease(Program& p) {
   // A press seen by the extra reading would still count in the tests after the action, so
   // that reading must find no button either.

@@ -17,6 +17,9 @@ void SaveUnderPointer(Program& p);
 void DrawPointer(Program& p);
 void ErasePointerAtPrevious(Program& p);
 void ErasePointer(Program& p);
+// The loops' move of the cross: erase the old one completely before saving under the new
+// one, so that overlapping crosses (a move of one or two pixels) leave no trace.
+void MovePointerCross(Program& p);
 // Returns once no button is down; the register image then holds a fresh reading without one.
 void WaitButtonRelease(Program& p);
 // Handles at most one key: the four arrows, Tab, Shift+Tab and Space.
