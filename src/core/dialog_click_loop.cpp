@@ -9,6 +9,7 @@
 #include "screen/clear_area.h"
 #include "screen/layout.h"
 #include "screen/panels.h"
+#include "screen/readout.h"
 #include "screen/tool_window.h"
 
 namespace pb {
@@ -48,15 +49,7 @@ void ShowCountersAfterRebuild(Program& p) {
   screen.locate(kPointCounterRow, kReadoutColumn, false);
   screen.print(p.st.pointsToGo);
   screen.newLine();
-  screen.locate(kLastClickRow, kReadoutColumn, false);
-  screen.print("           ");
-  screen.newLine();
-  screen.color(1);
-  screen.locate(kLastClickRow, kReadoutColumn, false);
-  screen.print(p.st.lastClickX);
-  screen.print(" :");
-  screen.print(p.st.lastClickY);
-  screen.newLine();
+  ShowCoordinateReadout(p, kLastClickRow, 1, p.st.lastClickX, p.st.lastClickY);
 }
 
 void RestoreCanvasSnapshot(Program& p) {

@@ -16,16 +16,6 @@ namespace pb {
 namespace {
 
 // --- the about box -------------------------------------------------------------------------
-// Lines 1, 3, 4 and 5 use only characters of the stroke font (no J, Z, 2, 6, 7, no lower
-// case), so the year is written in Roman numerals.
-constexpr std::string_view kAboutLines[] = {
-    " PLOTTERBENCH 1.0 MMXXVI BY PLOTTERBENCH DEVELOPERS",
-    " ------------------------------------------------- ",
-    " CONTACT - PLOTTERBENCH DEVELOPERS - SEE README.MD",
-    " AUTHOR - PLOTTERBENCH DEVELOPERS - FREE TO SHARE!",
-    " THANKS TO ALL WHO DRAW THEIR PICTURES IN BASIC",
-    " GREETINGS - TO ALL HAPPY PEOPLE ! ! ",
-};
 constexpr int16_t kAboutLinePenY[] = {120, 128, 138, 148, 158, 168};
 static_assert(kAboutLines[0].size() == 51 && kAboutLines[1].size() == 51);
 static_assert(kAboutLines[2].size() == 50 && kAboutLines[3].size() == 50);

@@ -1,9 +1,22 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "core/program.h"
 
 namespace pb {
+
+// The six lines of the about box, drawn at pen x 55 from y 120 (each gets its terminator).
+// Lines 1, 3, 4 and 5 use only characters of the stroke font (no J, Z, 2, 6, 7, no lower
+// case), so the year is written in Roman numerals.
+inline constexpr std::string_view kAboutLines[] = {
+    " PLOTTERBENCH 1.0 MMXXVI BY PLOTTERBENCH DEVELOPERS",
+    " ------------------------------------------------- ",
+    " CONTACT - PLOTTERBENCH DEVELOPERS - SEE README.MD",
+    " AUTHOR - PLOTTERBENCH DEVELOPERS - FREE TO SHARE!",
+    " THANKS TO ALL WHO DRAW THEIR PICTURES IN BASIC",
+    " GREETINGS - TO ALL HAPPY PEOPLE ! ! ",
+};
 
 void ShowAboutBox(Program& p);
 // Closes the working file, shows the farewell box in text mode, waits for a key and ends the

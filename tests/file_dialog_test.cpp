@@ -1,0 +1,343 @@
+#include "dialogs/file_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/routine.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+const std::string kRecord = "l, 1 , 2 , 3 , 4 , 15 \r\n";
+
+TEST(FileDialog, SavesTheAreaUnderItAndShowsTheIdleMessages) {
+  Story s;
+  PrepareScreen(s);
+  PaintPattern(s);
+  platform::ScreenBlock before;
+  s.pc().screen.getBlock(40, 100, 495, 300, before);
+
+  DrawFileDialog(s.program());
+
+  EXPECT_EQ(s.st().dialogUnderlay.width, 456);
+  EXPECT_EQ(s.st().dialogUnderlay.height, 201);
+  EXPECT_EQ(s.st().dialogUnderlay.pixels, before.pixels);
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+  // Black reaches two pixels above the text of each message line.
+  for (int x : {72, 300, 463}) {
+    EXPECT_EQ(s.pixel(x, 126), 0);
+    EXPECT_EQ(s.pixel(x, 159), 0);
+  }
+}
+
+TEST(FileDialog, ButtonsHaveARedRingInsideABlackOutline) {
+  Story s;
+  PrepareScreen(s);
+  PaintPattern(s);
+  DrawFileDialog(s.program());
+  for (int left : {73, 203, 333}) {
+    SCOPED_TRACE(left);
+    EXPECT_EQ(s.pixel(left - 3, 220), 0);  // the outline
+    EXPECT_EQ(s.pixel(left - 2, 220), 4);  // the ring
+    EXPECT_EQ(s.pixel(left - 1, 220), 4);
+    EXPECT_EQ(s.pixel(left + 20, 201), 4);
+    EXPECT_EQ(s.pixel(left + 20, 239), 4);
+    EXPECT_EQ(s.pixel(left + 30, 225), 7);  // the face
+  }
+  // "CLOSE" on the third button: the C's upright in white, its shadow black.
+  EXPECT_EQ(s.pixel(346, 216), 15);
+  EXPECT_EQ(s.pixel(348, 222), 0);
+}
+
+TEST(FileDialog, WaitForEscDropsEveryOtherKey) {
+  Story s;
+  PrepareScreen(s);
+  s.type("ab").press(key::kEnter).press(key::kF1).press(key::kEsc).type("c");
+  EXPECT_EQ(RunRoutine(s, WaitForEsc), Ended::Returned);
+  EXPECT_EQ(s.pc().keyboard.inkey(), "");  // "c" is still in the script
+  s.type("xy");
+  EXPECT_EQ(RunRoutine(s, WaitForEsc), Ended::StillWaiting);
+}
+
+// --- ConfirmFileOperation: one row per situation -------------------------------------------
+
+enum : int { kLeft = 90, kMiddle = 220 };
+
+struct ConfirmCase {
+  const char* name;
+  int group;
+  int pointerX;
+  int lastClickX;
+  std::string entered;
+  std::vector<std::string> keys;
+  Ended ended;
+  int flag;
+  std::string_view upper;  // the upper message line afterwards
+  bool drawingFileOpen = false;
+  std::string existingAfter = kRecord;  // EXISTING.PB afterwards
+};
+
+void PrintTo(const ConfirmCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class Confirm : public ::testing::TestWithParam<ConfirmCase> {};
+
+TEST_P(Confirm, DecidesAsTheTableSays) {
+  const ConfirmCase& c = GetParam();
+  Story s;
+  PrepareScreen(s);
+  s.writeFile("EXISTING.PB", kRecord);
+  std::filesystem::create_directory(s.dir() / "A_FOLDER");
+  DrawFileDialog(s.program());
+  ProgramState& st = s.st();
+  st.menuGroup = static_cast<int16_t>(c.group);
+  st.pointerX = static_cast<int16_t>(c.pointerX);
+  st.lastClickX = static_cast<int16_t>(c.lastClickX);
+  st.enteredFileName = c.entered;
+  st.fileOpFlag = c.group == 2 ? 1 : 0;  // Save As calls it with the flag set
+  for (const std::string& k : c.keys) s.press(k);
+
+  ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), c.ended);
+  if (c.ended == Ended::ProgramEnded) {
+    EXPECT_EQ(s.pc().screen.mode(), 0);
+    EXPECT_EQ(s.pc().screen.textCellChar(2, 9), 201);  // the exit screen's box
+    return;
+  }
+  if (c.ended != Ended::Returned) return;
+  EXPECT_EQ(st.fileOpFlag, c.flag);
+  EXPECT_EQ(s.upperMessage().substr(0, c.upper.size()), c.upper);
+  EXPECT_EQ(s.pc().files.isOpen(1), c.drawingFileOpen);
+  EXPECT_EQ(s.file("EXISTING.PB"), c.existingAfter);
+}
+
+const std::string kEnter = key::kEnter, kEsc = key::kEsc;
+const std::string_view kIdle = messages::kIdleUpper, kNotSaved = messages::kNotSavedUpper,
+                       kNotFound = messages::kNotFoundUpper, kExists = messages::kExistsUpper,
+                       kBadName = messages::kBadNameUpper;
+
+INSTANTIATE_TEST_SUITE_P(
+    FileDialog, Confirm,
+    ::testing::Values(
+        // New (group 3 left)
+        ConfirmCase{
+            "NewWithoutChangesAsksNothing", 3, kLeft, 0, kNoName, {}, Ended::Returned, 1, kIdle},
+        ConfirmCase{
+            "NewWithChangesEnter", 3, kLeft, 100, kNoName, {kEnter}, Ended::Returned, 1, kNotSaved},
+        ConfirmCase{"NewWithChangesEscLeavesTheWarning",
+                    3,
+                    kLeft,
+                    100,
+                    kNoName,
+                    {kEsc},
+                    Ended::Returned,
+                    0,
+                    kNotSaved},
+        ConfirmCase{"NewIgnoresYAndOtherKeys",
+                    3,
+                    kLeft,
+                    100,
+                    kNoName,
+                    {"Y", "y", " ", key::kF1, key::kUp, kEnter},
+                    Ended::Returned,
+                    1,
+                    kNotSaved},
+        ConfirmCase{"NewKeepsWaitingAfterY",
+                    3,
+                    kLeft,
+                    100,
+                    kNoName,
+                    {"Y", "n"},
+                    Ended::StillWaiting,
+                    0,
+                    kNotSaved},
+        // Exit (group 3 middle)
+        ConfirmCase{
+            "ExitWithoutChangesEnds", 3, kMiddle, 0, kNoName, {"x"}, Ended::ProgramEnded, 0, kIdle},
+        ConfirmCase{"ExitWithChangesEscGoesBack",
+                    3,
+                    kMiddle,
+                    100,
+                    kNoName,
+                    {"Y", kEsc},
+                    Ended::Returned,
+                    0,
+                    kNotSaved},
+        ConfirmCase{"ExitWithChangesEnterEnds",
+                    3,
+                    kMiddle,
+                    100,
+                    kNoName,
+                    {kEnter, "x"},
+                    Ended::ProgramEnded,
+                    0,
+                    kIdle},
+        // Open and Gray (group 1)
+        ConfirmCase{"OpenWithChangesEscAsksForANameAgain",
+                    1,
+                    kLeft,
+                    100,
+                    "EXISTING.PB",
+                    {kEsc},
+                    Ended::Returned,
+                    1,
+                    kNotSaved},
+        ConfirmCase{"OpenWithChangesEnterOpens",
+                    1,
+                    kLeft,
+                    100,
+                    "EXISTING.PB",
+                    {kEnter},
+                    Ended::Returned,
+                    0,
+                    kNotSaved,
+                    true},
+        ConfirmCase{"OpenWithoutChangesOpens",
+                    1,
+                    kLeft,
+                    0,
+                    "EXISTING.PB",
+                    {},
+                    Ended::Returned,
+                    0,
+                    kIdle,
+                    true},
+        ConfirmCase{"GrayNotFoundWaitsForEsc",
+                    1,
+                    kMiddle,
+                    0,
+                    "MISSING.PB",
+                    {"a", kEnter, key::kF1, kEsc},
+                    Ended::Returned,
+                    1,
+                    kNotFound},
+        ConfirmCase{"OpenNotFoundTakesOnlyEsc",
+                    1,
+                    kLeft,
+                    0,
+                    "MISSING.PB",
+                    {kEnter, "y"},
+                    Ended::StillWaiting,
+                    1,
+                    kNotFound},
+        ConfirmCase{"OpenOfAFolderIsNotFound",
+                    1,
+                    kLeft,
+                    0,
+                    "A_FOLDER",
+                    {kEsc},
+                    Ended::Returned,
+                    1,
+                    kNotFound},
+        // Save As (group 2 middle)
+        ConfirmCase{"SaveAsWithoutNameIsCancelled",
+                    2,
+                    kMiddle,
+                    100,
+                    kNoName,
+                    {},
+                    Ended::Returned,
+                    1,
+                    kIdle},
+        ConfirmCase{
+            "SaveAsNewNameCreatesIt", 2, kMiddle, 100, "NEW.PB", {}, Ended::Returned, 0, kIdle},
+        ConfirmCase{"SaveAsOverwriteLowerY",
+                    2,
+                    kMiddle,
+                    0,
+                    "EXISTING.PB",
+                    {"y"},
+                    Ended::Returned,
+                    0,
+                    kExists,
+                    false,
+                    ""},
+        ConfirmCase{"SaveAsOverwriteUpperY",
+                    2,
+                    kMiddle,
+                    0,
+                    "EXISTING.PB",
+                    {"Y"},
+                    Ended::Returned,
+                    0,
+                    kExists,
+                    false,
+                    ""},
+        ConfirmCase{"SaveAsOverwriteEscKeepsTheFile",
+                    2,
+                    kMiddle,
+                    0,
+                    "EXISTING.PB",
+                    {"n", kEnter, key::kF1, kEsc},
+                    Ended::Returned,
+                    1,
+                    kExists},
+        ConfirmCase{
+            "SaveAsBadName", 2, kMiddle, 0, "A_FOLDER", {"y", kEsc}, Ended::Returned, 1, kBadName},
+        // Make (group 4 left)
+        ConfirmCase{
+            "MakeWithoutNameSaysNothing", 4, kLeft, 100, kNoName, {}, Ended::Returned, 1, kIdle},
+        ConfirmCase{
+            "MakeNotFound", 4, kLeft, 0, "MISSING.PB", {kEsc}, Ended::Returned, 1, kNotFound},
+        ConfirmCase{"MakeFoundNeverWarnsAndClosesTheFile",
+                    4,
+                    kLeft,
+                    100,
+                    "EXISTING.PB",
+                    {},
+                    Ended::Returned,
+                    0,
+                    kIdle}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileDialog, SaveAsCreatesTheNewFileEmpty) {
+  Story s;
+  PrepareScreen(s);
+  DrawFileDialog(s.program());
+  s.st().menuGroup = 2;
+  s.st().pointerX = kMiddle;
+  s.st().enteredFileName = "NEW.PB";
+  s.st().fileOpFlag = 1;
+  ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), Ended::Returned);
+  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_TRUE(s.fileExists("NEW.PB"));
+  EXPECT_EQ(s.file("NEW.PB"), "");
+}
+
+// Save As onto the drawing's own file is the plain Save, under any spelling: the file is
+// appended to, never cut first, and the caller is told to do nothing more.
+class SaveAsOntoCurrentFile : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
+  Story s;
+  PrepareScreen(s);
+  s.writeFile("CURRENT.PB", kRecord);
+  std::filesystem::create_symlink("CURRENT.PB", s.dir() / "LINKED.PB");
+  const std::string second = "c, 100 , 100 , 20 , 4 \r\n";
+  s.pc().files.writeText(2, second.substr(0, second.size() - 2));
+  s.pc().files.writeLineEnd(2);
+  DrawFileDialog(s.program());
+  ProgramState& st = s.st();
+  st.menuGroup = 2;
+  st.pointerX = kMiddle;
+  st.lastClickX = 100;
+  st.currentFileName = "CURRENT.PB";
+  st.enteredFileName = GetParam();
+  st.fileOpFlag = 1;
+
+  ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), Ended::Returned);
+  EXPECT_EQ(st.fileOpFlag, 1);
+  EXPECT_EQ(s.file("CURRENT.PB"), kRecord + second);
+  EXPECT_NE(s.upperMessage(), messages::kExistsUpper);
+}
+
+INSTANTIATE_TEST_SUITE_P(FileDialog, SaveAsOntoCurrentFile,
+                         ::testing::Values("CURRENT.PB", "./CURRENT.PB", "LINKED.PB"));
+
+}  // namespace
+}  // namespace pb::test

@@ -1,0 +1,114 @@
+#include "screen/file_name_entry.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogs/file_dialog.h"
+#include "support/routine.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+struct NameCase {
+  const char* name;
+  std::vector<std::string> keys;  // each one key, as the keyboard delivers it
+  std::string entered;
+};
+
+void PrintTo(const NameCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<std::string> Keys(std::string_view typed) {
+  std::vector<std::string> keys;
+  for (char c : typed) keys.emplace_back(1, c);
+  return keys;
+}
+
+std::vector<std::string> operator+(std::vector<std::string> a, const std::vector<std::string>& b) {
+  a.insert(a.end(), b.begin(), b.end());
+  return a;
+}
+
+class FileNameEntry : public ::testing::TestWithParam<NameCase> {};
+
+TEST_P(FileNameEntry, GivesTheTypedName) {
+  const NameCase& c = GetParam();
+  Story s;
+  PrepareScreen(s);
+  std::filesystem::create_symlink("BWCO_SYS.BW1", s.dir() / "WORKLINK");
+  DrawFileDialog(s.program());
+  for (const std::string& k : c.keys) s.press(k);
+  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
+  EXPECT_EQ(s.st().enteredFileName, c.entered);
+}
+
+const std::vector<std::string> kEnter{"\r"}, kEsc{"\x1b"}, kBackspace{"\b"};
+
+INSTANTIATE_TEST_SUITE_P(
+    FileDialog, FileNameEntry,
+    ::testing::Values(NameCase{"LowerCaseComesBackUpper", Keys("story1.pb\r"), "STORY1.PB"},
+                      NameCase{"CodePageLettersUpper", Keys("\x84\x94\x81\x82\xa4\x86\x87\r"),
+                               "\x8e\x99\x9a\x90\xa5\x8f\x80"},
+                      NameCase{"BlankIgnored", Keys("a b  c\r"), "ABC"},
+                      NameCase{"FortyKeepsThirtyFive", Keys(std::string(40, 'q') + "\r"),
+                               std::string(35, 'Q')},
+                      NameCase{"BackspaceFreesACell", Keys(std::string(40, 'q') + "\bz\r"),
+                               std::string(34, 'Q') + "Z"},
+                      NameCase{"TwoLettersBackspaceEnter", Keys("ab\b\r"), "A"},
+                      NameCase{"BackspaceOnEmptyDoesNothing", Keys("\b\b\bx\r"), "X"},
+                      NameCase{"EnterAloneIsEmpty", kEnter, ""},
+                      NameCase{"ExtendedKeyStoresBothCharacters",
+                               Keys("a") + std::vector<std::string>{std::string("\0;", 2)} + kEnter,
+                               std::string("A\0;", 3)},
+                      NameCase{"ControlCharactersCount", Keys("a\x01\r"), "A\x01"},
+                      NameCase{"WorkingFileUpper", Keys("BWCO_SYS.BW1\r"), kNoName},
+                      NameCase{"WorkingFileLower", Keys("bwco_sys.bw1\r"), kNoName},
+                      NameCase{"WorkingFileByPath", Keys("./bwco_sys.bw1\r"), kNoName},
+                      NameCase{"WorkingFileByLink", Keys("worklink\r"), kNoName},
+                      NameCase{"EscGivesNoName", Keys("abc") + kEsc, kNoName},
+                      NameCase{"EscAfterBackspaces", Keys("ab\b\b\b") + kEsc, kNoName}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(FileNameEntryScreen, PromptsAndEchoesFromColumn23InLightBlue) {
+  Story s;
+  PrepareScreen(s);
+  DrawFileDialog(s.program());
+  s.type("ab\bcd");
+  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::StillWaiting);
+  EXPECT_EQ(s.upperMessage(), " FILE NAME : ACD                                 ");
+  EXPECT_EQ(s.lowerMessage(), " <FILE NAME> + ENTER                 ESC = QUIT  ");
+  EXPECT_EQ(s.textAt(9, 23, 3), "ACD");
+  // Every lit pixel of the echoed cells is colour 9.
+  for (int y = 128; y < 144; ++y)
+    for (int x = 176; x < 200; ++x) {
+      const int colour = s.pixel(x, y);
+      if (colour != 0) ASSERT_EQ(colour, 9) << x << "," << y;
+    }
+}
+
+TEST(FileNameEntryScreen, EscRestoresTheIdleMessages) {
+  Story s;
+  PrepareScreen(s);
+  DrawFileDialog(s.program());
+  s.type("abc").press(key::kEsc);
+  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+}
+
+TEST(FileNameEntryScreen, EnterLeavesThePromptAndTheName) {
+  Story s;
+  PrepareScreen(s);
+  DrawFileDialog(s.program());
+  s.type("x1").press(key::kEnter);
+  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
+  EXPECT_EQ(s.upperMessage(), " FILE NAME : X1                                  ");
+}
+
+}  // namespace
+}  // namespace pb::test

@@ -1,0 +1,41 @@
+#pragma once
+#include <functional>
+
+#include "hosts/scripted_host.h"
+#include "platform/error_trap.h"
+#include "platform/files.h"
+#include "support/story.h"
+
+namespace pb::test {
+
+// How a routine run on its own with a scripted user ended.
+enum class Ended { Returned, StillWaiting, ProgramEnded };
+
+// Runs one routine of the program; the script's steps are its input.
+inline Ended RunRoutine(Story& story, const std::function<void(Program&)>& routine) {
+  try {
+    routine(story.program());
+  } catch (const hosts::ScriptEnded&) {
+    return Ended::StillWaiting;
+  } catch (const platform::ProgramEnd&) {
+    story.pc().shutdown();
+    return Ended::ProgramEnded;
+  }
+  return Ended::Returned;
+}
+
+// The graphics screen and the open working file, as start-up leaves them, without the title.
+inline void PrepareScreen(Story& story) {
+  story.pc().setMode(12);
+  story.pc().files.open("BWCO_SYS.BW1", platform::FileTable::Mode::Output, 2);
+}
+
+// A picture with something in every row and column of the dialog area, so that a restore
+// that is off by one pixel shows.
+inline void PaintPattern(Story& story) {
+  auto& screen = story.pc().screen;
+  for (int y = 15; y <= 465; ++y) screen.line(15, y, 520, y, (y / 3 + 1) % 16);
+  for (int x = 15; x <= 520; x += 7) screen.line(x, 15, x, 465, (x % 13) + 1);
+}
+
+}  // namespace pb::test
