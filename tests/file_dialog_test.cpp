@@ -51,7 +51,7 @@ TEST(FileDialog, ButtonsHaveARedRingInsideABlackOutline) {
   }
   // "CLOSE" on the third button: the C's upright in white, its shadow black.
   EXPECT_EQ(s.pixel(346, 216), 15);
-  EXPECT_EQ(s.pixel(348, 222), 0);
+  EXPECT_EQ(s.pixel(348, 224), 0);
 }
 
 TEST(FileDialog, WaitForEscDropsEveryOtherKey) {

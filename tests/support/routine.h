@@ -18,8 +18,7 @@ inline Ended RunRoutine(Story& story, const std::function<void(Program&)>& routi
   } catch (const hosts::ScriptEnded&) {
     return Ended::StillWaiting;
   } catch (const platform::ProgramEnd&) {
-    story.pc().shutdown();
-    return Ended::ProgramEnded;
+    return Ended::ProgramEnded;  // the screen is left as the program left it, for looking
   }
   return Ended::Returned;
 }
