@@ -54,15 +54,32 @@ class DrawReader {
   size_t at_ = 0;
 };
 
+// Cosine and sine of a whole number of degrees, exact at the multiples of 30 degrees so that a
+// move lands on a true half there (cos 60 is 0.5, not 0.5000000000000001) and rounds to even.
+void DegreeCosSin(int degrees, double& cosine, double& sine) {
+  const int d = (degrees % 360 + 360) % 360;
+  if (d % 30 == 0) {
+    const double h = std::numbers::sqrt3 / 2;
+    constexpr int kSteps = 12;
+    const double cosines[kSteps] = {1, h, 0.5, 0, -0.5, -h, -1, -h, -0.5, 0, 0.5, h};
+    cosine = cosines[d / 30];
+    sine = cosines[(d / 30 + 9) % kSteps];  // sin t = cos(t - 90)
+    return;
+  }
+  const double t = d * std::numbers::pi / 180.0;
+  cosine = std::cos(t);
+  sine = std::sin(t);
+}
+
 }  // namespace
 
 // A move under the turn angle t becomes dx*cos t + dy*sin t, dy*cos t - dx*sin t, halves to
 // even; positive angles turn counter-clockwise on the screen.
 void Screen::drawMove(int dx, int dy, bool draws, bool returns) {
-  const double t = drawAngle_ * std::numbers::pi / 180.0;
-  const double c = std::cos(t), s = std::sin(t);
-  const int tx = drawAngle_ == 0 ? dx : RoundHalfEven(dx * c + dy * s);
-  const int ty = drawAngle_ == 0 ? dy : RoundHalfEven(dy * c - dx * s);
+  double c, s;
+  DegreeCosSin(drawAngle_, c, s);
+  const int tx = RoundHalfEven(dx * c + dy * s);
+  const int ty = RoundHalfEven(dy * c - dx * s);
   const int fromX = lastX_, fromY = lastY_;
   const int toX = fromX + tx, toY = fromY + ty;
   if (draws) lineBody(fromX, fromY, toX, toY, drawColour_, 0xFFFF);

@@ -1,0 +1,159 @@
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <random>
+#include <vector>
+
+#include "support/screen_probe.h"
+
+namespace pb::test {
+namespace {
+
+// Every pixel 4-connected to the seed through non-border pixels inside the rectangle.
+std::vector<bool> Reachable(const platform::Screen& screen, int x, int y, int border, Bounds in) {
+  std::vector<bool> seen(platform::Screen::kWidth * platform::Screen::kHeight, false);
+  std::deque<Pixel> todo{{x, y}};
+  while (!todo.empty()) {
+    const auto [px, py] = todo.front();
+    todo.pop_front();
+    if (px < in.x1 || px > in.x2 || py < in.y1 || py > in.y2) continue;
+    const int at = py * platform::Screen::kWidth + px;
+    if (seen[at] || screen.pixel(px, py) == border) continue;
+    seen[at] = true;
+    todo.insert(todo.end(), {{px - 1, py}, {px + 1, py}, {px, py - 1}, {px, py + 1}});
+  }
+  return seen;
+}
+
+// The picture a fill of every reachable pixel gives.
+std::vector<int> FilledEverywhere(const platform::Screen& screen, int x, int y, int fill,
+                                  int border, Bounds in) {
+  const auto reach = Reachable(screen, x, y, border, in);
+  std::vector<int> picture;
+  for (int py = 0; py < platform::Screen::kHeight; ++py) {
+    for (int px = 0; px < platform::Screen::kWidth; ++px) {
+      picture.push_back(reach[py * platform::Screen::kWidth + px] ? fill : screen.pixel(px, py));
+    }
+  }
+  return picture;
+}
+
+std::vector<int> PictureOf(const platform::Screen& screen) {
+  std::vector<int> picture;
+  for (int py = 0; py < platform::Screen::kHeight; ++py) {
+    for (int px = 0; px < platform::Screen::kWidth; ++px) picture.push_back(screen.pixel(px, py));
+  }
+  return picture;
+}
+
+TEST_F(ScreenTest, FillFromABorderPixelDoesNothing) {
+  screen.box(10, 10, 50, 50, 15);
+  const auto before = PictureOf(screen);
+  screen.paint(10, 30, 4, 15);
+  EXPECT_EQ(PictureOf(screen), before);
+}
+
+TEST_F(ScreenTest, FillStaysInsideTheBorder) {
+  screen.box(10, 10, 50, 50, 15);
+  screen.paint(30, 30, 4, 15);
+  EXPECT_EQ(screen.pixel(11, 11), 4);
+  EXPECT_EQ(screen.pixel(49, 49), 4);
+  EXPECT_EQ(screen.pixel(10, 30), 15);
+  EXPECT_EQ(screen.pixel(9, 30), 0);
+  EXPECT_EQ(screen.pixel(51, 51), 0);
+  EXPECT_EQ(LitPixels(screen).size(), 41u * 41u);
+}
+
+TEST_F(ScreenTest, FillIsBoundedByTheView) {
+  screen.setView(100, 100, 200, 150);
+  screen.paint(120, 120, 2, 15);
+  screen.clearView();
+  const auto lit = LitPixels(screen);
+  EXPECT_EQ(BoundsOf(lit), (Bounds{100, 100, 200, 150}));
+  EXPECT_EQ(lit.size(), 101u * 51u);
+}
+
+TEST_F(ScreenTest, FillFromOutsideTheViewDoesNothing) {
+  screen.setView(100, 100, 200, 150);
+  screen.paint(20, 20, 2, 15);
+  EXPECT_TRUE(LitPixels(screen).empty());
+}
+
+TEST_F(ScreenTest, RunAlreadyInTheFillColourStopsTheSpread) {
+  screen.box(10, 10, 50, 50, 15);
+  screen.line(11, 30, 49, 30, 4);
+  screen.paint(30, 20, 4, 15);
+  EXPECT_EQ(screen.pixel(30, 29), 4);
+  EXPECT_EQ(screen.pixel(30, 31), 0);
+  EXPECT_EQ(screen.pixel(30, 45), 0);
+}
+
+TEST_F(ScreenTest, RunOnlyPartlyInTheFillColourIsEntered) {
+  screen.box(10, 10, 50, 50, 15);
+  screen.line(11, 30, 49, 30, 4);
+  screen.pset(40, 30, 0);
+  screen.paint(30, 20, 4, 15);
+  EXPECT_EQ(screen.pixel(30, 31), 4);
+  EXPECT_EQ(screen.pixel(11, 49), 4);
+}
+
+TEST_F(ScreenTest, FillWithColourZeroEntersEveryRun) {
+  screen.box(10, 10, 50, 50, 15);
+  screen.fillBox(11, 11, 49, 49, 7);
+  screen.line(11, 30, 49, 30, 0);  // already the fill colour, and not a stop for colour 0
+  screen.paint(30, 20, 0, 15);
+  EXPECT_EQ(LitPixels(screen).size(), 41u * 41u - 39u * 39u);
+}
+
+TEST_F(ScreenTest, FillWithColourZeroOnABlackScreenEnds) {
+  screen.paint(320, 240, 0, 15);
+  EXPECT_TRUE(LitPixels(screen).empty());
+}
+
+TEST_F(ScreenTest, FillInTheBorderColourCoversTheInside) {
+  screen.circle(200, 200, 40, 14);
+  screen.paint(200, 200, 14, 14);
+  EXPECT_EQ(screen.pixel(200, 200), 14);
+  EXPECT_EQ(screen.pixel(225, 220), 14);
+  EXPECT_EQ(screen.pixel(250, 250), 0);
+}
+
+// The PAINT tool's passes 0, 8, colour give the same picture as a fill of every reachable pixel.
+TEST_F(ScreenTest, ThreePassFillCoversTheWholeConnectedArea) {
+  screen.setView(15, 15, 520, 465);
+  std::mt19937 random(7);
+  for (int i = 0; i < 60; ++i) {
+    screen.line(random() % 640, random() % 480, random() % 640, random() % 480,
+                std::vector<int>{4, 8, 12, 0}[random() % 4]);
+  }
+  screen.circle(260, 240, 120, 4);
+  screen.fillBox(200, 200, 240, 230, 12);
+  const auto expected = FilledEverywhere(screen, 260, 240, 12, 4, {15, 15, 520, 465});
+  for (int fill : {0, 8, 12}) screen.paint(260, 240, fill, 4);
+  EXPECT_EQ(PictureOf(screen), expected);
+}
+
+// Many small runs at once: border dots on every second pixel of every second row, and a comb
+// whose teeth make the fill turn back and forth over the whole screen.
+TEST_F(ScreenTest, FillOfManySmallRunsNeverRunsOutOfPendingRuns) {
+  for (int y = 1; y < 480; y += 2) {
+    for (int x = 1; x < 640; x += 2) screen.pset(x, y, 9);
+  }
+  const auto expected = FilledEverywhere(screen, 0, 0, 5, 9, {0, 0, 639, 479});
+  screen.paint(0, 0, 5, 9);
+  EXPECT_EQ(PictureOf(screen), expected);
+}
+
+TEST_F(ScreenTest, FillFollowsAWindingComb) {
+  for (int x = 2; x < 640; x += 2) {
+    if (x % 4 == 2) screen.line(x, 0, x, 478, 9);
+    if (x % 4 == 0) screen.line(x, 1, x, 479, 9);
+  }
+  const auto expected = FilledEverywhere(screen, 0, 0, 5, 9, {0, 0, 639, 479});
+  screen.paint(0, 0, 5, 9);
+  EXPECT_EQ(PictureOf(screen), expected);
+  EXPECT_EQ(screen.pixel(639, 479), 5);
+}
+
+}  // namespace
+}  // namespace pb::test
