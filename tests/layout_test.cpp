@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -310,15 +309,11 @@ TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
   EXPECT_EQ(s.pixel(600, 322), 7);  // no colour indicator
 }
 
-// The README shows the working screen; keep its copy in step when references are rewritten.
-TEST_F(Build, ReadmePictureFollowsTheReference) {
-  const char* update = std::getenv("PB_UPDATE_REFERENCES");
-  if (!update || std::string(update) != "1") GTEST_SKIP() << "only when rewriting references";
+// The README shows the working screen as it is.
+TEST_F(Build, ReadmePictureIsTheWorkingScreen) {
   firstBuild();
-  const auto docs = std::filesystem::path(PB_TEST_DATA).parent_path().parent_path() / "docs";
-  std::filesystem::create_directories(docs);
-  EXPECT_TRUE(test::WriteRgbPng((docs / "working-screen.png").string(),
-                                test::ToRgb(s.pc().screen.picture(), kWholeScreen)));
+  EXPECT_TRUE(test::MatchesPictureFile(s.pc().screen.picture(), kWholeScreen,
+                                       "docs/working-screen.png", "readme-working-screen"));
 }
 
 }  // namespace

@@ -25,8 +25,9 @@ uint32_t Dim(uint32_t rgb) {
   return (rgb >> 2) & 0x3F3F3F;
 }
 
-std::string ReferencePath(const std::string& name) {
-  return std::string(PB_TEST_DATA) + "/reference/" + name + ".png";
+// PB_TEST_DATA is <source root>/tests/data.
+std::filesystem::path SourceRoot() {
+  return std::filesystem::path(PB_TEST_DATA).parent_path().parent_path();
 }
 
 bool UpdatingReferences() {
@@ -122,9 +123,17 @@ bool WriteRgbPng(const std::string& path, const RgbImage& image) {
 
 testing::AssertionResult MatchesReference(const platform::Picture& picture, const Region& region,
                                           const std::string& name) {
+  return MatchesPictureFile(picture, region, "tests/data/reference/" + name + ".png", name);
+}
+
+testing::AssertionResult MatchesPictureFile(const platform::Picture& picture, const Region& region,
+                                            const std::string& pathFromSourceRoot,
+                                            const std::string& name) {
   const RgbImage current = ToRgb(picture, region);
-  const std::string reference = ReferencePath(name);
+  const std::filesystem::path path = SourceRoot() / pathFromSourceRoot;
+  const std::string reference = path.string();
   if (UpdatingReferences()) {
+    std::filesystem::create_directories(path.parent_path());
     if (!WriteRgbPng(reference, current))
       return testing::AssertionFailure() << "cannot write " << reference;
     return testing::AssertionSuccess() << "rewrote " << reference;

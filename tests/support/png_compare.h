@@ -35,5 +35,9 @@ bool WriteRgbPng(const std::string& path, const RgbImage& image);
 // instead: references change only on purpose.
 testing::AssertionResult MatchesReference(const platform::Picture& picture, const Region& region,
                                           const std::string& name);
+// The same against a PNG elsewhere in the source tree (a path from the source root).
+testing::AssertionResult MatchesPictureFile(const platform::Picture& picture, const Region& region,
+                                            const std::string& pathFromSourceRoot,
+                                            const std::string& name);
 
 }  // namespace pb::test
