@@ -168,6 +168,18 @@ TEST(TitleStory, AClickOnTheTitleIsNotCarriedIntoTheWorkingScreen) {
   EXPECT_EQ(s.st().lastClickX, 0);
 }
 
+TEST(TitleStory, TheProgramOpensOnTheTitleAndAKeyLeadsToTheWorkingScreen) {
+  test::Story s;
+  EXPECT_EQ(s.runProgram(), -1);  // the script ran dry at the title
+  EXPECT_TRUE(test::MatchesReference(s.pc().screen.picture(), kWholeScreen, "title-screen"));
+
+  test::Story working;
+  working.startWorking();
+  EXPECT_EQ(working.pixel(0, 0), 7);
+  EXPECT_EQ(working.textAt(kToolNameRow, kReadoutColumn, 5), " LINE");
+  EXPECT_EQ(working.pixel(100, 100), 0);  // the black canvas, with only the pointer cross on it
+}
+
 TEST_F(Build, TitleCaptionsAreYellowWithBlackShadows) {
   EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
   const Rect captions{115, 105, 545, 179};  // the title panel's face above the pencil panel
