@@ -1,8 +1,126 @@
 #include "export/basic_export.h"
+
+#include "dialogs/file_dialog.h"
+#include "drawing/record_format.h"
+#include "export/basic_statements.h"
+#include "export/output_file.h"
+#include "platform/cp437.h"
+#include "screen/file_name_entry.h"
+
 namespace pb {
-void ExportToBasic(Program&) {}
-void WriteBasicStatements(Program&) {}
-std::string BasicHeader() {
-  return {};
+
+namespace {
+
+using platform::FileTable;
+
+// A kind read that fails away from the end of the input is given a few more tries before the
+// input counts as unreadable: the loop must end even when the stream no longer moves.
+constexpr int kFailedReadsBeforeGivingUp = 3;
+
+bool WriteLine(FileTable& files, std::string_view line) {
+  return files.writeText(kBasicFile, line) && files.writeLineEnd(kBasicFile);
 }
+
+// The end of a cancelled or failed MAKE: the dialog back in its idle state.
+void ReturnToIdle(Program& p) {
+  p.st.fileOpFlag = 0;
+  p.st.enteredFileName = p.st.currentFileName;
+  ShowIdleMessages(p);
+}
+
+void ShowError(Program& p, std::string_view upper, std::string_view lower) {
+  ShowUpperMessage(p, upper, 11);
+  ShowLowerMessage(p, lower, 3);
+  WaitForEsc(p);
+}
+
+void ShowConverting(Program& p) {
+  ShowUpperMessage(p, messages::kConvertingUpper, 11);
+  ShowLowerMessage(p, std::string(messages::kConvertingUpper.size(), ' '), 11);
+  ShowLowerMessage(p,
+                   std::string(messages::kConvertingLowerPrefix) +
+                       platform::UpperCaseCp437(p.st.enteredFileName),
+                   3);
+}
+
+enum class Outcome { Converted, InputLost, OutputFailed };
+
+// Writes READY.BAS from the drawing file under a temporary name and moves it into place only
+// when every write succeeded.
+Outcome ConvertToReadyBas(Program& p) {
+  FileTable& files = p.pc.files;
+  if (!files.open(p.st.enteredFileName, FileTable::Mode::Input, kDrawingFile))
+    return Outcome::InputLost;
+  const std::string temporary = CreateFileBeside(kBasicFileName);
+  bool written = !temporary.empty() && files.open(temporary, FileTable::Mode::Output, kBasicFile) &&
+                 WriteBasicProgram(p);
+  files.close(kDrawingFile);
+  files.close(kBasicFile);
+  if (!written) {
+    if (!temporary.empty()) RemoveQuietly(temporary);
+    return Outcome::OutputFailed;
+  }
+  return ReplaceWith(temporary, kBasicFileName) ? Outcome::Converted : Outcome::OutputFailed;
+}
+
+}  // namespace
+
+void ExportToBasic(Program& p) {
+  EnterFileName(p);
+  ConfirmFileOperation(p);
+  if (p.st.fileOpFlag == 1) return ReturnToIdle(p);
+
+  ShowConverting(p);
+  switch (ConvertToReadyBas(p)) {
+    case Outcome::Converted:
+      p.st.enteredFileName = p.st.currentFileName;
+      ShowUpperMessage(p, messages::kConvertedUpper, 11);
+      ShowLowerMessage(p, messages::kConvertedLower, 3);
+      return;
+    case Outcome::InputLost:  // gone since the confirmation looked at it
+      ShowError(p, messages::kNotFoundUpper, messages::kNotFoundLower);
+      return ReturnToIdle(p);
+    case Outcome::OutputFailed:
+      ShowError(p, messages::kCannotWriteBasicUpper, messages::kBadNameLower);
+      return ReturnToIdle(p);
+  }
+}
+
+bool WriteBasicStatements(Program& p) {
+  FileTable& files = p.pc.files;
+  // What a record cut short does not read keeps the previous record's value.
+  std::array<int16_t, 7> values{};
+  std::string kindText, remark;
+  int failedReads = 0;
+  while (!files.atEnd(kDrawingFile)) {
+    if (!files.readText(kDrawingFile, kindText)) {
+      if (files.atEnd(kDrawingFile) || ++failedReads >= kFailedReadsBeforeGivingUp) break;
+      continue;
+    }
+    failedReads = 0;
+    const drawing::RecordKind kind = drawing::KindFromText(kindText);
+    if (kind == drawing::RecordKind::Unknown) continue;
+    if (kind == drawing::RecordKind::Comment)
+      files.readLine(kDrawingFile, remark);
+    else
+      drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
+    for (const std::string& statement : BasicStatements(kind, values, remark))
+      if (!WriteLine(files, statement)) return false;
+  }
+  return true;
+}
+
+std::string BasicHeader() {
+  std::string header;
+  for (std::string_view line : kBasicHeaderLines) (header += line) += "\r\n";
+  return header;
+}
+
+bool WriteBasicProgram(Program& p) {
+  FileTable& files = p.pc.files;
+  for (std::string_view line : kBasicHeaderLines)
+    if (!WriteLine(files, line)) return false;
+  return WriteBasicStatements(p) && files.flush(kBasicFile);
+}
+
 }  // namespace pb

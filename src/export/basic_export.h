@@ -1,5 +1,7 @@
 #pragma once
+#include <array>
 #include <string>
+#include <string_view>
 
 #include "core/program.h"
 
@@ -9,9 +11,32 @@ namespace pb {
 void ExportToBasic(Program& p);
 
 // The export's record loop: reads file 1 to its end and writes the statements to file 3
-// (the header not included). Shared by MAKE and the converter.
-void WriteBasicStatements(Program& p);
+// (the header not included). False when a write to file 3 failed. Shared by MAKE and the
+// converter.
+bool WriteBasicStatements(Program& p);
 // The three header lines, each with its CR LF.
 std::string BasicHeader();
+// The whole BASIC program: the header, then the statements of file 1, written to file 3 and
+// pushed to the system. False when a write failed.
+bool WriteBasicProgram(Program& p);
+
+// The header lines without their line ends; the first is exactly 41 characters.
+inline constexpr std::array<std::string_view, 3> kBasicHeaderLines{
+    "REM (C)2026 Plotterbench. Rights reserved",
+    "REM Made with Plotterbench 1.0",
+    "SCREEN 12",
+};
+
+namespace messages {
+inline constexpr std::string_view kConvertingUpper =
+    " WAIT A MOMENT, CONVERTING FILE...             ";
+inline constexpr std::string_view kConvertingLowerPrefix = " OPERATE WITH FILE: ";
+inline constexpr std::string_view kConvertedUpper =
+    " FILE IS CONVERTED NOW! FILENAME = READY.BAS   ";
+inline constexpr std::string_view kConvertedLower =
+    " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.    ";
+inline constexpr std::string_view kCannotWriteBasicUpper =
+    " ERROR: CANNOT WRITE READY.BAS.                  ";
+}  // namespace messages
 
 }  // namespace pb
