@@ -179,13 +179,14 @@ void RunPng(const std::vector<std::string>& args) {
 }
 
 int Run(const std::vector<std::string>& args) {
+  for (const std::string& a : args)
+    if (a == "--help" || a == "-h") {
+      std::cout << kUsage;
+      return 0;
+    }
   if (args.empty()) throw UsageError("missing command");
   const std::string& command = args[0];
   const std::vector<std::string> rest(args.begin() + 1, args.end());
-  if (command == "--help" || command == "-h") {
-    std::cout << kUsage;
-    return 0;
-  }
   if (command == "--version") {
     std::cout << kName << " " << kVersion << "\n";
     return 0;

@@ -1,0 +1,292 @@
+#include <png.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/palette.h"
+#include "screen/layout.h"
+#include "support/export_samples.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace samples;
+
+const std::string kConverter = PB_BINARY_DIR "/plotterbench-convert";
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void WriteFile(const fs::path& path, std::string_view bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::set<std::string> Listing(const fs::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : fs::recursive_directory_iterator(dir))
+    names.insert(fs::relative(entry.path(), dir).string());
+  return names;
+}
+
+// A scratch directory of its own, removed afterwards.
+struct ScratchDir {
+  ScratchDir() {
+    std::string pattern = (fs::temp_directory_path() / "pb-convert-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    path = pattern;
+  }
+  ~ScratchDir() {
+    std::error_code ec;
+    fs::remove_all(path, ec);
+  }
+  fs::path path;
+};
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+// Runs the converter in a directory (optionally as the unprivileged user nobody).
+Result RunConverter(const fs::path& cwd, const std::string& args, bool asNobody = false) {
+  ScratchDir capture;
+  const fs::path out = capture.path / "out", err = capture.path / "err";
+  if (asNobody) fs::permissions(capture.path, fs::perms::all, fs::perm_options::add);
+  const std::string prefix =
+      asNobody ? "setpriv --reuid=nobody --regid=nogroup --clear-groups " : "";
+  const std::string command = "cd '" + cwd.string() + "' && " + prefix + "'" + kConverter + "' " +
+                              args + " >'" + out.string() + "' 2>'" + err.string() + "'";
+  Result result;
+  const int status = std::system(command.c_str());
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  result.out = ReadFile(out);
+  result.err = ReadFile(err);
+  return result;
+}
+
+// A PNG as 0xRRGGBB values, row by row.
+struct Image {
+  int width = 0, height = 0;
+  std::vector<uint32_t> rgb;
+  uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+};
+
+Image ReadPng(const fs::path& path) {
+  Image image;
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return image;
+  png.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> bytes(PNG_IMAGE_SIZE(png));
+  if (!png_image_finish_read(&png, nullptr, bytes.data(), 0, nullptr)) return image;
+  image.width = static_cast<int>(png.width);
+  image.height = static_cast<int>(png.height);
+  for (size_t i = 0; i + 2 < bytes.size(); i += 3)
+    image.rgb.push_back(uint32_t{bytes[i]} << 16 | uint32_t{bytes[i + 1]} << 8 | bytes[i + 2]);
+  return image;
+}
+
+// --- the two front doors write the same bytes ----------------------------------------------
+
+// Every kind, an unknown item, and a last record cut short.
+const std::string kOddDrawing = std::string(kEveryKindDrawing) + "zz, 1 \r\nc, 10 , 20 ";
+
+TEST(Converter, BasicWritesTheBytesMakeWrites) {
+  Story s;
+  s.writeFile("ODD.DRW", kOddDrawing);
+  s.startWorking();
+  Make(s, "ODD.DRW");
+  const std::string made = s.file("READY.BAS");
+  ASSERT_NE(made, "");
+  EXPECT_TRUE(made.starts_with(WithHeader(kEveryKindStatements)));
+
+  const Result named = RunConverter(s.dir(), "basic ODD.DRW OUT.BAS");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out + named.err, "");
+  EXPECT_EQ(s.file("OUT.BAS"), made);
+
+  const Result piped = RunConverter(s.dir(), "basic ODD.DRW -");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, made);
+
+  // Without OUT: READY.BAS in the current directory, replacing what is there.
+  fs::create_directory(s.dir() / "sub");
+  WriteFile(s.dir() / "sub" / "READY.BAS", "OLD");
+  const Result beside = RunConverter(s.dir() / "sub", "basic ../ODD.DRW");
+  EXPECT_EQ(beside.status, 0) << beside.err;
+  EXPECT_EQ(ReadFile(s.dir() / "sub" / "READY.BAS"), made);
+  EXPECT_EQ(Listing(s.dir() / "sub"), (std::set<std::string>{"READY.BAS"}));
+}
+
+TEST(Converter, EmptyDrawingGivesTheHeader) {
+  ScratchDir dir;
+  WriteFile(dir.path / "E.DRW", "");
+  const Result r = RunConverter(dir.path, "basic E.DRW -");
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, BasicHeader());
+}
+
+// --- previews against the program's own screen ----------------------------------------------
+
+struct PreviewCase {
+  const char* name;
+  int button;  // OPEN or GRAY in menu group 1
+  const char* flags;
+};
+
+class Preview : public ::testing::TestWithParam<PreviewCase> {};
+
+TEST_P(Preview, MatchesTheProgramsPixels) {
+  const bool wholeScreen = std::string(GetParam().flags).find("--screen") != std::string::npos;
+  Story s;
+  s.writeFile("EVERY.DRW", kEveryKindDrawing);
+  s.startWorking();
+  s.click(550, 30).click(GetParam().button, 220).type("EVERY.DRW").press(key::kEnter);
+  s.move(639, 479).run();  // the pointer cross in the corner, away from the canvas
+  ASSERT_GT(s.canvasInk(), 1000);
+
+  const Result r = RunConverter(s.dir(), std::string("png EVERY.DRW PIC.PNG ") + GetParam().flags);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+  const Image image = ReadPng(s.dir() / "PIC.PNG");
+  const Rect area = wholeScreen ? Rect{0, 0, 639, 479} : kCanvas;
+  ASSERT_EQ(image.width, area.x2 - area.x1 + 1);
+  ASSERT_EQ(image.height, area.y2 - area.y1 + 1);
+
+  // The readouts follow the pointer and are no part of the load.
+  const Rect readouts{535, 254, 632, 288}, cross{632, 472, 639, 479};
+  int differences = 0;
+  for (int y = area.y1; y <= area.y2; ++y)
+    for (int x = area.x1; x <= area.x2; ++x) {
+      if (wholeScreen && (readouts.contains(x, y) || cross.contains(x, y))) continue;
+      if (image.at(x - area.x1, y - area.y1) != platform::kPalette[s.pixel(x, y)] &&
+          ++differences <= 5)
+        ADD_FAILURE() << "pixel (" << x << "," << y << ") differs";
+    }
+  EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converter, Preview,
+                         ::testing::Values(PreviewCase{"Open", 100, ""},
+                                           PreviewCase{"Gray", 230, "--gray"},
+                                           PreviewCase{"OpenScreen", 100, "--screen"},
+                                           PreviewCase{"GrayScreen", 230, "--screen --gray"}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// --- help, version and every error ----------------------------------------------------------
+
+TEST(Converter, HelpAndVersion) {
+  ScratchDir dir;
+  const Result help = RunConverter(dir.path, "--help");
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("plotterbench-convert basic DRAWING [OUT]"), std::string::npos);
+  EXPECT_NE(help.out.find("plotterbench-convert png DRAWING OUT.png [--gray] [--screen]"),
+            std::string::npos);
+  EXPECT_EQ(help.err, "");
+  const Result version = RunConverter(dir.path, "--version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "plotterbench-convert 1.0.0\n");
+  EXPECT_EQ(Listing(dir.path), std::set<std::string>{});
+}
+
+struct ErrorCase {
+  const char* name;
+  const char* args;
+  int status;
+  const char* message;  // the whole line on standard error
+};
+
+class ConverterError : public ::testing::TestWithParam<ErrorCase> {};
+
+TEST_P(ConverterError, OneLineOnStandardErrorAndNoOutputFile) {
+  ScratchDir dir;
+  WriteFile(dir.path / "A.DRW", kWorkedDrawing);
+  fs::create_directory(dir.path / "DIR");
+  const std::set<std::string> before = Listing(dir.path);
+  const Result r = RunConverter(dir.path, GetParam().args);
+  EXPECT_EQ(r.status, GetParam().status);
+  EXPECT_EQ(r.err, std::string("plotterbench-convert: ") + GetParam().message + "\n");
+  EXPECT_EQ(r.out, "");
+  EXPECT_EQ(Listing(dir.path), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, ConverterError,
+    ::testing::Values(
+        ErrorCase{"NoCommand", "", 2, "missing command (try --help)"},
+        ErrorCase{"UnknownCommand", "draw A.DRW", 2, "unknown command 'draw' (try --help)"},
+        ErrorCase{"BasicWithoutDrawing", "basic", 2, "basic needs a DRAWING (try --help)"},
+        ErrorCase{"BasicWithTooMuch", "basic A.DRW B.BAS C.BAS", 2,
+                  "basic takes DRAWING and at most one OUT (try --help)"},
+        ErrorCase{"BasicUnknownOption", "basic A.DRW --fast", 2,
+                  "unknown option '--fast' (try --help)"},
+        ErrorCase{"PngWithoutOut", "png A.DRW", 2, "png needs DRAWING and OUT.png (try --help)"},
+        ErrorCase{"PngUnknownOption", "png A.DRW P.PNG --grey", 2,
+                  "unknown option '--grey' (try --help)"},
+        ErrorCase{"PngToStandardOutput", "png A.DRW -", 2,
+                  "png cannot write to standard output (try --help)"},
+        ErrorCase{"MissingDrawing", "basic NONE.DRW", 1, "cannot read 'NONE.DRW': no such file"},
+        ErrorCase{"DrawingIsADirectory", "basic DIR OUT.BAS", 1,
+                  "cannot read 'DIR': is a directory"},
+        ErrorCase{"MissingDrawingForPng", "png NONE.DRW P.PNG", 1,
+                  "cannot read 'NONE.DRW': no such file"},
+        ErrorCase{"BasicOntoADirectory", "basic A.DRW DIR", 1,
+                  "cannot write 'DIR': is a directory"},
+        ErrorCase{"BasicIntoAMissingDirectory", "basic A.DRW NODIR/OUT.BAS", 1,
+                  "cannot write 'NODIR/OUT.BAS': No such file or directory"},
+        ErrorCase{"PngOntoADirectory", "png A.DRW DIR", 1, "cannot write 'DIR': is a directory"},
+        ErrorCase{"PngIntoAMissingDirectory", "png A.DRW NODIR/P.PNG --screen", 1,
+                  "cannot write 'NODIR/P.PNG': No such file or directory"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// File permissions stop only an unprivileged user: the converter runs as nobody.
+TEST(Converter, UnreadableInputAndReadOnlyDirectoryAsAnUnprivilegedUser) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the converter as nobody";
+  if (std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true") != 0)
+    GTEST_SKIP() << "cannot run a child process as nobody";
+  ScratchDir dir;
+  fs::permissions(dir.path, fs::perms::all, fs::perm_options::add);
+  WriteFile(dir.path / "A.DRW", kWorkedDrawing);
+  WriteFile(dir.path / "SECRET.DRW", kWorkedDrawing);
+  fs::permissions(dir.path / "SECRET.DRW", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_directory(dir.path / "RO");
+  WriteFile(dir.path / "RO" / "OUT.BAS", "OLD");
+  fs::permissions(dir.path / "RO", fs::perms::owner_all | fs::perms::group_read |
+                                       fs::perms::group_exec | fs::perms::others_read |
+                                       fs::perms::others_exec);
+  const std::set<std::string> before = Listing(dir.path);
+
+  const Result unreadable = RunConverter(dir.path, "basic SECRET.DRW -", true);
+  EXPECT_EQ(unreadable.status, 1);
+  EXPECT_EQ(unreadable.err, "plotterbench-convert: cannot read 'SECRET.DRW': cannot be read\n");
+  EXPECT_EQ(unreadable.out, "");
+
+  for (const char* args : {"basic A.DRW RO/OUT.BAS", "png A.DRW RO/OUT.BAS"}) {
+    SCOPED_TRACE(args);
+    const Result r = RunConverter(dir.path, args, true);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotterbench-convert: cannot write 'RO/OUT.BAS': Permission denied\n");
+  }
+  EXPECT_EQ(ReadFile(dir.path / "RO" / "OUT.BAS"), "OLD");
+  EXPECT_EQ(Listing(dir.path), before);
+}
+
+}  // namespace
+}  // namespace pb::test
