@@ -218,7 +218,7 @@ TEST(Make, RunningTwiceOverwritesWithoutAsking) {
   s.startWorking();
   Make(s, "A.DRW");
   EXPECT_EQ(s.file("READY.BAS"), WithHeader(kEveryKindStatements));
-  MakeInOpenDialog(s, "B.DRW");
+  Make(s, "B.DRW");  // a run resumes in the main loop: the dialog is opened again
   EXPECT_EQ(s.file("READY.BAS"), WithHeader("PSET ( 30 , 40 ), 9 \r\n"));
   EXPECT_EQ(s.upperMessage().substr(0, 47), messages::kConvertedUpper);
 }
@@ -303,8 +303,8 @@ std::vector<int> OutsideMessageLines(Story& s) {
 
 enum class Blocker { ReadyBasIsADirectory, ReadOnlyDirectory };
 
-// Starts the program with a drawing, makes READY.BAS unwritable and opens the MAKE dialog
-// with the pointer resting on the MAKE button.
+// Starts the program with a drawing, makes READY.BAS unwritable and queues the opening of
+// the MAKE dialog with the pointer resting on the MAKE button.
 void PrepareUnwritable(Story& s, Blocker blocker) {
   s.writeFile("HOUSE.DRW", kWorkedDrawing);
   if (blocker == Blocker::ReadyBasIsADirectory)
@@ -313,35 +313,37 @@ void PrepareUnwritable(Story& s, Blocker blocker) {
   if (blocker == Blocker::ReadOnlyDirectory)
     std::filesystem::permissions(s.dir(), std::filesystem::perms::owner_write,
                                  std::filesystem::perm_options::remove);
-  s.click(600, 80).move(100, 220).run();
+  s.click(600, 80).move(100, 220);
 }
 
 void ExpectErrorThenIdle(Blocker blocker) {
+  // The same story stopped before MAKE: the screen that must stay as it is.
+  Story before;
+  PrepareUnwritable(before, blocker);
+  before.run();
+  const std::vector<int> screen = OutsideMessageLines(before);
+  const std::set<std::string> files = Listing(before.dir());
   {
     Story s;
     PrepareUnwritable(s, blocker);
-    const std::set<std::string> before = Listing(s.dir());
-    const std::vector<int> screen = OutsideMessageLines(s);
     MakeInOpenDialog(s, "HOUSE.DRW");  // the script ends while the error waits for Esc
     EXPECT_EQ(s.upperMessage(), messages::kCannotWriteBasicUpper);
     EXPECT_EQ(s.lowerMessage(), messages::kBadNameLower);
-    EXPECT_EQ(Listing(s.dir()), before) << "no READY.BAS and no temporary file";
+    EXPECT_EQ(Listing(s.dir()), files) << "no READY.BAS and no temporary file";
     EXPECT_EQ(OutsideMessageLines(s), screen);
   }
   Story s;
   PrepareUnwritable(s, blocker);
-  const std::set<std::string> before = Listing(s.dir());
-  const std::vector<int> screen = OutsideMessageLines(s);
   QueueMake(s, "HOUSE.DRW").press("x").press(key::kEnter).press(key::kEsc).run();
   ExpectIdleAfterMake(s);
-  EXPECT_EQ(Listing(s.dir()), before);
+  EXPECT_EQ(Listing(s.dir()), files);
   EXPECT_EQ(OutsideMessageLines(s), screen);
 
-  // Once READY.BAS can be written, the same dialog converts.
+  // Once READY.BAS can be written, MAKE converts.
   std::filesystem::permissions(s.dir(), std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add);
   std::filesystem::remove(s.dir() / "READY.BAS");
-  MakeInOpenDialog(s, "HOUSE.DRW");
+  Make(s, "HOUSE.DRW");
   EXPECT_EQ(s.file("READY.BAS"), WithHeader(kWorkedStatements));
 }
 

@@ -158,7 +158,9 @@ TEST_P(Preview, MatchesTheProgramsPixels) {
   Story s;
   s.writeFile("EVERY.DRW", kEveryKindDrawing);
   s.startWorking();
-  s.click(550, 30).click(GetParam().button, 220).type("EVERY.DRW").press(key::kEnter);
+  // Each click after a move of its own, so the pointer cross is where the click is.
+  s.move(550, 30).click(550, 30).move(GetParam().button, 220).click(GetParam().button, 220);
+  s.type("EVERY.DRW").press(key::kEnter);
   s.move(639, 479).run();  // the pointer cross in the corner, away from the canvas
   ASSERT_GT(s.canvasInk(), 1000);
 
