@@ -1,13 +1,19 @@
 #pragma once
+#include <memory>
+
 #include "platform/host.h"
 
 namespace pb::hosts {
 
-// The desktop window: shows the emulated screen and turns SDL2 events into host events.
+// The desktop window: shows the emulated screen at the largest whole scale that fits, turns
+// SDL2 events into host events and sleeps on them while the program waits.
 class SdlHost : public platform::Host {
  public:
   SdlHost();
   ~SdlHost() override;
+  SdlHost(const SdlHost&) = delete;
+  SdlHost& operator=(const SdlHost&) = delete;
+
   bool openDisplay() override;
   void closeDisplay() override;
   bool hasPointingDevice() override;
@@ -19,7 +25,7 @@ class SdlHost : public platform::Host {
 
  private:
   struct Impl;
-  Impl* impl_;
+  std::unique_ptr<Impl> impl_;
 };
 
 }  // namespace pb::hosts
