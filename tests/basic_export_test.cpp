@@ -13,6 +13,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
+#include "platform/cp437.h"
 #include "support/export_samples.h"
 #include "support/story.h"
 
@@ -112,6 +113,16 @@ TEST_F(RecordLoop, WithoutAnInputFileTheLoopEndsAtOnce) {
   EXPECT_EQ(story.file("OUT.BAS"), "");
 }
 
+TEST_F(RecordLoop, AFullDiskIsReportedNotHidden) {
+  story.writeFile("IN.DRW", kEveryKindDrawing);
+  FileTable& files = story.pc().files;
+  ASSERT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
+  if (!files.open("/dev/full", FileTable::Mode::Output, kBasicFile))
+    GTEST_SKIP() << "no /dev/full to write to";
+  EXPECT_FALSE(WriteBasicProgram(story.program()));
+  files.closeAll();
+}
+
 TEST_F(RecordLoop, AFailedWriteIsReported) {
   story.writeFile("IN.DRW", kWorkedDrawing);
   FileTable& files = story.pc().files;
@@ -200,6 +211,19 @@ TEST(Make, WritesReadyBasAndReportsIt) {
   EXPECT_EQ(s.st().fileOpFlag, 0);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(Listing(s.dir()), (std::set<std::string>{"BWCO_SYS.BW1", "HOUSE.DRW", "READY.BAS"}));
+}
+
+TEST(Make, ConvertingMessageNamesTheFileInUpperCase) {
+  // The completion messages are two characters shorter than the lines, so the end of the
+  // converting message stays visible: here the 28th and 29th characters of the name.
+  const std::string name = std::string(27, 'd') + "xy.drw";
+  Story s;
+  s.writeFile(platform::UpperCaseCp437(name), kWorkedDrawing);
+  s.startWorking();
+  Make(s, name);
+  EXPECT_EQ(s.file("READY.BAS"), WithHeader(kWorkedStatements));
+  EXPECT_EQ(s.lowerMessage(), std::string(messages::kConvertedLower) + "XY");
+  EXPECT_EQ(s.upperMessage(), std::string(messages::kConvertedUpper) + "  ");
 }
 
 TEST(Make, EmptyDrawingGivesExactlyTheHeader) {
