@@ -6,11 +6,14 @@
 
 #include "drawing/record_format.h"
 #include "screen/layout.h"
+#include "support/screen_looks.h"
 #include "support/story.h"
 
 namespace pb {
 namespace {
 
+using test::InCross;
+using test::PixelsOf;
 using test::Story;
 namespace key = test::key;
 
@@ -22,13 +25,6 @@ constexpr int kUndoX = 620, kUndoY = 135;
 // Steps from tool 1 to the tool with the next-tool button.
 void SelectTool(Story& s, int tool) {
   for (int t = 1; t < tool; ++t) s.click(kNextToolX, kStepperY);
-}
-
-std::vector<int> Pixels(const Story& s, const Rect& r) {
-  std::vector<int> pixels;
-  for (int y = r.y1; y <= r.y2; ++y)
-    for (int x = r.x1; x <= r.x2; ++x) pixels.push_back(s.pixel(x, y));
-  return pixels;
 }
 
 struct ToolCase {
@@ -148,12 +144,12 @@ TEST(CanvasTools, ParallelogramWithItsFourthCornerOffTheCanvasIsClipped) {
   s.startWorking();
   s.move(kParkX, kParkY).run();
   const Rect rightOfCanvas{521, 200, 533, 420};
-  std::vector<int> before = Pixels(s, rightOfCanvas);
+  std::vector<int> before = PixelsOf(s, rightOfCanvas);
   SelectTool(s, 5);
   // C = (500,400), A = (300,300), B = (500,200): D = (700,300) lies off the canvas.
   s.click(500, 400).click(300, 300).click(500, 200).move(kParkX, kParkY);
   s.click(200, 200).click(210, 210).click(220, 200).move(kParkX, kParkY).run();  // writes it
-  EXPECT_EQ(Pixels(s, rightOfCanvas), before);
+  EXPECT_EQ(PixelsOf(s, rightOfCanvas), before);
   EXPECT_EQ(s.pixel(520, 390), 15);  // C-D reaches the canvas edge
   EXPECT_EQ(s.pixel(520, 210), 15);  // and so does D-B
   EXPECT_EQ(s.workingFile(), "lD, 300 , 300 , 500 , 200 , 500 , 400 , 15 \r\n");
@@ -187,10 +183,10 @@ TEST(CanvasTools, CircleAcrossTheCanvasEdgeIsClipped) {
   s.startWorking();
   s.move(kParkX, kParkY).run();
   const Rect aboveCanvas{0, 0, 639, 14};
-  std::vector<int> before = Pixels(s, aboveCanvas);
+  std::vector<int> before = PixelsOf(s, aboveCanvas);
   SelectTool(s, 6);
   s.click(100, 20).click(100, 60).move(kParkX, kParkY).run();
-  EXPECT_EQ(Pixels(s, aboveCanvas), before);
+  EXPECT_EQ(PixelsOf(s, aboveCanvas), before);
   EXPECT_EQ(s.pixel(100, 60), 15);
 }
 
@@ -244,16 +240,16 @@ TEST(CanvasTools, UndoRestoresTheCanvasExactlyAndDropsTheRecord) {
   s.startWorking();
   SelectTool(s, 4);
   s.click(100, 100).click(200, 200).move(kParkX, kParkY).run();
-  std::vector<int> before = Pixels(s, kCanvas);
+  std::vector<int> before = PixelsOf(s, kCanvas);
   s.click(150, 150).click(300, 300);  // a box over the first one
   s.click(kUndoX, kUndoY).run();
-  EXPECT_EQ(Pixels(s, kCanvas), before);
+  EXPECT_EQ(PixelsOf(s, kCanvas), before);
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_EQ(s.st().pointsToGo, 2);
   EXPECT_EQ(s.st().lastClickX, 300);
 
   s.click(kUndoX, kUndoY).run();  // nothing pending: nothing happens
-  EXPECT_EQ(Pixels(s, kCanvas), before);
+  EXPECT_EQ(PixelsOf(s, kCanvas), before);
 
   s.click(20, 20).click(30, 30).click(40, 40).click(50, 50).run();
   EXPECT_EQ(s.workingFile(),
@@ -266,10 +262,10 @@ TEST(CanvasTools, UndoOfAPaintOverAPicture) {
   s.startWorking();
   SelectTool(s, 3);
   s.click(100, 100).click(200, 200).move(kParkX, kParkY).run();
-  std::vector<int> before = Pixels(s, kCanvas);
+  std::vector<int> before = PixelsOf(s, kCanvas);
   for (int t = 3; t < 7; ++t) s.click(kNextToolX, kStepperY);
   s.click(150, 150).click(kUndoX, kUndoY).run();
-  EXPECT_EQ(Pixels(s, kCanvas), before);
+  EXPECT_EQ(PixelsOf(s, kCanvas), before);
 }
 
 TEST(CanvasTools, TheCrossIsNotInTheSnapshotNorUnderThePicture) {

@@ -5,19 +5,16 @@
 #include <string>
 #include <vector>
 
+#include "support/screen_looks.h"
 #include "support/story.h"
 
 namespace pb {
 namespace {
 
+using test::InCross;
+using test::PixelsOf;
 using test::Story;
 namespace key = test::key;
-
-bool InCross(int dx, int dy) {
-  for (CrossOffset o : kPointerCross)
-    if (o.dx == dx && o.dy == dy) return true;
-  return false;
-}
 
 // A story on the graphics screen without start-up: the routines on their own.
 class PointerCrossTest : public ::testing::Test {
