@@ -5,6 +5,24 @@
 
 namespace pb::platform {
 
+namespace {
+
+// to ^= from over n pixels, eight at a time (block pixels are palette indexes, kept to 0..15).
+void XorRow(uint8_t* to, const uint8_t* from, int n) {
+  constexpr uint64_t kLowNibbles = 0x0F0F0F0F0F0F0F0FULL;
+  int i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t a, b;
+    std::memcpy(&a, to + i, 8);
+    std::memcpy(&b, from + i, 8);
+    a ^= b & kLowNibbles;
+    std::memcpy(to + i, &a, 8);
+  }
+  for (; i < n; ++i) to[i] ^= from[i] & 15;
+}
+
+}  // namespace
+
 Screen::Screen()
     : pixels_(kWidth * kHeight, 0),
       textChars_(kTextColumns * kTextModeRows, ' '),
@@ -100,9 +118,13 @@ void Screen::getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const 
   if (y1 > y2) std::swap(y1, y2);
   block.width = x2 - x1 + 1;
   block.height = y2 - y1 + 1;
-  block.pixels.assign(static_cast<size_t>(block.width) * block.height, 0);
-  // Parts of the rectangle off the screen read as colour 0.
+  const size_t size = static_cast<size_t>(block.width) * block.height;
   const int left = std::max(x1, 0), right = std::min(x2, kWidth - 1);
+  if (x1 >= 0 && y1 >= 0 && x2 < kWidth && y2 < kHeight) {
+    block.pixels.resize(size);
+  } else {
+    block.pixels.assign(size, 0);  // parts off the screen read as colour 0
+  }
   if (left > right) return;
   for (int y = std::max(y1, 0); y <= std::min(y2, kHeight - 1); ++y) {
     std::memcpy(block.pixels.data() + static_cast<size_t>(y - y1) * block.width + (left - x1),
@@ -116,9 +138,9 @@ void Screen::putBlock(int x, int y, const ScreenBlock& block) {
   const int left = std::max(x, viewX1_), right = std::min(x + block.width - 1, viewX2_);
   const int top = std::max(y, viewY1_), bottom = std::min(y + block.height - 1, viewY2_);
   for (int py = top; py <= bottom; ++py) {
-    const uint8_t* from = block.pixels.data() + static_cast<size_t>(py - y) * block.width - x;
-    uint8_t* to = row(py);
-    for (int px = left; px <= right; ++px) to[px] ^= from[px] & 15;
+    XorRow(row(py) + left,
+           block.pixels.data() + static_cast<size_t>(py - y) * block.width + (left - x),
+           right - left + 1);
   }
 }
 

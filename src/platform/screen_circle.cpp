@@ -81,13 +81,11 @@ void Screen::circle(int x, int y, int32_t radius, int colour, std::optional<doub
   };
   double px = 1, py = 0;
   auto offsetNow = [&] {
-    return Offset{static_cast<int>(std::trunc(px * xr + 0.5)),
-                  static_cast<int>(std::trunc(py * yr - 0.5))};
+    return Offset{static_cast<int>(px * xr + 0.5), static_cast<int>(py * yr - 0.5)};
   };
   Offset plotted = offsetNow();
   plotOffset(plotted, a1, a2, a3, a4);
   Offset previous = plotted;
-  double p1 = a1, p2 = a2, p3 = a3, p4 = a4;  // angles of the previous step
   for (int64_t k = 1; k <= steps; ++k) {
     const double nx = px * cosStep + py * sinStep;
     const double ny = py * cosStep - px * sinStep;
@@ -103,12 +101,8 @@ void Screen::circle(int x, int y, int32_t radius, int colour, std::optional<doub
       plotted = previous;
     }
     previous = now;
-    p1 = a1;
-    p2 = a2;
-    p3 = a3;
-    p4 = a4;
   }
-  plotOffset(previous, p1, p2, p3, p4);
+  plotOffset(previous, a1, a2, a3, a4);
 }
 
 }  // namespace pb::platform

@@ -10,9 +10,28 @@ namespace {
 
 constexpr uint16_t kSolid = 0xFFFF;
 
-// The minor coordinate of a line pixel: the float rounded half away from zero.
+// The minor coordinate of a line pixel: the float rounded half away from zero (through
+// double, where adding the half is exact).
 inline int RoundMinor(float value) {
-  return static_cast<int>(std::round(value));
+  const double wide = value;
+  return static_cast<int>(value >= 0 ? wide + 0.5 : wide - 0.5);
+}
+
+// Walks count + 1 pixels along the major axis from `from` in direction `step`, the minor
+// coordinate starting at `minor` and growing by `slope` after every pixel. Only the steps whose
+// major coordinate lies in lo..hi reach `plot`, but the minor coordinate and the style count
+// advance over all of them.
+template <typename Plot>
+void WalkLine(int from, int count, int step, float minor, float slope, int lo, int hi,
+              uint16_t style, Plot plot) {
+  const int first = std::max(0, step > 0 ? lo - from : from - hi);
+  const int last = std::min(count, step > 0 ? hi - from : from - lo);
+  if (first > last) return;
+  for (int i = 0; i < first; ++i) minor += slope;
+  for (int i = first; i <= last; ++i) {
+    if (style >> (15 - (i & 15)) & 1) plot(from + i * step, RoundMinor(minor));
+    minor += slope;
+  }
 }
 
 }  // namespace
@@ -21,37 +40,28 @@ inline int RoundMinor(float value) {
 // precision float that grows by a fixed step, added (not multiplied) at every pixel, so the
 // pixels match the BASIC the exported programs run in.
 void Screen::lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
+  if (viewEmpty()) return;
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
+  const uint8_t ink = static_cast<uint8_t>(colour & 15);
+  uint8_t* const pixels = pixels_.data();
   if (style == kSolid && y1 == y2) {
     span(x1, x2, y1, colour);
     return;
   }
   if (dx > dy) {
-    const int step = x2 > x1 ? 1 : -1;
     const float slope = (static_cast<float>(y2) - static_cast<float>(y1)) / static_cast<float>(dx);
-    float y = static_cast<float>(y1);
-    for (int i = 0, x = x1; i <= dx; ++i, x += step) {
-      if (style >> (15 - (i & 15)) & 1) plot(x, RoundMinor(y), colour);
-      y += slope;
-    }
+    WalkLine(x1, dx, x2 > x1 ? 1 : -1, static_cast<float>(y1), slope, viewX1_, viewX2_, style,
+             [&](int x, int y) {
+               if (y >= viewY1_ && y <= viewY2_) pixels[y * kWidth + x] = ink;
+             });
     return;
   }
-  const int step = y2 > y1 ? 1 : -1;
   const float slope =
       dy == 0 ? 0.0f : (static_cast<float>(x2) - static_cast<float>(x1)) / static_cast<float>(dy);
-  float x = static_cast<float>(x1);
-  if (style == kSolid && x1 == x2) {
-    if (x1 < viewX1_ || x1 > viewX2_) return;
-    const int top = std::max(std::min(y1, y2), viewY1_);
-    const int bottom = std::min(std::max(y1, y2), viewY2_);
-    const uint8_t ink = static_cast<uint8_t>(colour & 15);
-    for (int y = top; y <= bottom; ++y) row(y)[x1] = ink;
-    return;
-  }
-  for (int i = 0, y = y1; i <= dy; ++i, y += step) {
-    if (style >> (15 - (i & 15)) & 1) plot(RoundMinor(x), y, colour);
-    x += slope;
-  }
+  WalkLine(y1, dy, y2 > y1 ? 1 : -1, static_cast<float>(x1), slope, viewY1_, viewY2_, style,
+           [&](int y, int x) {
+             if (x >= viewX1_ && x <= viewX2_) pixels[y * kWidth + x] = ink;
+           });
 }
 
 void Screen::line(int x1, int y1, int x2, int y2, int colour, std::optional<uint16_t> style) {
