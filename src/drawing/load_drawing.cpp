@@ -57,21 +57,24 @@ int16_t Grey(int16_t colour) {
   return colour;
 }
 
-// Reads the fields of one record. A failed read leaves its variable as it was; false when the
-// file gave out in the middle, so the replay stops instead of reading past it.
-bool ReadFieldsOf(Program& p, RecordKind kind) {
+enum class FieldsRead { Complete, Damaged, FileEnded };
+
+// Reads the fields of one record. A failed read leaves its variable as it was; a record cut
+// short by the end of the file ends the replay instead of reading past it.
+FieldsRead ReadFieldsOf(Program& p, RecordKind kind) {
   platform::FileTable& files = p.pc.files;
+  bool complete = true;
   if (kind == RecordKind::Comment) {
     std::string text;  // passed over whole, commas and all
-    return files.readLine(kDrawingFile, text) || !files.atEnd(kDrawingFile);
+    complete = files.readLine(kDrawingFile, text);
+  } else if (FieldTargets targets = TargetsOf(p.st, kind); targets.count > 0) {
+    std::array<int16_t, 7> values{};
+    for (int i = 0; i < targets.count; ++i) values[i] = *targets.fields[i];
+    complete = drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
+    for (int i = 0; i < targets.count; ++i) *targets.fields[i] = values[i];
   }
-  FieldTargets targets = TargetsOf(p.st, kind);
-  if (targets.count == 0) return true;
-  std::array<int16_t, 7> values{};
-  for (int i = 0; i < targets.count; ++i) values[i] = *targets.fields[i];
-  bool complete = drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
-  for (int i = 0; i < targets.count; ++i) *targets.fields[i] = values[i];
-  return complete || !files.atEnd(kDrawingFile);
+  if (complete) return FieldsRead::Complete;
+  return files.atEnd(kDrawingFile) ? FieldsRead::FileEnded : FieldsRead::Damaged;
 }
 
 // Before anything changes: a name that reaches the working file by any spelling is no name.
@@ -87,6 +90,15 @@ bool OpenedWorkingFile(platform::FileTable& files) {
          inode == workingInode;
 }
 
+// A device or a pipe is no drawing: its data may never end. It is reported as a file that is
+// not there, and the name is asked for again.
+void RefuseEndlessFile(Program& p) {
+  p.pc.files.close(kDrawingFile);
+  ShowUpperMessage(p, messages::kNotFoundUpper, 11);
+  ShowLowerMessage(p, messages::kNotFoundLower, 3);
+  WaitForEsc(p);
+}
+
 // Asks for a name until file 1 is open on it; false when the user gave up.
 bool OpenDrawingToLoad(Program& p) {
   ProgramState& st = p.st;
@@ -99,9 +111,13 @@ bool OpenDrawingToLoad(Program& p) {
       st.fileOpFlag = 0;
       continue;
     }
-    if (!OpenedWorkingFile(p.pc.files)) return true;
-    p.pc.files.close(kDrawingFile);  // reached the working file after all: never load it
-    break;
+    if (OpenedWorkingFile(p.pc.files)) {
+      p.pc.files.close(kDrawingFile);  // reached the working file after all: never load it
+      break;
+    }
+    uint64_t length = 0;
+    if (platform::RegularFileLength(st.enteredFileName, length)) return true;
+    RefuseEndlessFile(p);
   }
   st.enteredFileName = st.currentFileName;
   ShowIdleMessages(p);
@@ -121,8 +137,9 @@ void ReplayDrawingFile(Program& p) {
   while (files.isOpen(kDrawingFile) && !files.atEnd(kDrawingFile)) {
     std::string kindText;
     if (!files.readText(kDrawingFile, kindText)) break;
-    RecordKind kind = drawing::KindFromText(kindText);
-    if (!ReadFieldsOf(p, kind)) break;
+    FieldsRead read = ReadFieldsOf(p, drawing::KindFromText(kindText));
+    if (read == FieldsRead::FileEnded) break;
+    if (read == FieldsRead::Damaged) continue;  // a value the file cannot hold: not drawn
     if (st.grayLoad) {
       st.drawColour = Grey(st.drawColour);
       st.borderColour = Grey(st.borderColour);

@@ -1,0 +1,266 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "dialogs/file_dialog.h"
+#include "support/file_menu.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kLine = "l, 100 , 100 , 200 , 200 , 15 \r\n";
+const std::string kSecondLine = "l, 120 , 300 , 300 , 300 , 15 \r\n";
+const std::string kPoint = "ps, 50 , 50 , 15 \r\n";
+
+class LoadStory : public ::testing::Test {
+ protected:
+  void SetUp() override { s.startWorking(); }
+
+  // The canvas after opening a file of these bytes on a fresh drawing.
+  std::vector<int> pictureOf(const std::string& bytes) {
+    s.writeFile("PICTURE", bytes);
+    menu.newDrawing().open("PICTURE");
+    return CanvasPixels(s);
+  }
+
+  // The state every completed load leaves.
+  void expectLoaded(const std::string& name) {
+    EXPECT_EQ(s.st().currentFileName, name);
+    EXPECT_EQ(s.st().enteredFileName, name);
+    EXPECT_EQ(s.st().lastClickX, 0);
+    EXPECT_FALSE(s.st().pendingRecord.pending);
+    EXPECT_FALSE(s.st().replaying);
+    EXPECT_EQ(s.st().closeMenu, 1);
+    EXPECT_EQ(s.workingFile(), "");
+  }
+
+  Story s;
+  FileMenu menu{s};
+};
+
+TEST_F(LoadStory, AnEmptyFileClearsTheCanvasAndTakesItsName) {
+  s.writeFile("EMPTY", "");
+  s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
+  menu.open("EMPTY");
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kNotSavedUpper);
+  s.press(key::kEnter);
+  std::vector<int> canvas = CanvasPixels(s);
+  EXPECT_EQ(canvas, std::vector<int>(canvas.size(), 0));
+  expectLoaded("EMPTY");
+}
+
+TEST_F(LoadStory, ASavedDrawingLoadsAsTheSamePicture) {
+  s.click(100, 100).click(200, 200);               // LINE
+  StepTool(s, 2).click(60, 60).click(160, 120);    // LINE B
+  StepTool(s, 3).click(300, 300).click(340, 330);  // CIRCLE
+  StepTool(s, 1).click(300, 300);                  // PAINT inside the circle
+  StepTool(s, 1).click(400, 50);                   // POINT
+  menu.saveAs("SAVED").close();
+  std::vector<int> saved = CanvasPixels(s);
+  menu.newDrawing().open("SAVED");
+  EXPECT_EQ(CanvasPixels(s), saved);
+  expectLoaded("SAVED");
+}
+
+TEST_F(LoadStory, CommentsArePassedOverWholeWhateverTheyHold) {
+  std::vector<int> lineOnly = pictureOf(kLine);
+  EXPECT_EQ(pictureOf("rem,a, b,, c , 15 \r\n" + kLine), lineOnly);
+  EXPECT_EQ(pictureOf("rem,c\r\n" + kLine), lineOnly);
+  EXPECT_EQ(pictureOf("rem,lbf, 15 , 15 , 500 , 450 , 15 \r\n" + kLine), lineOnly);
+}
+
+TEST_F(LoadStory, APlainPaintRecordIsOneFillBoundedByItsOwnColour) {
+  pictureOf("lb, 100 , 100 , 200 , 200 , 4 \r\np, 150 , 150 , 4 \r\n");
+  EXPECT_EQ(s.pixel(150, 150), 4);
+  EXPECT_EQ(s.pixel(101, 199), 4);
+  EXPECT_EQ(s.pixel(250, 250), 0);
+}
+
+TEST_F(LoadStory, ACircleTakesExactlyTheStoredRadius) {
+  pictureOf("c, 200 , 200 , 50 , 15 \r\n");
+  EXPECT_EQ(s.pixel(250, 200), 15);
+  EXPECT_EQ(s.pixel(251, 200), 0);
+  EXPECT_EQ(s.pixel(249, 200), 0);
+  EXPECT_EQ(s.pixel(200, 200), 0);
+}
+
+TEST_F(LoadStory, AGreyLoadMapsTheColoursAndLeavesTheDrawingUnnamed) {
+  const std::string coloured =
+      "l, 20 , 30 , 200 , 30 , 4 \r\nl, 20 , 40 , 200 , 40 , 12 \r\n"
+      "lb, 300 , 300 , 400 , 400 , 4 \r\np2, 350 , 350 , 14 , 4 \r\n";
+  const std::string greyed =
+      "l, 20 , 30 , 200 , 30 , 8 \r\nl, 20 , 40 , 200 , 40 , 7 \r\n"
+      "lb, 300 , 300 , 400 , 400 , 8 \r\np2, 350 , 350 , 7 , 8 \r\n";
+  std::vector<int> expected = pictureOf(greyed);
+  s.writeFile("COLOURED", coloured);
+  StepTool(s, 3).rightClick(560, 350).run();  // a tool and colours of the user's own
+  const int16_t tool = s.st().currentTool, colour = s.st().drawColour, border = s.st().borderColour;
+  menu.newDrawing().openGrey("COLOURED");
+  EXPECT_EQ(CanvasPixels(s), expected);
+  EXPECT_EQ(s.pixel(100, 30), 8);
+  EXPECT_EQ(s.pixel(100, 40), 7);
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.st().currentTool, tool);
+  EXPECT_EQ(s.st().drawColour, colour);
+  EXPECT_EQ(s.st().borderColour, border);
+  EXPECT_FALSE(s.st().grayLoad);
+}
+
+TEST_F(LoadStory, UndoAfterALoadComesBackToTheLoadedPicture) {
+  std::vector<int> loaded = pictureOf(kLine);
+  s.click(120, 300).click(300, 300).click(620, 135);
+  EXPECT_EQ(CanvasPixels(s), loaded);
+}
+
+TEST_F(LoadStory, AFileNotFoundAsksForTheNameAgain) {
+  s.writeFile("X", kLine);
+  menu.open("NOPE");
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kNotFoundLower);
+  s.press(key::kEsc).type("X").press(key::kEnter);
+  s.run();
+  expectLoaded("X");
+  EXPECT_EQ(s.pixel(150, 150), 15);
+}
+
+TEST_F(LoadStory, EscAtTheWarningAsksForTheNameAgainAndEscThenChangesNothing) {
+  s.writeFile("X", kPoint);
+  s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
+  s.run();
+  std::vector<int> before = CanvasPixels(s);
+  menu.open("X");
+  s.press(key::kEsc).press(key::kEsc);
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+  menu.close();
+  EXPECT_EQ(CanvasPixels(s), before);
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_TRUE(s.st().pendingRecord.pending);
+}
+
+TEST_F(LoadStory, EnterAtTheWarningLoadsAndDropsTheUnsavedWork) {
+  s.writeFile("X", kPoint);
+  s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
+  menu.open("X");
+  s.press(key::kEnter);
+  s.run();
+  expectLoaded("X");
+  EXPECT_EQ(s.pixel(50, 50), 15);
+  EXPECT_EQ(s.pixel(150, 150), 0);
+}
+
+struct OtherSpelling {
+  const char* typed;
+  const char* linkTo;
+};
+
+class WorkingFileAtOpen : public LoadStory, public ::testing::WithParamInterface<OtherSpelling> {};
+
+TEST_P(WorkingFileAtOpen, IsNeverLoadedNorEmptied) {
+  if (GetParam().linkTo) fs::create_symlink(GetParam().linkTo, s.dir() / GetParam().typed);
+  s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
+  s.run();
+  std::vector<int> before = CanvasPixels(s);
+  menu.open(GetParam().typed);
+  s.press(key::kEnter);  // at the warning, should there be one
+  s.run();
+  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  menu.close();
+  EXPECT_EQ(CanvasPixels(s), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileAtOpen,
+                         ::testing::Values(OtherSpelling{"./BWCO_SYS.BW1", nullptr},
+                                           OtherSpelling{"W", "BWCO_SYS.BW1"}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// --- damaged files ------------------------------------------------------------------------------
+
+std::string BinaryBytes() {
+  std::string bytes;
+  uint32_t state = 12345;
+  for (int i = 0; i < 20000; ++i) {
+    state = state * 1103515245u + 12345u;
+    char c = static_cast<char>(state >> 24);
+    bytes += c == 26 ? 'x' : c;  // no Ctrl-Z, so the whole file is read
+  }
+  return bytes;
+}
+
+struct DamagedFile {
+  const char* what;
+  std::string bytes;
+  bool pointAfter;  // the damage is followed by kPoint, which must still be drawn
+};
+
+class DamagedFileLoad : public LoadStory, public ::testing::WithParamInterface<DamagedFile> {};
+
+TEST_P(DamagedFileLoad, EndsAsAnOrdinaryLoad) {
+  s.writeFile("DAMAGED", GetParam().bytes + (GetParam().pointAfter ? kPoint : ""));
+  menu.open("DAMAGED");
+  s.run();
+  expectLoaded("DAMAGED");
+  if (GetParam().pointAfter) {
+    EXPECT_EQ(s.pixel(50, 50), 15);
+  }
+  // The program goes on working afterwards.
+  s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
+  s.run();
+  EXPECT_EQ(s.workingFile(), kLine);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DamagedFileLoad,
+    ::testing::Values(
+        DamagedFile{"CutRecord", kPoint + "l, 100 , 100 , 20", false},
+        DamagedFile{"CutAfterAComma", kPoint + "lD, 100 ,", false},
+        DamagedFile{"NoFinalLineEnd", "ps, 50 , 50 , 15 ", false},
+        DamagedFile{"OutsideSixteenBits", "l, 99999 , 100 , 200 , 200 , 15 \r\n", true},
+        DamagedFile{"NegativeOverflow", "c, 100 , 100 , -40000 , 15 \r\n", true},
+        DamagedFile{"HugeRadius", "c, 300 , 300 , 32767 , 15 \r\n", true},
+        DamagedFile{"StrayText", "hello, world\r\n , ,\r\n\r\n", true},
+        DamagedFile{"NotANumber", "l, abc , 1e3 , -- , 2.5 , 15 \r\n", true},
+        DamagedFile{"UnixLineEnds", "l, 1 , 2 , 3 , 4 , 5 \nl, 5 , 6 , 7 , 8 , 9 \n", true},
+        DamagedFile{"UnclosedQuote", kPoint + "\"l, 1 , 2", false},
+        DamagedFile{"CommentAtTheEnd", kPoint + "rem", false},
+        DamagedFile{"CommentWithNoText", "rem,\r\n", true},
+        DamagedFile{"VeryLongLine", std::string(100000, 'x') + "\r\n", true},
+        DamagedFile{"VeryLongNumber", "ps, " + std::string(5000, '9') + " , 1 , 1 \r\n", true},
+        DamagedFile{"OnlyBlanks", "     ", false},
+        DamagedFile{"ControlZ", kPoint + "\x1a" + "l, 1 , 2 , 3 , 4 , 5 \r\n", false},
+        DamagedFile{"Binary", BinaryBytes(), false},
+        DamagedFile{"NulBytes", std::string(3000, '\0'), true}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(LoadStory, ADirectoryOrADeviceIsNotOpenedAsADrawing) {
+  fs::create_directory(s.dir() / "FOLDER");
+  if (fs::exists("/dev/zero")) fs::create_symlink("/dev/zero", s.dir() / "ZERO");
+  for (const char* name : {"FOLDER", "ZERO"}) {
+    SCOPED_TRACE(name);
+    menu.open(name);
+    s.run();
+    EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper);
+    s.press(key::kEsc).press(key::kEsc);
+    s.run();
+    EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+    EXPECT_EQ(s.st().currentFileName, kNoName);
+    menu.close();
+  }
+}
+
+}  // namespace
+}  // namespace pb::test

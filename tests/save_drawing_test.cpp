@@ -1,0 +1,503 @@
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <pwd.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <string>
+
+#include "dialogs/file_dialog.h"
+#include "support/file_menu.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The record of a LINE drawn with clicks at (100,100) and (200,200), and of a second one.
+const std::string kLine = "l, 100 , 100 , 200 , 200 , 15 \r\n";
+const std::string kSecondLine = "l, 120 , 300 , 300 , 300 , 15 \r\n";
+// A drawing saved earlier.
+const std::string kOld = "lb, 20 , 20 , 60 , 60 , 14 \r\n";
+
+const std::string kSavedUpper = " FILE IS SAVED NOW!                             ";
+const std::string kSavedLower = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.    ";
+const std::string kWriteFailedUpper = " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
+const std::string kReadFailedUpper = " ERROR: CANNOT READ THE DRAWING FILE.            ";
+
+Story& DrawLine(Story& s) {
+  return s.click(100, 100).click(200, 200);
+}
+Story& DrawSecondLine(Story& s) {
+  return s.click(120, 300).click(300, 300);
+}
+
+class SaveStory : public ::testing::Test {
+ protected:
+  void SetUp() override { s.startWorking(); }
+  std::string upper47() const { return s.textAt(9, 10, 47); }
+  std::string lower47() const { return s.textAt(11, 10, 47); }
+
+  Story s;
+  FileMenu menu{s};
+};
+
+// --- the successful paths ---------------------------------------------------------------------
+
+TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
+  DrawLine(s);
+  menu.save().name("first");
+  s.run();
+  EXPECT_EQ(s.file("FIRST"), kLine);
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.st().currentFileName, "FIRST");
+  EXPECT_EQ(s.st().enteredFileName, "FIRST");
+  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_EQ(upper47(), kSavedUpper);
+  EXPECT_EQ(lower47(), kSavedLower);
+  // The start of the Save As stays to the right of the done message; the name wraps.
+  EXPECT_EQ(s.textAt(11, 57, 24), " OPERATE WITH FILE: FIRS");
+  EXPECT_EQ(s.textAt(12, 1, 1), "T");
+
+  menu.close();
+  std::vector<int> saved = CanvasPixels(s);
+  s.click(620, 135);  // undo: nothing is pending any more
+  EXPECT_EQ(CanvasPixels(s), saved);
+}
+
+TEST_F(SaveStory, SaveAppendsTheNewRecordsToTheLoadedFileInDrawingOrder) {
+  s.writeFile("X", kOld);
+  menu.open("X");
+  StepTool(s, 5);  // CIRCLE
+  s.click(100, 100).click(103, 104).click(200, 200).click(210, 200);
+  menu.save();
+  s.run();
+  EXPECT_EQ(s.file("X"), kOld + "c, 100 , 100 , 5 , 15 \r\n" + "c, 200 , 200 , 10 , 15 \r\n");
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_EQ(upper47(), kSavedUpper);
+  EXPECT_EQ(s.textAt(11, 57, 23), " OPERATING WITH FILE: X");
+}
+
+TEST_F(SaveStory, SaveAsWritesTheOldFileThenTheNewWorkAndLeavesTheOldFileAlone) {
+  s.writeFile("X", kOld);
+  menu.open("X");
+  DrawLine(s);
+  menu.saveAs("y");
+  s.run();
+  EXPECT_EQ(s.file("Y"), kOld + kLine);
+  EXPECT_EQ(s.file("X"), kOld);
+  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.st().enteredFileName, "Y");
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(upper47(), kSavedUpper);
+}
+
+TEST_F(SaveStory, SaveAsOfAnUnnamedDrawingHoldsOnlyTheWorkingFile) {
+  DrawLine(s);
+  DrawSecondLine(s);
+  menu.saveAs("Y");
+  s.run();
+  EXPECT_EQ(s.file("Y"), kLine + kSecondLine);
+}
+
+TEST_F(SaveStory, AfterAGreyLoadSaveAsksForANameAndSavesOnlyTheNewWork) {
+  s.writeFile("X", kOld);
+  menu.openGrey("X");
+  DrawLine(s);
+  menu.save().name("Z");
+  s.run();
+  EXPECT_EQ(s.file("Z"), kLine);
+  EXPECT_EQ(s.file("X"), kOld);
+  EXPECT_EQ(s.st().currentFileName, "Z");
+}
+
+TEST_F(SaveStory, SaveRightAfterASaveDoesNothingNotEvenAMessage) {
+  DrawLine(s);
+  menu.saveAs("A").close().save();
+  s.run();
+  EXPECT_EQ(s.file("A"), kLine);
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+}
+
+TEST_F(SaveStory, SaveWithoutAnyClickDoesNothingEvenWithoutAName) {
+  menu.save();
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+}
+
+TEST_F(SaveStory, SaveAsWithNoChangeStillWritesTheCurrentFile) {
+  s.writeFile("X", kOld);
+  menu.open("X").saveAs("Y");
+  s.run();
+  EXPECT_EQ(s.file("Y"), kOld);
+  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(upper47(), kSavedUpper);
+}
+
+TEST_F(SaveStory, SaveAsOntoTheCurrentNameIsAPlainSave) {
+  s.writeFile("X", kOld);
+  menu.open("X");
+  DrawLine(s);
+  menu.saveAs("X");
+  s.run();
+  EXPECT_EQ(s.file("X"), kOld + kLine);
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().enteredFileName, "X");
+  EXPECT_EQ(s.st().fileOpFlag, 0);
+  // The abandoned Save As has the last word.
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+}
+
+TEST_F(SaveStory, SaveAsOntoAnExistingFileAsksAndOnlyYOverwrites) {
+  s.writeFile("Y", "old\r\n");
+  DrawLine(s);
+  menu.saveAs("Y");
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kExistsUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kExistsLower);
+  s.type("n").press(key::kEnter).type("y");
+  s.run();
+  EXPECT_EQ(s.file("Y"), kLine);
+  EXPECT_EQ(s.st().currentFileName, "Y");
+}
+
+TEST_F(SaveStory, EscAtTheOverwriteQuestionLeavesEverythingAsItWas) {
+  s.writeFile("Y", "old\r\n");
+  DrawLine(s);
+  menu.saveAs("Y");
+  s.press(key::kEsc);
+  s.run();
+  EXPECT_EQ(s.file("Y"), "old\r\n");
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+}
+
+TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
+  s.writeFile("X", kOld);
+  menu.open("X");
+  DrawLine(s);
+  DrawSecondLine(s);
+  std::vector<int> before = CanvasPixels(s);
+  menu.newDrawing();
+  s.press(key::kEsc);
+  menu.close();
+  EXPECT_EQ(CanvasPixels(s), before);
+  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().enteredFileName, "X");
+  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_TRUE(s.st().pendingRecord.pending);
+
+  menu.newDrawing();
+  s.press(key::kEnter);
+  std::vector<int> cleared = CanvasPixels(s);
+  EXPECT_EQ(cleared, std::vector<int>(cleared.size(), 0));  // the dialog went too
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.file("X"), kOld);
+}
+
+// --- other spellings of the same file -----------------------------------------------------------
+
+struct Spelling {
+  const char* typed;
+  const char* linkTo = nullptr;  // the typed name is made a link to this, when given
+  bool hardLink = false;
+};
+
+class SpellingStory : public SaveStory, public ::testing::WithParamInterface<Spelling> {
+ protected:
+  void makeLink() {
+    const Spelling& spelling = GetParam();
+    if (!spelling.linkTo) return;
+    if (spelling.hardLink)
+      fs::create_hard_link(s.dir() / spelling.linkTo, s.dir() / spelling.typed);
+    else
+      fs::create_symlink(spelling.linkTo, s.dir() / spelling.typed);
+  }
+};
+
+class CurrentFileSpelling : public SpellingStory {};
+
+TEST_P(CurrentFileSpelling, SaveAsOntoTheCurrentFileIsAPlainSaveThatNeverCutsIt) {
+  s.writeFile("X", kOld);
+  makeLink();
+  menu.open("X");
+  DrawLine(s);
+  menu.saveAs(GetParam().typed);
+  s.run();
+  EXPECT_EQ(s.file("X"), kOld + kLine);
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().enteredFileName, "X");
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, CurrentFileSpelling,
+                         ::testing::Values(Spelling{"./X"}, Spelling{"L", "X"},
+                                           Spelling{"H", "X", true}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+class WorkingFileSpelling : public SpellingStory {};
+
+TEST_P(WorkingFileSpelling, SaveAsNeverTakesTheWorkingFileAsItsTarget) {
+  makeLink();
+  DrawLine(s);
+  DrawSecondLine(s);
+  menu.saveAs(GetParam().typed);
+  s.run();
+  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+}
+
+INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileSpelling,
+                         ::testing::Values(Spelling{"./BWCO_SYS.BW1"},
+                                           Spelling{"W", "BWCO_SYS.BW1"},
+                                           Spelling{"H", "BWCO_SYS.BW1", true}),
+                         [](const auto& info) { return std::to_string(info.index); });
+
+// --- saves that fail --------------------------------------------------------------------------
+
+// Runs a story in a child process, as the unprivileged user "nobody" when `asNobody` (root
+// writes through any file mode). The child's failures are printed as usual and its exit status
+// carries the verdict. Returns a reason when the child could not be set up.
+std::string RunInChild(const std::function<void()>& story, bool asNobody,
+                       const std::function<void()>& setUp = {}) {
+  const passwd* nobody = getpwnam("nobody");
+  if (asNobody && geteuid() == 0 && !nobody) return "there is no user nobody";
+  std::fflush(stdout);
+  pid_t pid = fork();
+  if (pid < 0) return "fork failed";
+  if (pid == 0) {
+    setenv("TMPDIR", "/tmp", 1);
+    if (asNobody && geteuid() == 0) {
+      if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
+        _exit(2);
+    }
+    if (setUp) setUp();
+    story();
+    std::fflush(stdout);
+    _exit(::testing::Test::HasFailure() ? 1 : 0);
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "cannot switch to the user nobody";
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the story in the child process failed (its messages are above)";
+  return "";
+}
+
+#define RUN_IN_CHILD(asNobody, ...)                                              \
+  do {                                                                           \
+    std::string whyNot = RunInChild(__VA_ARGS__, asNobody);                      \
+    if (!whyNot.empty()) GTEST_SKIP() << "permission story skipped: " << whyNot; \
+  } while (0)
+
+// After a failed save: the error shown, then, once Esc came, every record still in the working
+// file, the drawing still marked as changed, and the dialog idle again.
+void ExpectErrorShown(Story& s, const std::string& upper) {
+  s.run();
+  EXPECT_EQ(s.upperMessage(), upper);
+  EXPECT_EQ(s.lowerMessage(), messages::kBadNameLower);
+}
+
+void ExpectWorkKept(Story& s, const std::string& working, const std::string& currentName) {
+  s.press(key::kEsc);
+  s.run();
+  EXPECT_EQ(s.workingFile(), working);
+  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_NE(s.st().lastClickX, 0);
+  EXPECT_EQ(s.st().currentFileName, currentName);
+  EXPECT_EQ(s.st().enteredFileName, currentName);
+  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+}
+
+TEST(SaveFailure, SaveOntoAReadOnlyFileKeepsTheWorkAndAnotherNameWorks) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("X", kOld);
+    menu.open("X");
+    DrawLine(s);
+    DrawSecondLine(s);
+    s.run();
+    fs::permissions(s.dir() / "X", fs::perms::owner_read);
+    menu.save();
+    ExpectErrorShown(s, std::string(messages::kBadNameUpper));
+    ExpectWorkKept(s, kLine + kSecondLine, "X");
+    EXPECT_EQ(s.file("X"), kOld);
+    menu.saveAs("Z");
+    s.run();
+    EXPECT_EQ(s.file("Z"), kOld + kLine + kSecondLine);
+    EXPECT_EQ(s.workingFile(), "");
+  });
+}
+
+TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("Y", "old\r\n");
+    fs::permissions(s.dir() / "Y", fs::perms::owner_read);
+    DrawLine(s);
+    menu.saveAs("Y").s.type("y");
+    ExpectErrorShown(s, std::string(messages::kBadNameUpper));
+    s.press(key::kEsc);
+    s.run();
+    EXPECT_EQ(s.file("Y"), "old\r\n");
+    EXPECT_EQ(s.st().currentFileName, kNoName);
+    EXPECT_NE(s.st().lastClickX, 0);
+    EXPECT_TRUE(s.st().pendingRecord.pending);
+  });
+}
+
+TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    fs::create_directory(s.dir() / "RO");
+    fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+    DrawLine(s);
+    DrawSecondLine(s);
+    menu.saveAs("RO/Y");
+    ExpectErrorShown(s, std::string(messages::kBadNameUpper));
+    s.press(key::kEsc);
+    s.run();
+    EXPECT_FALSE(s.fileExists("RO/Y"));
+    EXPECT_EQ(s.workingFile(), kLine);
+    EXPECT_TRUE(s.st().pendingRecord.pending);
+    EXPECT_EQ(s.st().currentFileName, kNoName);
+  });
+}
+
+class FullDevice : public SaveStory {
+ protected:
+  void SetUp() override {
+    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+    SaveStory::SetUp();
+  }
+};
+
+TEST_F(FullDevice, SaveAsOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
+  fs::create_symlink("/dev/full", s.dir() / "FULL");
+  DrawLine(s);
+  menu.saveAs("FULL").s.type("y");
+  ExpectErrorShown(s, kWriteFailedUpper);
+  ExpectWorkKept(s, kLine, kNoName);
+  EXPECT_TRUE(fs::is_symlink(s.dir() / "FULL"));
+  menu.saveAs("OK");
+  s.run();
+  EXPECT_EQ(s.file("OK"), kLine);
+  EXPECT_EQ(s.workingFile(), "");
+}
+
+TEST_F(FullDevice, SaveOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
+  DrawLine(s);
+  menu.saveAs("X").close();
+  DrawSecondLine(s);
+  s.run();
+  fs::remove(s.dir() / "X");
+  fs::create_symlink("/dev/full", s.dir() / "X");
+  menu.save();
+  ExpectErrorShown(s, kWriteFailedUpper);
+  ExpectWorkKept(s, kSecondLine, "X");
+}
+
+TEST_F(SaveStory, SaveAsAfterTheCurrentFileWasDeletedReportsTheReadAndWritesNoTarget) {
+  s.writeFile("X", kOld);
+  menu.open("X");
+  DrawLine(s);
+  DrawSecondLine(s);
+  s.run();
+  fs::remove(s.dir() / "X");
+  menu.saveAs("Y");
+  ExpectErrorShown(s, kReadFailedUpper);
+  ExpectWorkKept(s, kLine + kSecondLine, "X");
+  EXPECT_FALSE(s.fileExists("Y"));
+  // A plain Save still keeps the work, in a new file of the old name.
+  menu.save();
+  s.run();
+  EXPECT_EQ(s.file("X"), kLine + kSecondLine);
+  EXPECT_EQ(s.workingFile(), "");
+}
+
+// A file-size limit makes a write stop half-way, as a full disk does.
+void LimitFileSize(rlim_t bytes) {
+  std::signal(SIGXFSZ, SIG_IGN);
+  rlimit limit{bytes, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+void LiftFileSizeLimit() {
+  rlimit limit{RLIM_INFINITY, RLIM_INFINITY};
+  setrlimit(RLIMIT_FSIZE, &limit);
+}
+
+TEST(SaveFailure, SaveCutShortPutsTheFileBackSoARetryAppendsOnce) {
+  RUN_IN_CHILD(false, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("X", kOld);
+    menu.open("X");
+    DrawLine(s);
+    DrawSecondLine(s);
+    s.run();
+    LimitFileSize(kOld.size() + kLine.size() + 10);  // the working file fits, X does not
+    menu.save();
+    ExpectErrorShown(s, kWriteFailedUpper);
+    EXPECT_EQ(s.file("X"), kOld);
+    ExpectWorkKept(s, kLine + kSecondLine, "X");
+    LiftFileSizeLimit();
+    menu.close().save();
+    s.run();
+    EXPECT_EQ(s.file("X"), kOld + kLine + kSecondLine);
+  });
+}
+
+TEST(SaveFailure, SaveAsCutShortLeavesNoHalfWrittenTarget) {
+  RUN_IN_CHILD(false, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("X", kOld);
+    menu.open("X");
+    DrawLine(s);
+    DrawSecondLine(s);
+    s.run();
+    LimitFileSize(kOld.size() + kLine.size() + 10);
+    menu.saveAs("Y");
+    ExpectErrorShown(s, kWriteFailedUpper);
+    EXPECT_FALSE(s.fileExists("Y"));
+    ExpectWorkKept(s, kLine + kSecondLine, "X");
+    EXPECT_EQ(s.file("X"), kOld);
+  });
+}
+
+}  // namespace
+}  // namespace pb::test
