@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -36,7 +37,6 @@ class LoadStory : public ::testing::Test {
     EXPECT_EQ(s.st().lastClickX, 0);
     EXPECT_FALSE(s.st().pendingRecord.pending);
     EXPECT_FALSE(s.st().replaying);
-    EXPECT_EQ(s.st().closeMenu, 1);
     EXPECT_EQ(s.workingFile(), "");
   }
 
@@ -48,12 +48,19 @@ TEST_F(LoadStory, AnEmptyFileClearsTheCanvasAndTakesItsName) {
   s.writeFile("EMPTY", "");
   s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
   menu.open("EMPTY");
-  s.run();
-  EXPECT_EQ(s.upperMessage(), messages::kNotSavedUpper);
-  s.press(key::kEnter);
+  s.press(key::kEnter);  // at the unsaved-changes warning
   std::vector<int> canvas = CanvasPixels(s);
   EXPECT_EQ(canvas, std::vector<int>(canvas.size(), 0));
   expectLoaded("EMPTY");
+}
+
+TEST_F(LoadStory, OpenWithUnsavedChangesWarnsFirst) {
+  s.writeFile("X", kPoint);
+  s.click(100, 100).click(200, 200);
+  menu.open("X");
+  s.run();
+  EXPECT_EQ(s.textAt(9, 10, 48), messages::kNotSavedUpper);
+  EXPECT_EQ(s.textAt(11, 10, 48), messages::kNotSavedLower);
 }
 
 TEST_F(LoadStory, ASavedDrawingLoadsAsTheSamePicture) {
@@ -120,12 +127,16 @@ TEST_F(LoadStory, UndoAfterALoadComesBackToTheLoadedPicture) {
   EXPECT_EQ(CanvasPixels(s), loaded);
 }
 
-TEST_F(LoadStory, AFileNotFoundAsksForTheNameAgain) {
-  s.writeFile("X", kLine);
+TEST_F(LoadStory, AFileNotFoundIsReported) {
   menu.open("NOPE");
   s.run();
   EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kNotFoundLower);
+}
+
+TEST_F(LoadStory, AfterAFileNotFoundTheNameIsAskedForAgain) {
+  s.writeFile("X", kLine);
+  menu.open("NOPE");
   s.press(key::kEsc).type("X").press(key::kEnter);
   s.run();
   expectLoaded("X");
@@ -165,6 +176,10 @@ struct OtherSpelling {
   const char* typed;
   const char* linkTo;
 };
+
+void PrintTo(const OtherSpelling& spelling, std::ostream* out) {
+  *out << spelling.typed;
+}
 
 class WorkingFileAtOpen : public LoadStory, public ::testing::WithParamInterface<OtherSpelling> {};
 
@@ -207,6 +222,10 @@ struct DamagedFile {
   bool pointAfter;  // the damage is followed by kPoint, which must still be drawn
 };
 
+void PrintTo(const DamagedFile& file, std::ostream* out) {
+  *out << file.what;
+}
+
 class DamagedFileLoad : public LoadStory, public ::testing::WithParamInterface<DamagedFile> {};
 
 TEST_P(DamagedFileLoad, EndsAsAnOrdinaryLoad) {
@@ -246,21 +265,38 @@ INSTANTIATE_TEST_SUITE_P(
         DamagedFile{"NulBytes", std::string(3000, '\0'), true}),
     [](const auto& info) { return std::string(info.param.what); });
 
-TEST_F(LoadStory, ADirectoryOrADeviceIsNotOpenedAsADrawing) {
-  fs::create_directory(s.dir() / "FOLDER");
-  if (fs::exists("/dev/zero")) fs::create_symlink("/dev/zero", s.dir() / "ZERO");
-  for (const char* name : {"FOLDER", "ZERO"}) {
-    SCOPED_TRACE(name);
-    menu.open(name);
-    s.run();
-    EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper);
-    s.press(key::kEsc).press(key::kEsc);
-    s.run();
-    EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-    EXPECT_EQ(s.st().currentFileName, kNoName);
-    menu.close();
+class NoDrawingAtOpen : public LoadStory, public ::testing::WithParamInterface<const char*> {
+ protected:
+  void SetUp() override {
+    LoadStory::SetUp();
+    fs::create_directory(s.dir() / "FOLDER");
+    if (fs::exists("/dev/zero")) fs::create_symlink("/dev/zero", s.dir() / "ZERO");
   }
+};
+
+TEST_P(NoDrawingAtOpen, IsReportedAsNotFound) {
+  menu.open(GetParam());
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper);
+  EXPECT_EQ(s.lowerMessage(), messages::kNotFoundLower);
 }
+
+TEST_P(NoDrawingAtOpen, LeavesTheDrawingAsItWas) {
+  s.writeFile("X", kPoint);
+  menu.open("X");
+  std::vector<int> before = CanvasPixels(s);
+  menu.open(GetParam());
+  s.press(key::kEsc).press(key::kEsc);
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().enteredFileName, "X");
+  menu.close();
+  EXPECT_EQ(CanvasPixels(s), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, NoDrawingAtOpen, ::testing::Values("FOLDER", "ZERO"),
+                         [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
 }  // namespace pb::test

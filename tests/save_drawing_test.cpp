@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 
 #include "dialogs/file_dialog.h"
@@ -26,8 +27,13 @@ const std::string kSecondLine = "l, 120 , 300 , 300 , 300 , 15 \r\n";
 // A drawing saved earlier.
 const std::string kOld = "lb, 20 , 20 , 60 , 60 , 14 \r\n";
 
-const std::string kSavedUpper = " FILE IS SAVED NOW!                             ";
-const std::string kSavedLower = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.    ";
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+const std::string kSavedUpper = Padded(" FILE IS SAVED NOW!", 47);
+const std::string kSavedLower = Padded(" CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.", 47);
 const std::string kWriteFailedUpper = " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
 const std::string kReadFailedUpper = " ERROR: CANNOT READ THE DRAWING FILE.            ";
 
@@ -160,17 +166,24 @@ TEST_F(SaveStory, SaveAsOntoTheCurrentNameIsAPlainSave) {
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
 }
 
-TEST_F(SaveStory, SaveAsOntoAnExistingFileAsksAndOnlyYOverwrites) {
+TEST_F(SaveStory, SaveAsOntoAnExistingFileAsks) {
   s.writeFile("Y", "old\r\n");
   DrawLine(s);
   menu.saveAs("Y");
   s.run();
   EXPECT_EQ(s.upperMessage(), messages::kExistsUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kExistsLower);
+}
+
+TEST_F(SaveStory, OnlyYAtTheOverwriteQuestionOverwrites) {
+  s.writeFile("Y", "old\r\n");
+  DrawLine(s);
+  menu.saveAs("Y");
   s.type("n").press(key::kEnter).type("y");
   s.run();
   EXPECT_EQ(s.file("Y"), kLine);
   EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.textAt(9, 10, 47), kSavedUpper);
 }
 
 TEST_F(SaveStory, EscAtTheOverwriteQuestionLeavesEverythingAsItWas) {
@@ -222,6 +235,10 @@ struct Spelling {
   const char* linkTo = nullptr;  // the typed name is made a link to this, when given
   bool hardLink = false;
 };
+
+void PrintTo(const Spelling& spelling, std::ostream* out) {
+  *out << spelling.typed;
+}
 
 class SpellingStory : public SaveStory, public ::testing::WithParamInterface<Spelling> {
  protected:
@@ -282,8 +299,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileSpelling,
 // Runs a story in a child process, as the unprivileged user "nobody" when `asNobody` (root
 // writes through any file mode). The child's failures are printed as usual and its exit status
 // carries the verdict. Returns a reason when the child could not be set up.
-std::string RunInChild(const std::function<void()>& story, bool asNobody,
-                       const std::function<void()>& setUp = {}) {
+std::string RunInChild(bool asNobody, const std::function<void()>& story) {
   const passwd* nobody = getpwnam("nobody");
   if (asNobody && geteuid() == 0 && !nobody) return "there is no user nobody";
   std::fflush(stdout);
@@ -295,7 +311,6 @@ std::string RunInChild(const std::function<void()>& story, bool asNobody,
       if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
         _exit(2);
     }
-    if (setUp) setUp();
     story();
     std::fflush(stdout);
     _exit(::testing::Test::HasFailure() ? 1 : 0);
@@ -310,21 +325,37 @@ std::string RunInChild(const std::function<void()>& story, bool asNobody,
 
 #define RUN_IN_CHILD(asNobody, ...)                                              \
   do {                                                                           \
-    std::string whyNot = RunInChild(__VA_ARGS__, asNobody);                      \
+    std::string whyNot = RunInChild(asNobody, __VA_ARGS__);                      \
     if (!whyNot.empty()) GTEST_SKIP() << "permission story skipped: " << whyNot; \
   } while (0)
 
-// After a failed save: the error shown, then, once Esc came, every record still in the working
-// file, the drawing still marked as changed, and the dialog idle again.
-void ExpectErrorShown(Story& s, const std::string& upper) {
-  s.run();
-  EXPECT_EQ(s.upperMessage(), upper);
-  EXPECT_EQ(s.lowerMessage(), messages::kBadNameLower);
-}
+using Scenario = std::function<void(Story&, FileMenu&)>;
 
-void ExpectWorkKept(Story& s, const std::string& working, const std::string& currentName) {
+// A save that fails is played twice: once up to its error message, and once on past Esc, where
+// `afterEsc` looks at what is left.
+void PlayFailedSave(const Scenario& untilTheSave, const std::string& upper,
+                    const Scenario& afterEsc) {
+  {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    untilTheSave(s, menu);
+    s.run();
+    EXPECT_EQ(s.upperMessage(), upper);
+    EXPECT_EQ(s.lowerMessage(), messages::kBadNameLower);
+  }
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  untilTheSave(s, menu);
   s.press(key::kEsc);
   s.run();
+  afterEsc(s, menu);
+}
+
+// Every record still in the working file, the drawing still marked as changed, its name as it
+// was, and the dialog idle again.
+void ExpectWorkKept(Story& s, const std::string& working, const std::string& currentName) {
   EXPECT_EQ(s.workingFile(), working);
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_NE(s.st().lastClickX, 0);
@@ -335,122 +366,136 @@ void ExpectWorkKept(Story& s, const std::string& working, const std::string& cur
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
 }
 
-TEST(SaveFailure, SaveOntoAReadOnlyFileKeepsTheWorkAndAnotherNameWorks) {
-  RUN_IN_CHILD(true, [] {
-    Story s;
-    FileMenu menu{s};
-    s.startWorking();
-    s.writeFile("X", kOld);
-    menu.open("X");
-    DrawLine(s);
-    DrawSecondLine(s);
-    s.run();
-    fs::permissions(s.dir() / "X", fs::perms::owner_read);
-    menu.save();
-    ExpectErrorShown(s, std::string(messages::kBadNameUpper));
-    ExpectWorkKept(s, kLine + kSecondLine, "X");
-    EXPECT_EQ(s.file("X"), kOld);
-    menu.saveAs("Z");
-    s.run();
-    EXPECT_EQ(s.file("Z"), kOld + kLine + kSecondLine);
-    EXPECT_EQ(s.workingFile(), "");
-  });
-}
-
-TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
-  RUN_IN_CHILD(true, [] {
-    Story s;
-    FileMenu menu{s};
-    s.startWorking();
-    s.writeFile("Y", "old\r\n");
-    fs::permissions(s.dir() / "Y", fs::perms::owner_read);
-    DrawLine(s);
-    menu.saveAs("Y").s.type("y");
-    ExpectErrorShown(s, std::string(messages::kBadNameUpper));
-    s.press(key::kEsc);
-    s.run();
-    EXPECT_EQ(s.file("Y"), "old\r\n");
-    EXPECT_EQ(s.st().currentFileName, kNoName);
-    EXPECT_NE(s.st().lastClickX, 0);
-    EXPECT_TRUE(s.st().pendingRecord.pending);
-  });
-}
-
-TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
-  RUN_IN_CHILD(true, [] {
-    Story s;
-    FileMenu menu{s};
-    s.startWorking();
-    fs::create_directory(s.dir() / "RO");
-    fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
-    DrawLine(s);
-    DrawSecondLine(s);
-    menu.saveAs("RO/Y");
-    ExpectErrorShown(s, std::string(messages::kBadNameUpper));
-    s.press(key::kEsc);
-    s.run();
-    EXPECT_FALSE(s.fileExists("RO/Y"));
-    EXPECT_EQ(s.workingFile(), kLine);
-    EXPECT_TRUE(s.st().pendingRecord.pending);
-    EXPECT_EQ(s.st().currentFileName, kNoName);
-  });
-}
-
-class FullDevice : public SaveStory {
- protected:
-  void SetUp() override {
-    if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
-    SaveStory::SetUp();
-  }
-};
-
-TEST_F(FullDevice, SaveAsOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
-  fs::create_symlink("/dev/full", s.dir() / "FULL");
-  DrawLine(s);
-  menu.saveAs("FULL").s.type("y");
-  ExpectErrorShown(s, kWriteFailedUpper);
-  ExpectWorkKept(s, kLine, kNoName);
-  EXPECT_TRUE(fs::is_symlink(s.dir() / "FULL"));
-  menu.saveAs("OK");
-  s.run();
-  EXPECT_EQ(s.file("OK"), kLine);
-  EXPECT_EQ(s.workingFile(), "");
-}
-
-TEST_F(FullDevice, SaveOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
-  DrawLine(s);
-  menu.saveAs("X").close();
-  DrawSecondLine(s);
-  s.run();
-  fs::remove(s.dir() / "X");
-  fs::create_symlink("/dev/full", s.dir() / "X");
-  menu.save();
-  ExpectErrorShown(s, kWriteFailedUpper);
-  ExpectWorkKept(s, kSecondLine, "X");
-}
-
-TEST_F(SaveStory, SaveAsAfterTheCurrentFileWasDeletedReportsTheReadAndWritesNoTarget) {
+// A drawing loaded from X, with two lines drawn on it (the second one pending).
+void LoadXAndDrawTwoLines(Story& s, FileMenu& menu) {
   s.writeFile("X", kOld);
   menu.open("X");
   DrawLine(s);
   DrawSecondLine(s);
   s.run();
-  fs::remove(s.dir() / "X");
-  menu.saveAs("Y");
-  ExpectErrorShown(s, kReadFailedUpper);
-  ExpectWorkKept(s, kLine + kSecondLine, "X");
-  EXPECT_FALSE(s.fileExists("Y"));
-  // A plain Save still keeps the work, in a new file of the old name.
-  menu.save();
-  s.run();
-  EXPECT_EQ(s.file("X"), kLine + kSecondLine);
-  EXPECT_EQ(s.workingFile(), "");
 }
 
-// A file-size limit makes a write stop half-way, as a full disk does.
-void LimitFileSize(rlim_t bytes) {
+TEST(SaveFailure, SaveOntoAReadOnlyFileKeepsTheWorkAndAnotherNameWorks) {
+  RUN_IN_CHILD(true, [] {
+    PlayFailedSave(
+        [](Story& s, FileMenu& menu) {
+          LoadXAndDrawTwoLines(s, menu);
+          fs::permissions(s.dir() / "X", fs::perms::owner_read);
+          menu.save();
+        },
+        std::string(messages::kBadNameUpper),
+        [](Story& s, FileMenu& menu) {
+          ExpectWorkKept(s, kLine + kSecondLine, "X");
+          EXPECT_EQ(s.file("X"), kOld);
+          menu.saveAs("Z");
+          s.run();
+          EXPECT_EQ(s.file("Z"), kOld + kLine + kSecondLine);
+          EXPECT_EQ(s.workingFile(), "");
+        });
+  });
+}
+
+TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
+  RUN_IN_CHILD(true, [] {
+    PlayFailedSave(
+        [](Story& s, FileMenu& menu) {
+          s.writeFile("Y", "old\r\n");
+          fs::permissions(s.dir() / "Y", fs::perms::owner_read);
+          DrawLine(s);
+          menu.saveAs("Y");
+          s.type("y");
+        },
+        std::string(messages::kBadNameUpper),
+        [](Story& s, FileMenu&) {
+          EXPECT_EQ(s.file("Y"), "old\r\n");
+          EXPECT_EQ(s.st().currentFileName, kNoName);
+          EXPECT_NE(s.st().lastClickX, 0);
+          EXPECT_TRUE(s.st().pendingRecord.pending);
+          EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+        });
+  });
+}
+
+TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
+  RUN_IN_CHILD(true, [] {
+    PlayFailedSave(
+        [](Story& s, FileMenu& menu) {
+          fs::create_directory(s.dir() / "RO");
+          fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+          DrawLine(s);
+          DrawSecondLine(s);
+          menu.saveAs("RO/Y");
+        },
+        std::string(messages::kBadNameUpper),
+        [](Story& s, FileMenu&) {
+          EXPECT_FALSE(s.fileExists("RO/Y"));
+          EXPECT_EQ(s.workingFile(), kLine);
+          EXPECT_TRUE(s.st().pendingRecord.pending);
+          EXPECT_EQ(s.st().currentFileName, kNoName);
+          EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+        });
+  });
+}
+
+TEST(SaveFailure, SaveAsOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  PlayFailedSave(
+      [](Story& s, FileMenu& menu) {
+        fs::create_symlink("/dev/full", s.dir() / "FULL");
+        DrawLine(s);
+        menu.saveAs("FULL");
+        s.type("y");
+      },
+      kWriteFailedUpper,
+      [](Story& s, FileMenu& menu) {
+        ExpectWorkKept(s, kLine, kNoName);
+        EXPECT_TRUE(fs::is_symlink(s.dir() / "FULL"));
+        menu.saveAs("OK");
+        s.run();
+        EXPECT_EQ(s.file("OK"), kLine);
+        EXPECT_EQ(s.workingFile(), "");
+      });
+}
+
+TEST(SaveFailure, SaveOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
+  PlayFailedSave(
+      [](Story& s, FileMenu& menu) {
+        DrawLine(s);
+        menu.saveAs("X").close();
+        DrawSecondLine(s);
+        s.run();
+        fs::remove(s.dir() / "X");
+        fs::create_symlink("/dev/full", s.dir() / "X");
+        menu.save();
+      },
+      kWriteFailedUpper, [](Story& s, FileMenu&) { ExpectWorkKept(s, kSecondLine, "X"); });
+}
+
+TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedReportsTheReadAndWritesNoTarget) {
+  PlayFailedSave(
+      [](Story& s, FileMenu& menu) {
+        LoadXAndDrawTwoLines(s, menu);
+        fs::remove(s.dir() / "X");
+        menu.saveAs("Y");
+      },
+      kReadFailedUpper,
+      [](Story& s, FileMenu& menu) {
+        ExpectWorkKept(s, kLine + kSecondLine, "X");
+        EXPECT_FALSE(s.fileExists("Y"));
+        // A plain Save still keeps the work, in a new file of the old name.
+        menu.save();
+        s.run();
+        EXPECT_EQ(s.file("X"), kLine + kSecondLine);
+        EXPECT_EQ(s.workingFile(), "");
+      });
+}
+
+// A file-size limit makes a write stop half-way, as a full disk does: the working file fits,
+// X with the two lines appended does not.
+void LimitFileSize() {
   std::signal(SIGXFSZ, SIG_IGN);
-  rlimit limit{bytes, RLIM_INFINITY};
+  rlimit limit{kOld.size() + kLine.size() + 10, RLIM_INFINITY};
   setrlimit(RLIMIT_FSIZE, &limit);
 }
 void LiftFileSizeLimit() {
@@ -460,42 +505,38 @@ void LiftFileSizeLimit() {
 
 TEST(SaveFailure, SaveCutShortPutsTheFileBackSoARetryAppendsOnce) {
   RUN_IN_CHILD(false, [] {
-    Story s;
-    FileMenu menu{s};
-    s.startWorking();
-    s.writeFile("X", kOld);
-    menu.open("X");
-    DrawLine(s);
-    DrawSecondLine(s);
-    s.run();
-    LimitFileSize(kOld.size() + kLine.size() + 10);  // the working file fits, X does not
-    menu.save();
-    ExpectErrorShown(s, kWriteFailedUpper);
-    EXPECT_EQ(s.file("X"), kOld);
-    ExpectWorkKept(s, kLine + kSecondLine, "X");
-    LiftFileSizeLimit();
-    menu.close().save();
-    s.run();
-    EXPECT_EQ(s.file("X"), kOld + kLine + kSecondLine);
+    PlayFailedSave(
+        [](Story& s, FileMenu& menu) {
+          LoadXAndDrawTwoLines(s, menu);
+          LimitFileSize();
+          menu.save();
+        },
+        kWriteFailedUpper,
+        [](Story& s, FileMenu& menu) {
+          EXPECT_EQ(s.file("X"), kOld);
+          ExpectWorkKept(s, kLine + kSecondLine, "X");
+          LiftFileSizeLimit();
+          menu.left();
+          s.run();
+          EXPECT_EQ(s.file("X"), kOld + kLine + kSecondLine);
+        });
   });
 }
 
 TEST(SaveFailure, SaveAsCutShortLeavesNoHalfWrittenTarget) {
   RUN_IN_CHILD(false, [] {
-    Story s;
-    FileMenu menu{s};
-    s.startWorking();
-    s.writeFile("X", kOld);
-    menu.open("X");
-    DrawLine(s);
-    DrawSecondLine(s);
-    s.run();
-    LimitFileSize(kOld.size() + kLine.size() + 10);
-    menu.saveAs("Y");
-    ExpectErrorShown(s, kWriteFailedUpper);
-    EXPECT_FALSE(s.fileExists("Y"));
-    ExpectWorkKept(s, kLine + kSecondLine, "X");
-    EXPECT_EQ(s.file("X"), kOld);
+    PlayFailedSave(
+        [](Story& s, FileMenu& menu) {
+          LoadXAndDrawTwoLines(s, menu);
+          LimitFileSize();
+          menu.saveAs("Y");
+        },
+        kWriteFailedUpper,
+        [](Story& s, FileMenu&) {
+          EXPECT_FALSE(s.fileExists("Y"));
+          ExpectWorkKept(s, kLine + kSecondLine, "X");
+          EXPECT_EQ(s.file("X"), kOld);
+        });
   });
 }
 

@@ -183,13 +183,6 @@ void DiscardHalfWritten(std::string_view name) {
   if (!platform::RemoveFile(name)) platform::CutFileTo(name, 0);
 }
 
-// A name that reaches the current drawing file by another spelling ("./X", a link).
-bool NamesCurrentFileOtherwise(const ProgramState& st) {
-  return st.enteredFileName != kNoName && st.currentFileName != kNoName &&
-         st.enteredFileName != st.currentFileName &&
-         platform::SameFile(st.enteredFileName, st.currentFileName);
-}
-
 // The file work of Save and Save As: the pending record first, then the copy. After a failure
 // the target is put right and the working file keeps every record; fileOpFlag is given back.
 template <typename Write, typename PutRight>
@@ -240,12 +233,6 @@ void SaveDrawingAs(Program& p) {
   // The working file is never a target, whatever the spelling.
   if (st.enteredFileName != kNoName && platform::SameFile(st.enteredFileName, kWorkingFileName))
     st.enteredFileName = kNoName;
-  if (NamesCurrentFileOtherwise(st)) {
-    // The current file under another spelling: a plain Save, never a cut before the copy.
-    SaveDrawing(p);
-    AbandonSaveAs(p);
-    return;
-  }
   st.fileOpFlag = 1;
   ConfirmFileOperation(p);
   if (st.fileOpFlag == 1) {
