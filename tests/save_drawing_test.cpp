@@ -68,9 +68,6 @@ TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_EQ(upper47(), kSavedUpper);
   EXPECT_EQ(lower47(), kSavedLower);
-  // The start of the Save As stays to the right of the done message; the name wraps.
-  EXPECT_EQ(s.textAt(11, 57, 24), " OPERATE WITH FILE: FIRS");
-  EXPECT_EQ(s.textAt(12, 1, 1), "T");
 
   menu.close();
   std::vector<int> saved = CanvasPixels(s);
@@ -89,7 +86,24 @@ TEST_F(SaveStory, SaveAppendsTheNewRecordsToTheLoadedFileInDrawingOrder) {
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(s.st().lastClickX, 0);
   EXPECT_EQ(upper47(), kSavedUpper);
-  EXPECT_EQ(s.textAt(11, 57, 23), " OPERATING WITH FILE: X");
+  EXPECT_EQ(lower47(), kSavedLower);
+}
+
+// The file being saved is named inside the message well only: nothing of it is left on the
+// drawing or the right-hand panel, however long the name.
+TEST_F(SaveStory, SavingWritesNothingOutsideTheDialog) {
+  const std::string longName = "A_VERY_LONG_NAME_OF_35_CHARACTERS__";
+  s.writeFile(longName, kOld);
+  menu.open(longName);
+  DrawLine(s);
+  s.run();
+  const std::string rightOfDialog = s.textAt(11, 63, 18), belowLine = s.textAt(12, 1, 80);
+  std::vector<int> canvas = CanvasPixels(s);
+  menu.save().saveAs("SECOND_LONG_NAME_OF_35_CHARACTERS_").close();
+  EXPECT_EQ(CanvasPixels(s), canvas);
+  EXPECT_EQ(s.textAt(11, 63, 18), rightOfDialog);
+  EXPECT_EQ(s.textAt(12, 1, 80), belowLine);
+  EXPECT_EQ(s.file("SECOND_LONG_NAME_OF_35_CHARACTERS_"), kOld + kLine);
 }
 
 TEST_F(SaveStory, SaveAsWritesTheOldFileThenTheNewWorkAndLeavesTheOldFileAlone) {
@@ -516,7 +530,7 @@ TEST(SaveFailure, SaveCutShortPutsTheFileBackSoARetryAppendsOnce) {
           EXPECT_EQ(s.file("X"), kOld);
           ExpectWorkKept(s, kLine + kSecondLine, "X");
           LiftFileSizeLimit();
-          menu.left();
+          menu.save();
           s.run();
           EXPECT_EQ(s.file("X"), kOld + kLine + kSecondLine);
         });

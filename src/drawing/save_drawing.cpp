@@ -1,5 +1,6 @@
 #include "drawing/save_drawing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -39,16 +40,20 @@ std::string Padded(std::string_view text, size_t width) {
   return padded;
 }
 
-// The lower line keeps its old text covered by blanks and names the file after them.
+// The lower line is blanked first, then names the file from its start. The text is cut to the
+// blanked width so that it stays inside the message well (a long name would otherwise run over
+// the canvas and the tool window) and the done message covers all of it.
 void ShowSaveStart(Program& p, std::string_view targetLabel) {
   ShowUpperMessage(p, Padded(kSavingUpper, kSaveMessageWidth), 11);
   platform::Screen& screen = p.screen();
   screen.locate(kLowerMessageRow, kMessageColumn, false);
   screen.color(11);
   screen.print(std::string(kSaveMessageWidth, ' '));
+  std::string target = std::string(targetLabel) + platform::UpperCaseCp437(p.st.enteredFileName);
+  target.resize(std::min<size_t>(target.size(), kSaveMessageWidth));
+  screen.locate(kLowerMessageRow, kMessageColumn, false);
   screen.color(3);
-  screen.print(targetLabel);
-  screen.print(platform::UpperCaseCp437(p.st.enteredFileName));
+  screen.print(target);
   screen.newLine();
 }
 
