@@ -505,6 +505,27 @@ TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedReportsTheReadAndWritesNoTa
       });
 }
 
+TEST(SaveFailure, SaveOntoAFileThatBecameTheWorkingFileIsRefused) {
+  PlayFailedSave(
+      [](Story& s, FileMenu& menu) {
+        DrawLine(s);
+        menu.saveAs("X").close();
+        DrawSecondLine(s);
+        s.run();
+        fs::remove(s.dir() / "X");
+        fs::create_symlink("BWCO_SYS.BW1", s.dir() / "X");
+        menu.save();
+      },
+      std::string(messages::kBadNameUpper),
+      [](Story& s, FileMenu&) {
+        EXPECT_EQ(s.workingFile(), "");
+        EXPECT_TRUE(s.st().pendingRecord.pending);
+        EXPECT_NE(s.st().lastClickX, 0);
+        EXPECT_EQ(s.st().currentFileName, "X");
+        EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+      });
+}
+
 // A file-size limit makes a write stop half-way, as a full disk does: the working file fits,
 // X with the two lines appended does not.
 void LimitFileSize() {

@@ -217,8 +217,14 @@ void SaveDrawing(Program& p) {
     SaveDrawingAs(p);
     return;
   }
-  ShowSaveStart(p, kSaveTarget);
   const std::string target = st.enteredFileName;
+  if (platform::SameFile(target, kWorkingFileName)) {
+    // The drawing's file was made the working file behind the program's back: appending the
+    // working file to itself would never end.
+    ReportSaveFailure(p, SaveOutcome::BadName);
+    return;
+  }
+  ShowSaveStart(p, kSaveTarget);
   const FileBefore before = LookAt(target);
   SaveOutcome outcome = SaveThrough(
       p, [&] { return AppendWorkingFile(p, target); },
