@@ -37,7 +37,7 @@ constexpr HelpLine kTools[] = {
 };
 constexpr HelpLine kMenus[] = {
     {"OPEN", "load a drawing"},
-    {"GRAY", "load it in grey, to draw on"},
+    {"GRAY", "load it in grey to draw on"},
     {"SAVE", "save under its name"},
     {"SAVE AS", "save under a new name"},
     {"NEW", "clear the canvas"},
@@ -53,10 +53,13 @@ constexpr HelpLine kMouse[] = {
     {"", "The cross shows the pointer."},
 };
 constexpr HelpLine kKeys[] = {
-    {"Arrows", "move the pointer 1 pixel"}, {"Tab", "pointer 1 pixel right"},
-    {"Shift+Tab", "pointer 1 pixel left"},  {"Space", "click on the canvas"},
-    {"Enter", "go on at a question"},       {"Esc", "go back, cancel a name"},
-    {"Y", "overwrite an existing file"},
+    {"Arrows", "move the pointer 1 pixel"},
+    {"Tab", "pointer 1 pixel right"},
+    {"Shift+Tab", "pointer 1 pixel left"},
+    {"Space", "click on the canvas"},
+    {"Enter", "go on at a question"},
+    {"Esc", "go back, cancel a name"},
+    {"Y", "overwrite a file"},
 };
 constexpr HelpLine kFiles[] = {
     {"", "Drawings are text files of records"},

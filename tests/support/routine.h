@@ -1,4 +1,5 @@
 #pragma once
+#include <filesystem>
 #include <functional>
 
 #include "hosts/scripted_host.h"
@@ -35,6 +36,13 @@ inline void PaintPattern(Story& story) {
   auto& screen = story.pc().screen;
   for (int y = 15; y <= 465; ++y) screen.line(15, y, 520, y, (y / 3 + 1) % 16);
   for (int x = 15; x <= 520; x += 7) screen.line(x, 15, x, 465, (x % 13) + 1);
+}
+
+// A help program of the test's own in the current directory, found before the real one: it
+// leaves HELP_RAN behind.
+inline void InstallStubHelp(Story& story) {
+  story.writeFile("HELPME.EXE", "#!/bin/sh\ntouch HELP_RAN\n");
+  std::filesystem::permissions(story.dir() / "HELPME.EXE", std::filesystem::perms::owner_all);
 }
 
 }  // namespace pb::test

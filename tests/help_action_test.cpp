@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "dialogs/help_screen.h"
+#include "support/routine.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+constexpr int kGroup4X = 608, kGroup4Y = 79;
+constexpr int kHelpX = 100, kHelpY = 268;
+
+// COMSPEC for one test: an interpreter that runs nothing stands for a missing help program
+// (the real one is built beside the test binary and would otherwise be found there).
+class ScopedComspec {
+ public:
+  explicit ScopedComspec(const char* value) {
+    if (const char* old = std::getenv("COMSPEC")) old_ = old;
+    ::setenv("COMSPEC", value, 1);
+  }
+  ~ScopedComspec() {
+    if (old_)
+      ::setenv("COMSPEC", old_->c_str(), 1);
+    else
+      ::unsetenv("COMSPEC");
+  }
+
+ private:
+  std::optional<std::string> old_;
+};
+
+std::vector<uint8_t> CanvasPixels(Story& s) {
+  platform::ScreenBlock block;
+  s.pc().screen.getBlock(15, 15, 520, 465, block);
+  return block.pixels;
+}
+
+// A line drawn and a circle pending, then HELP.
+void DrawSomethingThenHelp(Story& s) {
+  s.startWorking();
+  s.click(100, 100).click(300, 200);  // a line: its record is pending
+  s.move(400, 400);
+  s.run();
+}
+
+TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
+  Story s;
+  InstallStubHelp(s);
+  DrawSomethingThenHelp(s);
+  ASSERT_TRUE(s.st().pendingRecord.pending);
+  const std::vector<uint8_t> canvas = CanvasPixels(s);
+  const ProgramState before = s.st();
+
+  s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).move(400, 400);
+  s.run();
+
+  EXPECT_TRUE(s.fileExists("HELP_RAN"));
+  EXPECT_EQ(CanvasPixels(s), canvas);  // the dialog went with the rest of the old screen
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
+  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.st().closeMenu, 0);
+  EXPECT_EQ(s.st().rebuildingScreen, 0);
+  EXPECT_EQ(s.st().currentTool, before.currentTool);
+  EXPECT_EQ(s.st().drawColour, before.drawColour);
+  EXPECT_EQ(s.st().lastClickX, before.lastClickX);
+  // The rebuilt right-hand panel: the colour indicator and the last click at row 18.
+  EXPECT_EQ(s.pixel(545, 316), before.borderColour);
+  EXPECT_EQ(s.pixel(560, 322), before.drawColour);
+  EXPECT_EQ(s.textAt(18, 68, 11), " 300  : 200");
+  EXPECT_EQ(s.textAt(9, 68, 3), " 2 ");
+}
+
+TEST(HelpAction, AMissingHelpProgramStillRebuildsTheScreen) {
+  Story s;
+  ScopedComspec nothing("/bin/true");
+  DrawSomethingThenHelp(s);
+  const std::vector<uint8_t> canvas = CanvasPixels(s);
+
+  s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).move(400, 400);
+  s.run();
+
+  EXPECT_FALSE(s.ended());
+  EXPECT_FALSE(s.fileExists("HELP_RAN"));
+  EXPECT_EQ(CanvasPixels(s), canvas);
+  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
+}
+
+TEST(HelpAction, UndoAfterHelpKeepsThePictureAsItWas) {
+  Story s;
+  InstallStubHelp(s);
+  DrawSomethingThenHelp(s);
+  const std::vector<uint8_t> canvas = CanvasPixels(s);
+  s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).click(620, 135).move(400, 400);
+  s.run();
+  // Nothing is pending after HELP, so undo has nothing to take back.
+  EXPECT_EQ(CanvasPixels(s), canvas);
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
+}
+
+// --- the help program's own screen ---------------------------------------------------------
+
+TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
+  Story s;
+  s.press("x");
+  EXPECT_EQ(RunHelpScreen(s.pc()), 0);
+  s.pc().setMode(12);
+  Program program(s.pc());
+  DrawHelpScreen(program);
+  EXPECT_EQ(s.textAt(5, 3, 29), "LINE      2 clicks: both ends");
+  EXPECT_EQ(s.textAt(13, 3, 9), "COMMENT  ");
+  EXPECT_EQ(s.textAt(5, 43, 11), "Left   canv");
+  EXPECT_EQ(s.textAt(12, 43, 6), "Arrows");
+  EXPECT_EQ(s.textAt(19, 3, 4), "OPEN");
+  EXPECT_EQ(s.textAt(25, 3, 4), "MAKE");
+  EXPECT_EQ(s.textAt(24, 43, 12), "BWCO_SYS.BW1");
+  EXPECT_EQ(s.pixel(6, 240), 7);  // the grey panel around it all
+  if (const char* out = std::getenv("PB_HELP_PNG")) s.savePicture(out);
+}
+
+TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {
+  {
+    Story s;
+    s.click(300, 300);
+    EXPECT_EQ(RunHelpScreen(s.pc()), 0);
+  }
+  {
+    Story s;
+    s.closeWindow();
+    EXPECT_EQ(RunHelpScreen(s.pc()), 0);
+  }
+}
+
+}  // namespace
+}  // namespace pb::test
