@@ -389,6 +389,17 @@ void LoadXAndDrawTwoLines(Story& s, FileMenu& menu) {
   s.run();
 }
 
+// A drawing saved as X with one line, a second line pending, and X swapped behind the
+// program's back for a symbolic link.
+void SaveXThenSwapItForALinkTo(Story& s, FileMenu& menu, const char* linkTarget) {
+  DrawLine(s);
+  menu.saveAs("X").close();
+  DrawSecondLine(s);
+  s.run();
+  fs::remove(s.dir() / "X");
+  fs::create_symlink(linkTarget, s.dir() / "X");
+}
+
 TEST(SaveFailure, SaveOntoAReadOnlyFileKeepsTheWorkAndAnotherNameWorks) {
   RUN_IN_CHILD(true, [] {
     PlayFailedSave(
@@ -475,12 +486,7 @@ TEST(SaveFailure, SaveOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "no /dev/full on this system";
   PlayFailedSave(
       [](Story& s, FileMenu& menu) {
-        DrawLine(s);
-        menu.saveAs("X").close();
-        DrawSecondLine(s);
-        s.run();
-        fs::remove(s.dir() / "X");
-        fs::create_symlink("/dev/full", s.dir() / "X");
+        SaveXThenSwapItForALinkTo(s, menu, "/dev/full");
         menu.save();
       },
       kWriteFailedUpper, [](Story& s, FileMenu&) { ExpectWorkKept(s, kSecondLine, "X"); });
@@ -508,12 +514,7 @@ TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedReportsTheReadAndWritesNoTa
 TEST(SaveFailure, SaveOntoAFileThatBecameTheWorkingFileIsRefused) {
   PlayFailedSave(
       [](Story& s, FileMenu& menu) {
-        DrawLine(s);
-        menu.saveAs("X").close();
-        DrawSecondLine(s);
-        s.run();
-        fs::remove(s.dir() / "X");
-        fs::create_symlink("BWCO_SYS.BW1", s.dir() / "X");
+        SaveXThenSwapItForALinkTo(s, menu, "BWCO_SYS.BW1");
         menu.save();
       },
       std::string(messages::kBadNameUpper),
