@@ -1,0 +1,65 @@
+// What one completed primitive costs: the pending record written and flushed, the two canvas
+// snapshot blocks (506 x 451 pixels), the drawing clipped to the canvas. A click must feel
+// instant, so this stays far below a frame (16 ms).
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "core/program.h"
+#include "drawing/canvas_tools.h"
+#include "hosts/scripted_host.h"
+#include "platform/pc.h"
+#include "screen/tool_window.h"
+
+namespace {
+
+struct Bench {
+  Bench() {
+    dir = std::filesystem::temp_directory_path() / "pb-canvas-bench";
+    std::filesystem::create_directories(dir);
+    pc.setMode(12);
+    pc.files.open((dir / pb::kWorkingFileName).string(), pb::platform::FileTable::Mode::Output,
+                  pb::kWorkingFile);
+  }
+  ~Bench() {
+    pc.files.closeAll();
+    std::error_code ec;
+    std::filesystem::remove_all(dir, ec);
+  }
+  void selectTool(int tool) {
+    p.st.currentTool = static_cast<int16_t>(tool);
+    pb::ShowTool(p);
+  }
+  std::filesystem::path dir;
+  pb::hosts::ScriptedHost host;
+  pb::platform::Pc pc{host};
+  pb::Program p{pc};
+};
+
+void BM_CompletedPoint(benchmark::State& state) {
+  Bench b;
+  b.selectTool(8);
+  int16_t x = 15;
+  for (auto _ : state) {
+    b.p.st.pointerX = x;
+    b.p.st.pointerY = 200;
+    pb::CanvasClick(b.p);
+    x = static_cast<int16_t>(x == 520 ? 15 : x + 1);
+  }
+}
+BENCHMARK(BM_CompletedPoint)->Unit(benchmark::kMicrosecond);
+
+void BM_CompletedBoxAndUndo(benchmark::State& state) {
+  Bench b;
+  b.selectTool(4);
+  for (auto _ : state) {
+    b.p.st.pointerX = 20, b.p.st.pointerY = 20;
+    pb::CanvasClick(b.p);
+    b.p.st.pointerX = 500, b.p.st.pointerY = 450;
+    pb::CanvasClick(b.p);
+    pb::UndoLastOperation(b.p);
+  }
+}
+BENCHMARK(BM_CompletedBoxAndUndo)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
