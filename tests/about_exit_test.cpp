@@ -144,5 +144,21 @@ TEST(ExitScreen, ExitThroughTheDialogEndsTheProgram) {
   EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
 }
 
+TEST(ExitScreen, ExitWithUnsavedChangesAsksFirst) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).click(300, 200);
+  s.click(608, 37).click(230, 220).press("Y").press(key::kEsc).click(360, 220);  // CLOSE
+  s.run();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.st().lastClickX, 300);
+
+  s.click(608, 37).click(230, 220).press(key::kEnter).press(key::kDown);
+  s.run();
+  ASSERT_TRUE(s.ended());
+  EXPECT_EQ(s.exitStatus(), 0);
+  EXPECT_EQ(s.pc().screen.textCellChar(9, 9), 200);
+}
+
 }  // namespace
 }  // namespace pb::test
