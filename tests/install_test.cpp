@@ -1,0 +1,230 @@
+// `cmake --install` of this build tree into a temporary prefix: every file where it belongs,
+// and each one usable (the desktop entry valid, the man pages clean, the icon a real picture).
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "platform/palette.h"
+#include "support/png_compare.h"
+
+#ifdef PB_HAVE_SDL
+
+namespace pb::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CommandResult {
+  int status = -1;
+  std::string output;  // standard output and standard error together
+};
+
+CommandResult RunCommand(const std::string& command) {
+  CommandResult result;
+  FILE* pipe = popen(("{ " + command + " ; } 2>&1").c_str(), "r");
+  if (!pipe) return result;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+    result.output.append(buffer, n);
+  const int status = pclose(pipe);
+  result.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return result;
+}
+
+std::string Quoted(const fs::path& path) {
+  return "'" + path.string() + "'";
+}
+
+bool OnPath(const std::string& program) {
+  return RunCommand("command -v " + program + " >/dev/null").status == 0;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+// One installation per test process, into a prefix removed at the end.
+class InstallTest : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (fs::temp_directory_path() / "pb-install-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    prefix_ = new fs::path(pattern);
+    install_ =
+        new CommandResult(RunCommand(Quoted(PB_CMAKE_COMMAND) + " --install " +
+                                     Quoted(PB_BINARY_DIR) + " --prefix " + Quoted(*prefix_)));
+  }
+  static void TearDownTestSuite() {
+    std::error_code ec;
+    fs::remove_all(*prefix_, ec);
+    delete prefix_;
+    delete install_;
+  }
+  void SetUp() override { ASSERT_EQ(install_->status, 0) << install_->output; }
+
+  static fs::path Installed(const std::string& relative) { return *prefix_ / relative; }
+
+  static fs::path* prefix_;
+  static CommandResult* install_;
+};
+
+fs::path* InstallTest::prefix_ = nullptr;
+CommandResult* InstallTest::install_ = nullptr;
+
+bool IsExecutableFile(const fs::path& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
+}
+
+TEST_F(InstallTest, PutsTheThreeProgramsTogetherInBin) {
+  // The HELP button looks for the help program beside plotterbench.
+  for (const char* name : {"plotterbench", "plotterbench-convert", "HELPME.EXE"})
+    EXPECT_TRUE(IsExecutableFile(Installed(std::string("bin/") + name))) << name;
+}
+
+TEST_F(InstallTest, InstalledConverterRuns) {
+  const CommandResult version =
+      RunCommand(Quoted(Installed("bin/plotterbench-convert")) + " --version");
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.output, "plotterbench-convert 1.0.0\n");
+}
+
+std::map<std::string, std::string> DesktopEntryKeys(const std::string& text) {
+  std::map<std::string, std::string> keys;
+  std::istringstream lines(text);
+  for (std::string line; std::getline(lines, line);) {
+    const size_t equals = line.find('=');
+    if (line.empty() || line[0] == '#' || line[0] == '[' || equals == std::string::npos) continue;
+    keys[line.substr(0, equals)] = line.substr(equals + 1);
+  }
+  return keys;
+}
+
+TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
+  const fs::path entry = Installed("share/applications/plotterbench.desktop");
+  const std::string text = ReadFile(entry);
+  ASSERT_FALSE(text.empty()) << entry;
+  EXPECT_EQ(text.rfind("[Desktop Entry]\n", 0), 0u);
+
+  const std::map<std::string, std::string> keys = DesktopEntryKeys(text);
+  const std::map<std::string, std::string> expected = {
+      {"Type", "Application"},  {"Name", "Plotterbench"}, {"Exec", "plotterbench"},
+      {"Icon", "plotterbench"}, {"Terminal", "false"},    {"Categories", "Graphics;Development;"},
+  };
+  for (const auto& [key, value] : expected) {
+    ASSERT_TRUE(keys.count(key)) << key;
+    EXPECT_EQ(keys.at(key), value) << key;
+  }
+  // Exec and Icon name things the same installation provides.
+  EXPECT_TRUE(IsExecutableFile(Installed("bin/" + keys.at("Exec"))));
+  EXPECT_TRUE(fs::exists(Installed("share/icons/hicolor/96x96/apps/" + keys.at("Icon") + ".png")));
+
+  if (!OnPath("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed";
+  const CommandResult validation = RunCommand("desktop-file-validate " + Quoted(entry));
+  EXPECT_EQ(validation.status, 0) << validation.output;
+  EXPECT_EQ(validation.output.find("error"), std::string::npos) << validation.output;
+}
+
+class InstalledIconTest : public InstallTest, public testing::WithParamInterface<int> {};
+
+TEST_P(InstalledIconTest, IsTheYellowPencilOnBlack) {
+  const int size = GetParam();
+  const std::string side = std::to_string(size);
+  const fs::path icon =
+      Installed("share/icons/hicolor/" + side + "x" + side + "/apps/plotterbench.png");
+  RgbImage image;
+  ASSERT_TRUE(ReadPng(icon.string(), image)) << icon;
+  EXPECT_EQ(image.width, size);
+  EXPECT_EQ(image.height, size);
+
+  std::map<uint32_t, int> counts;
+  for (uint32_t pixel : image.pixels) ++counts[pixel];
+  const int total = size * size;
+  // Black around the pencil, a yellow body, its brown wooden point; the tool's name (light
+  // green) is left out of the picture.
+  EXPECT_GT(counts[platform::kPalette[0]], total / 2);
+  EXPECT_GT(counts[platform::kPalette[14]], total / 20);
+  EXPECT_GT(counts[platform::kPalette[6]], 0);
+  EXPECT_EQ(counts[platform::kPalette[10]], 0);
+  // Nothing of the pencil touches the edges: it is whole.
+  for (int i = 0; i < size; ++i) {
+    EXPECT_EQ(image.at(i, 0), platform::kPalette[0]);
+    EXPECT_EQ(image.at(i, size - 1), platform::kPalette[0]);
+    EXPECT_EQ(image.at(0, i), platform::kPalette[0]);
+    EXPECT_EQ(image.at(size - 1, i), platform::kPalette[0]);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIconTest, testing::Values(96, 192));
+
+TEST_F(InstallTest, LargerIconRepeatsThePixelsOfTheSmaller) {
+  RgbImage small, large;
+  ASSERT_TRUE(
+      ReadPng(Installed("share/icons/hicolor/96x96/apps/plotterbench.png").string(), small));
+  ASSERT_TRUE(
+      ReadPng(Installed("share/icons/hicolor/192x192/apps/plotterbench.png").string(), large));
+  ASSERT_EQ(large.width, 2 * small.width);
+  for (int y = 0; y < large.height; ++y)
+    for (int x = 0; x < large.width; ++x)
+      ASSERT_EQ(large.at(x, y), small.at(x / 2, y / 2)) << x << "," << y;
+}
+
+struct ManPage {
+  const char* file;
+  const char* command;  // the executable it describes, named at the top of the page
+};
+
+class InstalledManPageTest : public InstallTest, public testing::WithParamInterface<ManPage> {};
+
+TEST_P(InstalledManPageTest, RendersWithoutWarnings) {
+  const fs::path page = Installed(std::string("share/man/man1/") + GetParam().file);
+  ASSERT_TRUE(fs::is_regular_file(page)) << page;
+  ASSERT_TRUE(OnPath("groff") || OnPath("man")) << "neither groff nor man is installed";
+  if (OnPath("groff")) {
+    const CommandResult check = RunCommand("groff -man -z -ww " + Quoted(page));
+    EXPECT_EQ(check.status, 0);
+    EXPECT_EQ(check.output, "") << "groff warns about " << page;
+  }
+  if (OnPath("man")) {
+    const CommandResult warnings =
+        RunCommand("MANWIDTH=80 man --warnings -l " + Quoted(page) + " >/dev/null");
+    EXPECT_EQ(warnings.status, 0);
+    EXPECT_EQ(warnings.output, "") << "man warns about " << page;
+    const CommandResult shown = RunCommand("MANWIDTH=80 man -l " + Quoted(page));
+    EXPECT_NE(shown.output.find(std::string("NAME\n       ") + GetParam().command + " "),
+              std::string::npos)
+        << shown.output;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, InstalledManPageTest,
+                         testing::Values(ManPage{"plotterbench.1", "plotterbench"},
+                                         ManPage{"plotterbench-convert.1", "plotterbench-convert"},
+                                         ManPage{"plotterbench-help.1", "HELPME.EXE"}));
+
+TEST_F(InstallTest, DocumentsAreTheSourceTreesOwn) {
+  for (const char* file : {"README.md", "LICENSES/console-fonts.txt"}) {
+    const fs::path source = fs::path(PB_SOURCE_DIR) / file;
+    const fs::path installed = Installed("share/doc/plotterbench") / source.filename();
+    ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
+    EXPECT_EQ(ReadFile(installed), ReadFile(source)) << file;
+  }
+}
+
+}  // namespace
+}  // namespace pb::test
+
+#endif  // PB_HAVE_SDL
