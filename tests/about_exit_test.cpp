@@ -107,13 +107,18 @@ TEST(ExitScreen, ClosesTheWorkingFileAndLeavesItOnDisk) {
   EXPECT_EQ(s.workingFile(), "ps, 20 , 20 , 15 \r\n");
 }
 
-TEST(ExitScreen, AnyKeyEndsItAnExtendedOneToo) {
+TEST(ExitScreen, AnyKeyEvenAnExtendedOneOrTheWindowClosingEndsIt) {
   for (const std::string& k : {key::kF1, key::kEsc, std::string("\0H", 2), std::string(" ")}) {
     Story s;
     PrepareScreen(s);
     s.press(k);
     EXPECT_EQ(RunRoutine(s, ShowExitScreen), Ended::ProgramEnded);
   }
+  Story closing;
+  PrepareScreen(closing);
+  closing.closeWindow();
+  EXPECT_EQ(RunRoutine(closing, ShowExitScreen), Ended::ProgramEnded);
+
   Story waiting;
   PrepareScreen(waiting);
   waiting.move(10, 10).click(20, 20);

@@ -134,7 +134,8 @@ void ShowExitScreen(Program& p) {
   p.screen().print(kPressAnyKey);
   p.screen().newLine();
 
-  while (p.pc.keyboard.inkey().empty()) {
+  // Any key ends it; so does the window's close button, as nothing is left to lose.
+  while (p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
   }
   // The window closes now; the terminal the program was started from keeps the farewell.
   if (isatty(STDOUT_FILENO)) p.pc.writeTerminal(FarewellBoxText(p));
