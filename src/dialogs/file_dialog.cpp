@@ -4,7 +4,6 @@
 #include "dialogs/about_exit.h"
 #include "dialogs/stroke_font.h"
 #include "drawing/save_drawing.h"
-#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "screen/clear_area.h"
