@@ -151,11 +151,23 @@ TEST_F(ScreenTest, ClippedCircleKeepsThePixelsOfTheWholeCircle) {
   EXPECT_EQ(LitPixels(screen), inside);
 }
 
-TEST_F(ScreenTest, HugeCirclesOffTheScreenDoNotFail) {
+// Drawing files carry 32-bit radii; a circle that cannot reach the screen is not walked.
+TEST_F(ScreenTest, HugeCirclesAroundOrFarFromTheScreenDrawNothingAndReturn) {
   screen.circle(-30000, -30000, 100000, 15);
   screen.circle(320, 240, 2000000, 15, 1.0, 2.0);
+  screen.circle(320, 240, 2147483647, 15);
+  screen.circle(32767, 32767, 2147483647, 15, std::nullopt, std::nullopt, 0.001);
   screen.circle(320, 240, -5, 15);
+  EXPECT_TRUE(LitPixels(screen).empty());
   EXPECT_EQ(screen.lastX(), 320);
+}
+
+TEST_F(ScreenTest, LargeCircleCrossingTheScreenShowsItsArc) {
+  screen.circle(-20000, 240, 20300, 15);
+  EXPECT_EQ(screen.pixel(300, 240), 15);
+  EXPECT_EQ(BoundsOf(LitPixels(screen)).y1, 0);
+  screen.circle(320, 240, 2147483647, 15, -1.0, -2.0);  // only its two radii are seen
+  EXPECT_EQ(screen.pixel(320, 240), 15);
 }
 
 }  // namespace

@@ -125,6 +125,7 @@ class Screen {
   // A horizontal run, clipped to the view window.
   void span(int x1, int x2, int y, int colour);
   void lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style);
+  bool ellipseMeetsView(int x, int y, double xr, double yr) const;
   void circleRadius(int x, int y, double xr, double yr, double angle, int colour);
   void fillScanRow(int y, int left, int right, uint8_t fill, uint8_t border);
   void drawMove(int dx, int dy, bool draws, bool returns);
