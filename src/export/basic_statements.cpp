@@ -1,5 +1,7 @@
 #include "export/basic_statements.h"
 
+#include <algorithm>
+
 #include "platform/basic_numbers.h"
 
 namespace pb {
@@ -64,8 +66,13 @@ std::vector<std::string> BasicStatements(RecordKind kind, const std::array<int16
       return {"CIRCLE " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2]) + "," + PrintForm(v[3])};
     case RecordKind::Point:
       return {"PSET " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2])};
-    case RecordKind::Comment:
-      return {"REM " + std::string(remark)};
+    case RecordKind::Comment: {
+      // A file with bare LF line ends gives remarks that hold LFs: written as they are, they
+      // would break the REM into lines BASIC reads as statements.
+      std::string text(remark);
+      std::replace(text.begin(), text.end(), '\n', ' ');
+      return {"REM " + text};
+    }
     case RecordKind::PlainPaint:
       return {"PAINT " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2])};
     case RecordKind::Unknown:

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <numbers>
@@ -71,6 +72,12 @@ void DegreeCosSin(int degrees, double& cosine, double& sine) {
   sine = std::sin(t);
 }
 
+// Moves add up without end and M takes any number: the pen stays within the range of the
+// program's integers, so no sum overflows and no line runs for millions of pixels.
+int PenRange(long long v) {
+  return static_cast<int>(std::clamp(v, -32768LL, 32767LL));
+}
+
 }  // namespace
 
 // A move under the turn angle t becomes dx*cos t + dy*sin t, dy*cos t - dx*sin t, halves to
@@ -81,7 +88,7 @@ void Screen::drawMove(int dx, int dy, bool draws, bool returns) {
   const int tx = RoundHalfEven(dx * c + dy * s);
   const int ty = RoundHalfEven(dy * c - dx * s);
   const int fromX = lastX_, fromY = lastY_;
-  const int toX = fromX + tx, toY = fromY + ty;
+  const int toX = PenRange(0LL + fromX + tx), toY = PenRange(0LL + fromY + ty);
   if (draws) lineBody(fromX, fromY, toX, toY, drawColour_, 0xFFFF);
   lastX_ = returns ? fromX : toX;
   lastY_ = returns ? fromY : toY;
@@ -150,8 +157,8 @@ void Screen::draw(std::string_view commands) {
       }
       case 'M': {
         const bool relative = reader.nextIsSigned();
-        const int mx = static_cast<int>(reader.number(0));
-        const int my = static_cast<int>(reader.number(0));
+        const int mx = PenRange(reader.number(0));
+        const int my = PenRange(reader.number(0));
         if (relative) {
           move(mx, my);
         } else {

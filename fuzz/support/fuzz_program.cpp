@@ -1,0 +1,71 @@
+#include "support/fuzz_program.h"
+
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "core/startup.h"
+
+namespace pb::fuzz {
+
+namespace {
+
+// One directory for the whole process, made on first use.
+const std::filesystem::path& ScratchPath() {
+  static const std::filesystem::path path = [] {
+    std::string pattern = (std::filesystem::temp_directory_path() / "pb-fuzz-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) std::abort();
+    setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
+    return std::filesystem::path(pattern);
+  }();
+  return path;
+}
+
+}  // namespace
+
+ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
+  std::filesystem::current_path(ScratchPath());
+  for (const auto& entry : std::filesystem::directory_iterator(".")) {
+    std::error_code ec;
+    std::filesystem::permissions(entry.path(), std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ec);
+    std::filesystem::remove_all(entry.path(), ec);
+  }
+}
+
+ScratchDirectory::~ScratchDirectory() {
+  std::filesystem::current_path(previous_);
+}
+
+FuzzProgram::FuzzProgram() {
+  pc.setMode(12);
+  SelectFlagErrorAndContinue(p);
+}
+
+std::string_view AsText(const uint8_t* data, size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+void WriteFile(const char* name, std::string_view bytes) {
+  std::ofstream out(name, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  if (!out) std::abort();
+}
+
+std::string ReadFile(const char* name) {
+  std::ifstream in(name, std::ios::binary);
+  std::ostringstream bytes;
+  bytes << in.rdbuf();
+  return bytes.str();
+}
+
+void Violated(const char* property) {
+  std::fprintf(stderr, "property violated: %s\n", property);
+  __builtin_trap();
+}
+
+}  // namespace pb::fuzz

@@ -1,0 +1,46 @@
+#pragma once
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "core/program.h"
+#include "hosts/scripted_host.h"
+#include "platform/pc.h"
+
+namespace pb::fuzz {
+
+// For the length of one input the current directory is an empty temporary one, so every file
+// the program writes lands there and no input sees the files of the one before. libFuzzer's
+// own files (corpus, artifacts) are written between inputs, in the directory it started in.
+// The help program's interpreter is pointed at nothing, so HELP fails instead of starting a
+// shell.
+class ScratchDirectory {
+ public:
+  ScratchDirectory();
+  ~ScratchDirectory();
+  ScratchDirectory(const ScratchDirectory&) = delete;
+  ScratchDirectory& operator=(const ScratchDirectory&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+};
+
+// A fresh program on the scripted host for each input, in mode 12, with the error handler of a
+// running program in force (a failure sets fileOpFlag and the next statement runs).
+struct FuzzProgram {
+  FuzzProgram();
+  hosts::ScriptedHost host;
+  platform::Pc pc{host};
+  Program p{pc};
+};
+
+std::string_view AsText(const uint8_t* data, size_t size);
+void WriteFile(const char* name, std::string_view bytes);
+std::string ReadFile(const char* name);
+
+// Stops the run as a crash: the property named did not hold for this input.
+[[noreturn]] void Violated(const char* property);
+
+}  // namespace pb::fuzz
