@@ -10,6 +10,7 @@
 
 #include "hosts/sdl_host.h"
 #include "hosts/sdl_keys.h"
+#include "support/env_setting.h"
 
 namespace pb::hosts {
 namespace {
@@ -17,29 +18,7 @@ namespace {
 using platform::HostEvent;
 using Kind = HostEvent::Kind;
 
-// Sets an environment variable (or removes it) for the life of the object.
-class EnvSetting {
- public:
-  EnvSetting(const char* name, std::optional<std::string> value) : name_(name) {
-    if (const char* old = std::getenv(name)) old_ = old;
-    if (value) {
-      setenv(name, value->c_str(), 1);
-    } else {
-      unsetenv(name);
-    }
-  }
-  ~EnvSetting() {
-    if (old_) {
-      setenv(name_, old_->c_str(), 1);
-    } else {
-      unsetenv(name_);
-    }
-  }
-
- private:
-  const char* name_;
-  std::optional<std::string> old_;
-};
+using test::EnvSetting;
 
 struct KeyCase {
   SDL_Keycode sym;

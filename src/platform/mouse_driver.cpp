@@ -25,7 +25,12 @@ void MouseDriver::call() {
       break;
     case 3: {                 // position and buttons
       hub_.beginPoll(false);  // the polling loops call this without pause: it may sleep
-      if (hub_.pointerX() != hostX_ || hub_.pointerY() != hostY_) {
+      if (positionSet_) {
+        // The position of function 4 holds for this reading; later moves count from here.
+        positionSet_ = false;
+        hostX_ = hub_.pointerX();
+        hostY_ = hub_.pointerY();
+      } else if (hub_.pointerX() != hostX_ || hub_.pointerY() != hostY_) {
         hostX_ = hub_.pointerX();
         hostY_ = hub_.pointerY();
         x_ = hostX_;
@@ -44,8 +49,7 @@ void MouseDriver::call() {
       y_ = r[kDX];
       clampPosition();
       hub_.host().warpPointer(x_, y_);
-      hostX_ = hub_.pointerX();
-      hostY_ = hub_.pointerY();
+      positionSet_ = true;
       hub_.noteActivity();
       break;
     case 7:  // horizontal range

@@ -31,6 +31,7 @@ class MouseDriver {
   int x_ = 320, y_ = 240;
   int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 479;
   int hostX_ = -1, hostY_ = -1;  // the physical position last taken over
+  bool positionSet_ = false;     // function 4 ran since the last reading
   RegisterImage lastResult_{};   // a reading that differs from the last one is news
 };
 
