@@ -87,7 +87,21 @@ bool ReadWholeLine(BufferedFile& file, std::string& line) {
   return true;
 }
 
+// The common case, a plain integer as the program writes it, without going through text.
+bool PlainInteger(std::string_view field, double& value) {
+  size_t i = field.empty() || (field[0] != '-' && field[0] != '+') ? 0 : 1;
+  if (i == field.size() || field.size() - i > 9) return false;
+  long magnitude = 0;
+  for (size_t k = i; k < field.size(); ++k) {
+    if (!IsDigit(static_cast<unsigned char>(field[k]))) return false;
+    magnitude = magnitude * 10 + (field[k] - '0');
+  }
+  value = static_cast<double>(i == 1 && field[0] == '-' ? -magnitude : magnitude);
+  return true;
+}
+
 double BasicNumberValue(std::string_view field) {
+  if (double value = 0; PlainInteger(field, value)) return value;
   std::string number;
   size_t i = 0;
   auto at = [&](size_t k) { return k < field.size() ? static_cast<unsigned char>(field[k]) : 0; };
