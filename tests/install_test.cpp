@@ -216,12 +216,29 @@ INSTANTIATE_TEST_SUITE_P(Pages, InstalledManPageTest,
                                          ManPage{"plotterbench-help.1", "HELPME.EXE"}));
 
 TEST_F(InstallTest, DocumentsAreTheSourceTreesOwn) {
-  for (const char* file : {"README.md", "LICENSES/console-fonts.txt"}) {
-    const fs::path source = fs::path(PB_SOURCE_DIR) / file;
-    const fs::path installed = Installed("share/doc/plotterbench") / source.filename();
+  for (const char* file : {"README.md", "LICENSES/console-fonts.txt", "docs/example/HOUSE",
+                           "docs/example/house.png"}) {
+    const fs::path installed = Installed("share/doc/plotterbench") / file;
     ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
-    EXPECT_EQ(ReadFile(installed), ReadFile(source)) << file;
+    EXPECT_EQ(ReadFile(installed), ReadFile(fs::path(PB_SOURCE_DIR) / file)) << file;
   }
+}
+
+// Every link of the installed README to a file of its own (pictures, example, licence) leads
+// to a file beside it.
+TEST_F(InstallTest, ReadmeLinksResolveInTheInstalledCopy) {
+  const fs::path docs = Installed("share/doc/plotterbench");
+  const std::string readme = ReadFile(docs / "README.md");
+  int links = 0;
+  for (size_t at = readme.find("]("); at != std::string::npos; at = readme.find("](", at + 2)) {
+    const size_t end = readme.find(')', at);
+    ASSERT_NE(end, std::string::npos);
+    const std::string target = readme.substr(at + 2, end - at - 2);
+    if (target.find("://") != std::string::npos || target.starts_with('#')) continue;
+    ++links;
+    EXPECT_TRUE(fs::is_regular_file(docs / target)) << target;
+  }
+  EXPECT_GT(links, 0);
 }
 
 }  // namespace
