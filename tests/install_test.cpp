@@ -4,10 +4,12 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <cctype>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -214,6 +216,34 @@ INSTANTIATE_TEST_SUITE_P(Pages, InstalledManPageTest,
                          testing::Values(ManPage{"plotterbench.1", "plotterbench"},
                                          ManPage{"plotterbench-convert.1", "plotterbench-convert"},
                                          ManPage{"plotterbench-help.1", "HELPME.EXE"}));
+
+std::set<std::string> LongOptions(const std::string& text) {
+  std::set<std::string> options;
+  for (size_t at = text.find("--"); at != std::string::npos; at = text.find("--", at + 2)) {
+    size_t end = at + 2;
+    while (end < text.size() &&
+           (std::isalnum(static_cast<unsigned char>(text[end])) || text[end] == '-'))
+      ++end;
+    if (end > at + 2) options.insert(text.substr(at, end - at));
+    at = end - 2;
+  }
+  return options;
+}
+
+// The converter's man page names the same commands and options as its own usage text.
+TEST_F(InstallTest, ConverterManPageMatchesItsUsage) {
+  const CommandResult usage = RunCommand(Quoted(Installed("bin/plotterbench-convert")) + " --help");
+  ASSERT_EQ(usage.status, 0);
+  const CommandResult page = RunCommand("MANWIDTH=80 man -l " +
+                                        Quoted(Installed("share/man/man1/plotterbench-convert.1")));
+  ASSERT_EQ(page.status, 0) << page.output;
+  EXPECT_EQ(LongOptions(page.output), LongOptions(usage.output));
+  for (const char* synopsis : {"plotterbench-convert basic DRAWING [OUT]",
+                               "plotterbench-convert png DRAWING OUT.png [--gray] [--screen]"}) {
+    EXPECT_NE(usage.output.find(synopsis), std::string::npos) << synopsis;
+    EXPECT_NE(page.output.find(synopsis), std::string::npos) << synopsis;
+  }
+}
 
 TEST_F(InstallTest, DocumentsAreTheSourceTreesOwn) {
   for (const char* file : {"README.md", "LICENSES/console-fonts.txt", "docs/example/HOUSE",
