@@ -272,6 +272,15 @@ TEST_F(FilesTest, BadNamesFailAndOpenNothingElse) {
   EXPECT_EQ(entries, 1);
 }
 
+TEST_F(FilesTest, APipeOrADeviceIsNoDrawingToRead) {
+  ASSERT_EQ(mkfifo("PIPE", 0644), 0);
+  EXPECT_FALSE(files.open("PIPE", Mode::Input, 1)) << "and it does not wait for a writer";
+  EXPECT_FALSE(files.open("PIPE", Mode::Output, 1)) << "nor for a reader";
+  EXPECT_FALSE(files.open("/dev/zero", Mode::Input, 1));
+  EXPECT_EQ(failures, 3);
+  EXPECT_TRUE(files.open("/dev/null", Mode::Output, 1)) << "writing to a device is fine";
+}
+
 TEST_F(FilesTest, LongestAcceptableNameWorks) {
   std::string name(255, 'N');
   ASSERT_TRUE(files.open(name, Mode::Output, 1));

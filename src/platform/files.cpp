@@ -43,6 +43,15 @@ int OpenFlags(FileTable::Mode mode) {
   return O_RDONLY;
 }
 
+// A drawing is read only from a regular file; writing may also go to a device (a printer, the
+// null device). Directories, pipes and sockets are not files of this kind.
+bool IsUsableFile(int fd, FileTable::Mode mode) {
+  struct stat info {};
+  if (::fstat(fd, &info) != 0) return false;
+  if (mode == FileTable::Mode::Input) return S_ISREG(info.st_mode);
+  return S_ISREG(info.st_mode) || S_ISCHR(info.st_mode);
+}
+
 }  // namespace
 
 struct FileTable::OpenFile {
@@ -62,10 +71,10 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
   if (number < kFirst || number > kLast || files_[number]) return fail();
   if (!IsAcceptableName(name)) return fail();
   std::string path(name);
-  int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY, 0666);
+  // Without waiting: a pipe with nobody at its other end must not hang the program.
+  int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) return fail();
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
+  if (!IsUsableFile(fd, mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return fail();
   }
