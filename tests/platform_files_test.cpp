@@ -38,6 +38,10 @@ struct ReadCase {
   std::vector<std::string> expected;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 std::vector<std::string> Perform(FileTable& files, int& failures, const std::string& ops) {
   std::vector<std::string> results;
   for (char op : ops) {
