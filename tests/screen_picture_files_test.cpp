@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 #include <unistd.h>
+#include <zlib.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437_table.h"
 #include "platform/palette.h"
 #include "support/screen_probe.h"
 
@@ -86,6 +88,65 @@ TEST(FontGenerator, FailsWhenTheFontsLackACode) {
   EXPECT_NE(RunFontGenerator(folder + "Lat2-VGA16.psf.gz"), 0);
   EXPECT_NE(RunFontGenerator(folder + "missing-font.psf.gz"), 0);
   EXPECT_EQ(RunFontGenerator(folder + "FullGreek-VGA16.psf.gz " + folder + "Uni2-VGA16.psf.gz"), 0);
+  fs::remove(TempFile("font.cpp"));
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | c >> 6);
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | c >> 12);
+    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A PSF2 font whose glyph i covers code page 437 code 255 - i, its first row holding 255 - i.
+std::string ReversedPsf2Font() {
+  std::string font("\x72\xB5\x4A\x86", 4);
+  for (uint32_t field : {0u, 32u, 1u, 256u, 16u, 16u, 8u}) {
+    for (int b = 0; b < 4; ++b) font += static_cast<char>(field >> (8 * b) & 0xFF);
+  }
+  for (int i = 0; i < 256; ++i) {
+    font += static_cast<char>(255 - i);
+    font += std::string(15, '\x81');
+  }
+  for (int i = 0; i < 256; ++i) {
+    AppendUtf8(font, platform::kCp437Unicode[255 - i]);
+    if (i == 0)
+      font +=
+          "\xFE"
+          "A\xCC\x81";  // a sequence, not a character of its own
+    font += '\xFF';
+  }
+  return font;
+}
+
+TEST(FontGenerator, ReadsPsf2FontsThroughTheirUnicodeTable) {
+  const auto fontPath = TempFile("reversed.psf.gz");
+  gzFile out = gzopen(fontPath.c_str(), "wb");
+  ASSERT_NE(out, nullptr);
+  const std::string font = ReversedPsf2Font();
+  ASSERT_EQ(gzwrite(out, font.data(), font.size()), static_cast<int>(font.size()));
+  gzclose(out);
+  ASSERT_EQ(RunFontGenerator(fontPath.string()), 0);
+  std::ifstream generated(TempFile("font.cpp"));
+  const std::string text((std::istreambuf_iterator<char>(generated)), {});
+  auto lineOf = [](int first, int code) {
+    char row[8];
+    std::snprintf(row, sizeof row, "0x%02X", first);
+    std::string line = std::string("    {{") + row;
+    for (int r = 1; r < 16; ++r) line += first ? ", 0x81" : ", 0x00";
+    return line + "}},  // " + std::to_string(code) + "\n";
+  };
+  EXPECT_NE(text.find(lineOf(0x41, 65)), std::string::npos);
+  EXPECT_NE(text.find(lineOf(0xC9, 201)), std::string::npos);
+  EXPECT_NE(text.find(lineOf(0, 255)), std::string::npos);  // the blank codes stay blank
+  EXPECT_NE(text.find(lineOf(0, 32)), std::string::npos);
+  fs::remove(fontPath);
   fs::remove(TempFile("font.cpp"));
 }
 

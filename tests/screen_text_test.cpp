@@ -229,6 +229,10 @@ TEST(ScreenTextMode, Mode0KeepsCharactersAndColoursAndDrawsThem) {
   EXPECT_EQ(screen.textCellChar(25, 1), 'b');  // the bottom row stays the last one
   screen.cls();
   EXPECT_EQ(screen.textCellChar(2, 3), ' ');
+  const auto cleared = screen.picture();  // drawn again after the change
+  for (int y = 16; y < 32; ++y) {
+    for (int x = 16; x < 24; ++x) EXPECT_EQ(cleared.indexes[y * 640 + x], 1) << x << "," << y;
+  }
 }
 
 TEST(ScreenLaunchMode, TextGoesToTheTerminal) {

@@ -145,8 +145,9 @@ class Screen {
   int drawColour_ = 15;
   int foreground_ = 15, background_ = 0;
   int row_ = 1, column_ = 1;
-  std::vector<uint8_t> textChars_, textAttrs_;  // mode 0 cells
-  mutable std::vector<uint8_t> textPicture_;    // mode 0 rendered
+  std::vector<uint8_t> textChars_, textAttrs_;             // mode 0 cells
+  mutable std::vector<uint8_t> textPicture_;               // mode 0 rendered
+  mutable uint64_t textPictureGeneration_ = ~uint64_t{0};  // the picture's generation
   uint64_t generation_ = 0;
   // Scratch of the fill: pixels already entered, and the pending runs (grows as needed, so
   // no fill on this screen can overflow it).

@@ -127,6 +127,8 @@ uint8_t Screen::textCellAttribute(int row, int column) const {
 }
 
 void Screen::renderTextMode() const {
+  if (textPictureGeneration_ == generation_) return;  // hosts ask every frame
+  textPictureGeneration_ = generation_;
   textPicture_.resize(static_cast<size_t>(kWidth) * kTextModeRows * 16);
   for (int cell = 0; cell < kTextColumns * kTextModeRows; ++cell) {
     const auto& glyph = kTextFont[textChars_[cell]];
