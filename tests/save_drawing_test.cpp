@@ -13,6 +13,8 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "support/child_story.h"
+#include "support/drawn_lines.h"
 #include "support/file_menu.h"
 #include "support/story.h"
 
@@ -21,9 +23,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The record of a LINE drawn with clicks at (100,100) and (200,200), and of a second one.
-const std::string kLine = "l, 100 , 100 , 200 , 200 , 15 \r\n";
-const std::string kSecondLine = "l, 120 , 300 , 300 , 300 , 15 \r\n";
 // A drawing saved earlier.
 const std::string kOld = "lb, 20 , 20 , 60 , 60 , 14 \r\n";
 
@@ -36,13 +35,6 @@ const std::string kSavedUpper = Padded(" FILE IS SAVED NOW!", 47);
 const std::string kSavedLower = Padded(" CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.", 47);
 const std::string kWriteFailedUpper = " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
 const std::string kReadFailedUpper = " ERROR: CANNOT READ THE DRAWING FILE.            ";
-
-Story& DrawLine(Story& s) {
-  return s.click(100, 100).click(200, 200);
-}
-Story& DrawSecondLine(Story& s) {
-  return s.click(120, 300).click(300, 300);
-}
 
 class SaveStory : public ::testing::Test {
  protected:
@@ -309,39 +301,6 @@ INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileSpelling,
                          [](const auto& info) { return std::to_string(info.index); });
 
 // --- saves that fail --------------------------------------------------------------------------
-
-// Runs a story in a child process, as the unprivileged user "nobody" when `asNobody` (root
-// writes through any file mode). The child's failures are printed as usual and its exit status
-// carries the verdict. Returns a reason when the child could not be set up.
-std::string RunInChild(bool asNobody, const std::function<void()>& story) {
-  const passwd* nobody = getpwnam("nobody");
-  if (asNobody && geteuid() == 0 && !nobody) return "there is no user nobody";
-  std::fflush(stdout);
-  pid_t pid = fork();
-  if (pid < 0) return "fork failed";
-  if (pid == 0) {
-    setenv("TMPDIR", "/tmp", 1);
-    if (asNobody && geteuid() == 0) {
-      if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
-        _exit(2);
-    }
-    story();
-    std::fflush(stdout);
-    _exit(::testing::Test::HasFailure() ? 1 : 0);
-  }
-  int status = 0;
-  waitpid(pid, &status, 0);
-  if (WIFEXITED(status) && WEXITSTATUS(status) == 2) return "cannot switch to the user nobody";
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-      << "the story in the child process failed (its messages are above)";
-  return "";
-}
-
-#define RUN_IN_CHILD(asNobody, ...)                                              \
-  do {                                                                           \
-    std::string whyNot = RunInChild(asNobody, __VA_ARGS__);                      \
-    if (!whyNot.empty()) GTEST_SKIP() << "permission story skipped: " << whyNot; \
-  } while (0)
 
 using Scenario = std::function<void(Story&, FileMenu&)>;
 

@@ -188,11 +188,24 @@ void DiscardHalfWritten(std::string_view name) {
   if (!platform::RemoveFile(name)) platform::CutFileTo(name, 0);
 }
 
+// A save ends by opening the working file again to empty it. When that cannot work (the file
+// made read-only), the save must not start: the records would stay in the working file and be
+// saved twice, and file 2 would lose the handle that still takes the new ones.
+bool WorkingFileReopens(platform::FileTable& files) {
+  if (!files.open(kWorkingFileName, Mode::Append, kBasicFile)) return false;
+  files.close(kBasicFile);
+  return true;
+}
+
 // The file work of Save and Save As: the pending record first, then the copy. After a failure
 // the target is put right and the working file keeps every record; fileOpFlag is given back.
 template <typename Write, typename PutRight>
 SaveOutcome SaveThrough(Program& p, Write write, PutRight putRight) {
   FailureWatch watch(p);
+  if (!WorkingFileReopens(p.pc.files)) {
+    watch.restoreFlag();
+    return SaveOutcome::WriteFailed;
+  }
   SaveOutcome outcome = FlushPendingSafely(p) ? write() : SaveOutcome::WriteFailed;
   if (outcome != SaveOutcome::Saved) {
     putRight();
