@@ -38,5 +38,12 @@ TEST(Cp437, CharactersWithoutACodeAndBrokenBytesAreDropped) {
   EXPECT_EQ(Utf8ToCp437("\xFF\x80y"), "y");
 }
 
+TEST(Cp437, Utf8OfEveryLength) {
+  EXPECT_EQ(Utf8Of(U'A'), "A");
+  EXPECT_EQ(Utf8Of(U'\u00E9'), "\xC3\xA9");
+  EXPECT_EQ(Utf8Of(U'\u2554'), "\xE2\x95\x94");
+  EXPECT_EQ(Utf8Of(U'\U0001F600'), "\xF0\x9F\x98\x80");
+}
+
 }  // namespace
 }  // namespace pb::platform

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/cp437.h"
 #include "platform/cp437_table.h"
 #include "platform/palette.h"
 #include "support/screen_probe.h"
@@ -91,19 +92,6 @@ TEST(FontGenerator, FailsWhenTheFontsLackACode) {
   fs::remove(TempFile("font.cpp"));
 }
 
-void AppendUtf8(std::string& out, char32_t c) {
-  if (c < 0x80) {
-    out += static_cast<char>(c);
-  } else if (c < 0x800) {
-    out += static_cast<char>(0xC0 | c >> 6);
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | c >> 12);
-    out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
-    out += static_cast<char>(0x80 | (c & 0x3F));
-  }
-}
-
 // A PSF2 font whose glyph i covers code page 437 code 255 - i, its first row holding 255 - i.
 std::string ReversedPsf2Font() {
   std::string font("\x72\xB5\x4A\x86", 4);
@@ -115,7 +103,7 @@ std::string ReversedPsf2Font() {
     font += std::string(15, '\x81');
   }
   for (int i = 0; i < 256; ++i) {
-    AppendUtf8(font, platform::kCp437Unicode[255 - i]);
+    font += platform::Utf8Of(platform::kCp437Unicode[255 - i]);
     if (i == 0)
       font +=
           "\xFE"

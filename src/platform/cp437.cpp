@@ -4,9 +4,8 @@
 
 namespace pb::platform {
 
-namespace {
-
-void AppendUtf8(std::string& out, char32_t c) {
+std::string Utf8Of(char32_t c) {
+  std::string out;
   if (c < 0x80) {
     out += static_cast<char>(c);
   } else if (c < 0x800) {
@@ -22,7 +21,10 @@ void AppendUtf8(std::string& out, char32_t c) {
     out += static_cast<char>(0x80 | (c >> 6 & 0x3F));
     out += static_cast<char>(0x80 | (c & 0x3F));
   }
+  return out;
 }
+
+namespace {
 
 // Decodes one UTF-8 character at text[at]; malformed bytes yield U+FFFD, one byte at a time.
 char32_t NextUtf8(std::string_view text, size_t& at) {
@@ -112,10 +114,8 @@ std::string Utf8ToCp437(std::string_view utf8) {
 }
 
 std::string Cp437ToUtf8(unsigned char c) {
-  std::string out;
   // Control codes stay control codes outside the screen (a line end stays a line end).
-  AppendUtf8(out, (c < 32 || c == 127) ? char32_t(c) : kCp437Unicode[c]);
-  return out;
+  return Utf8Of((c < 32 || c == 127) ? char32_t(c) : kCp437Unicode[c]);
 }
 
 std::string Cp437ToUtf8(std::string_view text) {

@@ -15,5 +15,7 @@ std::string Utf8ToCp437(std::string_view utf8);
 // One code page 437 byte as UTF-8 (used when text is shown outside the emulated screen).
 std::string Cp437ToUtf8(unsigned char c);
 std::string Cp437ToUtf8(std::string_view text);
+// One Unicode character as UTF-8.
+std::string Utf8Of(char32_t c);
 
 }  // namespace pb::platform
