@@ -203,6 +203,7 @@ TEST_F(ScreenTest, ClippedLineKeepsThePixelsOfTheWholeLine) {
 
 TEST_F(ScreenTest, LinesFarOffTheScreenDrawNothingAndDoNotFail) {
   screen.line(-32768, -32768, 32767, -1, 15);
+  screen.line(-2147483647 - 1, -5, 2147483647, -9, 15);
   screen.line(700, 0, 700, 479, 15);
   screen.box(-100, -100, -50, -50, 15);
   screen.fillBox(-5000, 481, 5000, 9000, 15);

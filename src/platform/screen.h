@@ -105,6 +105,12 @@ class Screen {
   const uint8_t* pixels() const { return pixels_.data(); }
 
  private:
+  // Coordinates beyond this many pixels are taken as this far: well off the screen, and no
+  // arithmetic on them overflows.
+  static constexpr int kFar = 1 << 20;
+  static int clampFar(double v) {
+    return static_cast<int>(v < -kFar ? -kFar : v > kFar ? kFar : v);
+  }
   // One pending run of a fill: a pixel of a run still to be entered.
   struct FillSeed {
     int16_t x, y;

@@ -25,18 +25,11 @@ struct Offset {
   int64_t x, y;
 };
 
-// Far enough to stand for "off the screen" in any direction, small enough to walk quickly.
-constexpr double kFarAway = 1 << 20;
-
-int ClampFar(double v) {
-  return static_cast<int>(std::clamp(v, -kFarAway, kFarAway));
-}
-
 }  // namespace
 
 void Screen::circleRadius(int x, int y, double xr, double yr, double angle, int colour) {
-  const int tipX = ClampFar(x + std::round(std::cos(angle) * xr));
-  const int tipY = ClampFar(y - std::round(std::sin(angle) * yr));
+  const int tipX = clampFar(x + std::round(std::cos(angle) * xr));
+  const int tipY = clampFar(y - std::round(std::sin(angle) * yr));
   lineBody(x, y, tipX, tipY, colour, 0xFFFF);
 }
 

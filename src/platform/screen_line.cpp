@@ -41,6 +41,10 @@ void WalkLine(int from, int count, int step, float minor, float slope, int lo, i
 // pixels match the BASIC the exported programs run in.
 void Screen::lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   if (viewEmpty()) return;
+  x1 = clampFar(x1);
+  y1 = clampFar(y1);
+  x2 = clampFar(x2);
+  y2 = clampFar(y2);
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const uint8_t ink = static_cast<uint8_t>(colour & 15);
   uint8_t* const pixels = pixels_.data();
