@@ -187,14 +187,18 @@ TEST_F(SdlHostTest, TextScreenPictureCanFollowTheGraphicsOne) {
 }
 
 TEST(SdlHostNoDisplay, OpenDisplayFailsWithoutADisplay) {
-  EnvSetting driver{"SDL_VIDEODRIVER", "x11"};
   EnvSetting x{"DISPLAY", std::nullopt};
   EnvSetting wayland{"WAYLAND_DISPLAY", std::nullopt};
-  SdlHost host;
-  EXPECT_FALSE(host.openDisplay());
-  std::vector<HostEvent> events;
-  host.pollEvents(events);  // safe without a window
-  EXPECT_TRUE(events.empty());
+  // Unset, SDL would fall back on a driver that shows nothing: that is no display either.
+  for (std::optional<std::string> driver :
+       {std::optional<std::string>("x11"), std::optional<std::string>()}) {
+    EnvSetting setting{"SDL_VIDEODRIVER", driver};
+    SdlHost host;
+    EXPECT_FALSE(host.openDisplay()) << driver.value_or("no driver named");
+    std::vector<HostEvent> events;
+    host.pollEvents(events);  // safe without a window
+    EXPECT_TRUE(events.empty());
+  }
 }
 
 }  // namespace

@@ -120,7 +120,8 @@ struct RunResult {
 
 // Runs the program with no display in the current directory; `user` switches to an
 // unprivileged user through setpriv.
-RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = false) {
+RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = false,
+                        const std::string& driver = "x11") {
   std::vector<std::string> line;
   if (asNobody) line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   line.push_back(PB_BINARY_DIR "/plotterbench");
@@ -128,8 +129,9 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
   std::vector<char*> argv;
   for (std::string& a : line) argv.push_back(a.data());
   argv.push_back(nullptr);
-  std::vector<std::string> env = {"PATH=/usr/bin:/bin", "SDL_VIDEODRIVER=x11",
+  std::vector<std::string> env = {"PATH=/usr/bin:/bin",
                                   "HOME=" + std::filesystem::current_path().string()};
+  if (!driver.empty()) env.push_back("SDL_VIDEODRIVER=" + driver);
   std::vector<char*> envp;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
@@ -165,6 +167,15 @@ TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
   EXPECT_TRUE(std::filesystem::exists("BWCO_SYS.BW1"));
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
   EXPECT_FALSE(std::filesystem::exists("DRAWING.BW"));
+}
+
+TEST(StartUpExecutable, WithoutADisplayOrADriverNamedItIsStillTheVgaMessage) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  RunResult run = RunExecutable({}, false, "");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, kMissingVga);
+  EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
 }
 
 TEST(StartUpExecutable, ReadOnlyDirectoryGivesTheWriteProtectMessage) {

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <string_view>
 
 #include "hosts/sdl_keys.h"
 #include "platform/cp437.h"
@@ -35,6 +37,17 @@ void CatchTermination() {
   sigaction(SIGTERM, &action, nullptr);
 }
 
+// With no display SDL falls back on drivers that show nothing; the program would then run
+// unseen instead of saying that there is no screen. They count only when asked for by name.
+bool ShowsAPicture() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (!driver) return false;
+  std::string_view name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* asked = std::getenv("SDL_VIDEODRIVER");
+  return asked && SDL_strcasecmp(asked, driver) == 0;
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -63,6 +76,10 @@ bool SdlHost::Impl::open() {
   // SDL's own handlers would make Ctrl+C a close request too; SIGTERM is caught here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (!ShowsAPicture()) {
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return false;
+  }
   SDL_Rect usable{0, 0, kWidth, kGraphicsHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
   startScale = std::max(1, std::min(usable.w / kWidth, usable.h / kGraphicsHeight));
