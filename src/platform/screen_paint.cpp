@@ -18,14 +18,14 @@ void Screen::fillScanRow(int y, int left, int right, uint8_t fill, uint8_t borde
       continue;
     }
     const int runStart = x;
-    bool allFill = true;
-    while (x <= right && pixels[x] != border) {
-      allFill &= pixels[x] == fill;
-      ++x;
-    }
+    const void* stop = std::memchr(pixels + x, border, right - x + 1);
+    x = stop ? static_cast<int>(static_cast<const uint8_t*>(stop) - pixels) : right + 1;
     // A run is painted whole, so one mark tells whether it was entered.
     if (marks[runStart]) continue;
-    if (fill != 0 && allFill) continue;
+    if (fill != 0 &&
+        std::all_of(pixels + runStart, pixels + x, [fill](uint8_t p) { return p == fill; })) {
+      continue;
+    }
     fillPending_.push_back({static_cast<int16_t>(runStart), static_cast<int16_t>(y)});
   }
 }
@@ -50,9 +50,13 @@ void Screen::paint(int x, int y, int fillColour, int borderColour) {
     uint8_t* pixels = row(seed.y);
     uint8_t* marks = fillMark_.data() + seed.y * kWidth;
     if (marks[seed.x]) continue;
-    int left = seed.x, right = seed.x;
-    while (left > viewX1_ && pixels[left - 1] != border) --left;
-    while (right < viewX2_ && pixels[right + 1] != border) ++right;
+    // The run reaches from the border pixel before the seed to the one after it, or the view.
+    const void* before = memrchr(pixels + viewX1_, border, seed.x - viewX1_);
+    const void* after = std::memchr(pixels + seed.x, border, viewX2_ - seed.x + 1);
+    const int left =
+        before ? static_cast<int>(static_cast<const uint8_t*>(before) - pixels) + 1 : viewX1_;
+    const int right =
+        after ? static_cast<int>(static_cast<const uint8_t*>(after) - pixels) - 1 : viewX2_;
     std::memset(pixels + left, fill, right - left + 1);
     std::memset(marks + left, 1, right - left + 1);
     if (seed.y > viewY1_) fillScanRow(seed.y - 1, left, right, fill, border);
