@@ -1,0 +1,57 @@
+#!/usr/bin/env bash
+# Measures what the program costs while the user does nothing: the CPU time of the real
+# executable in a real X window (Xvfb) over 5 s at the title screen, in the main loop, in the
+# file-name entry and at the exit screen. Prints one line per state, in % of one core.
+# Usage: bench/idle_cpu.sh [path/to/plotterbench]
+set -euo pipefail
+here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+program="${1:-$here/build/plotterbench}"
+seconds=5
+display=":$((RANDOM % 50 + 150))"
+work="$(mktemp -d)"
+trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
+
+/usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY="$display" SDL_VIDEODRIVER=x11
+for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
+
+(cd "$work" && exec "$program") >/dev/null 2>&1 &
+app=$!
+for _ in $(seq 100); do
+  win=$(xdotool search --name '^Plotterbench$' 2>/dev/null | head -1 || true)
+  [[ -n "$win" ]] && break
+  sleep 0.1
+done
+[[ -n "$win" ]] || { echo "no window"; exit 1; }
+
+ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
+hz=$(getconf CLK_TCK)
+measure() {
+  sleep 1  # let the state settle
+  local before after
+  before=$(ticks)
+  sleep "$seconds"
+  after=$(ticks)
+  awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v name="$1" \
+    'BEGIN { printf "%-18s %5.2f %% of one core\n", name, 100 * t / hz / s }'
+}
+# Coordinates of the 640x480 picture inside the window (whole-number scale, centred).
+eval "$(xdotool getwindowgeometry --shell "$win")"
+scale=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 )); (( scale < 1 )) && scale=1
+at() { xdotool mousemove --window "$win" $(( (WIDTH - 640 * scale) / 2 + $1 * scale )) \
+                                         $(( (HEIGHT - 480 * scale) / 2 + $2 * scale )); }
+
+measure "title screen"
+xdotool key --window "$win" Return
+measure "main loop"
+at 550 30; xdotool click 1; sleep 0.5   # group 1: OPEN, GRAY
+at 100 220; xdotool click 1; sleep 0.5  # OPEN asks for a file name
+measure "file-name entry"
+xdotool key --window "$win" Escape; sleep 0.3
+at 360 220; xdotool click 1; sleep 0.3  # CLOSE
+at 600 30; xdotool click 1; sleep 0.5   # group 3: NEW, EXIT
+at 230 220; xdotool click 1; sleep 0.5  # EXIT: the exit screen
+measure "exit screen"
+xdotool key --window "$win" Return
+wait "$app" 2>/dev/null || true

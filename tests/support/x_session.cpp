@@ -1,0 +1,277 @@
+#include "support/x_session.h"
+
+#include <fcntl.h>
+#include <png.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <sstream>
+#include <thread>
+
+#include "platform/palette.h"
+
+extern char** environ;
+
+namespace pb::test {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// ImageMagick by Debian's own path: a stand-in `convert` may come first on PATH.
+constexpr const char* kImport = "/usr/bin/import";
+constexpr const char* kXvfb = "/usr/bin/Xvfb";
+constexpr const char* kXdotool = "/usr/bin/xdotool";
+
+std::vector<char*> Argv(const std::vector<std::string>& args) {
+  std::vector<char*> argv;
+  for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  return argv;
+}
+
+std::vector<std::string> EnvironmentWith(const std::string& display) {
+  std::vector<std::string> env;
+  for (char** e = environ; *e; ++e) {
+    std::string entry = *e;
+    if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
+        entry.rfind("SDL_VIDEODRIVER=", 0) == 0)
+      continue;
+    env.push_back(entry);
+  }
+  env.push_back("DISPLAY=" + display);
+  env.push_back("SDL_VIDEODRIVER=x11");
+  return env;
+}
+
+pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
+            const std::filesystem::path& dir, int stdoutFd) {
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
+  int devnull = open("/dev/null", O_RDWR);
+  posix_spawn_file_actions_adddup2(&actions, devnull, 0);
+  posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : devnull, 1);
+  posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  auto argv = Argv(args);
+  auto envp = Argv(env);
+  pid_t pid = -1;
+  if (posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0) pid = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(devnull);
+  return pid;
+}
+
+bool ReadPng(const std::filesystem::path& path, int& w, int& h, std::vector<uint32_t>& rgb) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, path.c_str())) return false;
+  image.format = PNG_FORMAT_RGB;
+  std::vector<uint8_t> buffer(PNG_IMAGE_SIZE(image));
+  if (!png_image_finish_read(&image, nullptr, buffer.data(), 0, nullptr)) return false;
+  w = static_cast<int>(image.width);
+  h = static_cast<int>(image.height);
+  rgb.resize(static_cast<size_t>(w) * h);
+  for (size_t i = 0; i < rgb.size(); ++i)
+    rgb[i] = buffer[3 * i] << 16 | buffer[3 * i + 1] << 8 | buffer[3 * i + 2];
+  return true;
+}
+
+int PaletteIndex(uint32_t rgb) {
+  for (int i = 0; i < 16; ++i)
+    if (platform::kPalette[i] == rgb) return i;
+  return -1;
+}
+
+}  // namespace
+
+XSession::XSession() {
+  for (int n = 90; n < 140; ++n) {
+    if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
+    display_ = n;
+    break;
+  }
+  shotPath_ = std::filesystem::temp_directory_path() /
+              ("pb-xshot-" + std::to_string(getpid()) + ".png");
+  if (display_ < 0 || !std::filesystem::exists(kXvfb)) return;
+  xvfbPid_ = Spawn({kXvfb, ":" + std::to_string(display_), "-screen", "0", "1024x768x24",
+                    "-nolisten", "tcp"},
+                   EnvironmentWith(":0"), {}, -1);
+  std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
+  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+}
+
+XSession::~XSession() {
+  if (programPid_ > 0) {
+    kill(programPid_, SIGKILL);
+    waitpid(programPid_, nullptr, 0);
+  }
+  if (xvfbPid_ > 0) {
+    kill(xvfbPid_, SIGTERM);
+    waitpid(xvfbPid_, nullptr, 0);
+  }
+  std::error_code ec;
+  std::filesystem::remove(shotPath_, ec);
+}
+
+bool XSession::available(std::string& reason) const {
+  for (const char* tool : {kXvfb, kXdotool, kImport}) {
+    if (!std::filesystem::exists(tool)) {
+      reason = std::string(tool) + " is not installed";
+      return false;
+    }
+  }
+  if (xvfbPid_ <= 0) {
+    reason = "Xvfb did not start";
+    return false;
+  }
+  return true;
+}
+
+std::string XSession::runTool(const std::vector<std::string>& argv) {
+  int fds[2];
+  if (pipe(fds) != 0) return {};
+  pid_t pid = Spawn(argv, EnvironmentWith(":" + std::to_string(display_)), {}, fds[1]);
+  close(fds[1]);
+  std::string out;
+  char buffer[4096];
+  ssize_t n;
+  while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
+  close(fds[0]);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return out;
+}
+
+bool XSession::launch(const std::string& program, const std::filesystem::path& dir) {
+  programPid_ = Spawn({program}, EnvironmentWith(":" + std::to_string(display_)), dir, -1);
+  if (programPid_ <= 0) return false;
+  for (int i = 0; i < 100; ++i) {
+    std::string id = runTool({kXdotool, "search", "--name", "^Plotterbench$"});
+    std::istringstream ids(id);
+    if (ids >> windowId_ && geometry()) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+bool XSession::geometry() {
+  std::string out = runTool({kXdotool, "getwindowgeometry", "--shell", windowId_});
+  std::istringstream lines(out);
+  std::string line;
+  while (std::getline(lines, line)) {
+    auto eq = line.find('=');
+    if (eq == std::string::npos) continue;
+    std::string name = line.substr(0, eq);
+    int value = std::atoi(line.c_str() + eq + 1);
+    if (name == "X") winX_ = value;
+    if (name == "Y") winY_ = value;
+    if (name == "WIDTH") winW_ = value;
+    if (name == "HEIGHT") winH_ = value;
+  }
+  return winW_ >= 640 && winH_ >= 400;
+}
+
+bool XSession::running() {
+  if (programPid_ <= 0) return false;
+  int status = 0;
+  pid_t r = waitpid(programPid_, &status, WNOHANG);
+  if (r == programPid_) {
+    programPid_ = -1;
+    return false;
+  }
+  return true;
+}
+
+int XSession::waitExit(std::chrono::milliseconds timeout) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    pid_t r = waitpid(programPid_, &status, WNOHANG);
+    if (r == programPid_) {
+      programPid_ = -1;
+      return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    }
+    std::this_thread::sleep_for(50ms);
+  }
+  return -1;
+}
+
+bool XSession::windowExists() {
+  return !runTool({kXdotool, "search", "--name", "^Plotterbench$"}).empty();
+}
+
+void XSession::moveTo(int x, int y) {
+  geometry();
+  // The picture is scaled by a whole factor and centred in the window.
+  int scale = std::max(1, std::min(winW_ / 640, winH_ / 480));
+  int offX = (winW_ - 640 * scale) / 2, offY = (winH_ - 480 * scale) / 2;
+  runTool({kXdotool, "mousemove", "--window", windowId_, std::to_string(offX + x * scale + scale / 2),
+           std::to_string(offY + y * scale + scale / 2)});
+  std::this_thread::sleep_for(60ms);
+}
+
+void XSession::click(int x, int y, int button) {
+  moveTo(x, y);
+  runTool({kXdotool, "click", std::to_string(button)});
+  std::this_thread::sleep_for(120ms);
+}
+
+void XSession::key(const std::string& keysym) {
+  runTool({kXdotool, "key", "--window", windowId_, keysym});
+  std::this_thread::sleep_for(60ms);
+}
+
+void XSession::type(const std::string& text) {
+  runTool({kXdotool, "type", "--delay", "40", text});
+  std::this_thread::sleep_for(100ms);
+}
+
+void XSession::closeWindow() {
+  runTool({kXdotool, "windowclose", windowId_});
+  std::this_thread::sleep_for(100ms);
+}
+
+bool XSession::screenshot(Shot& shot, bool textMode) {
+  geometry();
+  runTool({kImport, "-silent", "-window", windowId_, "png:" + shotPath_.string()});
+  int w = 0, h = 0;
+  std::vector<uint32_t> rgb;
+  if (!ReadPng(shotPath_, w, h, rgb)) return false;
+  lastShot_ = shotPath_;
+  // Text mode shows 640x400, graphics 640x480; either is scaled by a whole factor.
+  int pictureH = textMode ? 400 : 480;
+  int scale = std::max(1, std::min(w / 640, h / pictureH));
+  int offX = (w - 640 * scale) / 2, offY = (h - pictureH * scale) / 2;
+  shot.width = 640;
+  shot.height = pictureH;
+  shot.index.assign(640 * pictureH, -1);
+  for (int y = 0; y < pictureH; ++y)
+    for (int x = 0; x < 640; ++x) {
+      int sx = offX + x * scale, sy = offY + y * scale;
+      if (sx < w && sy < h) shot.index[y * 640 + x] = PaletteIndex(rgb[sy * w + sx]);
+    }
+  return true;
+}
+
+bool XSession::waitFor(const std::function<bool(const Shot&)>& done,
+                       std::chrono::milliseconds timeout, bool textMode) {
+  auto until = std::chrono::steady_clock::now() + timeout;
+  Shot shot;
+  while (std::chrono::steady_clock::now() < until) {
+    if (screenshot(shot, textMode) && done(shot)) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
+
+void XSession::keepLastShot(const std::string& path) const {
+  std::error_code ec;
+  if (!lastShot_.empty()) std::filesystem::copy_file(lastShot_, path,
+                                                     std::filesystem::copy_options::overwrite_existing, ec);
+}
+
+}  // namespace pb::test

@@ -1,0 +1,66 @@
+#pragma once
+#include <sys/types.h>
+
+#include <chrono>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace pb::test {
+
+// A real X display (Xvfb) with the real program in a window, driven by xdotool and looked at
+// through screenshots, for stories that must hold on the desktop and not only in the
+// scripted host.
+class XSession {
+ public:
+  XSession();
+  ~XSession();
+  XSession(const XSession&) = delete;
+  XSession& operator=(const XSession&) = delete;
+
+  // False (with a reason) when Xvfb or the tools are not there.
+  bool available(std::string& reason) const;
+
+  // Starts a program with DISPLAY set, in a directory; waits for its window to appear.
+  bool launch(const std::string& program, const std::filesystem::path& dir);
+  pid_t pid() const { return programPid_; }
+  bool running();
+  // Waits for the program to end; returns its exit status, or -1 on time-out.
+  int waitExit(std::chrono::milliseconds timeout);
+  bool windowExists();
+
+  // Input in the program's 640x480 screen coordinates.
+  void moveTo(int x, int y);
+  void click(int x, int y, int button = 1);
+  void key(const std::string& keysym);  // an xdotool key name: Return, Escape, Up, space...
+  void type(const std::string& text);
+  void closeWindow();  // the window manager's close request
+
+  // The program's picture as palette indexes (640 x 480, or 640 x 400 in text mode).
+  struct Shot {
+    int width = 0, height = 0;
+    std::vector<int> index;  // -1 where a colour is not one of the palette's
+    int at(int x, int y) const { return index[y * width + x]; }
+  };
+  bool screenshot(Shot& shot, bool textMode = false);
+  // Takes screenshots until the predicate holds or the time is up.
+  bool waitFor(const std::function<bool(const Shot&)>& done,
+               std::chrono::milliseconds timeout = std::chrono::seconds(10), bool textMode = false);
+  // Writes the last screenshot to a PNG for looking at a failure.
+  void keepLastShot(const std::string& path) const;
+
+ private:
+  bool geometry();
+  std::string runTool(const std::vector<std::string>& argv);
+
+  int display_ = -1;
+  pid_t xvfbPid_ = -1;
+  pid_t programPid_ = -1;
+  std::string windowId_;
+  int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
+  std::filesystem::path shotPath_;
+  std::filesystem::path lastShot_;
+};
+
+}  // namespace pb::test
