@@ -39,12 +39,14 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        entry.rfind("SDL_VIDEODRIVER=", 0) == 0)
+        entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0)
       continue;
     env.push_back(entry);
   }
   env.push_back("DISPLAY=" + display);
   env.push_back("SDL_VIDEODRIVER=x11");
+  // The X and SDL libraries keep caches to the end of a process: not the program's leaks.
+  env.push_back("ASAN_OPTIONS=detect_leaks=0");
   return env;
 }
 
