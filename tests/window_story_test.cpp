@@ -20,7 +20,8 @@ constexpr int kGroup1X = 550, kGroup1Y = 30, kGroup2X = 550, kGroup2Y = 80;
 constexpr int kGroup3X = 600, kGroup3Y = 30, kGroup4X = 600, kGroup4Y = 80;
 constexpr int kLeftButtonX = 100, kMiddleButtonX = 230, kCloseButtonX = 360, kButtonY = 220;
 constexpr int kNextToolX = 575, kPreviousToolX = 592, kStepperY = 135, kUndoX = 620;
-constexpr int kRestX = 580, kRestY = 270;  // in the coordinates well: the cross stays off the canvas
+constexpr int kRestX = 580,
+              kRestY = 270;  // in the coordinates well: the cross stays off the canvas
 
 std::string ReadFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
@@ -52,7 +53,8 @@ class WindowStory : public ::testing::Test {
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
   }
   void TearDown() override {
-    if (HasFailure()) x_.keepLastShot((fs::temp_directory_path() / "pb-window-failure.png").string());
+    if (HasFailure())
+      x_.keepLastShot((fs::temp_directory_path() / "pb-window-failure.png").string());
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
@@ -79,7 +81,8 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
   toWorkingScreen();
   x_.click(550, 385, 1);  // colour 12 with the left button
   x_.click(550, 370, 3);  // colour 14 with the right button
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(580, 322) == 12 && s.at(545, 316) == 14; }));
+  ASSERT_TRUE(
+      x_.waitFor([](const auto& s) { return s.at(580, 322) == 12 && s.at(545, 316) == 14; }));
 
   x_.click(100, 100);  // LINE
   x_.click(200, 150);
@@ -155,8 +158,8 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
 
   x_.click(kGroup3X, kGroup3Y);
   x_.click(kMiddleButtonX, kButtonY);  // EXIT: nothing unsaved, straight to the exit screen
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; },
-                         10s, /*textMode=*/true))
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; }, 10s,
+                         /*textMode=*/true))
       << "no exit screen";
   x_.key("Return");
   EXPECT_EQ(x_.waitExit(10s), 0);
@@ -177,8 +180,8 @@ TEST_F(WindowStory, ClosingTheWindowWithUnsavedChangesAsksFirst) {
   x_.closeWindow();
   ASSERT_TRUE(messageShown());
   x_.key("Return");  // exit after all
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; },
-                         10s, /*textMode=*/true));
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; }, 10s,
+                         /*textMode=*/true));
   x_.key("space");
   EXPECT_EQ(x_.waitExit(10s), 0);
 }
@@ -190,7 +193,8 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   for (int i = 0; i < 10; ++i) x_.key("Right");
   for (int i = 0; i < 5; ++i) x_.key("Down");
   x_.key("space");  // second point at (110,105)
-  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(100, 100) == 15 && s.at(110, 105) == 15; }));
+  EXPECT_TRUE(
+      x_.waitFor([](const auto& s) { return s.at(100, 100) == 15 && s.at(110, 105) == 15; }));
   x_.moveTo(kRestX, kRestY);
   // The record goes to the working file when the next primitive completes.
   x_.click(300, 300);

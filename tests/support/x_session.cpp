@@ -97,14 +97,15 @@ XSession::XSession() {
     display_ = n;
     break;
   }
-  shotPath_ = std::filesystem::temp_directory_path() /
-              ("pb-xshot-" + std::to_string(getpid()) + ".png");
+  shotPath_ =
+      std::filesystem::temp_directory_path() / ("pb-xshot-" + std::to_string(getpid()) + ".png");
   if (display_ < 0 || !std::filesystem::exists(kXvfb)) return;
-  xvfbPid_ = Spawn({kXvfb, ":" + std::to_string(display_), "-screen", "0", "1024x768x24",
-                    "-nolisten", "tcp"},
-                   EnvironmentWith(":0"), {}, -1);
+  xvfbPid_ = Spawn(
+      {kXvfb, ":" + std::to_string(display_), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
+      EnvironmentWith(":0"), {}, -1);
   std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
-  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) std::this_thread::sleep_for(50ms);
+  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
+    std::this_thread::sleep_for(50ms);
 }
 
 XSession::~XSession() {
@@ -211,7 +212,8 @@ void XSession::moveTo(int x, int y) {
   // The picture is scaled by a whole factor and centred in the window.
   int scale = std::max(1, std::min(winW_ / 640, winH_ / 480));
   int offX = (winW_ - 640 * scale) / 2, offY = (winH_ - 480 * scale) / 2;
-  runTool({kXdotool, "mousemove", "--window", windowId_, std::to_string(offX + x * scale + scale / 2),
+  runTool({kXdotool, "mousemove", "--window", windowId_,
+           std::to_string(offX + x * scale + scale / 2),
            std::to_string(offY + y * scale + scale / 2)});
   std::this_thread::sleep_for(60ms);
 }
@@ -272,8 +274,9 @@ bool XSession::waitFor(const std::function<bool(const Shot&)>& done,
 
 void XSession::keepLastShot(const std::string& path) const {
   std::error_code ec;
-  if (!lastShot_.empty()) std::filesystem::copy_file(lastShot_, path,
-                                                     std::filesystem::copy_options::overwrite_existing, ec);
+  if (!lastShot_.empty())
+    std::filesystem::copy_file(lastShot_, path, std::filesystem::copy_options::overwrite_existing,
+                               ec);
 }
 
 }  // namespace pb::test
