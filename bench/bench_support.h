@@ -101,10 +101,11 @@ inline std::string GenerateDrawing(int records, DrawingMix mix, unsigned seed = 
   return out;
 }
 
-inline void WriteFileBytes(const std::string& name, const std::string& bytes) {
+inline bool WriteFileBytes(const std::string& name, const std::string& bytes) {
   FILE* f = std::fopen(name.c_str(), "wb");
-  std::fwrite(bytes.data(), 1, bytes.size(), f);
-  std::fclose(f);
+  if (!f) return false;
+  const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
+  return std::fclose(f) == 0 && written;
 }
 
 // The program on a never-waiting host, in graphics mode with the working file open.

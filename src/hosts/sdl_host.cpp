@@ -75,6 +75,10 @@ bool SdlHost::Impl::open() {
   if (window) return true;
   // SDL's own handlers would make Ctrl+C a close request too; SIGTERM is caught here.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Scaling one 640x480 picture needs no OpenGL: loading a GL driver (Mesa's takes LLVM)
+  // would multiply the program's memory. The environment can still ask for another driver.
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
   if (!ShowsAPicture()) {
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
