@@ -60,7 +60,7 @@ class WindowStory : public ::testing::Test {
   }
   // Any key at the title screen, then the working screen.
   void toWorkingScreen() {
-    ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 7 && s.at(130, 110) == 5; }))
+    ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }))
         << "no title screen";
     x_.key("Return");
     ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";

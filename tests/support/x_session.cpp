@@ -1,5 +1,6 @@
 #include "support/x_session.h"
 
+#include <X11/Xlib.h>
 #include <fcntl.h>
 #include <png.h>
 #include <signal.h>
@@ -7,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -92,20 +94,34 @@ int PaletteIndex(uint32_t rgb) {
 }  // namespace
 
 XSession::XSession() {
-  for (int n = 90; n < 140; ++n) {
-    if (std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) continue;
-    display_ = n;
-    break;
-  }
   shotPath_ =
       std::filesystem::temp_directory_path() / ("pb-xshot-" + std::to_string(getpid()) + ".png");
-  if (display_ < 0 || !std::filesystem::exists(kXvfb)) return;
-  xvfbPid_ = Spawn(
-      {kXvfb, ":" + std::to_string(display_), "-screen", "0", "1024x768x24", "-nolisten", "tcp"},
-      EnvironmentWith(":0"), {}, -1);
-  std::string socket = "/tmp/.X11-unix/X" + std::to_string(display_);
-  for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i)
-    std::this_thread::sleep_for(50ms);
+  if (!std::filesystem::exists(kXvfb)) return;
+  // Xvfb picks a free display itself and reports its number, so stories can run side by side.
+  int fds[2];
+  if (pipe(fds) != 0) return;
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  int devnull = open("/dev/null", O_RDWR);
+  posix_spawn_file_actions_adddup2(&actions, devnull, 0);
+  posix_spawn_file_actions_adddup2(&actions, devnull, 1);
+  posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
+  const std::vector<std::string> args = {kXvfb, "-displayfd",  "3",         "-screen",
+                                         "0",   "1024x768x24", "-nolisten", "tcp"};
+  const std::vector<std::string> env = EnvironmentWith(":0");
+  auto argv = Argv(args);
+  auto envp = Argv(env);
+  if (posix_spawn(&xvfbPid_, kXvfb, &actions, nullptr, argv.data(), envp.data()) != 0)
+    xvfbPid_ = -1;
+  posix_spawn_file_actions_destroy(&actions);
+  close(devnull);
+  close(fds[1]);
+  std::string number;
+  char c;
+  while (xvfbPid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+  close(fds[0]);
+  if (!number.empty()) display_ = std::atoi(number.c_str());
 }
 
 XSession::~XSession() {
@@ -128,7 +144,7 @@ bool XSession::available(std::string& reason) const {
       return false;
     }
   }
-  if (xvfbPid_ <= 0) {
+  if (xvfbPid_ <= 0 || display_ < 0) {
     reason = "Xvfb did not start";
     return false;
   }
@@ -140,12 +156,23 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
   if (pipe(fds) != 0) return {};
   pid_t pid = Spawn(argv, EnvironmentWith(":" + std::to_string(display_)), {}, fds[1]);
   close(fds[1]);
+  // A tool that hangs (import on a window that has gone) is stopped after a while.
+  std::thread watchdog;
+  std::atomic<bool> finished{false};
+  if (pid > 0) {
+    watchdog = std::thread([pid, &finished] {
+      for (int i = 0; i < 100 && !finished; ++i) std::this_thread::sleep_for(50ms);
+      if (!finished) kill(pid, SIGKILL);
+    });
+  }
   std::string out;
   char buffer[4096];
   ssize_t n;
   while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
   close(fds[0]);
   if (pid > 0) waitpid(pid, nullptr, 0);
+  finished = true;
+  if (watchdog.joinable()) watchdog.join();
   return out;
 }
 
@@ -235,7 +262,19 @@ void XSession::type(const std::string& text) {
 }
 
 void XSession::closeWindow() {
-  runTool({kXdotool, "windowclose", windowId_});
+  // What a window manager's close button sends: WM_DELETE_WINDOW in a WM_PROTOCOLS message.
+  std::string name = ":" + std::to_string(display_);
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return;
+  XEvent event{};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = std::stoul(windowId_);
+  event.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(display, event.xclient.window, False, NoEventMask, &event);
+  XCloseDisplay(display);
   std::this_thread::sleep_for(100ms);
 }
 
