@@ -5,7 +5,7 @@
 # Usage: bench/idle_cpu.sh [path/to/plotterbench]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
-program="${1:-$here/build/plotterbench}"
+program="$(realpath "${1:-$here/build/plotterbench}")"
 seconds=5
 display=":$((RANDOM % 50 + 150))"
 work="$(mktemp -d)"
@@ -53,5 +53,5 @@ at 360 220; xdotool click 1; sleep 0.3  # CLOSE
 at 600 30; xdotool click 1; sleep 0.5   # group 3: NEW, EXIT
 at 230 220; xdotool click 1; sleep 0.5  # EXIT: the exit screen
 measure "exit screen"
-xdotool key --window "$win" Return
+xdotool key Return 2>/dev/null || true
 wait "$app" 2>/dev/null || true
