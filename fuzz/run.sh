@@ -22,6 +22,13 @@ for source in "$here"/*_fuzz.cpp; do
   targets+=("$(basename "$source" .cpp)")
 done
 
+# The cores are shared out: each target runs as several worker processes when there are enough.
+workers=$(($(nproc) / ${#targets[@]}))
+parallel=()
+if ((workers > 1)); then
+  parallel=(-fork="$workers" -ignore_crashes=0 -ignore_timeouts=0 -ignore_ooms=0)
+fi
+
 pids=()
 for target in "${targets[@]}"; do
   name="${target%_fuzz}"
@@ -30,7 +37,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   cp -f "$here/corpus/$name"/* "$corpus/"
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" \
+    -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "${parallel[@]}" \
     >"$build/$name.log" 2>&1 &
   pids+=($!)
 done
@@ -39,7 +46,9 @@ failed=0
 for i in "${!targets[@]}"; do
   name="${targets[$i]%_fuzz}"
   if wait "${pids[$i]}"; then
-    runs=$(sed -n 's/^stat::number_of_executed_units: *//p' "$build/$name.log")
+    # One process prints its total at the end; with workers the last progress line has it.
+    runs=$(sed -n 's/^stat::number_of_executed_units: *//p; s/^#\([0-9]*\): cov.*/\1/p' \
+      "$build/$name.log" | tail -1)
     echo "fuzz $name: ${runs:-?} inputs, clean"
   else
     failed=1
