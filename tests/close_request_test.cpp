@@ -80,6 +80,13 @@ TEST(CloseRequest, TheWindowClosesAnUntouchedDrawing) {
   EXPECT_EQ(s.exitStatus(), 0);
 }
 
+TEST(CloseRequest, AtTheTitleItEndsThroughTheExitScreen) {
+  Story s;
+  s.closeWindow().press("x");  // the close button at the title, then a key at the exit screen
+  EXPECT_EQ(s.runProgram(), 0);
+  EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
+}
+
 TEST(CloseRequest, UnsavedWorkIsNotLostByClosingTheWindow) {
   Story s;
   s.startWorking();

@@ -81,8 +81,9 @@ void DrawTitleScreen(Program& p) {
     DrawLabel(p, c.text, static_cast<int16_t>(centre - CaptionWidth(c.text) / 2), c.y);
   p.st.highlightLabels = 0;
 
-  // Only a key ends the title; the key itself is thrown away.
-  while (p.pc.keyboard.inkey().empty()) {
+  // Only a key ends the title; the key itself is thrown away. The window's close button ends
+  // it too: the request stays pending, and the main loop's first pass acts on it as EXIT.
+  while (p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
   }
   // The driver keeps a press until it is read: read it here, so that a click made on the title
   // does not act on the working screen.
