@@ -296,6 +296,62 @@ TEST(FaultyTarget, AWorkingFileThatCannotBeEmptiedLosesNothingAndDoublesNothing)
   });
 }
 
+// Emptying through the handle: what was written and what was still buffered both go, and the
+// next write starts the file again, in either output mode.
+TEST(EmptyInPlace, CutsTheFileAndTheBufferAndWritesFromTheStart) {
+  for (auto mode : {platform::FileTable::Mode::Output, platform::FileTable::Mode::Append}) {
+    Story s;
+    platform::FileTable& files = s.pc().files;
+    ASSERT_TRUE(files.open("W", mode, kWorkingFile));
+    files.writeText(kWorkingFile, "first\r\n");
+    files.flush(kWorkingFile);
+    files.writeText(kWorkingFile, "buffered\r\n");
+    EXPECT_TRUE(files.empty(kWorkingFile));
+    files.writeText(kWorkingFile, "next\r\n");
+    files.close(kWorkingFile);
+    EXPECT_EQ(s.file("W"), "next\r\n");
+  }
+}
+
+// New and Open empty the working file as well; made read-only since start-up, it must still
+// take every record drawn afterwards.
+enum class FreshStart { New, Open };
+
+class ReadOnlyWorkingFile : public ::testing::TestWithParam<FreshStart> {};
+
+TEST_P(ReadOnlyWorkingFile, StillTakesTheRecordsDrawnAfterNewOrOpen) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("X", kDrawing);
+    menu.open("X");  // from here on a failure is flagged, not the end of the program
+    s.run();
+    fs::permissions(s.dir() / kWorkingFileName, fs::perms::owner_read);
+    if (GetParam() == FreshStart::New)
+      menu.newDrawing();
+    else
+      menu.open("X");
+    DrawLine(s);
+    DrawSecondLine(s);
+    DrawThirdLine(s);
+    s.run();
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+    fs::permissions(s.dir() / kWorkingFileName, fs::perms::owner_read | fs::perms::owner_write);
+    menu.saveAs("Y");
+    s.run();
+    const std::string before = GetParam() == FreshStart::New ? "" : kDrawing;
+    EXPECT_EQ(s.file("Y"), before + kLine + kSecondLine + kThirdLine);
+    EXPECT_EQ(s.workingFile(), "");
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Starts, ReadOnlyWorkingFile,
+                         ::testing::Values(FreshStart::New, FreshStart::Open),
+                         [](const auto& info) {
+                           return info.param == FreshStart::New ? "New" : "Open";
+                         });
+
 // --- READY.BAS that cannot be written ----------------------------------------------------------
 
 enum class ReadyBlocker { ReadOnlyFile, LinkToFullDevice, LinkIntoMissingDirectory };

@@ -170,8 +170,7 @@ void LoadDrawing(Program& p) {
   }
   UnclipCanvas(p);
   p.pc.files.close(kDrawingFile);
-  p.pc.files.close(kWorkingFile);
-  p.pc.files.open(kWorkingFileName, platform::FileTable::Mode::Output, kWorkingFile);
+  drawing::EmptyWorkingFile(p.pc.files);
   TakeCanvasSnapshot(p);
   SaveUnderPointer(p);
 

@@ -8,6 +8,7 @@
 #include "core/pointer_cross.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/record_format.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "screen/file_name_entry.h"
@@ -132,11 +133,6 @@ void ReopenWorkingFileKept(platform::FileTable& files) {
   files.open(kWorkingFileName, Mode::Append, kWorkingFile);
 }
 
-void ReopenWorkingFileEmpty(platform::FileTable& files) {
-  files.close(kWorkingFile);
-  files.open(kWorkingFileName, Mode::Output, kWorkingFile);
-}
-
 // What the named file was before Save appended to it, so a failure can put it back.
 struct FileBefore {
   bool existed = false;
@@ -246,7 +242,7 @@ void SaveDrawing(Program& p) {
     ReportSaveFailure(p, outcome);
     return;
   }
-  ReopenWorkingFileEmpty(p.pc.files);
+  drawing::EmptyWorkingFile(p.pc.files);
   ShowSaveDone(p);
   st.lastClickX = 0;
 }
@@ -272,7 +268,7 @@ void SaveDrawingAs(Program& p) {
     ReportSaveFailure(p, outcome);
     return;
   }
-  ReopenWorkingFileEmpty(p.pc.files);
+  drawing::EmptyWorkingFile(p.pc.files);
   st.currentFileName = st.enteredFileName;
   st.lastClickX = 0;
   ShowSaveDone(p);
@@ -290,7 +286,7 @@ void NewDrawing(Program& p) {
   st.currentFileName = kNoName;
   st.closeMenu = 1;
   st.fileOpFlag = 0;
-  ReopenWorkingFileEmpty(p.pc.files);
+  drawing::EmptyWorkingFile(p.pc.files);
   SaveUnderPointer(p);
 }
 

@@ -35,6 +35,8 @@ class BufferedFile {
   bool write(std::string_view bytes);
   // Hands everything buffered to the system; false when that failed (the bytes are dropped).
   bool flush();
+  // Forgets what is buffered for writing, for a file about to be emptied.
+  void discardWrites() { writeBuffer_.clear(); }
   // Flushes and closes; false when either failed.
   bool close();
 
