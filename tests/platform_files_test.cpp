@@ -136,7 +136,20 @@ INSTANTIATE_TEST_SUITE_P(
         ReadCase{"UnixLineEnds", "1\n\n2\nx", "NNTE", {"1", "2", "x", "eof"}},
         ReadCase{"BlanksAndTabsBeforeTheComma", "5 \t , 6 \t\r\n7", "NNNE", {"5", "6", "7", "eof"}},
         ReadCase{"OtherCharacterAfterAFieldIsLeft", "\"ab\"cd,e", "TTT", {"ab", "cd", "e"}},
-        ReadCase{"OnlyBlanksLeft", "1 ,   ", "NEN", {"1", "more", "!"}}),
+        ReadCase{"OnlyBlanksLeft", "1 ,   ", "NEN", {"1", "more", "!"}},
+        ReadCase{"PlainIntegersOfEveryForm",
+                 " 007 ,+12 ,-0 , 99999 , 123456 ,12x ,5\t,6",
+                 "NNNNNNNN",
+                 {"7", "12", "0", "!", "!", "12", "5", "6"}},
+        // The read buffer holds 64 KiB: a field or its separator can lie across its end.
+        ReadCase{"NumberAcrossTheBufferEnd",
+                 std::string(65534, ' ') + "12345 , 6 ",
+                 "NNE",
+                 {"12345", "6", "eof"}},
+        ReadCase{"SeparatorAcrossTheBufferEnd",
+                 std::string(65530, ' ') + "1234  , 5\r\n",
+                 "NNE",
+                 {"1234", "5", "eof"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(FilesTest, ManyRecordsReadBackInOrder) {

@@ -373,9 +373,9 @@ TEST(DrawStringRobustness, ALineBetweenFarPointsStillCrossesTheScreen) {
 }
 
 TEST(BasicExportRobustness, ARemarkReadFromBareLineFeedsStaysOneRemLine) {
-  const auto statements = BasicStatements(drawing::RecordKind::Comment, {}, "one\ntwo\n");
-  ASSERT_EQ(statements.size(), 1u);
-  EXPECT_EQ(statements[0], "REM one two ");
+  std::string statements;
+  AppendBasicStatements(statements, drawing::RecordKind::Comment, {}, "one\ntwo\n");
+  EXPECT_EQ(statements, "REM one two \r\n");
 }
 
 }  // namespace

@@ -6,9 +6,21 @@
 
 namespace pb::drawing {
 
+namespace {
+
+// Kinds are one to three letters, compared by hand: this runs once for every record read.
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+}  // namespace
+
 RecordKind KindFromText(std::string_view text) {
   for (const KindInfo& info : kRecordKinds)
-    if (info.text == text) return info.kind;
+    if (SameText(info.text, text)) return info.kind;
   return RecordKind::Unknown;
 }
 

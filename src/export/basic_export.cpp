@@ -90,7 +90,7 @@ bool WriteBasicStatements(Program& p) {
   FileTable& files = p.pc.files;
   // What a record cut short does not read keeps the previous record's value.
   std::array<int16_t, 7> values{};
-  std::string kindText, remark;
+  std::string kindText, remark, statements;
   int failedReads = 0;
   while (!files.atEnd(kDrawingFile)) {
     if (!files.readText(kDrawingFile, kindText)) {
@@ -104,8 +104,9 @@ bool WriteBasicStatements(Program& p) {
       files.readLine(kDrawingFile, remark);
     else
       drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
-    for (const std::string& statement : BasicStatements(kind, values, remark))
-      if (!WriteLine(files, statement)) return false;
+    statements.clear();
+    AppendBasicStatements(statements, kind, values, remark);
+    if (!files.writeText(kBasicFile, statements)) return false;
   }
   return true;
 }

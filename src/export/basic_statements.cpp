@@ -1,6 +1,7 @@
 #include "export/basic_statements.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "platform/basic_numbers.h"
 
@@ -9,16 +10,53 @@ namespace pb {
 namespace {
 
 using drawing::RecordKind;
-using platform::PrintForm;
+constexpr std::string_view kLineEnd = "\r\n";
 
-// "(" N(x) "," N(y) ")"
-std::string Coordinates(int16_t x, int16_t y) {
-  return "(" + PrintForm(x) + "," + PrintForm(y) + ")";
-}
+// One statement built in place and appended whole, since an export writes them by the
+// million. Room for the longest, a LINE of five numbers with ",,&HF" and the line end.
+class Statement {
+ public:
+  explicit Statement(std::string_view keyword) { put(keyword); }
+  Statement& put(std::string_view text) {
+    std::memcpy(end_, text.data(), text.size());
+    end_ += text.size();
+    return *this;
+  }
+  Statement& put(char c) {
+    *end_++ = c;
+    return *this;
+  }
+  Statement& number(int16_t value) {
+    end_ = platform::WritePrintForm(end_, value);
+    return *this;
+  }
+  // "(" N(x) "," N(y) ")"
+  Statement& point(int16_t x, int16_t y) { return put('(').number(x).put(',').number(y).put(')'); }
+  void appendTo(std::string& out) {
+    put(kLineEnd);
+    out.append(text_, static_cast<size_t>(end_ - text_));
+  }
+
+ private:
+  static constexpr size_t kNumber = 7;  // "-32768 "
+  char text_[5 + 2 * (3 + 2 * kNumber) + 2 + kNumber + 5 + 2];
+  char* end_ = text_;
+};
 
 // "LINE " (a)-(b) "," N(colour), the start every LINE statement shares.
-std::string LineFromTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  return "LINE " + Coordinates(x1, y1) + "-" + Coordinates(x2, y2) + "," + PrintForm(colour);
+Statement LineFromTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  Statement line("LINE ");
+  line.point(x1, y1).put('-').point(x2, y2).put(',').number(colour);
+  return line;
+}
+
+// A statement at a point with numbers after it: "PAINT (x,y),f,b", "PSET (x,y),c".
+void AppendAtPoint(std::string& out, std::string_view keyword, const std::array<int16_t, 7>& v,
+                   int numbersAfter) {
+  Statement statement(keyword);
+  statement.point(v[0], v[1]);
+  for (int i = 0; i < numbersAfter; ++i) statement.put(',').number(v[2 + i]);
+  statement.appendTo(out);
 }
 
 // The record's line kinds differ only in what follows the colour.
@@ -40,45 +78,49 @@ int16_t Wrap16(int value) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
-std::vector<std::string> Parallelogram(const std::array<int16_t, 7>& v) {
+// Four LINE statements: A to B, A to C, C to D, D to B.
+void AppendParallelogram(std::string& out, const std::array<int16_t, 7>& v) {
   const int16_t ax = v[0], ay = v[1], bx = v[2], by = v[3], cx = v[4], cy = v[5], colour = v[6];
   // The fourth corner D = C + B - A, opposite A.
   const int16_t dx = Wrap16(cx - ax + bx), dy = Wrap16(cy - ay + by);
-  return {LineFromTo(ax, ay, bx, by, colour), LineFromTo(ax, ay, cx, cy, colour),
-          LineFromTo(cx, cy, dx, dy, colour), LineFromTo(dx, dy, bx, by, colour)};
+  const int16_t from[4][2] = {{ax, ay}, {ax, ay}, {cx, cy}, {dx, dy}};
+  const int16_t to[4][2] = {{bx, by}, {cx, cy}, {dx, dy}, {bx, by}};
+  for (int side = 0; side < 4; ++side) {
+    LineFromTo(from[side][0], from[side][1], to[side][0], to[side][1], colour).appendTo(out);
+  }
 }
 
 }  // namespace
 
-std::vector<std::string> BasicStatements(RecordKind kind, const std::array<int16_t, 7>& v,
-                                         std::string_view remark) {
+void AppendBasicStatements(std::string& out, RecordKind kind, const std::array<int16_t, 7>& v,
+                           std::string_view remark) {
   switch (kind) {
     case RecordKind::Line:
     case RecordKind::DashedLine:
     case RecordKind::Box:
     case RecordKind::FilledBox:
-      return {LineFromTo(v[0], v[1], v[2], v[3], v[4]) + std::string(LineEnding(kind))};
+      return LineFromTo(v[0], v[1], v[2], v[3], v[4]).put(LineEnding(kind)).appendTo(out);
     case RecordKind::Parallelogram:
-      return Parallelogram(v);
+      return AppendParallelogram(out, v);
     case RecordKind::Paint:
-      return {"PAINT " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2]) + "," + PrintForm(v[3])};
     case RecordKind::Circle:
-      return {"CIRCLE " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2]) + "," + PrintForm(v[3])};
+      return AppendAtPoint(out, kind == RecordKind::Paint ? "PAINT " : "CIRCLE ", v, 2);
     case RecordKind::Point:
-      return {"PSET " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2])};
+      return AppendAtPoint(out, "PSET ", v, 1);
+    case RecordKind::PlainPaint:
+      return AppendAtPoint(out, "PAINT ", v, 1);
     case RecordKind::Comment: {
       // A file with bare LF line ends gives remarks that hold LFs: written as they are, they
       // would break the REM into lines BASIC reads as statements.
-      std::string text(remark);
-      std::replace(text.begin(), text.end(), '\n', ' ');
-      return {"REM " + text};
+      const size_t start = out.size();
+      (out += "REM ") += remark;
+      std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\n', ' ');
+      out += kLineEnd;
+      return;
     }
-    case RecordKind::PlainPaint:
-      return {"PAINT " + Coordinates(v[0], v[1]) + "," + PrintForm(v[2])};
     case RecordKind::Unknown:
-      break;
+      return;
   }
-  return {};
 }
 
 }  // namespace pb

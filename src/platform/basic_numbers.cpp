@@ -6,11 +6,22 @@
 namespace pb::platform {
 
 std::string PrintForm(int32_t value) {
-  const int64_t wide = value;
-  std::string text = wide < 0 ? "-" : " ";
-  text += std::to_string(wide < 0 ? -wide : wide);
-  text += ' ';
-  return text;
+  char text[kLongestPrintForm];
+  return std::string(text, WritePrintForm(text, value));
+}
+
+char* WritePrintForm(char* at, int32_t value) {
+  *at++ = value < 0 ? '-' : ' ';
+  uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
+  char digits[10];  // the lowest first
+  int count = 0;
+  do {
+    digits[count++] = static_cast<char>('0' + magnitude % 10);
+    magnitude /= 10;
+  } while (magnitude != 0);
+  while (count > 0) *at++ = digits[--count];
+  *at++ = ' ';
+  return at;
 }
 
 namespace {
@@ -27,6 +38,11 @@ double NearestHalfEven(double value) {
 }  // namespace
 
 bool RoundToInt16(double value, int16_t& out) {
+  // Whole numbers in range, what drawing files hold, need no rounding.
+  if (value >= -32768.0 && value <= 32767.0 && value == static_cast<int16_t>(value)) {
+    out = static_cast<int16_t>(value);
+    return true;
+  }
   if (!std::isfinite(value)) return false;
   const double nearest = NearestHalfEven(value);
   if (nearest < -32768.0 || nearest > 32767.0) return false;

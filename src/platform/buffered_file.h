@@ -28,6 +28,12 @@ class BufferedFile {
     return c == kCtrlZ ? kEnd : c;
   }
   void skip() { ++pos_; }  // only after peek() gave a byte
+  // The bytes read ahead and not taken yet (Ctrl-Z included): at least one after peek() gave a
+  // byte, so callers can scan a run of bytes at once and then take them with skip(count).
+  std::string_view ahead() const {
+    return {reinterpret_cast<const char*>(readBuffer_.data()) + pos_, filled_ - pos_};
+  }
+  void skip(size_t count) { pos_ += count; }
   // A read of the system failed (as opposed to the plain end of the file).
   bool readFailed() const { return readFailed_; }
 

@@ -1,5 +1,6 @@
 #include "platform/field_reading.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cstdlib>
 
@@ -40,13 +41,20 @@ void SkipSeparator(BufferedFile& file) {
   }
 }
 
-// Appends bytes until `stop` holds for the next one, the data ends or the field is full.
+// Appends bytes until `stop` holds for the next one, the data ends or the field is full. The
+// bytes already buffered are scanned and appended as one run.
 void TakeUntil(BufferedFile& file, std::string& field, auto&& stop) {
-  while (field.size() < kMaxFieldLength) {
-    int c = file.peek();
-    if (c == kEnd || stop(c)) return;
-    field.push_back(static_cast<char>(c));
-    file.skip();
+  while (field.size() < kMaxFieldLength && file.peek() != kEnd) {
+    const std::string_view ahead = file.ahead();
+    const size_t room = std::min(ahead.size(), kMaxFieldLength - field.size());
+    size_t taken = 0;
+    for (; taken < room; ++taken) {
+      const auto c = static_cast<unsigned char>(ahead[taken]);
+      if (c == BufferedFile::kCtrlZ || stop(c)) break;
+    }
+    field.append(ahead.data(), taken);
+    file.skip(taken);
+    if (taken < ahead.size()) return;  // stopped at a byte, or the field is full
   }
 }
 
@@ -62,6 +70,31 @@ bool ReadNumberField(BufferedFile& file, std::string& field) {
   if (!StartField(file, field)) return false;
   TakeUntil(file, field, [](int c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; });
   SkipSeparator(file);
+  return true;
+}
+
+bool ReadInt16Field(BufferedFile& file, int16_t& value) {
+  if (file.peek() == kEnd) return false;
+  const std::string_view ahead = file.ahead();
+  const char* p = ahead.data();
+  const char* const end = p + ahead.size();
+  while (p < end && *p == ' ') ++p;
+  const bool negative = p < end && *p == '-';
+  if (p < end && (*p == '-' || *p == '+')) ++p;
+  const char* const digits = p;
+  int32_t magnitude = 0;
+  while (p < end && p - digits < 6 && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
+  // The field must end inside the buffer, where ReadNumberField would end it.
+  if (p == digits || p == end) return false;
+  if (*p != ',' && *p != ' ' && *p != '\r' && *p != '\n') return false;
+  const int32_t whole = negative ? -magnitude : magnitude;
+  if (whole < -32768 || whole > 32767) return false;
+  // Its separator, in the common case blanks and a comma in the buffer too.
+  while (p < end && (*p == ' ' || *p == '\t')) ++p;
+  const bool comma = p < end && *p == ',';
+  file.skip(static_cast<size_t>(p - ahead.data()) + (comma ? 1 : 0));
+  if (!comma) SkipSeparator(file);
+  value = static_cast<int16_t>(whole);
   return true;
 }
 

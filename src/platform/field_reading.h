@@ -1,4 +1,5 @@
 #pragma once
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -12,6 +13,10 @@ namespace pb::platform {
 inline constexpr size_t kMaxFieldLength = 255;
 
 bool ReadNumberField(BufferedFile& file, std::string& field);
+// The common number field, a plain integer in 16-bit range that ends inside the buffered
+// bytes, read as ReadNumberField and VAL would read it but without the text. False, with
+// nothing taken, for any other field: ReadNumberField then reads it.
+bool ReadInt16Field(BufferedFile& file, int16_t& value);
 bool ReadTextField(BufferedFile& file, std::string& field);
 bool ReadWholeLine(BufferedFile& file, std::string& line);
 

@@ -141,6 +141,11 @@ bool FileTable::empty(int number) {
 
 bool FileTable::readNumber(int number, int16_t& value) {
   OpenFile* f = get(number, true);
+  if (int16_t whole = 0; f && ReadInt16Field(f->file, whole)) {
+    if (f->file.readFailed()) return fail();
+    value = whole;
+    return true;
+  }
   if (!f || !ReadNumberField(f->file, f->field) || f->file.readFailed()) return fail();
   int16_t result = 0;
   if (!RoundToInt16(BasicNumberValue(f->field), result)) return fail();  // overflow
@@ -151,14 +156,14 @@ bool FileTable::readNumber(int number, int16_t& value) {
 bool FileTable::readText(int number, std::string& value) {
   OpenFile* f = get(number, true);
   if (!f || !ReadTextField(f->file, f->field) || f->file.readFailed()) return fail();
-  value = f->field;
+  value.swap(f->field);  // the scratch is cleared before its next use
   return true;
 }
 
 bool FileTable::readLine(int number, std::string& value) {
   OpenFile* f = get(number, true);
   if (!f || !ReadWholeLine(f->file, f->field) || f->file.readFailed()) return fail();
-  value = f->field;
+  value.swap(f->field);  // the scratch is cleared before its next use
   return true;
 }
 
