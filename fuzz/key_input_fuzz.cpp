@@ -8,7 +8,8 @@
 //      upper case.
 //   2: the whole program from its title screen, with bytes 0xF0..0xFF standing for clicks on
 //      the menu buttons, the dialog's buttons, the canvas, the tool stepper, undo and the
-//      palette, so the dialog opens and its operations run with the keys.
+//      palette, so the dialog opens and its operations run with the keys. "/" is typed as "_",
+//      so no name the fuzzer types reaches outside the scratch directory.
 #include <cstring>
 #include <vector>
 
@@ -41,6 +42,8 @@ void ScriptKeys(hosts::ScriptedHost& host, const uint8_t* data, size_t size, boo
       host.click(spot.x, spot.y, spot.button);
     } else if (byte == 0 && i + 1 < size) {
       host.key(std::string{'\0', static_cast<char>(data[++i])});
+    } else if (clicks && byte == '/') {
+      host.key("_");  // names stay inside the scratch directory: no "../" out of it
     } else {
       host.key(std::string(1, static_cast<char>(byte)));
     }

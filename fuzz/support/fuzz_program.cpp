@@ -14,15 +14,27 @@ namespace pb::fuzz {
 
 namespace {
 
-// One directory for the whole process, made on first use.
+std::filesystem::path MakeScratchDirectory() {
+  std::string pattern = (std::filesystem::temp_directory_path() / "pb-fuzz-XXXXXX").string();
+  if (!mkdtemp(pattern.data())) std::abort();
+  setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
+  return pattern;
+}
+
+void RemoveScratchDirectory();
+
+// One directory for the whole process, made on first use and removed at its end.
 const std::filesystem::path& ScratchPath() {
-  static const std::filesystem::path path = [] {
-    std::string pattern = (std::filesystem::temp_directory_path() / "pb-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
-    return std::filesystem::path(pattern);
-  }();
+  static const std::filesystem::path path = MakeScratchDirectory();
+  // Registered once the path exists, so it runs before the path is destroyed.
+  static const bool removedAtExit = (std::atexit(RemoveScratchDirectory), true);
+  (void)removedAtExit;
   return path;
+}
+
+void RemoveScratchDirectory() {
+  std::error_code ec;
+  std::filesystem::remove_all(ScratchPath(), ec);
 }
 
 }  // namespace
