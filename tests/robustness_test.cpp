@@ -91,6 +91,20 @@ TEST(ExtendedKeys, InTheCommentCountAsTheirTwoCharacters) {
   EXPECT_EQ(text.substr(0, 4), " Hab");  // character 0 shows as a blank cell, then "H"
 }
 
+TEST(ExtendedKeys, EndTheExitScreenWithTheWorkingFileLeftOnDisk) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  DrawLine(s);
+  DrawSecondLine(s);
+  menu.group(3).middle();
+  s.press(key::kEnter);  // past the unsaved-changes warning
+  s.press(key::kF1).run();
+  EXPECT_TRUE(s.ended());
+  EXPECT_EQ(s.exitStatus(), 0);
+  EXPECT_EQ(s.workingFile(), kLine);
+}
+
 // A key whose scan code is the character an answer waits for is still only an extended key.
 struct LookAlike {
   const char* label;
@@ -295,8 +309,7 @@ TEST(WildValues, ConvertToNumbersInSixteenBits) {
   EXPECT_NE(program.find("LINE (-32768 ,-32768 )-( 32767 , 32767 ), 15 ,\r\n"), std::string::npos);
   // The parallelogram's fourth corner wraps as the program's integers do.
   // D = C - A + B = 100 - 32767 - 32768, which wraps to 101.
-  EXPECT_NE(program.find("LINE ( 100 , 100 )-( 101 , 101 ), 2 \r\n"), std::string::npos)
-      << program;
+  EXPECT_NE(program.find("LINE ( 100 , 100 )-( 101 , 101 ), 2 \r\n"), std::string::npos) << program;
   EXPECT_EQ(program.find("40000"), std::string::npos);
   EXPECT_EQ(program.find("70000"), std::string::npos);
 }
