@@ -7,6 +7,8 @@ here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
 build="$root/build-fuzz"
 seconds="${1:-${PB_FUZZ_SECONDS:-60}}"
+source "$root/scripts/packages.sh"
+"$root/scripts/deps.sh" "${PB_BUILD_PACKAGES[@]}" clang-14 libclang-rt-14-dev
 
 cmake -S "$root" -B "$build" -G Ninja -DPB_FUZZ=ON -DCMAKE_CXX_COMPILER=clang++-14 \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
