@@ -22,12 +22,16 @@ TEST_P(PrintFormOf, HasASignPositionTheDigitsAndOneBlank) {
   EXPECT_EQ(platform::PrintForm(GetParam().value), GetParam().text);
 }
 
-INSTANTIATE_TEST_SUITE_P(Numbers, PrintFormOf,
-                         ::testing::Values(PrintFormCase{0, " 0 "}, PrintFormCase{7, " 7 "},
-                                           PrintFormCase{-5, "-5 "},
-                                           PrintFormCase{32767, " 32767 "},
-                                           PrintFormCase{-32768, "-32768 "},
-                                           PrintFormCase{-2147483647 - 1, "-2147483648 "}));
+INSTANTIATE_TEST_SUITE_P(
+    Numbers, PrintFormOf,
+    ::testing::Values(PrintFormCase{0, " 0 "}, PrintFormCase{7, " 7 "}, PrintFormCase{-5, "-5 "},
+                      PrintFormCase{32767, " 32767 "}, PrintFormCase{-32768, "-32768 "},
+                      PrintFormCase{-2147483647 - 1, "-2147483648 "},
+                      // Where the number of digits changes.
+                      PrintFormCase{9, " 9 "}, PrintFormCase{10, " 10 "}, PrintFormCase{99, " 99 "},
+                      PrintFormCase{-100, "-100 "}, PrintFormCase{9999, " 9999 "},
+                      PrintFormCase{10000, " 10000 "}, PrintFormCase{-100000, "-100000 "},
+                      PrintFormCase{2147483647, " 2147483647 "}));
 
 struct RoundCase {
   double value;

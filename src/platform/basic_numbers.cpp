@@ -1,6 +1,7 @@
 #include "platform/basic_numbers.h"
 
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace pb::platform {
@@ -10,18 +11,36 @@ std::string PrintForm(int32_t value) {
   return std::string(text, WritePrintForm(text, value));
 }
 
+namespace {
+
+int DecimalDigits(uint32_t n) {
+  int count = 1;
+  for (; n >= 10000; n /= 10000) count += 4;
+  return count + (n >= 10) + (n >= 100) + (n >= 1000);
+}
+
+}  // namespace
+
 char* WritePrintForm(char* at, int32_t value) {
   *at++ = value < 0 ? '-' : ' ';
   uint32_t magnitude = value < 0 ? 0u - static_cast<uint32_t>(value) : static_cast<uint32_t>(value);
-  char digits[10];  // the lowest first
-  int count = 0;
-  do {
-    digits[count++] = static_cast<char>('0' + magnitude % 10);
-    magnitude /= 10;
-  } while (magnitude != 0);
-  while (count > 0) *at++ = digits[--count];
-  *at++ = ' ';
-  return at;
+  // Numbers come by the million in an export: two digits at a time, from the last.
+  static constexpr char kPairs[] =
+      "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+      "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+      "8081828384858687888990919293949596979899";
+  char* const end = at + DecimalDigits(magnitude);
+  char* digit = end;
+  for (; magnitude >= 100; magnitude /= 100) {
+    digit -= 2;
+    std::memcpy(digit, kPairs + 2 * (magnitude % 100), 2);
+  }
+  if (magnitude >= 10)
+    std::memcpy(digit - 2, kPairs + 2 * magnitude, 2);
+  else
+    digit[-1] = static_cast<char>('0' + magnitude);
+  *end = ' ';
+  return end + 1;
 }
 
 namespace {

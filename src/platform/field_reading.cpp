@@ -78,21 +78,24 @@ bool ReadInt16Field(BufferedFile& file, int16_t& value) {
   const std::string_view ahead = file.ahead();
   const char* p = ahead.data();
   const char* const end = p + ahead.size();
-  while (p < end && *p == ' ') ++p;
-  const bool negative = p < end && *p == '-';
-  if (p < end && (*p == '-' || *p == '+')) ++p;
-  const char* const digits = p;
+  while (p != end && *p == ' ') ++p;
+  if (p == end) return false;
+  const bool negative = *p == '-';
+  if (negative || *p == '+') ++p;
+  // Six digits are more than 16 bits can hold; a seventh sends the field the long way.
+  const char* const first = p;
+  const char* const last = end - p > 6 ? p + 6 : end;
   int32_t magnitude = 0;
-  while (p < end && p - digits < 6 && IsDigit(*p)) magnitude = magnitude * 10 + (*p++ - '0');
+  for (; p != last && IsDigit(*p); ++p) magnitude = magnitude * 10 + (*p - '0');
   // The field must end inside the buffer, where ReadNumberField would end it.
-  if (p == digits || p == end) return false;
+  if (p == first || p == end) return false;
   if (*p != ',' && *p != ' ' && *p != '\r' && *p != '\n') return false;
   const int32_t whole = negative ? -magnitude : magnitude;
   if (whole < -32768 || whole > 32767) return false;
   // Its separator, in the common case blanks and a comma in the buffer too.
-  while (p < end && (*p == ' ' || *p == '\t')) ++p;
-  const bool comma = p < end && *p == ',';
-  file.skip(static_cast<size_t>(p - ahead.data()) + (comma ? 1 : 0));
+  while (p != end && (*p == ' ' || *p == '\t')) ++p;
+  const bool comma = p != end && *p == ',';
+  file.skip(static_cast<size_t>(p - ahead.data()) + comma);
   if (!comma) SkipSeparator(file);
   value = static_cast<int16_t>(whole);
   return true;
