@@ -171,7 +171,7 @@ TEST_F(ScreenTest, EveryCodeReadsBackFromItsCell) {
     EXPECT_EQ(screen.screenChar(1 + code / 80, 1 + code % 80), expected) << "code " << code;
     unique += expected == code;
   }
-  EXPECT_EQ(unique, 256 - 3 - 2);  // all but the three blanks and the two line ends
+  EXPECT_EQ(unique, 256 - 2 - 2);  // all but the blanks 32 and 255 and the two line ends
 }
 
 TEST_F(ScreenTest, BlankFontCodesAreBlank) {
