@@ -24,6 +24,8 @@ for source in "$here"/*_fuzz.cpp; do
   targets+=("$(basename "$source" .cpp)")
 done
 
+# A fixed seed (PB_FUZZ_SEED) makes a run start the same way every time, so a failure seen in
+# CI can be reproduced; set another seed to explore elsewhere.
 # The cores are shared out: each target runs as several worker processes when there are enough.
 workers=$(($(nproc) / ${#targets[@]}))
 parallel=()
@@ -39,7 +41,7 @@ for target in "${targets[@]}"; do
   mkdir -p "$corpus"
   cp -f "$here/corpus/$name"/* "$corpus/"
   "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
-    -max_len=4096 -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "${parallel[@]}" \
+    -max_len=4096 -seed="${PB_FUZZ_SEED:-20261222}" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "${parallel[@]}" \
     >"$build/$name.log" 2>&1 &
   pids+=($!)
 done
