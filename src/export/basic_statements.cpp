@@ -13,34 +13,36 @@ using drawing::RecordKind;
 constexpr std::string_view kLineEnd = "\r\n";
 
 // One statement built in place and appended whole, since an export writes them by the
-// million. Room for the longest, a LINE of five numbers with ",,&HF" and the line end.
+// million. A length rather than a pointer, so that a copy stays whole.
 class Statement {
  public:
   explicit Statement(std::string_view keyword) { put(keyword); }
   Statement& put(std::string_view text) {
-    std::memcpy(end_, text.data(), text.size());
-    end_ += text.size();
+    std::memcpy(text_ + size_, text.data(), text.size());
+    size_ += text.size();
     return *this;
   }
   Statement& put(char c) {
-    *end_++ = c;
+    text_[size_++] = c;
     return *this;
   }
   Statement& number(int16_t value) {
-    end_ = platform::WritePrintForm(end_, value);
+    size_ = static_cast<size_t>(platform::WritePrintForm(text_ + size_, value) - text_);
     return *this;
   }
   // "(" N(x) "," N(y) ")"
   Statement& point(int16_t x, int16_t y) { return put('(').number(x).put(',').number(y).put(')'); }
   void appendTo(std::string& out) {
     put(kLineEnd);
-    out.append(text_, static_cast<size_t>(end_ - text_));
+    out.append(text_, size_);
   }
 
  private:
   static constexpr size_t kNumber = 7;  // "-32768 "
-  char text_[5 + 2 * (3 + 2 * kNumber) + 2 + kNumber + 5 + 2];
-  char* end_ = text_;
+  static constexpr size_t kPoint = 3 + 2 * kNumber;
+  // The longest: "LINE " (a) "-" (b) "," N(colour) ",,&HF" and the line end.
+  char text_[5 + kPoint + 1 + kPoint + 1 + kNumber + 5 + 2];
+  size_t size_ = 0;
 };
 
 // "LINE " (a)-(b) "," N(colour), the start every LINE statement shares.
