@@ -10,7 +10,8 @@ sizes=(1000 10000 100000 1000000)
 work="$(mktemp -d)"
 display=":$((RANDOM % 50 + 200))"
 app="" xvfb=""
-trap '[[ -n "$app" ]] && kill "$app" 2>/dev/null; [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+# The program takes a SIGTERM as a request to close, which can ask first: it is killed.
+trap '[[ -n "$app" ]] && kill -KILL "$app" 2>/dev/null; [[ -n "$xvfb" ]] && kill "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
 
 peak_of() {  # the maximum resident set of a whole command, in MB
   /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null
@@ -63,7 +64,7 @@ program_peaks() {
   # The processor time of the OPEN shows that the replay ran.
   echo "$before $(hwm_of "$app") $(awk -v t=$((last - start)) -v hz="$(getconf CLK_TCK)" \
     'BEGIN { printf "%.2f", t / hz }')"
-  kill -KILL "$app"; wait "$app" 2>/dev/null || true  # a SIGTERM would ask to close
+  kill -KILL "$app"; wait "$app" 2>/dev/null || true
   app=""
 }
 
@@ -75,6 +76,7 @@ for n in "${sizes[@]}"; do
   size=$(stat -c %s "$work/$name" | awk '{ printf "%.2f", $1 / 1048576 }')
   png=$(peak_of "$build/plotterbench-convert" png "$work/$name" "$work/out.png")
   basic=$(peak_of "$build/plotterbench-convert" basic "$work/$name" "$work/OUT.BAS")
-  read -r before after cpu < <(program_peaks "$n" "$name")
+  program_peaks "$n" "$name" >"$work/peaks"  # in this shell, so that the trap knows the program
+  read -r before after cpu <"$work/peaks"
   printf '%-10s %8s %8s %10s %12s %14s %10s\n' "$n" "$size" "$png" "$basic" "$after" "$before" "$cpu"
 done
