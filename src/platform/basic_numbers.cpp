@@ -57,11 +57,6 @@ double NearestHalfEven(double value) {
 }  // namespace
 
 bool RoundToInt16(double value, int16_t& out) {
-  // Whole numbers in range, what drawing files hold, need no rounding.
-  if (value >= -32768.0 && value <= 32767.0 && value == static_cast<int16_t>(value)) {
-    out = static_cast<int16_t>(value);
-    return true;
-  }
   if (!std::isfinite(value)) return false;
   const double nearest = NearestHalfEven(value);
   if (nearest < -32768.0 || nearest > 32767.0) return false;
