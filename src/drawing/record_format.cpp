@@ -6,21 +6,41 @@
 
 namespace pb::drawing {
 
-namespace {
-
-// Kinds are one to three letters, compared by hand: this runs once for every record read.
-bool SameText(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (size_t i = 0; i < a.size(); ++i)
-    if (a[i] != b[i]) return false;
-  return true;
-}
-
-}  // namespace
-
+// Kinds are one to three letters, told apart by length and bytes: this runs once for every
+// record read. The cases are the texts of kRecordKinds.
 RecordKind KindFromText(std::string_view text) {
-  for (const KindInfo& info : kRecordKinds)
-    if (SameText(info.text, text)) return info.kind;
+  const auto at = [&](size_t i) { return text[i]; };
+  switch (text.size()) {
+    case 1:
+      switch (at(0)) {
+        case 'l':
+          return RecordKind::Line;
+        case 'c':
+          return RecordKind::Circle;
+        case 'p':
+          return RecordKind::PlainPaint;
+      }
+      break;
+    case 2:
+      if (at(0) == 'l') {
+        switch (at(1)) {
+          case 'H':
+            return RecordKind::DashedLine;
+          case 'b':
+            return RecordKind::Box;
+          case 'D':
+            return RecordKind::Parallelogram;
+        }
+      } else if (at(0) == 'p') {
+        if (at(1) == '2') return RecordKind::Paint;
+        if (at(1) == 's') return RecordKind::Point;
+      }
+      break;
+    case 3:
+      if (text == "lbf") return RecordKind::FilledBox;
+      if (text == "rem") return RecordKind::Comment;
+      break;
+  }
   return RecordKind::Unknown;
 }
 
@@ -88,12 +108,9 @@ bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
                        std::array<int16_t, 7>& values) {
   const KindInfo* info = InfoOfKind(kind);
   if (!info) return true;
-  for (int i = 0; i < info->numbers; ++i) {
-    // One failing field ends the record: the fields after it would fail the same way
-    // (the end of the file), and the trap hears of it once.
-    if (!files.readNumber(number, values[i])) return false;
-  }
-  return true;
+  // One failing field ends the record: the fields after it would fail the same way
+  // (the end of the file), and the trap hears of it once.
+  return files.readNumbers(number, values.data(), info->numbers);
 }
 
 bool ReadRecord(platform::FileTable& files, int number, RecordFields& record) {

@@ -1,5 +1,7 @@
 #include "export/basic_export.h"
 
+#include <vector>
+
 #include "dialogs/file_dialog.h"
 #include "drawing/record_format.h"
 #include "export/basic_statements.h"
@@ -16,6 +18,10 @@ using platform::FileTable;
 // A kind read that fails away from the end of the input is given a few more tries before the
 // input counts as unreadable: the loop must end even when the stream no longer moves.
 constexpr int kFailedReadsBeforeGivingUp = 3;
+
+// Statements are handed to the output file in runs of about this many bytes, not one record
+// at a time: an export writes them by the million.
+constexpr size_t kStatementRun = 32 * 1024;
 
 bool WriteLine(FileTable& files, std::string_view line) {
   return files.writeText(kBasicFile, line) && files.writeLineEnd(kBasicFile);
@@ -90,7 +96,9 @@ bool WriteBasicStatements(Program& p) {
   FileTable& files = p.pc.files;
   // What a record cut short does not read keeps the previous record's value.
   std::array<int16_t, 7> values{};
-  std::string kindText, remark, statements;
+  std::string kindText, remark;
+  std::vector<char> run(kStatementRun);
+  size_t used = 0;
   int failedReads = 0;
   while (!files.atEnd(kDrawingFile)) {
     if (!files.readText(kDrawingFile, kindText)) {
@@ -104,11 +112,16 @@ bool WriteBasicStatements(Program& p) {
       files.readLine(kDrawingFile, remark);
     else
       drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
-    statements.clear();
-    AppendBasicStatements(statements, kind, values, remark);
-    if (!files.writeText(kBasicFile, statements)) return false;
+    const size_t room = BasicStatementsRoom(kind == drawing::RecordKind::Comment ? remark : "");
+    if (used + room > run.size()) {
+      if (!files.writeText(kBasicFile, {run.data(), used})) return false;
+      used = 0;
+      if (room > run.size()) run.resize(room);
+    }
+    used = static_cast<size_t>(PutBasicStatements(run.data() + used, kind, values, remark) -
+                               run.data());
   }
-  return true;
+  return files.writeText(kBasicFile, {run.data(), used});
 }
 
 std::string BasicHeader() {

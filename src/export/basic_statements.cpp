@@ -10,69 +10,50 @@ namespace pb {
 namespace {
 
 using drawing::RecordKind;
-constexpr std::string_view kLineEnd = "\r\n";
 
-// One statement built in place and appended whole, since an export writes them by the
-// million. A length rather than a pointer, so that a copy stays whole.
+// One statement written straight into the output, since an export writes them by the
+// million. Texts are literals, copied with their length known.
 class Statement {
  public:
-  explicit Statement(std::string_view keyword) { put(keyword); }
-  Statement& put(std::string_view text) {
-    std::memcpy(text_ + size_, text.data(), text.size());
-    size_ += text.size();
+  explicit Statement(char* at) : at_(at) {}
+  template <size_t N>
+  Statement& put(const char (&text)[N]) {
+    std::memcpy(at_, text, N - 1);
+    at_ += N - 1;
     return *this;
   }
   Statement& put(char c) {
-    text_[size_++] = c;
+    *at_++ = c;
     return *this;
   }
   Statement& number(int16_t value) {
-    size_ = static_cast<size_t>(platform::WritePrintForm(text_ + size_, value) - text_);
+    at_ = platform::WritePrintForm(at_, value);
     return *this;
   }
   // "(" N(x) "," N(y) ")"
   Statement& point(int16_t x, int16_t y) { return put('(').number(x).put(',').number(y).put(')'); }
-  void appendTo(std::string& out) {
-    put(kLineEnd);
-    out.append(text_, size_);
-  }
+  // Ends the statement with its line end; returns the byte after it.
+  char* end() { return put("\r\n").at_; }
 
  private:
-  static constexpr size_t kNumber = 7;  // "-32768 "
-  static constexpr size_t kPoint = 3 + 2 * kNumber;
-  // The longest: "LINE " (a) "-" (b) "," N(colour) ",,&HF" and the line end.
-  char text_[5 + kPoint + 1 + kPoint + 1 + kNumber + 5 + 2];
-  size_t size_ = 0;
+  char* at_;
 };
 
 // "LINE " (a)-(b) "," N(colour), the start every LINE statement shares.
-Statement LineFromTo(int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
-  Statement line("LINE ");
-  line.point(x1, y1).put('-').point(x2, y2).put(',').number(colour);
+Statement LineFromTo(char* at, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+  Statement line(at);
+  line.put("LINE ").point(x1, y1).put('-').point(x2, y2).put(',').number(colour);
   return line;
 }
 
 // A statement at a point with numbers after it: "PAINT (x,y),f,b", "PSET (x,y),c".
-void AppendAtPoint(std::string& out, std::string_view keyword, const std::array<int16_t, 7>& v,
-                   int numbersAfter) {
-  Statement statement(keyword);
-  statement.point(v[0], v[1]);
+template <size_t N>
+char* PutAtPoint(char* at, const char (&keyword)[N], const std::array<int16_t, 7>& v,
+                 int numbersAfter) {
+  Statement statement(at);
+  statement.put(keyword).point(v[0], v[1]);
   for (int i = 0; i < numbersAfter; ++i) statement.put(',').number(v[2 + i]);
-  statement.appendTo(out);
-}
-
-// The record's line kinds differ only in what follows the colour.
-std::string_view LineEnding(RecordKind kind) {
-  switch (kind) {
-    case RecordKind::DashedLine:
-      return ",,&HF";
-    case RecordKind::Box:
-      return ",B";
-    case RecordKind::FilledBox:
-      return ",BF";
-    default:
-      return ",";
-  }
+  return statement.end();
 }
 
 // Sums of 16-bit values wrap as the program's integers do.
@@ -81,48 +62,63 @@ int16_t Wrap16(int value) {
 }
 
 // Four LINE statements: A to B, A to C, C to D, D to B.
-void AppendParallelogram(std::string& out, const std::array<int16_t, 7>& v) {
+char* PutParallelogram(char* at, const std::array<int16_t, 7>& v) {
   const int16_t ax = v[0], ay = v[1], bx = v[2], by = v[3], cx = v[4], cy = v[5], colour = v[6];
   // The fourth corner D = C + B - A, opposite A.
   const int16_t dx = Wrap16(cx - ax + bx), dy = Wrap16(cy - ay + by);
   const int16_t from[4][2] = {{ax, ay}, {ax, ay}, {cx, cy}, {dx, dy}};
   const int16_t to[4][2] = {{bx, by}, {cx, cy}, {dx, dy}, {bx, by}};
-  for (int side = 0; side < 4; ++side) {
-    LineFromTo(from[side][0], from[side][1], to[side][0], to[side][1], colour).appendTo(out);
-  }
+  for (int side = 0; side < 4; ++side)
+    at = LineFromTo(at, from[side][0], from[side][1], to[side][0], to[side][1], colour).end();
+  return at;
+}
+
+// A file with bare LF line ends gives remarks that hold LFs: written as they are, they would
+// break the REM into lines BASIC reads as statements.
+char* PutRemark(char* at, std::string_view remark) {
+  std::memcpy(at, "REM ", 4);
+  at = std::replace_copy(remark.begin(), remark.end(), at + 4, '\n', ' ');
+  std::memcpy(at, "\r\n", 2);
+  return at + 2;
 }
 
 }  // namespace
 
-void AppendBasicStatements(std::string& out, RecordKind kind, const std::array<int16_t, 7>& v,
-                           std::string_view remark) {
+char* PutBasicStatements(char* at, RecordKind kind, const std::array<int16_t, 7>& v,
+                         std::string_view remark) {
   switch (kind) {
     case RecordKind::Line:
+      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(',').end();
     case RecordKind::DashedLine:
+      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(",,&HF").end();
     case RecordKind::Box:
+      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(",B").end();
     case RecordKind::FilledBox:
-      return LineFromTo(v[0], v[1], v[2], v[3], v[4]).put(LineEnding(kind)).appendTo(out);
+      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(",BF").end();
     case RecordKind::Parallelogram:
-      return AppendParallelogram(out, v);
+      return PutParallelogram(at, v);
     case RecordKind::Paint:
+      return PutAtPoint(at, "PAINT ", v, 2);
     case RecordKind::Circle:
-      return AppendAtPoint(out, kind == RecordKind::Paint ? "PAINT " : "CIRCLE ", v, 2);
+      return PutAtPoint(at, "CIRCLE ", v, 2);
     case RecordKind::Point:
-      return AppendAtPoint(out, "PSET ", v, 1);
+      return PutAtPoint(at, "PSET ", v, 1);
     case RecordKind::PlainPaint:
-      return AppendAtPoint(out, "PAINT ", v, 1);
-    case RecordKind::Comment: {
-      // A file with bare LF line ends gives remarks that hold LFs: written as they are, they
-      // would break the REM into lines BASIC reads as statements.
-      const size_t start = out.size();
-      (out += "REM ") += remark;
-      std::replace(out.begin() + static_cast<std::ptrdiff_t>(start), out.end(), '\n', ' ');
-      out += kLineEnd;
-      return;
-    }
+      return PutAtPoint(at, "PAINT ", v, 1);
+    case RecordKind::Comment:
+      return PutRemark(at, remark);
     case RecordKind::Unknown:
-      return;
+      break;
   }
+  return at;
+}
+
+void AppendBasicStatements(std::string& out, RecordKind kind, const std::array<int16_t, 7>& v,
+                           std::string_view remark) {
+  const size_t start = out.size();
+  out.resize(start + BasicStatementsRoom(remark));
+  char* const end = PutBasicStatements(out.data() + start, kind, v, remark);
+  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace pb

@@ -14,4 +14,16 @@ namespace pb {
 void AppendBasicStatements(std::string& out, drawing::RecordKind kind,
                            const std::array<int16_t, 7>& values, std::string_view remark);
 
+// The same statements written at `at`, which has BasicStatementsRoom(remark) bytes of room;
+// returns the byte after them.
+char* PutBasicStatements(char* at, drawing::RecordKind kind, const std::array<int16_t, 7>& values,
+                         std::string_view remark);
+
+// The most bytes one record's statements take: four LINE statements of the longest numbers
+// ("LINE (-32768 ,-32768 )-(-32768 ,-32768 ),-32768 ,,&HF" and CR LF each), or a remark.
+inline constexpr size_t kLongestStatement = 5 + 17 + 1 + 17 + 1 + 7 + 5 + 2;
+constexpr size_t BasicStatementsRoom(std::string_view remark) {
+  return 4 * kLongestStatement + 6 + remark.size();
+}
+
 }  // namespace pb

@@ -141,14 +141,26 @@ bool FileTable::empty(int number) {
 
 bool FileTable::readNumber(int number, int16_t& value) {
   OpenFile* f = get(number, true);
-  if (int16_t whole = 0; f && ReadInt16Field(f->file, whole)) {
-    if (f->file.readFailed()) return fail();
+  return f ? readNumber(*f, value) : fail();
+}
+
+bool FileTable::readNumbers(int number, int16_t* values, int count) {
+  OpenFile* f = get(number, true);
+  if (!f) return count <= 0 || fail();
+  for (int i = 0; i < count; ++i)
+    if (!readNumber(*f, values[i])) return false;
+  return true;
+}
+
+bool FileTable::readNumber(OpenFile& f, int16_t& value) {
+  if (int16_t whole = 0; ReadInt16Field(f.file, whole)) {
+    if (f.file.readFailed()) return fail();
     value = whole;
     return true;
   }
-  if (!f || !ReadNumberField(f->file, f->field) || f->file.readFailed()) return fail();
+  if (!ReadNumberField(f.file, f.field) || f.file.readFailed()) return fail();
   int16_t result = 0;
-  if (!RoundToInt16(BasicNumberValue(f->field), result)) return fail();  // overflow
+  if (!RoundToInt16(BasicNumberValue(f.field), result)) return fail();  // overflow
   value = result;
   return true;
 }

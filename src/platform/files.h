@@ -41,6 +41,8 @@ class FileTable {
   // INPUT #: one number field into a 16-bit integer (nearest, halves to even); a field that is
   // not a number reads as 0; a value outside 16 bits or the end of the file is a failure.
   bool readNumber(int number, int16_t& value);
+  // `count` such fields in turn, as many readNumber calls; the first failure ends them.
+  bool readNumbers(int number, int16_t* values, int count);
   // INPUT #: one text field, quoted or bare.
   bool readText(int number, std::string& value);
   // LINE INPUT #: the rest of the line up to CR.
@@ -54,6 +56,7 @@ class FileTable {
  private:
   struct OpenFile;
   OpenFile* get(int number, bool forInput);
+  bool readNumber(OpenFile& f, int16_t& value);
   bool fail();
 
   ErrorTrap& trap_;
