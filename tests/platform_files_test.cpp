@@ -223,6 +223,30 @@ TEST_F(FilesTest, AFailingWriteGoesToTheTrap) {
   EXPECT_FALSE(files.isOpen(2));
 }
 
+// Fields read straight from the read buffer must read the same where the buffer's 64 KiB end
+// falls inside them, their separators or the line ends after them.
+TEST_F(FilesTest, FieldsAcrossTheEndOfTheReadBufferReadTheSame) {
+  const std::string records = "lbf , 12 , -7 \r\n\n\nps,3 ,4 \t, 5\n\nc , 1 \r\n 9 ";
+  const std::vector<std::string> expected = {"lbf ", "12", "-7", "ps", "3",
+                                             "4",    "5",  "c ", "1",  "9"};
+  for (size_t before = 65536 - 40; before <= 65536 + 2; ++before) {
+    SCOPED_TRACE(before);
+    TempDir::write("IN.TXT", std::string(before, ' ') + records);
+    ASSERT_TRUE(files.open("IN.TXT", Mode::Input, 1));
+    std::vector<std::string> read;
+    for (const char* op : {"T", "N", "N", "T", "N", "N", "N", "T", "N", "N"}) {
+      std::string text;
+      int16_t number = 0;
+      if (*op == 'T' ? files.readText(1, text) : files.readNumber(1, number))
+        read.push_back(*op == 'T' ? text : std::to_string(number));
+    }
+    EXPECT_EQ(read, expected);
+    EXPECT_TRUE(files.atEnd(1));
+    files.close(1);
+  }
+  EXPECT_EQ(failures, 0);
+}
+
 // Several number fields at once read as that many single reads: the first failure ends them,
 // keeps the targets from there on and reaches the trap once.
 TEST_F(FilesTest, NumbersReadTogetherStopAtTheFirstFailure) {
