@@ -60,7 +60,7 @@ void TakeUntil(BufferedFile& file, std::string& field, auto&& stop) {
 
 // Takes a field's first `taken` bytes of the buffer with the separator after them: in the common
 // cases, blanks and a comma or a CR with its LFs, straight from the buffer.
-void TakeSeparator(BufferedFile& file, size_t taken) {
+[[gnu::always_inline]] inline void TakeSeparator(BufferedFile& file, size_t taken) {
   const std::string_view ahead = file.ahead();
   const char* p = ahead.data() + taken;
   const char* const end = ahead.data() + ahead.size();

@@ -57,6 +57,7 @@ class FileTable {
   struct OpenFile;
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
+  [[gnu::noinline]] bool readNumberAsText(OpenFile& f, int16_t& value);
   bool fail();
 
   ErrorTrap& trap_;
