@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "drawing/record_format.h"
 #include "export/basic_statements.h"
+#include "export/canonical_record.h"
 #include "export/output_file.h"
 #include "platform/cp437.h"
 #include "screen/file_name_entry.h"
@@ -92,7 +93,7 @@ void ExportToBasic(Program& p) {
   }
 }
 
-bool WriteBasicStatements(Program& p) {
+bool WriteBasicStatements(Program& p, RecordReading reading) {
   FileTable& files = p.pc.files;
   // What a record cut short does not read keeps the previous record's value.
   std::array<int16_t, 7> values{};
@@ -101,6 +102,20 @@ bool WriteBasicStatements(Program& p) {
   size_t used = 0;
   int failedReads = 0;
   while (!files.atEnd(kDrawingFile)) {
+    if (used + kCanonicalRecordRoom > run.size()) {
+      if (!files.writeText(kBasicFile, {run.data(), used})) return false;
+      used = 0;
+    }
+    // Most records stand in the buffer as the program wrote them: copied across, not read.
+    if (size_t taken = 0; reading == RecordReading::CanonicalInPlace) {
+      if (char* end =
+              PutCanonicalRecord(files.buffered(kDrawingFile), run.data() + used, values, taken)) {
+        files.take(kDrawingFile, taken);
+        used = static_cast<size_t>(end - run.data());
+        failedReads = 0;
+        continue;
+      }
+    }
     if (!files.readText(kDrawingFile, kindText)) {
       if (files.atEnd(kDrawingFile) || ++failedReads >= kFailedReadsBeforeGivingUp) break;
       continue;
@@ -130,11 +145,11 @@ std::string BasicHeader() {
   return header;
 }
 
-bool WriteBasicProgram(Program& p) {
+bool WriteBasicProgram(Program& p, RecordReading reading) {
   FileTable& files = p.pc.files;
   for (std::string_view line : kBasicHeaderLines)
     if (!WriteLine(files, line)) return false;
-  return WriteBasicStatements(p) && files.flush(kBasicFile);
+  return WriteBasicStatements(p, reading) && files.flush(kBasicFile);
 }
 
 }  // namespace pb

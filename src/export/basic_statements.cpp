@@ -56,16 +56,10 @@ char* PutAtPoint(char* at, const char (&keyword)[N], const std::array<int16_t, 7
   return statement.end();
 }
 
-// Sums of 16-bit values wrap as the program's integers do.
-int16_t Wrap16(int value) {
-  return static_cast<int16_t>(static_cast<uint16_t>(value));
-}
-
 // Four LINE statements: A to B, A to C, C to D, D to B.
 char* PutParallelogram(char* at, const std::array<int16_t, 7>& v) {
   const int16_t ax = v[0], ay = v[1], bx = v[2], by = v[3], cx = v[4], cy = v[5], colour = v[6];
-  // The fourth corner D = C + B - A, opposite A.
-  const int16_t dx = Wrap16(cx - ax + bx), dy = Wrap16(cy - ay + by);
+  const int16_t dx = FourthCorner(ax, bx, cx), dy = FourthCorner(ay, by, cy);
   const int16_t from[4][2] = {{ax, ay}, {ax, ay}, {cx, cy}, {dx, dy}};
   const int16_t to[4][2] = {{bx, by}, {cx, cy}, {dx, dy}, {bx, by}};
   for (int side = 0; side < 4; ++side)

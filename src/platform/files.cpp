@@ -195,6 +195,16 @@ bool FileTable::atEnd(int number) {
   return true;
 }
 
+std::string_view FileTable::buffered(int number) {
+  OpenFile* f = get(number, true);
+  if (!f || f->file.readFailed()) return {};
+  return f->file.ahead();
+}
+
+void FileTable::take(int number, size_t count) {
+  if (OpenFile* f = get(number, true)) f->file.skip(count);
+}
+
 bool FileTable::identity(int number, uint64_t& device, uint64_t& inode) const {
   if (!isOpen(number)) return false;
   struct stat info {};

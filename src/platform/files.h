@@ -49,6 +49,11 @@ class FileTable {
   bool readLine(int number, std::string& value);
   // EOF(): the next byte is Ctrl-Z or all bytes are read. Input files only.
   bool atEnd(int number);
+  // The bytes of an input file read ahead and not taken yet, for a reader that scans whole
+  // records in place (empty when the number is not open for input or a read failed); take()
+  // then takes `count` of them.
+  std::string_view buffered(int number);
+  void take(int number, size_t count);
 
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
