@@ -129,7 +129,9 @@ const FastPathCase kCases[] = {
 
 // The table must reach both ways, or the comparison above proves nothing.
 TEST_P(FastPathAgrees, IsTakenInPlaceOnlyWhenWrittenAsTheProgramWritesIt) {
-  const std::string ahead = GetParam().record + kAfter;
+  // Records are looked at in place only with a few more bytes after them in the buffer.
+  const std::string after = kAfter + kAfter + kAfter + kAfter + kAfter;
+  const std::string ahead = GetParam().record + after;
   std::array<int16_t, 7> values{1, 2, 3, 4, 5, 6, 7};
   const std::array<int16_t, 7> before = values;
   std::string out(kCanonicalRecordRoom, '\0');
@@ -137,7 +139,7 @@ TEST_P(FastPathAgrees, IsTakenInPlaceOnlyWhenWrittenAsTheProgramWritesIt) {
   char* const end = PutCanonicalRecord(ahead, out.data(), values, taken);
   EXPECT_EQ(end != nullptr, GetParam().inPlace);
   if (end) {
-    EXPECT_EQ(ahead.substr(taken), GetParam().record.ends_with("\x1a") ? "\x1a" + kAfter : kAfter);
+    EXPECT_EQ(ahead.substr(taken), GetParam().record.ends_with("\x1a") ? "\x1a" + after : after);
   } else {
     EXPECT_EQ(values, before);  // a record read the general way keeps what came before
   }

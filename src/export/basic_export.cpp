@@ -107,9 +107,11 @@ bool WriteBasicStatements(Program& p, RecordReading reading) {
       used = 0;
     }
     // Most records stand in the buffer as the program wrote them: copied across, not read.
-    if (size_t taken = 0; reading == RecordReading::CanonicalInPlace) {
-      if (char* end =
-              PutCanonicalRecord(files.buffered(kDrawingFile), run.data() + used, values, taken)) {
+    if (reading == RecordReading::CanonicalInPlace) {
+      size_t taken = 0;
+      char* const end = PutCanonicalRecords(files.buffered(kDrawingFile), run.data() + used,
+                                            run.data() + run.size(), values, taken);
+      if (taken > 0) {
         files.take(kDrawingFile, taken);
         used = static_cast<size_t>(end - run.data());
         failedReads = 0;

@@ -24,4 +24,10 @@ inline constexpr size_t kCanonicalRecordRoom =
 char* PutCanonicalRecord(std::string_view ahead, char* out, std::array<int16_t, 7>& values,
                          size_t& taken);
 
+// As many such records as follow each other at the start of `ahead` and fit before `outEnd`
+// (each is given kCanonicalRecordRoom), in one go: the byte after their statements is
+// returned and `taken` is their length, 0 when the first is none.
+char* PutCanonicalRecords(std::string_view ahead, char* out, const char* outEnd,
+                          std::array<int16_t, 7>& values, size_t& taken);
+
 }  // namespace pb
