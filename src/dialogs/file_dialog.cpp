@@ -82,8 +82,7 @@ void ConfirmSaveAsTarget(Program& p) {
   if (!files.open(st.enteredFileName, FileTable::Mode::Output, kDrawingFile)) st.fileOpFlag = 1;
   if (st.fileOpFlag == 1) {
     files.close(kDrawingFile);
-    ShowMessages(p, messages::kBadNameUpper, messages::kBadNameLower);
-    WaitForEsc(p);
+    ShowErrorAndWaitForEsc(p, messages::kBadNameUpper, messages::kBadNameLower);
     return;
   }
   files.close(kDrawingFile);
@@ -106,6 +105,11 @@ void ShowIdleMessages(Program& p) {
 void WaitForEsc(Program& p) {
   while (p.pc.keyboard.inkey() != std::string(1, kEsc)) {
   }
+}
+
+void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower) {
+  ShowMessages(p, upper, lower);
+  WaitForEsc(p);
 }
 
 std::string WaitForOneKey(Program& p) {
@@ -160,8 +164,7 @@ void OpenInputFile(Program& p) {
   }
   if (st.fileOpFlag == 0) return;
   p.pc.files.close(kDrawingFile);
-  ShowMessages(p, messages::kNotFoundUpper, messages::kNotFoundLower);
-  WaitForEsc(p);
+  ShowErrorAndWaitForEsc(p, messages::kNotFoundUpper, messages::kNotFoundLower);
 }
 
 void ConfirmFileOperation(Program& p) {

@@ -18,6 +18,8 @@ void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
 void ShowIdleMessages(Program& p);
 // Polls the keyboard until Esc arrives; other keys are read and dropped.
 void WaitForEsc(Program& p);
+// An error on the two message lines, acknowledged with Esc only.
+void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower);
 
 // A grey button with its red ring: the panel (left,top)-(left+64,top+34), a black outline three
 // pixels outside it, and the ring between them painted red from (seedX, top-2).

@@ -94,9 +94,7 @@ bool OpenedWorkingFile(platform::FileTable& files) {
 // not there, and the name is asked for again.
 void RefuseEndlessFile(Program& p) {
   p.pc.files.close(kDrawingFile);
-  ShowUpperMessage(p, messages::kNotFoundUpper, 11);
-  ShowLowerMessage(p, messages::kNotFoundLower, 3);
-  WaitForEsc(p);
+  ShowErrorAndWaitForEsc(p, messages::kNotFoundUpper, messages::kNotFoundLower);
 }
 
 // Asks for a name until file 1 is open on it; false when the user gave up.

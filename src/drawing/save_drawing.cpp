@@ -68,9 +68,7 @@ void ReportSaveFailure(Program& p, SaveOutcome outcome) {
   std::string_view upper = outcome == SaveOutcome::WriteFailed  ? kWriteFailedUpper
                            : outcome == SaveOutcome::ReadFailed ? kReadFailedUpper
                                                                 : messages::kBadNameUpper;
-  ShowUpperMessage(p, upper, 11);
-  ShowLowerMessage(p, messages::kBadNameLower, 3);
-  WaitForEsc(p);
+  ShowErrorAndWaitForEsc(p, upper, messages::kBadNameLower);
   ShowIdleMessages(p);
 }
 

@@ -35,12 +35,6 @@ void ReturnToIdle(Program& p) {
   ShowIdleMessages(p);
 }
 
-void ShowError(Program& p, std::string_view upper, std::string_view lower) {
-  ShowUpperMessage(p, upper, 11);
-  ShowLowerMessage(p, lower, 3);
-  WaitForEsc(p);
-}
-
 void ShowConverting(Program& p) {
   ShowUpperMessage(p, messages::kConvertingUpper, 11);
   ShowLowerMessage(p, std::string(messages::kConvertingUpper.size(), ' '), 11);
@@ -85,10 +79,10 @@ void ExportToBasic(Program& p) {
       ShowLowerMessage(p, messages::kConvertedLower, 3);
       return;
     case Outcome::InputLost:  // gone since the confirmation looked at it
-      ShowError(p, messages::kNotFoundUpper, messages::kNotFoundLower);
+      ShowErrorAndWaitForEsc(p, messages::kNotFoundUpper, messages::kNotFoundLower);
       return ReturnToIdle(p);
     case Outcome::OutputFailed:
-      ShowError(p, messages::kCannotWriteBasicUpper, messages::kBadNameLower);
+      ShowErrorAndWaitForEsc(p, messages::kCannotWriteBasicUpper, messages::kBadNameLower);
       return ReturnToIdle(p);
   }
 }
