@@ -57,7 +57,9 @@ TEST_P(UnsavedChanges, AskFirst) {
     EXPECT_EQ(s.lowerMessage().substr(0, 48), messages::kNotSavedLower);
     EXPECT_EQ(s.pixel(93, 216), 15);  // on the NEW / EXIT dialog
   }
-  if (c.ended == Ended::Returned) EXPECT_EQ(Pixels(s), before);  // back as it was
+  if (c.ended == Ended::Returned) {
+    EXPECT_EQ(Pixels(s), before);  // back as it was
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(

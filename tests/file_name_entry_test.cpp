@@ -87,7 +87,9 @@ TEST(FileNameEntryScreen, PromptsAndEchoesFromColumn23InLightBlue) {
   for (int y = 128; y < 144; ++y)
     for (int x = 176; x < 200; ++x) {
       const int colour = s.pixel(x, y);
-      if (colour != 0) ASSERT_EQ(colour, 9) << x << "," << y;
+      if (colour != 0) {
+        ASSERT_EQ(colour, 9) << x << "," << y;
+      }
     }
 }
 

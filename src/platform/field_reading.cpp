@@ -129,7 +129,8 @@ bool ReadBareTextInBuffer(BufferedFile& file, std::string& field) {
   constexpr char kCtrlZ = static_cast<char>(BufferedFile::kCtrlZ);
   if (p == end || *p == '"' || *p == kCtrlZ) return false;
   const char* const first = p;
-  const char* const last = end - p > kMaxFieldLength ? p + kMaxFieldLength : end;
+  const char* const last =
+      static_cast<size_t>(end - p) > kMaxFieldLength ? p + kMaxFieldLength : end;
   for (; p != last; ++p) {
     const char c = *p;
     if (c == ',' || c == '\r' || c == '\n' || c == kCtrlZ) break;
