@@ -21,8 +21,8 @@ using platform::FileTable;
 constexpr int kFailedReadsBeforeGivingUp = 3;
 
 // Statements are handed to the output file in runs of about this many bytes, not one record
-// at a time: an export writes them by the million.
-constexpr size_t kStatementRun = 32 * 1024;
+// at a time: an export writes them by the million. Runs this long go to the system directly.
+constexpr size_t kStatementRun = 64 * 1024;
 
 bool WriteLine(FileTable& files, std::string_view line) {
   return files.writeText(kBasicFile, line) && files.writeLineEnd(kBasicFile);

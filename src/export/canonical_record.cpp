@@ -1,7 +1,12 @@
 #include "export/canonical_record.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "drawing/record_format.h"
 #include "platform/basic_numbers.h"
@@ -18,10 +23,14 @@ constexpr char kCtrlZ = static_cast<char>(platform::BufferedFile::kCtrlZ);
 // Numbers are copied in runs of at most this many bytes, always this many at once: one move,
 // not a call. A point "x,y" in print form is at most 15 bytes.
 constexpr size_t kCopyWidth = 16;
-// A number record is looked at only with this many bytes ahead, more than the longest (a
-// parallelogram, 60 bytes) and its copies' overshoot need, so neither scan nor copy needs a
-// bound of its own. The last records of a buffer are read the general way.
+// A number record is recognised within this many bytes from its start: the longest (a
+// parallelogram of 16-bit numbers) takes 60 with its CR LF.
+constexpr int kWindow = 64;
+// A record is looked at only with this many bytes ahead: the window, and past it room for the
+// copies' overshoot and the line end, so neither scan nor copy needs a bound of its own. The
+// last records of a buffer are read the general way.
 constexpr size_t kNumberRecordReach = 96;
+static_assert(kNumberRecordReach >= kWindow + kCopyWidth + 2);
 
 // Bytes of the input or of a formatted corner, copied kCopyWidth at a time: `size` of them
 // count, and kCopyWidth can be read.
@@ -46,22 +55,34 @@ char* PutLineFromTo(char* at, Run a, Run b, Run colour) {
   return Put(Put(Put(at, b), "),"), colour);
 }
 
-// The numbers of a record where they stand: number i from begin[i] to end[i].
+// The numbers of a record where they stand: number i from begin[i] (its sign place) to end[i]
+// (just after its closing blank). Number 7 is empty, for statements with fewer numbers.
 struct Fields {
-  const char* begin[7];
-  const char* end[7];
-  Run number(int i) const { return {begin[i], static_cast<size_t>(end[i] - begin[i])}; }
-  // Numbers i and i + 1 with the comma between them, as a point is written.
-  Run point(int i) const { return {begin[i], static_cast<size_t>(end[i + 1] - begin[i])}; }
+  const char* begin[8];
+  const char* end[8];
+  // Numbers i to last with the commas between them.
+  Run run(int i, int last) const { return {begin[i], static_cast<size_t>(end[last] - begin[i])}; }
+  Run number(int i) const { return run(i, i); }
+  // Numbers i and i + 1, as a point is written.
+  Run point(int i) const { return run(i, i + 1); }
 };
+
+// The value of a number already checked to be in print form.
+int16_t ValueOf(const char* number) {
+  int32_t magnitude = 0;
+  for (const char* digit = number + 1; *digit != ' '; ++digit)
+    magnitude = magnitude * 10 + (*digit - '0');
+  return static_cast<int16_t>(*number == '-' ? -magnitude : magnitude);
+}
 
 // Four LINE statements A to B, A to C, C to D, D to B; only the fourth corner D = C + B - A is
 // formatted here.
-char* PutParallelogram(char* at, const Fields& f, const std::array<int16_t, 7>& v) {
+char* PutParallelogram(char* at, const Fields& f) {
   char corner[2 * platform::kLongestPrintForm + kCopyWidth];
-  char* const comma = platform::WritePrintForm(corner, FourthCorner(v[0], v[2], v[4]));
+  const auto value = [&f](int i) { return ValueOf(f.begin[i]); };
+  char* const comma = platform::WritePrintForm(corner, FourthCorner(value(0), value(2), value(4)));
   *comma = ',';
-  char* const end = platform::WritePrintForm(comma + 1, FourthCorner(v[1], v[3], v[5]));
+  char* const end = platform::WritePrintForm(comma + 1, FourthCorner(value(1), value(3), value(5)));
   const Run a = f.point(0), b = f.point(2), c = f.point(4), colour = f.number(6);
   const Run d{corner, static_cast<size_t>(end - corner)};
   at = Put(PutLineFromTo(at, a, b, colour), "\r\n");
@@ -70,40 +91,61 @@ char* PutParallelogram(char* at, const Fields& f, const std::array<int16_t, 7>& 
   return Put(PutLineFromTo(at, d, b, colour), "\r\n");
 }
 
-// A statement at a point with numbers after it: "PAINT (x,y),f,b", "PSET (x,y),c".
-template <size_t N>
-char* PutAtPoint(char* at, const char (&keyword)[N], const Fields& f, int numbers) {
-  at = Put(Put(Put(Put(at, keyword), "("), f.point(0)), ")");
-  for (int i = 2; i < numbers; ++i) at = Put(Put(at, ","), f.number(i));
-  return Put(at, "\r\n");
+// Literal text of a statement, at most eight bytes, always copied eight at once like the runs.
+struct Piece {
+  char text[9];
+  size_t size;
+};
+
+char* Put(char* at, const Piece& piece) {
+  std::memcpy(at, piece.text, 8);
+  return at + piece.size;
 }
 
-char* PutNumberStatements(char* at, RecordKind kind, const Fields& f,
-                          const std::array<int16_t, 7>& v) {
-  switch (kind) {
-    case RecordKind::Line:
-      return Put(PutLineFromTo(at, f.point(0), f.point(2), f.number(4)), ",\r\n");
-    case RecordKind::DashedLine:
-      return Put(PutLineFromTo(at, f.point(0), f.point(2), f.number(4)), ",,&HF\r\n");
-    case RecordKind::Box:
-      return Put(PutLineFromTo(at, f.point(0), f.point(2), f.number(4)), ",B\r\n");
-    case RecordKind::FilledBox:
-      return Put(PutLineFromTo(at, f.point(0), f.point(2), f.number(4)), ",BF\r\n");
-    case RecordKind::Parallelogram:
-      return PutParallelogram(at, f, v);
-    case RecordKind::Paint:
-      return PutAtPoint(at, "PAINT ", f, 4);
-    case RecordKind::Circle:
-      return PutAtPoint(at, "CIRCLE ", f, 4);
-    case RecordKind::Point:
-      return PutAtPoint(at, "PSET ", f, 3);
-    case RecordKind::PlainPaint:
-      return PutAtPoint(at, "PAINT ", f, 3);
-    case RecordKind::Comment:
-    case RecordKind::Unknown:
-      break;
-  }
-  return nullptr;
+// The one statement of every number kind but the parallelogram: the keyword with "(", the
+// point of numbers 0 and 1, then two runs of numbers, each after its own text, then the end.
+// Numbers 2 to 4 of a line are its second point and its colour; a PSET has no third run (the
+// empty number 7). Written the same way for every kind, so that telling kinds apart costs no
+// jump the processor has to guess.
+struct StatementShape {
+  Piece keyword, afterPoint;
+  int second, secondLast;
+  Piece beforeThird;
+  int third;
+  Piece ending;
+};
+
+constexpr int kNoNumber = 7;
+
+constexpr StatementShape LineShape(Piece ending) {
+  return {{"LINE (", 6}, {")-(", 3}, 2, 3, {"),", 2}, 4, ending};
+}
+constexpr StatementShape AtPointShape(Piece keyword, bool thirdNumber) {
+  return {
+      keyword,    {"),", 2}, 2, 2, {",", thirdNumber ? size_t{1} : 0}, thirdNumber ? 3 : kNoNumber,
+      {"\r\n", 2}};
+}
+
+// By kind, in the order of RecordKind; the parallelogram and the comment have no shape.
+constexpr StatementShape kShapes[] = {
+    LineShape({",\r\n", 3}),              // Line
+    LineShape({",,&HF\r\n", 7}),          // DashedLine
+    LineShape({",B\r\n", 4}),             // Box
+    LineShape({",BF\r\n", 5}),            // FilledBox
+    {},                                   // Parallelogram
+    AtPointShape({"CIRCLE (", 8}, true),  // Circle
+    AtPointShape({"PAINT (", 7}, true),   // Paint
+    AtPointShape({"PSET (", 6}, false),   // Point
+    {},                                   // Comment
+    AtPointShape({"PAINT (", 7}, false),  // PlainPaint
+};
+static_assert(std::size(kShapes) == drawing::kRecordKinds.size());
+
+char* PutStatement(char* at, const StatementShape& shape, const Fields& f) {
+  at = Put(Put(Put(at, shape.keyword), f.point(0)), shape.afterPoint);
+  at = Put(Put(Put(at, f.run(shape.second, shape.secondLast)), shape.beforeThird),
+           f.run(shape.third, shape.third));
+  return Put(at, shape.ending);
 }
 
 // The line end after a record: CR, then an LF run that must end before `end`, since the bytes
@@ -115,106 +157,250 @@ const char* LineEnd(const char* p, const char* end) {
   return p == end ? nullptr : p;
 }
 
-// One number in print form at `p` (the reach is known to hold it): sign position, digits
-// without leading zeros, one blank. Returns the byte after the blank, or nullptr. The digits
-// are found eight bytes at a time: a byte is no digit when it is below '0' (the subtraction
-// sets its top bit), above '9' (the addition does) or has its own top bit set. Carries and
-// borrows only run upwards from a byte that is no digit, so the first such byte is exact.
-const char* CanonicalNumber(const char* p, int16_t& value) {
-  if (*p != ' ' && *p != '-') return nullptr;
-  const bool negative = *p == '-';
-  const char* const digits = p + 1;
-  uint64_t word;
-  std::memcpy(&word, digits, sizeof word);
-  constexpr uint64_t kTopBits = 0x8080808080808080;
-  const uint64_t noDigit =
-      ((word - 0x3030303030303030) | (word + 0x4646464646464646) | word) & kTopBits;
-  // Six digits are more than 16 bits can hold.
-  const int count = noDigit == 0 ? 8 : std::countr_zero(noDigit) / 8;
-  if (count == 0 || count > 5 || digits[count] != ' ') return nullptr;
-  if (digits[0] == '0' && (count > 1 || negative)) return nullptr;  // "007", "-0"
-  // The digits moved to the top, the zero bytes below them leading zeros, then joined in
-  // pairs, fours and eights.
-  uint64_t joined = (word & 0x0F0F0F0F0F0F0F0F) << (8 * (8 - count));
-  joined = (joined * 2561) >> 8 & 0x00FF00FF00FF00FF;
-  joined = (joined * 6553601) >> 16 & 0x0000FFFF0000FFFF;
-  const auto magnitude = static_cast<uint32_t>((joined * 42949672960001) >> 32);
-  if (magnitude > (negative ? 32768u : 32767u)) return nullptr;
-  value = static_cast<int16_t>(negative ? -static_cast<int32_t>(magnitude) : magnitude);
-  return digits + count + 1;
-}
+// Which bytes of the window are of each class: bit i stands for byte i.
+struct ByteClasses {
+  uint64_t comma = 0, blank = 0, signPlace = 0, digit = 0, zero = 0, cr = 0;
+};
 
-// The kind before the first comma (within four bytes), matched whole.
-RecordKind CanonicalKind(const char* p, const char*& after) {
-  for (int length = 1; length <= 3; ++length) {
-    if (p[length] != ',') continue;
-    after = p + length + 1;
-    return drawing::KindFromText({p, static_cast<size_t>(length)});
+// A record's bytes are classified sixteen at a time where the processor can, rather than walked
+// byte after byte: what follows is then arithmetic on the masks, with no branch that depends on
+// how many digits a number has. Half the window (32 bytes) holds most records whole.
+template <int kHalf>
+ByteClasses ClassifyHalf(const char* window, ByteClasses c) {
+#if defined(__SSE2__)
+  const __m128i comma = _mm_set1_epi8(','), blank = _mm_set1_epi8(' '), minus = _mm_set1_epi8('-'),
+                zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), cr = _mm_set1_epi8('\r');
+  for (int i = 2 * kHalf; i < 2 * kHalf + 2; ++i) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * i));
+    const auto bits = [i](__m128i lanes) {
+      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(lanes))) << (16 * i);
+    };
+    const __m128i isBlank = _mm_cmpeq_epi8(bytes, blank);
+    const __m128i sinceZero = _mm_sub_epi8(bytes, zero);
+    c.comma |= bits(_mm_cmpeq_epi8(bytes, comma));
+    c.blank |= bits(isBlank);
+    c.signPlace |= bits(_mm_or_si128(isBlank, _mm_cmpeq_epi8(bytes, minus)));
+    c.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(sinceZero, nine), sinceZero));
+    c.zero |= bits(_mm_cmpeq_epi8(bytes, zero));
+    c.cr |= bits(_mm_cmpeq_epi8(bytes, cr));
   }
-  return RecordKind::Unknown;
+#else
+  for (int i = 32 * kHalf; i < 32 * kHalf + 32; ++i) {
+    const char byte = window[i];
+    const uint64_t bit = uint64_t{1} << i;
+    if (byte == ',') c.comma |= bit;
+    if (byte == ' ') c.blank |= bit;
+    if (byte == ' ' || byte == '-') c.signPlace |= bit;
+    if (byte >= '0' && byte <= '9') c.digit |= bit;
+    if (byte == '0') c.zero |= bit;
+    if (byte == '\r') c.cr |= bit;
+  }
+#endif
+  return c;
 }
 
-constexpr bool KindsInOrder() {
-  for (size_t i = 0; i < drawing::kRecordKinds.size(); ++i)
-    if (static_cast<size_t>(drawing::kRecordKinds[i].kind) != i) return false;
+// Five-digit numbers (bit i: digits from byte i on) must be in 16-bit range, "32767" at most,
+// or "32768" after a minus sign.
+bool FiveDigitNumbersFit(const char* window, uint64_t fiveDigits, uint64_t minusSigns) {
+  for (; fiveDigits != 0; fiveDigits &= fiveDigits - 1) {
+    const int at = std::countr_zero(fiveDigits);
+    const char* const limit = (minusSigns >> (at - 1) & 1) != 0 ? "32768" : "32767";
+    if (std::memcmp(window + at, limit, 5) > 0) return false;
+  }
   return true;
 }
-static_assert(KindsInOrder(), "a kind's facts are found by its number");
+
+// The `count` numbers after a kind of `kindLength` bytes and its comma, each in print form (a
+// blank or "-", digits without leading zeros, one blank), separated by commas and followed by
+// the line end. Fills `f` and returns the byte after the line end, or nullptr.
+const char* NumberFields(const char* window, const char* end, const ByteClasses& c, int kindLength,
+                         int count, Fields& f) {
+  const int crAt = std::countr_zero(c.cr);
+  if (crAt == 64) return nullptr;
+  const uint64_t cr = uint64_t{1} << crAt;
+  const uint64_t body = (cr - 1) & ~((uint64_t{2} << kindLength) - 1);
+  const uint64_t commas = c.comma & body;
+  const uint64_t after = commas | cr;                                // the byte after each number
+  const uint64_t signs = (commas | uint64_t{1} << kindLength) << 1;  // each number's first byte
+  const uint64_t closing = after >> 1;                               // each number's last byte
+  const uint64_t digits = body & ~commas & ~signs & ~closing;
+  const uint64_t minusSigns = signs & ~c.blank;
+  const uint64_t wrong = (signs & ~c.signPlace) | (closing & ~c.blank) | (digits & ~c.digit) |
+                         (signs & closing) | (signs << 1 & closing) |                // no digit
+                         (c.zero & ((signs << 1 & digits >> 1) | minusSigns << 1));  // "07", "-0"
+  if (wrong != 0) return nullptr;
+  const uint64_t twoDigits = digits & digits >> 1, fourDigits = twoDigits & twoDigits >> 2;
+  const uint64_t fiveDigits = fourDigits & digits >> 4;
+  if (fiveDigits != 0 &&
+      ((fiveDigits & fiveDigits >> 1) != 0 || !FiveDigitNumbersFit(window, fiveDigits, minusSigns)))
+    return nullptr;
+  // The places of the numbers, which also tell whether there are as many as the kind has: with
+  // fewer, the count-th place is past the window; with more, it is a comma before the CR. All
+  // seven places are found whatever the kind (past the last number they lie in the reach), so
+  // that no loop ends at a point the processor must guess.
+  const char* begin = window + kindLength + 1;
+  uint64_t ends = after;
+  for (int i = 0; i < 7; ++i, ends &= ends - 1) {
+    f.begin[i] = begin;
+    f.end[i] = window + std::countr_zero(ends);
+    begin = f.end[i] + 1;
+  }
+  f.begin[kNoNumber] = f.end[kNoNumber] = window;
+  if (f.end[count - 1] != window + crAt) return nullptr;
+  return LineEnd(window + crAt, end);
+}
+
+// A kind of one to three bytes as one number, its length in the top byte.
+constexpr uint32_t KindKey(std::string_view text) {
+  uint32_t key = static_cast<uint32_t>(text.size()) << 24;
+  for (size_t i = 0; i < text.size(); ++i)
+    key |= static_cast<uint32_t>(static_cast<unsigned char>(text[i])) << (8 * i);
+  return key;
+}
+
+// The kinds in a table of sixteen slots, one kind to a slot: a kind is found with one multiply,
+// not a string of comparisons.
+struct KindSlot {
+  uint32_t key = 0;  // no kind's key: every key has a length
+  RecordKind kind = RecordKind::Unknown;
+  int numbers = 0;
+};
+
+constexpr uint32_t SlotOf(uint32_t key, uint32_t multiplier) {
+  return (key * multiplier) >> 28;
+}
+
+constexpr uint32_t FindKindMultiplier() {
+  for (uint32_t multiplier = 0x9E3779B1;; multiplier += 2) {
+    bool used[16] = {}, apart = true;
+    for (const drawing::KindInfo& info : drawing::kRecordKinds) {
+      const uint32_t slot = SlotOf(KindKey(info.text), multiplier);
+      apart = apart && !used[slot];
+      used[slot] = true;
+    }
+    if (apart) return multiplier;
+  }
+}
+constexpr uint32_t kKindMultiplier = FindKindMultiplier();
+
+constexpr std::array<KindSlot, 16> MakeKindSlots() {
+  std::array<KindSlot, 16> slots{};
+  for (const drawing::KindInfo& info : drawing::kRecordKinds)
+    slots[SlotOf(KindKey(info.text), kKindMultiplier)] = {KindKey(info.text), info.kind,
+                                                          info.numbers};
+  return slots;
+}
+constexpr std::array<KindSlot, 16> kKindSlots = MakeKindSlots();
+
+// The kind in the window's first `length` bytes (1 to 3), matched whole.
+const KindSlot& KindAt(const char* window, int length) {
+  static constexpr KindSlot kNone{};
+  const uint32_t bytes = static_cast<uint32_t>(static_cast<unsigned char>(window[0])) |
+                         static_cast<uint32_t>(static_cast<unsigned char>(window[1])) << 8 |
+                         static_cast<uint32_t>(static_cast<unsigned char>(window[2])) << 16;
+  const uint32_t key = (bytes & ((uint32_t{1} << (8 * length)) - 1)) | static_cast<uint32_t>(length)
+                                                                           << 24;
+  const KindSlot& slot = kKindSlots[SlotOf(key, kKindMultiplier)];
+  return slot.key == key ? slot : kNone;
+}
+
+// The first CR, LF or Ctrl-Z from `p` on, or `end`.
+const char* TextEnd(const char* p, const char* end) {
+#if defined(__SSE2__)
+  const __m128i cr = _mm_set1_epi8('\r'), lf = _mm_set1_epi8('\n'), ctrlZ = _mm_set1_epi8(kCtrlZ);
+  for (; end - p >= 16; p += 16) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const int stops = _mm_movemask_epi8(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bytes, cr), _mm_cmpeq_epi8(bytes, lf)),
+                     _mm_cmpeq_epi8(bytes, ctrlZ)));
+    if (stops != 0) return p + std::countr_zero(static_cast<unsigned>(stops));
+  }
+#endif
+  while (p != end && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
+  return p;
+}
 
 // "rem," then the text to CR LF; the text must be one the line reader takes whole.
-char* PutCanonicalRemark(const char* start, const char* p, const char* end, char* out,
-                         size_t& taken) {
-  const char* const text = p;
-  while (p != end && *p != '\r' && *p != '\n' && *p != kCtrlZ) ++p;
-  const size_t size = static_cast<size_t>(p - text);
+char* PutCanonicalRemark(const char* text, const char* end, char* out, const char*& next) {
+  const char* const textEnd = TextEnd(text, end);
+  const size_t size = static_cast<size_t>(textEnd - text);
   if (size > platform::kMaxFieldLength) return nullptr;
-  const char* const next = LineEnd(p, end);
+  next = LineEnd(textEnd, end);
   if (!next) return nullptr;
-  taken = static_cast<size_t>(next - start);
   out = Put(out, "REM ");
   std::memcpy(out, text, size);
   return Put(out + size, "\r\n");
+}
+
+// One record at `start` as the program writes it, with kNumberRecordReach bytes before `end`:
+// its statements go to `out`, how many numbers it has to `count`, and the byte after its line
+// end to `next`. nullptr for any other record.
+char* PutRecordInPlace(const char* start, const char* end, char* out, int& count,
+                       const char*& next) {
+  ByteClasses c = ClassifyHalf<0>(start, {});
+  const int kindLength = std::countr_zero(c.comma);
+  if (kindLength < 1 || kindLength > 3) return nullptr;
+  const KindSlot& kind = KindAt(start, kindLength);
+  count = kind.numbers;
+  if (kind.kind == RecordKind::Comment)
+    return PutCanonicalRemark(start + kindLength + 1, end, out, next);
+  if (kind.kind == RecordKind::Unknown) return nullptr;
+  if (c.cr == 0) c = ClassifyHalf<1>(start, c);  // a long record
+  Fields f;
+  next = NumberFields(start, end, c, kindLength, count, f);
+  if (!next) return nullptr;
+  if (kind.kind == RecordKind::Parallelogram) return PutParallelogram(out, f);
+  return PutStatement(out, kShapes[static_cast<size_t>(kind.kind)], f);
+}
+
+// Number i (from 0) of a record taken in place.
+int16_t NumberOfRecord(const char* record, int i) {
+  const char* p = record;
+  for (int commas = 0; commas <= i; ++p)
+    if (*p == ',') ++commas;
+  return ValueOf(p);
+}
+
+// The latest record of each number of numbers in a run taken in place, as its offset + 1 from
+// the run's start (0: none).
+using LatestRecords = std::array<size_t, 8>;
+
+// What a run leaves for the next record read the general way: number i of the latest record
+// that has one.
+void KeepValues(const char* run, const LatestRecords& latestWith, std::array<int16_t, 7>& values) {
+  size_t latest = 0;
+  for (int i = 6; i >= 0; --i) {
+    latest = std::max(latest, latestWith[static_cast<size_t>(i + 1)]);  // more than i numbers
+    if (latest != 0) values[static_cast<size_t>(i)] = NumberOfRecord(run + latest - 1, i);
+  }
 }
 
 }  // namespace
 
 char* PutCanonicalRecord(std::string_view ahead, char* out, std::array<int16_t, 7>& values,
                          size_t& taken) {
-  const char* const start = ahead.data();
-  const char* const end = start + ahead.size();
-  if (ahead.size() < kNumberRecordReach) return nullptr;
-  const char* p = start;
-  const RecordKind kind = CanonicalKind(start, p);
-  if (kind == RecordKind::Unknown) return nullptr;
-  if (kind == RecordKind::Comment) return PutCanonicalRemark(start, p, end, out, taken);
-  const int count = drawing::kRecordKinds[static_cast<size_t>(kind)].numbers;
-  std::array<int16_t, 7> read = values;
-  Fields fields;
-  for (int i = 0;; ++i) {
-    fields.begin[i] = p;
-    p = CanonicalNumber(p, read[i]);
-    if (!p) return nullptr;
-    fields.end[i] = p;
-    if (i + 1 == count) break;
-    if (*p++ != ',') return nullptr;
-  }
-  const char* const next = LineEnd(p, end);
-  if (!next) return nullptr;
-  taken = static_cast<size_t>(next - start);
-  values = read;
-  return PutNumberStatements(out, kind, fields, values);
+  char* const end = PutCanonicalRecords(ahead, out, out + kCanonicalRecordRoom, values, taken);
+  return taken > 0 ? end : nullptr;
 }
 
 char* PutCanonicalRecords(std::string_view ahead, char* out, const char* outEnd,
                           std::array<int16_t, 7>& values, size_t& taken) {
-  taken = 0;
-  while (outEnd - out >= static_cast<std::ptrdiff_t>(kCanonicalRecordRoom)) {
-    size_t length = 0;
-    char* const next = PutCanonicalRecord(ahead.substr(taken), out, values, length);
-    if (!next) break;
-    out = next;
-    taken += length;
+  const char* p = ahead.data();
+  const char* const end = p + ahead.size();
+  // The numbers' values are only worked out at the end, from the records that give them.
+  LatestRecords latestWith{};
+  while (end - p >= static_cast<std::ptrdiff_t>(kNumberRecordReach) &&
+         outEnd - out >= static_cast<std::ptrdiff_t>(kCanonicalRecordRoom)) {
+    int count = 0;
+    const char* next = nullptr;
+    char* const written = PutRecordInPlace(p, end, out, count, next);
+    if (!written) break;
+    latestWith[static_cast<size_t>(count)] = static_cast<size_t>(p - ahead.data()) + 1;
+    out = written;
+    p = next;
   }
+  KeepValues(ahead.data(), latestWith, values);
+  taken = static_cast<size_t>(p - ahead.data());
   return out;
 }
 

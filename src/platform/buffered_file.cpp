@@ -8,7 +8,10 @@ namespace pb::platform {
 
 namespace {
 constexpr size_t kBufferSize = 64 * 1024;
-}
+// Writes of at least this many bytes go to the system as they are rather than through the
+// buffer: copying them first would gain no system call.
+constexpr size_t kDirectWrite = kBufferSize / 2;
+}  // namespace
 
 BufferedFile::BufferedFile(int fd) : fd_(fd) {}
 
@@ -44,9 +47,9 @@ bool BufferedFile::writeAll(const char* data, size_t size) {
 bool BufferedFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
   if (writeBuffer_.capacity() == 0) writeBuffer_.reserve(kBufferSize);
-  if (writeBuffer_.size() + bytes.size() > kBufferSize) {
+  if (writeBuffer_.size() + bytes.size() > kBufferSize || bytes.size() >= kDirectWrite) {
     if (!flush()) return false;
-    if (bytes.size() >= kBufferSize) return writeAll(bytes.data(), bytes.size());
+    if (bytes.size() >= kDirectWrite) return writeAll(bytes.data(), bytes.size());
   }
   writeBuffer_.insert(writeBuffer_.end(), bytes.begin(), bytes.end());
   return true;
