@@ -1,6 +1,8 @@
 // A drawing file of any bytes converted to BASIC: the program written is the header followed
 // by lines that are each one of the statement forms the export makes, every line ended by
-// CR LF.
+// CR LF; and it is the same whether records written as the program writes them are copied in
+// place or every record is read field by field.
+#include <string>
 #include <string_view>
 
 #include "export/basic_export.h"
@@ -84,17 +86,24 @@ void CheckProgram(std::string_view program) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  fuzz::ScratchDirectory scratch;
-  fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
+std::string Export(const char* name, RecordReading reading) {
   fuzz::FuzzProgram f;
   platform::FileTable& files = f.pc.files;
   if (!files.open("FUZZ.DRW", platform::FileTable::Mode::Input, kDrawingFile) ||
-      !files.open(kBasicFileName, platform::FileTable::Mode::Output, kBasicFile))
+      !files.open(name, platform::FileTable::Mode::Output, kBasicFile))
     std::abort();
-  if (!WriteBasicProgram(f.p)) fuzz::Violated("writing to a good disk succeeds");
+  if (!WriteBasicProgram(f.p, reading)) fuzz::Violated("writing to a good disk succeeds");
   files.close(kDrawingFile);
   files.close(kBasicFile);
-  CheckProgram(fuzz::ReadFile(kBasicFileName));
+  return fuzz::ReadFile(name);
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  fuzz::ScratchDirectory scratch;
+  fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
+  const std::string program = Export(kBasicFileName, RecordReading::CanonicalInPlace);
+  CheckProgram(program);
+  if (Export("GENERAL.BAS", RecordReading::General) != program)
+    fuzz::Violated("records copied in place give what reading them field by field gives");
   return 0;
 }

@@ -168,22 +168,29 @@ struct ByteClasses {
 template <int kHalf>
 ByteClasses ClassifyHalf(const char* window, ByteClasses c) {
 #if defined(__SSE2__)
-  const __m128i comma = _mm_set1_epi8(','), blank = _mm_set1_epi8(' '), minus = _mm_set1_epi8('-'),
-                zero = _mm_set1_epi8('0'), nine = _mm_set1_epi8(9), cr = _mm_set1_epi8('\r');
-  for (int i = 2 * kHalf; i < 2 * kHalf + 2; ++i) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 16 * i));
-    const auto bits = [i](__m128i lanes) {
-      return static_cast<uint64_t>(static_cast<uint16_t>(_mm_movemask_epi8(lanes))) << (16 * i);
-    };
-    const __m128i isBlank = _mm_cmpeq_epi8(bytes, blank);
-    const __m128i sinceZero = _mm_sub_epi8(bytes, zero);
-    c.comma |= bits(_mm_cmpeq_epi8(bytes, comma));
-    c.blank |= bits(isBlank);
-    c.signPlace |= bits(_mm_or_si128(isBlank, _mm_cmpeq_epi8(bytes, minus)));
-    c.digit |= bits(_mm_cmpeq_epi8(_mm_min_epu8(sinceZero, nine), sinceZero));
-    c.zero |= bits(_mm_cmpeq_epi8(bytes, zero));
-    c.cr |= bits(_mm_cmpeq_epi8(bytes, cr));
-  }
+  const __m128i low = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 32 * kHalf));
+  const __m128i high = _mm_loadu_si128(reinterpret_cast<const __m128i*>(window + 32 * kHalf + 16));
+  // The marked lanes of the two sixteen-byte halves as bits of the window.
+  const auto bits = [](__m128i lowLanes, __m128i highLanes) {
+    const auto mask = static_cast<uint32_t>(_mm_movemask_epi8(lowLanes)) |
+                      static_cast<uint32_t>(_mm_movemask_epi8(highLanes)) << 16;
+    return static_cast<uint64_t>(mask) << (32 * kHalf);
+  };
+  const auto equal = [&bits, low, high](char byte) {
+    const __m128i lanes = _mm_set1_epi8(byte);
+    return bits(_mm_cmpeq_epi8(low, lanes), _mm_cmpeq_epi8(high, lanes));
+  };
+  // '0' to '9': at most 9 above '0', bytes taken as unsigned.
+  const auto isDigit = [](__m128i bytes) {
+    const __m128i sinceZero = _mm_sub_epi8(bytes, _mm_set1_epi8('0'));
+    return _mm_cmpeq_epi8(_mm_min_epu8(sinceZero, _mm_set1_epi8(9)), sinceZero);
+  };
+  c.comma |= equal(',');
+  c.blank |= equal(' ');
+  c.signPlace |= c.blank | equal('-');
+  c.digit |= bits(isDigit(low), isDigit(high));
+  c.zero |= equal('0');
+  c.cr |= equal('\r');
 #else
   for (int i = 32 * kHalf; i < 32 * kHalf + 32; ++i) {
     const char byte = window[i];
@@ -246,8 +253,11 @@ const char* NumberFields(const char* window, const char* end, const ByteClasses&
     begin = f.end[i] + 1;
   }
   f.begin[kNoNumber] = f.end[kNoNumber] = window;
-  if (f.end[count - 1] != window + crAt) return nullptr;
-  return LineEnd(window + crAt, end);
+  if (f.end[count - 1] != window + crAt || window[crAt + 1] != '\n') return nullptr;
+  // Bytes after the LF might hold more of the line end: its LF run must end before `end`.
+  for (const char* p = window + crAt + 2; p != end; ++p)
+    if (*p != '\n') return p;
+  return nullptr;
 }
 
 // A kind of one to three bytes as one number, its length in the top byte.
