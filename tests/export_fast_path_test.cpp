@@ -142,16 +142,18 @@ TEST_P(FastPathAgrees, IsTakenInPlaceOnlyWhenWrittenAsTheProgramWritesIt) {
   // Records are looked at in place only with a few more bytes after them in the buffer.
   const std::string after = kAfter + kAfter + kAfter + kAfter + kAfter;
   const std::string ahead = GetParam().record + after;
-  std::array<int16_t, 7> values{1, 2, 3, 4, 5, 6, 7};
-  const std::array<int16_t, 7> before = values;
+  RecordsSoFar soFar{{1, 2, 3, 4, 5, 6, 7}, "before"};
+  const RecordsSoFar before = soFar;
   std::string out(kCanonicalRecordRoom, '\0');
   size_t taken = 0;
-  char* const end = PutCanonicalRecord(ahead, out.data(), values, taken);
+  char* const end = PutCanonicalRecord(ahead, out.data(), soFar, taken);
   EXPECT_EQ(end != nullptr, GetParam().inPlace);
   if (end) {
     EXPECT_EQ(ahead.substr(taken), GetParam().record.ends_with("\x1a") ? "\x1a" + after : after);
   } else {
-    EXPECT_EQ(values, before);  // a record read the general way keeps what came before
+    // a record read the general way keeps what came before
+    EXPECT_EQ(soFar.values, before.values);
+    EXPECT_EQ(soFar.remark, before.remark);
   }
 }
 
@@ -175,6 +177,14 @@ TEST(FastPathAgreesOnCorpus, EveryFuzzSeed) {
     }
   }
   EXPECT_GT(seeds, 0);
+}
+
+// A remark whose text cannot be read repeats the latest remark, also one copied in place.
+TEST(FastPathAgreesOnCorpus, ARemarkCutShortRepeatsTheLatestRemark) {
+  std::string drawing = "rem,the latest remark\r\n";
+  for (int i = 0; i < 8; ++i) drawing += kAfter;
+  ExpectSameBothWays(drawing + "rem");
+  ExpectSameBothWays("rem,an earlier remark\r\n" + drawing + "rem");
 }
 
 // Records that run across the end of the read buffer, at every cut.

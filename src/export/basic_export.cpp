@@ -89,9 +89,8 @@ void ExportToBasic(Program& p) {
 
 bool WriteBasicStatements(Program& p, RecordReading reading) {
   FileTable& files = p.pc.files;
-  // What a record cut short does not read keeps the previous record's value.
-  std::array<int16_t, 7> values{};
-  std::string kindText, remark;
+  RecordsSoFar soFar;
+  std::string kindText;
   std::vector<char> run(kStatementRun);
   size_t used = 0;
   int failedReads = 0;
@@ -104,7 +103,7 @@ bool WriteBasicStatements(Program& p, RecordReading reading) {
     if (reading == RecordReading::CanonicalInPlace) {
       size_t taken = 0;
       char* const end = PutCanonicalRecords(files.buffered(kDrawingFile), run.data() + used,
-                                            run.data() + run.size(), values, taken);
+                                            run.data() + run.size(), soFar, taken);
       if (taken > 0) {
         files.take(kDrawingFile, taken);
         used = static_cast<size_t>(end - run.data());
@@ -120,17 +119,18 @@ bool WriteBasicStatements(Program& p, RecordReading reading) {
     const drawing::RecordKind kind = drawing::KindFromText(kindText);
     if (kind == drawing::RecordKind::Unknown) continue;
     if (kind == drawing::RecordKind::Comment)
-      files.readLine(kDrawingFile, remark);
+      files.readLine(kDrawingFile, soFar.remark);
     else
-      drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
-    const size_t room = BasicStatementsRoom(kind == drawing::RecordKind::Comment ? remark : "");
+      drawing::ReadRecordNumbers(files, kDrawingFile, kind, soFar.values);
+    const size_t room =
+        BasicStatementsRoom(kind == drawing::RecordKind::Comment ? soFar.remark : "");
     if (used + room > run.size()) {
       if (!files.writeText(kBasicFile, {run.data(), used})) return false;
       used = 0;
       if (room > run.size()) run.resize(room);
     }
-    used = static_cast<size_t>(PutBasicStatements(run.data() + used, kind, values, remark) -
-                               run.data());
+    used = static_cast<size_t>(
+        PutBasicStatements(run.data() + used, kind, soFar.values, soFar.remark) - run.data());
   }
   return files.writeText(kBasicFile, {run.data(), used});
 }

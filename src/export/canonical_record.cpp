@@ -376,28 +376,31 @@ int16_t NumberOfRecord(const char* record, int i) {
 using LatestRecords = std::array<size_t, 8>;
 
 // What a run leaves for the next record read the general way: number i of the latest record
-// that has one.
-void KeepValues(const char* run, const LatestRecords& latestWith, std::array<int16_t, 7>& values) {
+// that has one, and the text of the latest remark (a record of no numbers).
+void Keep(const char* run, const char* end, const LatestRecords& latestWith, RecordsSoFar& soFar) {
   size_t latest = 0;
   for (int i = 6; i >= 0; --i) {
     latest = std::max(latest, latestWith[static_cast<size_t>(i + 1)]);  // more than i numbers
-    if (latest != 0) values[static_cast<size_t>(i)] = NumberOfRecord(run + latest - 1, i);
+    if (latest != 0) soFar.values[static_cast<size_t>(i)] = NumberOfRecord(run + latest - 1, i);
+  }
+  if (latestWith[0] != 0) {
+    const char* const text = run + latestWith[0] - 1 + 4;  // after "rem,"
+    soFar.remark.assign(text, TextEnd(text, end));
   }
 }
 
 }  // namespace
 
-char* PutCanonicalRecord(std::string_view ahead, char* out, std::array<int16_t, 7>& values,
-                         size_t& taken) {
-  char* const end = PutCanonicalRecords(ahead, out, out + kCanonicalRecordRoom, values, taken);
+char* PutCanonicalRecord(std::string_view ahead, char* out, RecordsSoFar& soFar, size_t& taken) {
+  char* const end = PutCanonicalRecords(ahead, out, out + kCanonicalRecordRoom, soFar, taken);
   return taken > 0 ? end : nullptr;
 }
 
 char* PutCanonicalRecords(std::string_view ahead, char* out, const char* outEnd,
-                          std::array<int16_t, 7>& values, size_t& taken) {
+                          RecordsSoFar& soFar, size_t& taken) {
   const char* p = ahead.data();
   const char* const end = p + ahead.size();
-  // The numbers' values are only worked out at the end, from the records that give them.
+  // What the records leave behind is only worked out at the end, from the records that give it.
   LatestRecords latestWith{};
   while (end - p >= static_cast<std::ptrdiff_t>(kNumberRecordReach) &&
          outEnd - out >= static_cast<std::ptrdiff_t>(kCanonicalRecordRoom)) {
@@ -409,7 +412,7 @@ char* PutCanonicalRecords(std::string_view ahead, char* out, const char* outEnd,
     out = written;
     p = next;
   }
-  KeepValues(ahead.data(), latestWith, values);
+  Keep(ahead.data(), end, latestWith, soFar);
   taken = static_cast<size_t>(p - ahead.data());
   return out;
 }
