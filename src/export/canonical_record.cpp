@@ -223,7 +223,7 @@ bool FiveDigitNumbersFit(const char* window, uint64_t fiveDigits, uint64_t minus
 const char* NumberFields(const char* window, const char* end, const ByteClasses& c, int kindLength,
                          int count, Fields& f) {
   const int crAt = std::countr_zero(c.cr);
-  if (crAt == 64) return nullptr;
+  if (crAt >= 63) return nullptr;  // none, or too far for a number record
   const uint64_t cr = uint64_t{1} << crAt;
   const uint64_t body = (cr - 1) & ~((uint64_t{2} << kindLength) - 1);
   const uint64_t commas = c.comma & body;
@@ -232,9 +232,10 @@ const char* NumberFields(const char* window, const char* end, const ByteClasses&
   const uint64_t closing = after >> 1;                               // each number's last byte
   const uint64_t digits = body & ~commas & ~signs & ~closing;
   const uint64_t minusSigns = signs & ~c.blank;
+  const uint64_t firstDigits = signs << 1;  // not a digit when a number has none
   const uint64_t wrong = (signs & ~c.signPlace) | (closing & ~c.blank) | (digits & ~c.digit) |
-                         (signs & closing) | (signs << 1 & closing) |                // no digit
-                         (c.zero & ((signs << 1 & digits >> 1) | minusSigns << 1));  // "07", "-0"
+                         (firstDigits & ~digits) |
+                         (c.zero & firstDigits & (digits >> 1 | minusSigns << 1));  // "07", "-0"
   if (wrong != 0) return nullptr;
   const uint64_t twoDigits = digits & digits >> 1, fourDigits = twoDigits & twoDigits >> 2;
   const uint64_t fiveDigits = fourDigits & digits >> 4;
@@ -245,17 +246,22 @@ const char* NumberFields(const char* window, const char* end, const ByteClasses&
   // fewer, the count-th place is past the window; with more, it is a comma before the CR. All
   // seven places are found whatever the kind (past the last number they lie in the reach), so
   // that no loop ends at a point the processor must guess.
+  // Places past the last are marked by the top bit (no CR of a number record is there).
+  constexpr uint64_t kPastTheLast = uint64_t{1} << 63;
   const char* begin = window + kindLength + 1;
   uint64_t ends = after;
   for (int i = 0; i < 7; ++i, ends &= ends - 1) {
     f.begin[i] = begin;
-    f.end[i] = window + std::countr_zero(ends);
+    f.end[i] = window + std::countr_zero(ends | kPastTheLast);
     begin = f.end[i] + 1;
   }
   f.begin[kNoNumber] = f.end[kNoNumber] = window;
   if (f.end[count - 1] != window + crAt || window[crAt + 1] != '\n') return nullptr;
-  // Bytes after the LF might hold more of the line end: its LF run must end before `end`.
-  for (const char* p = window + crAt + 2; p != end; ++p)
+  // The byte after the LF lies in the reach; from there on, more of the line end might follow,
+  // so an LF run must end before `end`.
+  const char* p = window + crAt + 2;
+  if (*p != '\n') return p;
+  while (++p != end)
     if (*p != '\n') return p;
   return nullptr;
 }
@@ -305,9 +311,10 @@ constexpr std::array<KindSlot, 16> kKindSlots = MakeKindSlots();
 // The kind in the window's first `length` bytes (1 to 3), matched whole.
 const KindSlot& KindAt(const char* window, int length) {
   static constexpr KindSlot kNone{};
-  const uint32_t bytes = static_cast<uint32_t>(static_cast<unsigned char>(window[0])) |
-                         static_cast<uint32_t>(static_cast<unsigned char>(window[1])) << 8 |
-                         static_cast<uint32_t>(static_cast<unsigned char>(window[2])) << 16;
+  // The first byte lowest, as KindKey has it.
+  uint32_t bytes;
+  std::memcpy(&bytes, window, sizeof bytes);
+  if constexpr (std::endian::native == std::endian::big) bytes = __builtin_bswap32(bytes);
   const uint32_t key = (bytes & ((uint32_t{1} << (8 * length)) - 1)) | static_cast<uint32_t>(length)
                                                                            << 24;
   const KindSlot& slot = kKindSlots[SlotOf(key, kKindMultiplier)];
