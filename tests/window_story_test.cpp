@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "support/x_session.h"
 
@@ -44,6 +45,7 @@ std::vector<int> Canvas(const XSession::Shot& s) {
 
 class WindowStory : public ::testing::Test {
  protected:
+  explicit WindowStory(XSession::Desktop desktop = XSession::Desktop::Bare) : x_(desktop) {}
   void SetUp() override {
     std::string reason;
     if (!x_.available(reason)) GTEST_SKIP() << "no real X display for window stories: " << reason;
@@ -202,6 +204,35 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   EXPECT_TRUE(x_.waitFor([&](const auto&) {
     return ReadFile(dir_ / "BWCO_SYS.BW1") == "l, 100 , 100 , 110 , 105 , 15 \r\n";
   }));
+}
+
+// On a desktop with a window manager, as users have it: full screen is the manager's to give.
+class DesktopWindowStory : public WindowStory {
+ protected:
+  DesktopWindowStory() : WindowStory(XSession::Desktop::WithWindowManager) {}
+  bool windowBecomes(int width, int height) {
+    for (int i = 0; i < 50; ++i) {
+      if (x_.windowWidth() == width && x_.windowHeight() == height) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+};
+
+TEST_F(DesktopWindowStory, F11FillsTheScreenAndGivesTheWindowBack) {
+  toWorkingScreen();
+  const int width = x_.windowWidth(), height = x_.windowHeight();
+  x_.key("F11");
+  ASSERT_TRUE(windowBecomes(1024, 768)) << "the window does not fill the screen";
+  // The picture is centred on the screen, and the pointer lands where it points.
+  EXPECT_TRUE(x_.waitFor(IsWorkingScreen));
+  x_.click(100, 100);
+  x_.click(200, 150);
+  const auto lineDrawn = [](const auto& s) { return s.at(100, 100) == 15 && s.at(200, 150) == 15; };
+  EXPECT_TRUE(x_.waitFor(lineDrawn));
+  x_.key("F11");
+  EXPECT_TRUE(windowBecomes(width, height)) << "the window does not come back";
+  EXPECT_TRUE(x_.waitFor(lineDrawn));
 }
 
 }  // namespace

@@ -28,6 +28,7 @@ using namespace std::chrono_literals;
 constexpr const char* kImport = "/usr/bin/import";
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
+constexpr const char* kOpenbox = "/usr/bin/openbox";
 
 std::vector<char*> Argv(const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -93,7 +94,7 @@ int PaletteIndex(uint32_t rgb) {
 
 }  // namespace
 
-XSession::XSession() {
+XSession::XSession(Desktop desktop) : desktop_(desktop) {
   shotPath_ =
       std::filesystem::temp_directory_path() / ("pb-xshot-" + std::to_string(getpid()) + ".png");
   if (!std::filesystem::exists(kXvfb)) return;
@@ -122,12 +123,43 @@ XSession::XSession() {
   while (xvfbPid_ > 0 && read(fds[0], &c, 1) == 1 && c != '\n') number += c;
   close(fds[0]);
   if (!number.empty()) display_ = std::atoi(number.c_str());
+  if (display_ >= 0 && desktop_ == Desktop::WithWindowManager && !startWindowManager())
+    display_ = -1;
+}
+
+bool XSession::startWindowManager() {
+  if (!std::filesystem::exists(kOpenbox)) return false;
+  windowManagerPid_ = Spawn({kOpenbox}, EnvironmentWith(":" + std::to_string(display_)), {}, -1);
+  if (windowManagerPid_ <= 0) return false;
+  // A manager that follows the desktop conventions announces itself on the root window.
+  const std::string name = ":" + std::to_string(display_);
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+  bool announced = false;
+  for (int i = 0; i < 100 && !announced; ++i) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
+                           &type, &format, &items, &after, &data) == Success)
+      announced = items > 0;
+    if (data) XFree(data);
+    if (!announced) std::this_thread::sleep_for(50ms);
+  }
+  XCloseDisplay(display);
+  return announced;
 }
 
 XSession::~XSession() {
   if (programPid_ > 0) {
     kill(programPid_, SIGKILL);
     waitpid(programPid_, nullptr, 0);
+  }
+  if (windowManagerPid_ > 0) {
+    kill(windowManagerPid_, SIGTERM);
+    waitpid(windowManagerPid_, nullptr, 0);
   }
   if (xvfbPid_ > 0) {
     kill(xvfbPid_, SIGTERM);
@@ -144,8 +176,13 @@ bool XSession::available(std::string& reason) const {
       return false;
     }
   }
+  if (desktop_ == Desktop::WithWindowManager && !std::filesystem::exists(kOpenbox)) {
+    reason = std::string(kOpenbox) + " is not installed";
+    return false;
+  }
   if (xvfbPid_ <= 0 || display_ < 0) {
-    reason = "Xvfb did not start";
+    reason = desktop_ == Desktop::WithWindowManager ? "Xvfb or openbox did not start"
+                                                    : "Xvfb did not start";
     return false;
   }
   return true;
@@ -232,6 +269,16 @@ int XSession::waitExit(std::chrono::milliseconds timeout) {
 
 bool XSession::windowExists() {
   return !runTool({kXdotool, "search", "--name", "^Plotterbench$"}).empty();
+}
+
+int XSession::windowWidth() {
+  geometry();
+  return winW_;
+}
+
+int XSession::windowHeight() {
+  geometry();
+  return winH_;
 }
 
 void XSession::moveTo(int x, int y) {

@@ -14,7 +14,9 @@ namespace pb::test {
 // scripted host.
 class XSession {
  public:
-  XSession();
+  enum class Desktop { Bare, WithWindowManager };
+  // With a window manager (openbox) where a story needs one: full screen is the manager's work.
+  explicit XSession(Desktop desktop = Desktop::Bare);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -29,6 +31,9 @@ class XSession {
   // Waits for the program to end; returns its exit status, or -1 on time-out.
   int waitExit(std::chrono::milliseconds timeout);
   bool windowExists();
+  // The window's size now, as the window manager and the program left it.
+  int windowWidth();
+  int windowHeight();
 
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
@@ -54,8 +59,12 @@ class XSession {
   bool geometry();
   std::string runTool(const std::vector<std::string>& argv);
 
+  bool startWindowManager();
+
+  Desktop desktop_;
   int display_ = -1;
   pid_t xvfbPid_ = -1;
+  pid_t windowManagerPid_ = -1;
   pid_t programPid_ = -1;
   std::string windowId_;
   int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
