@@ -212,7 +212,7 @@ class DesktopWindowStory : public WindowStory {
   DesktopWindowStory() : WindowStory(XSession::Desktop::WithWindowManager) {}
   bool windowBecomes(int width, int height) {
     for (int i = 0; i < 50; ++i) {
-      if (x_.windowWidth() == width && x_.windowHeight() == height) return true;
+      if (x_.windowSize() == std::pair{width, height}) return true;
       std::this_thread::sleep_for(100ms);
     }
     return false;
@@ -221,7 +221,7 @@ class DesktopWindowStory : public WindowStory {
 
 TEST_F(DesktopWindowStory, F11FillsTheScreenAndGivesTheWindowBack) {
   toWorkingScreen();
-  const int width = x_.windowWidth(), height = x_.windowHeight();
+  const auto [width, height] = x_.windowSize();
   x_.key("F11");
   ASSERT_TRUE(windowBecomes(1024, 768)) << "the window does not fill the screen";
   // The picture is centred on the screen, and the pointer lands where it points.

@@ -256,14 +256,8 @@ const char* NumberFields(const char* window, const char* end, const ByteClasses&
     begin = f.end[i] + 1;
   }
   f.begin[kNoNumber] = f.end[kNoNumber] = window;
-  if (f.end[count - 1] != window + crAt || window[crAt + 1] != '\n') return nullptr;
-  // The byte after the LF lies in the reach; from there on, more of the line end might follow,
-  // so an LF run must end before `end`.
-  const char* p = window + crAt + 2;
-  if (*p != '\n') return p;
-  while (++p != end)
-    if (*p != '\n') return p;
-  return nullptr;
+  if (f.end[count - 1] != window + crAt) return nullptr;
+  return LineEnd(window + crAt, end);
 }
 
 // A kind of one to three bytes as one number, its length in the top byte.

@@ -271,14 +271,9 @@ bool XSession::windowExists() {
   return !runTool({kXdotool, "search", "--name", "^Plotterbench$"}).empty();
 }
 
-int XSession::windowWidth() {
+std::pair<int, int> XSession::windowSize() {
   geometry();
-  return winW_;
-}
-
-int XSession::windowHeight() {
-  geometry();
-  return winH_;
+  return {winW_, winH_};
 }
 
 void XSession::moveTo(int x, int y) {

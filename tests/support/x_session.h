@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace pb::test {
@@ -31,9 +32,8 @@ class XSession {
   // Waits for the program to end; returns its exit status, or -1 on time-out.
   int waitExit(std::chrono::milliseconds timeout);
   bool windowExists();
-  // The window's size now, as the window manager and the program left it.
-  int windowWidth();
-  int windowHeight();
+  // The window's width and height now, as the window manager and the program left them.
+  std::pair<int, int> windowSize();
 
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
