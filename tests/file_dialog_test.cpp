@@ -329,8 +329,7 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
   s.writeFile("CURRENT.PB", kRecord);
   std::filesystem::create_symlink("CURRENT.PB", s.dir() / "LINKED.PB");
   const std::string second = "c, 100 , 100 , 20 , 4 \r\n";
-  s.pc().files.writeText(2, second.substr(0, second.size() - 2));
-  s.pc().files.writeLineEnd(2);
+  s.pc().working.append(second);
   DrawFileDialog(s.program());
   ProgramState& st = s.st();
   st.menuGroup = 2;

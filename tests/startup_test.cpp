@@ -43,6 +43,7 @@ TEST(StartUp, NoDisplayIsTheMissingVgaCaseAndLeavesTheWorkingFileEmpty) {
   EXPECT_EQ(s.host().terminal, kMissingVga);
   EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
   EXPECT_EQ(s.workingFile(), "") << "emptied before the screen was touched";
+  EXPECT_EQ(s.file("RESCUE1.BW1"), "l, 1 , 2 , 3 , 4 , 15 \r\n") << "the earlier run's work";
   EXPECT_EQ(s.pc().screen.mode(), Screen::kLaunchMode);
 }
 
@@ -64,7 +65,7 @@ TEST(StartUp, ReachesTheMainLoopWithThePointerConfinedToTheScreen) {
   ASSERT_FALSE(s.ended());
   EXPECT_TRUE(s.host().displayOpen);
   EXPECT_EQ(s.pc().screen.mode(), 12);
-  EXPECT_TRUE(s.pc().files.isOpen(2));
+  EXPECT_TRUE(s.pc().working.isOpen());
   EXPECT_EQ(s.host().terminal, "");
   MouseDriver& mouse = s.pc().mouse;
   mouse.regs[platform::kAX] = 4;
@@ -77,17 +78,18 @@ TEST(StartUp, ReachesTheMainLoopWithThePointerConfinedToTheScreen) {
   EXPECT_EQ(mouse.regs[platform::kDX], 0);
 }
 
-TEST(StartUp, AFailureInTheMainLoopIsStillTheMissingVgaCase) {
+// Once the working screen is up a drawing can be on the canvas: no fault ends the program.
+TEST(StartUp, AFailureInTheMainLoopIsFlaggedAndTheProgramGoesOn) {
   Story s;
   s.startWorking();
   ASSERT_FALSE(s.ended());
-  try {
-    s.pc().trap.fail();
-    ADD_FAILURE() << "the handler ends the program";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-  }
-  EXPECT_EQ(s.host().terminal, kMissingVga) << "readable after the window has closed";
+  s.st().fileOpFlag = 0;
+  s.pc().trap.fail();
+  EXPECT_EQ(s.st().fileOpFlag, 1);
+  EXPECT_EQ(s.host().terminal, "");
+  s.click(100, 100).click(200, 200).run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.st().pendingRecord.pending, true);
 }
 
 TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
@@ -99,14 +101,14 @@ TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
   EXPECT_FALSE(s.pc().files.readLine(1, kept));  // file 1 is not open
   EXPECT_EQ(s.st().fileOpFlag, 1);
   EXPECT_EQ(kept, "kept");
-  EXPECT_TRUE(s.pc().files.isOpen(2));
+  EXPECT_TRUE(s.pc().working.isOpen());
 }
 
 TEST(StartUp, RunPlotterbenchClosesEverythingAndReturnsTheStatus) {
   Story s;
   s.host().pointingDevice = false;
   EXPECT_EQ(RunPlotterbench(s.pc()), 1);
-  EXPECT_FALSE(s.pc().files.isOpen(2));
+  EXPECT_FALSE(s.pc().working.isOpen());
   EXPECT_FALSE(s.pc().trap.hasHandler());
   EXPECT_EQ(s.host().terminal, kNoMouse);
 }
@@ -163,9 +165,10 @@ TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
   test::TempDir::write("BWCO_SYS.BW1", "c, 100 , 100 , 20 , 4 \r\n");
   RunResult run = RunExecutable({"DRAWING.BW", "--help"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, kMissingVga);
+  EXPECT_EQ(run.out, kMissingVga + "The last run's unsaved work is kept in RESCUE1.BW1.\n");
   EXPECT_TRUE(std::filesystem::exists("BWCO_SYS.BW1"));
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
+  EXPECT_EQ(test::TempDir::read("RESCUE1.BW1"), "c, 100 , 100 , 20 , 4 \r\n");
   EXPECT_FALSE(std::filesystem::exists("DRAWING.BW"));
 }
 

@@ -14,17 +14,20 @@
 #include "core/startup.h"
 #include "drawing/load_drawing.h"
 #include "export/basic_export.h"
-#include "export/output_file.h"
 #include "hosts/scripted_host.h"
 #include "platform/pc.h"
 #include "platform/png_writer.h"
+#include "platform/replace_file.h"
 #include "screen/layout.h"
 #include "screen/panels.h"
 
 namespace {
 
 using namespace pb;
+using platform::CreateFileBeside;
 using platform::FileTable;
+using platform::RemoveQuietly;
+using platform::ReplaceWith;
 
 constexpr std::string_view kName = "plotterbench-convert";
 constexpr std::string_view kVersion = "1.0.0";

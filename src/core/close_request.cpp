@@ -6,12 +6,13 @@
 
 namespace pb {
 
-// The window's close button is the EXIT button: without unsaved changes straight to the exit
-// screen; with them, the NEW / EXIT dialog comes up with the unsaved-changes warning, Enter
-// goes on to the exit screen and Esc takes the dialog away again.
+// The window's close button is the EXIT button: without unsaved changes the program ends at
+// once (the farewell still reaches the terminal); with them, the NEW / EXIT dialog comes up
+// with the unsaved-changes warning, Enter goes on to the exit screen and Esc takes the dialog
+// away again.
 void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
-  if (p.st.lastClickX == 0) ShowExitScreen(p);
+  if (p.st.lastClickX == 0) CloseThroughExitScreen(p);
 
   ErasePointer(p);  // the dialog may come up under the cross
   DrawFileDialog(p);

@@ -122,7 +122,8 @@ void HelpAction(Program& p) {
   auto& st = p.st;
   st.rebuildingScreen = 1;
   ErasePointer(p);
-  FlushPendingRecord(p);  // nothing drawn may be lost while another program runs
+  // Nothing drawn may be lost while another program runs.
+  if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
   RemoveFileDialog(p);
   TakeCanvasSnapshot(p);
 

@@ -9,13 +9,14 @@ namespace pb {
 
 inline constexpr const char* kNoName = "0 NONAME 0";  // no file name
 inline constexpr const char* kWorkingFileName = "BWCO_SYS.BW1";
+inline constexpr const char* kFolderLockName = "BWCO_SYS.LCK";  // one program per folder
 inline constexpr const char* kBasicFileName = "READY.BAS";
 inline constexpr const char* kHelpProgram = "HELPME.EXE";
 
 // The program's file numbers.
-inline constexpr int kDrawingFile = 1;  // the named drawing being read or written
-inline constexpr int kWorkingFile = 2;  // BWCO_SYS.BW1, open from start-up to exit
-inline constexpr int kBasicFile = 3;    // READY.BAS during the export
+inline constexpr int kDrawingFile = 1;   // the named drawing being read or written
+inline constexpr int kReadBackFile = 2;  // the previous drawing file, read by Save As
+inline constexpr int kBasicFile = 3;     // READY.BAS during the export
 
 struct Point {
   int16_t x = 0;
@@ -61,6 +62,7 @@ struct ProgramState {
   int16_t lastClickX = 0, lastClickY = 0;  // lastClickX != 0: unsaved changes
   std::string commentText;
   PendingRecord pendingRecord;
+  bool workingFileFaultShown = false;  // said once until a write to the working file works
   bool replaying = false;
   bool grayLoad = false;
 
@@ -75,6 +77,7 @@ struct ProgramState {
   int16_t fileOpFlag = 0;
   std::string enteredFileName = kNoName;
   std::string currentFileName = kNoName;
+  std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
 
   // --- screen construction and captions ---------------------------------------------------
   int16_t rebuildingScreen = 0;

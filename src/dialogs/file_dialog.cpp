@@ -23,6 +23,7 @@ static_assert(messages::kNotSavedUpper.size() == 48 && messages::kNotSavedLower.
 static_assert(messages::kNotFoundUpper.size() == 49 && messages::kNotFoundLower.size() == 49);
 static_assert(messages::kExistsUpper.size() == 49 && messages::kExistsLower.size() == 49);
 static_assert(messages::kBadNameUpper.size() == 49 && messages::kBadNameLower.size() == 49);
+static_assert(messages::kWorkingFileFaultUpper.size() == 49);
 static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
 
 // Left buttons span x 73..137; the click that started the operation tells which one it was.
@@ -69,6 +70,7 @@ void ConfirmSaveAsTarget(Program& p) {
   files.close(kDrawingFile);
   if (st.fileOpFlag == 0) {
     ShowMessages(p, messages::kExistsUpper, messages::kExistsLower);
+    p.pc.keyboard.discardTypedAhead();
     for (;;) {
       std::string key = WaitForOneKey(p);
       if (key == "Y" || key == "y") break;
@@ -120,6 +122,7 @@ std::string WaitForOneKey(Program& p) {
 
 bool ConfirmUnsavedChanges(Program& p) {
   ShowMessages(p, messages::kNotSavedUpper, messages::kNotSavedLower);
+  p.pc.keyboard.discardTypedAhead();
   for (;;) {
     std::string key = WaitForOneKey(p);
     if (key.size() != 1) continue;

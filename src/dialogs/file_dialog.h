@@ -50,6 +50,8 @@ inline constexpr std::string_view kBadNameUpper =
     " ERROR: BAD FILE NAME.                           ";
 inline constexpr std::string_view kBadNameLower =
     " PRESS ESC KEY TO CONTINUE...                    ";
+inline constexpr std::string_view kWorkingFileFaultUpper =
+    " ERROR: CANNOT WRITE THE WORKING FILE. DISK FULL?";
 inline constexpr std::string_view kFileNamePrompt =
     " FILE NAME :                                     ";
 inline constexpr std::string_view kFileNameHint =

@@ -71,12 +71,6 @@ std::string RecordLine(std::string_view kind, std::initializer_list<int32_t> num
 
 }  // namespace
 
-void EmptyWorkingFile(platform::FileTable& files) {
-  if (files.isOpen(kWorkingFile) && files.empty(kWorkingFile)) return;
-  files.close(kWorkingFile);
-  files.open(kWorkingFileName, platform::FileTable::Mode::Output, kWorkingFile);
-}
-
 std::string FormatRecord(const PendingRecord& r) {
   const KindInfo* info = InfoOfTool(r.tool);
   if (!info) return {};

@@ -51,11 +51,6 @@ RecordKind KindFromText(std::string_view text);
 const KindInfo* InfoOfKind(RecordKind kind);  // nullptr for Unknown
 const KindInfo* InfoOfTool(int tool);         // nullptr for a number that is no tool
 
-// Empties the working file for a drawing that starts afresh. The open handle is cut where
-// there is one, so a working file made read-only since start-up still takes the records drawn
-// next; otherwise the file is opened again for output.
-void EmptyWorkingFile(platform::FileTable& files);
-
 // The line (without CR LF) that appends a pending record to the working file, by its tool
 // number; empty when nothing is written (a comment with an empty text, an unknown tool).
 std::string FormatRecord(const PendingRecord& record);

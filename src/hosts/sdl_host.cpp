@@ -3,7 +3,6 @@
 #include <SDL.h>
 
 #include <algorithm>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string_view>
@@ -20,22 +19,6 @@ using Kind = HostEvent::Kind;
 namespace {
 
 constexpr int kWidth = 640, kGraphicsHeight = 480;
-
-// SIGTERM asks the window to close like its close button does. A signal handler may only
-// set a flag; the event loop turns it into a close request (waits are bounded, so it is seen
-// soon even while the program sleeps).
-volatile std::sig_atomic_t terminationRequested = 0;
-
-void OnTermination(int) {
-  terminationRequested = 1;
-}
-
-void CatchTermination() {
-  struct sigaction action {};
-  action.sa_handler = OnTermination;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 // With no display SDL falls back on drivers that show nothing; the program would then run
 // unseen instead of saying that there is no screen. They count only when asked for by name.
@@ -68,12 +51,12 @@ struct SdlHost::Impl {
   void setPicture(const platform::Picture& picture);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
-  void takeSignals(std::vector<HostEvent>& out);
 };
 
 bool SdlHost::Impl::open() {
   if (window) return true;
-  // SDL's own handlers would make Ctrl+C a close request too; SIGTERM is caught here.
+  // SDL's own handlers would make SIGINT and SIGTERM close requests; the program ends on them
+  // itself, keeping its work.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Scaling one 640x480 picture needs no OpenGL: loading a GL driver (Mesa's takes LLVM)
   // would multiply the program's memory. The environment can still ask for another driver.
@@ -99,7 +82,6 @@ bool SdlHost::Impl::open() {
   SDL_SetWindowMinimumSize(window, kWidth / 2, kGraphicsHeight / 2);
   SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer cross
   SDL_StartTextInput();
-  CatchTermination();
   pictureHeight = kGraphicsHeight;
   userSized = false;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -117,7 +99,6 @@ void SdlHost::Impl::close() {
   window = nullptr;
   pending.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  std::signal(SIGTERM, SIG_DFL);  // without a window nothing is left to close politely
 }
 
 SDL_Rect SdlHost::Impl::placement() const {
@@ -170,12 +151,6 @@ bool SdlHost::Impl::toScreen(int windowX, int windowY, int& x, int& y) const {
   x = std::clamp(static_cast<int>((px - where.x) * kWidth / where.w), 0, kWidth - 1);
   y = std::clamp(static_cast<int>((py - where.y) * pictureHeight / where.h), 0, pictureHeight - 1);
   return true;
-}
-
-void SdlHost::Impl::takeSignals(std::vector<HostEvent>& out) {
-  if (!terminationRequested) return;
-  terminationRequested = 0;
-  out.push_back(HostEvent{Kind::CloseRequest, 0, 0, 0, {}});
 }
 
 void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& out) {
@@ -276,7 +251,6 @@ void SdlHost::present(const platform::Picture& picture) {
 void SdlHost::pollEvents(std::vector<HostEvent>& out) {
   for (HostEvent& e : impl_->pending) out.push_back(std::move(e));
   impl_->pending.clear();
-  impl_->takeSignals(out);
   if (!impl_->window) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) impl_->translate(event, out);
@@ -288,7 +262,6 @@ void SdlHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
   if (out.size() != before) return;
   if (!impl_->window) {
     SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));  // nothing to wait on
-    impl_->takeSignals(out);
     return;
   }
   SDL_Event event;
@@ -296,7 +269,6 @@ void SdlHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
     impl_->translate(event, out);
     while (SDL_PollEvent(&event)) impl_->translate(event, out);
   }
-  impl_->takeSignals(out);
 }
 
 void SdlHost::warpPointer(int x, int y) {

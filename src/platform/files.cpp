@@ -128,17 +128,6 @@ bool FileTable::flush(int number) {
   return true;
 }
 
-bool FileTable::empty(int number) {
-  OpenFile* f = get(number, false);
-  if (!f) return fail();
-  f->file.discardWrites();
-  struct stat info {};
-  if (::fstat(f->file.fd(), &info) != 0) return fail();
-  if (!S_ISREG(info.st_mode)) return true;
-  if (::ftruncate(f->file.fd(), 0) != 0 || ::lseek(f->file.fd(), 0, SEEK_SET) < 0) return fail();
-  return true;
-}
-
 bool FileTable::readNumber(int number, int16_t& value) {
   OpenFile* f = get(number, true);
   return f ? readNumber(*f, value) : fail();

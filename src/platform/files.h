@@ -34,9 +34,6 @@ class FileTable {
   bool writeLineEnd(int number);                 // CR LF
   // Pushes what was written to the operating system.
   bool flush(int number);
-  // Cuts an open output file to nothing through its handle, so neither the file's mode nor
-  // its directory can stop it; what is still buffered goes too. A device has nothing to cut.
-  bool empty(int number);
 
   // INPUT #: one number field into a 16-bit integer (nearest, halves to even); a field that is
   // not a number reads as 0; a value outside 16 bits or the end of the file is a failure.

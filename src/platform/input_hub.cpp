@@ -1,5 +1,7 @@
 #include "platform/input_hub.h"
 
+#include "platform/termination.h"
+
 namespace pb::platform {
 
 namespace {
@@ -15,6 +17,7 @@ constexpr int kQuietPollsBeforeSleep = 4;
 InputHub::InputHub(Host& host, const Screen& screen) : host_(host), screen_(screen) {}
 
 void InputHub::pump() {
+  if (TerminationRequested()) throw Terminated{};
   scratch_.clear();
   host_.pollEvents(scratch_);
   take(scratch_);
@@ -22,10 +25,12 @@ void InputHub::pump() {
 }
 
 void InputHub::waitForInput() {
+  if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
   scratch_.clear();
   host_.waitEvents(scratch_, kWaitTimeoutMs);
   take(scratch_);
+  if (TerminationRequested()) throw Terminated{};
 }
 
 void InputHub::beginPoll(bool ready) {

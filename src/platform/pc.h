@@ -3,12 +3,14 @@
 
 #include "platform/error_trap.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/host.h"
 #include "platform/input_hub.h"
 #include "platform/keyboard.h"
 #include "platform/launcher.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
+#include "platform/working_file.h"
 
 namespace pb::platform {
 
@@ -27,13 +29,15 @@ class Pc {
   MouseDriver mouse;
   Keyboard keyboard;
   FileTable files;
+  WorkingFile working;    // the records drawn since the last save, in memory and on disk
+  FolderLock folderLock;  // one program per folder
   Launcher launcher;
 
   // SCREEN n: opens the host's display for modes 12 and 0; an unavailable mode is an error.
   bool setMode(int mode);
   // The display closed and the screen back in the mode the program was launched in.
   void returnToLaunchMode();
-  // The end of the program: files closed, the launch mode back.
+  // The end of the program: files closed, the folder free again, the launch mode back.
   void shutdown();
   // Text for the terminal the program was started from.
   void writeTerminal(std::string_view text) { hub.host().writeTerminal(text); }
