@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "core/startup.h"
+#include "platform/folder_lock.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -170,6 +171,20 @@ TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
   EXPECT_EQ(test::TempDir::read("RESCUE1.BW1"), "c, 100 , 100 , 20 , 4 \r\n");
   EXPECT_FALSE(std::filesystem::exists("DRAWING.BW"));
+}
+
+// The lock is taken before anything else, so the second program needs no display to say why.
+TEST(StartUpExecutable, ASecondCopyInTheFolderChangesNothingAndEndsWithStatusOne) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  platform::FolderLock firstCopy;
+  ASSERT_EQ(firstCopy.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
+  test::TempDir::write("BWCO_SYS.BW1", "c, 100 , 100 , 20 , 4 \r\n");
+  RunResult run = RunExecutable({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\nERROR: Plotterbench is already running in this folder.\n");
+  EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "c, 100 , 100 , 20 , 4 \r\n");
+  EXPECT_FALSE(std::filesystem::exists("RESCUE1.BW1"));
 }
 
 TEST(StartUpExecutable, WithoutADisplayOrADriverNamedItIsStillTheVgaMessage) {
