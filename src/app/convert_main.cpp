@@ -148,9 +148,12 @@ std::string ReadWholeFile(const std::string& name) {
 }
 
 // "READY.BAS:12: a colour outside 0..15: LINE ...", control characters shown as "?" so that a
-// damaged file cannot steer the terminal.
+// damaged file cannot steer the terminal, and a line beyond any statement's length cut short
+// (a file without LFs is one line).
 std::string Describe(const std::string& program, const RefusedLine& line) {
-  std::string statement = line.statement;
+  constexpr size_t kLongestShown = 80;
+  std::string statement = line.statement.substr(0, kLongestShown);
+  if (line.statement.size() > kLongestShown) statement += "...";
   for (char& c : statement)
     if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
   return program + ":" + std::to_string(line.number) + ": " + std::string(line.reason) + ": " +
