@@ -25,6 +25,7 @@ constexpr std::string_view kBadScreen = "a screen mode other than 12";
 constexpr std::string_view kLateScreen = "SCREEN 12 after the drawing has begun";
 // A drawing file's comment ends at a CR, and is read at most this long in one piece.
 constexpr std::string_view kUnfitRemark = "a remark with a CR or more than 255 characters";
+static_assert(platform::kMaxFieldLength == 255);
 
 constexpr char kCtrlZ = 0x1A;
 
