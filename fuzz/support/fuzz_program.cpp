@@ -75,6 +75,18 @@ std::string ReadFile(const char* name) {
   return bytes.str();
 }
 
+std::string Export(const char* drawing, const char* program, RecordReading reading) {
+  FuzzProgram f;
+  platform::FileTable& files = f.pc.files;
+  if (!files.open(drawing, platform::FileTable::Mode::Input, kDrawingFile) ||
+      !files.open(program, platform::FileTable::Mode::Output, kBasicFile))
+    std::abort();
+  if (!WriteBasicProgram(f.p, reading)) Violated("writing to a good disk succeeds");
+  files.close(kDrawingFile);
+  files.close(kBasicFile);
+  return ReadFile(program);
+}
+
 void Violated(const char* property) {
   std::fprintf(stderr, "property violated: %s\n", property);
   __builtin_trap();

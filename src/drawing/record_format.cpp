@@ -59,14 +59,21 @@ const KindInfo* InfoOfTool(int tool) {
 
 namespace {
 
+void AppendNumberField(std::string& line, int32_t n) {
+  line += ',';
+  line += platform::PrintForm(n);
+}
+
 // The kind, then every number after its single comma, in print form.
 std::string RecordLine(std::string_view kind, std::initializer_list<int32_t> numbers) {
   std::string line(kind);
-  for (int32_t n : numbers) {
-    line += ',';
-    line += platform::PrintForm(n);
-  }
+  for (int32_t n : numbers) AppendNumberField(line, n);
   return line;
+}
+
+// The text goes after the comma as it is: no quotes, no trailing blank.
+std::string CommentLine(std::string_view text) {
+  return text.empty() ? std::string{} : "rem," + std::string(text);
 }
 
 }  // namespace
@@ -89,13 +96,22 @@ std::string FormatRecord(const PendingRecord& r) {
     case RecordKind::Point:
       return RecordLine(info->text, {r.a.x, r.a.y, r.colour});
     case RecordKind::Comment:
-      // The text goes after the comma as it is: no quotes, no trailing blank.
-      return r.text.empty() ? std::string{} : std::string(info->text) + "," + r.text;
+      return CommentLine(r.text);
     case RecordKind::PlainPaint:
     case RecordKind::Unknown:
       break;
   }
   return {};
+}
+
+std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& numbers,
+                               std::string_view text) {
+  const KindInfo* info = InfoOfKind(kind);
+  if (!info) return {};
+  if (kind == RecordKind::Comment) return CommentLine(text);
+  std::string line(info->text);
+  for (int i = 0; i < info->numbers; ++i) AppendNumberField(line, numbers[i]);
+  return line;
 }
 
 bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,

@@ -54,6 +54,11 @@ const KindInfo* InfoOfTool(int tool);         // nullptr for a number that is no
 // The line (without CR LF) that appends a pending record to the working file, by its tool
 // number; empty when nothing is written (a comment with an empty text, an unknown tool).
 std::string FormatRecord(const PendingRecord& record);
+// The same line for a record given by its kind and its numbers in file order (for a comment,
+// its text): what a tool writes for such a record, and for "p" the same form. Empty for an
+// empty comment and for Unknown.
+std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& numbers,
+                               std::string_view text);
 
 // Reads the number fields of a kind in file order into values[0..numbers-1]. A failed read
 // leaves its value as it was (the trap has run) and ends the record there: returns false.
