@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "core/program.h"
 #include "drawing/canvas_tools.h"
 #include "hosts/scripted_host.h"
+#include "model/program.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "drawing/record_format.h"
 #include "export/basic_export.h"
+#include "model/record_format.h"
 #include "support/export_samples.h"
 #include "support/story.h"
 

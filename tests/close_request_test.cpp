@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "dialogs/file_dialog.h"
+#include "loops/main_loop.h"
 #include "support/routine.h"
 #include "support/story.h"
 

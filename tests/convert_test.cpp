@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/layout.h"
 #include "platform/palette.h"
-#include "screen/layout.h"
 #include "support/export_samples.h"
 #include "support/story.h"
 

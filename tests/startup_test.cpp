@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "loops/startup.h"
+#include "model/error_handlers.h"
 #include "platform/folder_lock.h"
 #include "support/story.h"
 #include "support/temp_dir.h"

@@ -14,8 +14,8 @@
 #include <map>
 #include <string>
 
-#include "core/startup.h"
 #include "dialogs/file_dialog.h"
+#include "loops/startup.h"
 #include "platform/working_file.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"

@@ -1,4 +1,5 @@
 #include "support/fuzz_program.h"
+#include "model/error_handlers.h"
 
 #include <unistd.h>
 
@@ -8,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/startup.h"
+#include "loops/startup.h"
 
 namespace pb::fuzz {
 

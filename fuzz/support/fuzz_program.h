@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
 #include "export/basic_export.h"
 #include "hosts/scripted_host.h"
+#include "model/program.h"
 #include "platform/pc.h"
 
 namespace pb::fuzz {

@@ -12,17 +12,18 @@
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
-#include "core/startup.h"
 #include "drawing/load_drawing.h"
 #include "export/basic_export.h"
 #include "export/basic_reader.h"
 #include "hosts/scripted_host.h"
+#include "loops/startup.h"
+#include "model/error_handlers.h"
+#include "model/layout.h"
+#include "model/program.h"
 #include "platform/file_system.h"
 #include "platform/pc.h"
 #include "platform/png_writer.h"
 #include "platform/replace_file.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
 
 namespace {

@@ -1,5 +1,5 @@
-#include "core/startup.h"
 #include "hosts/sdl_host.h"
+#include "loops/startup.h"
 #include "platform/pc.h"
 
 int main() {

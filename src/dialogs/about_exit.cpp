@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/stroke_font.h"
+#include "model/layout.h"
 #include "platform/cp437.h"
 #include "platform/error_trap.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 

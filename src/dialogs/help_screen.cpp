@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/stroke_font.h"
+#include "model/layout.h"
 #include "platform/error_trap.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 

@@ -2,11 +2,11 @@
 
 #include <cmath>
 
-#include "core/pointer_cross.h"
 #include "dialogs/file_dialog.h"
-#include "drawing/record_format.h"
+#include "model/layout.h"
+#include "model/record_format.h"
 #include "screen/comment_entry.h"
-#include "screen/layout.h"
+#include "screen/pointer_cross.h"
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 

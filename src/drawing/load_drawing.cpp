@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/pointer_cross.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
-#include "drawing/record_format.h"
+#include "model/record_format.h"
 #include "platform/file_system.h"
 #include "screen/file_name_entry.h"
+#include "screen/pointer_cross.h"
 #include "screen/tool_window.h"
 
 namespace pb {

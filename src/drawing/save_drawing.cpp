@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/pointer_cross.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
-#include "drawing/record_format.h"
+#include "model/layout.h"
+#include "model/record_format.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "screen/file_name_entry.h"
-#include "screen/layout.h"
+#include "screen/pointer_cross.h"
 
 namespace pb {
 
@@ -224,7 +224,7 @@ void SaveDrawingAs(Program& p) {
   if (st.enteredFileName != kNoName && platform::SameFile(st.enteredFileName, kWorkingFileName))
     st.enteredFileName = kNoName;
   st.fileOpFlag = 1;
-  ConfirmFileOperation(p);
+  if (ConfirmFileOperation(p) == Confirmed::PlainSaveInstead) SaveDrawing(p);
   if (st.fileOpFlag == 1) {
     AbandonSaveAs(p);
     return;

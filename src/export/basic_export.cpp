@@ -3,9 +3,9 @@
 #include <vector>
 
 #include "dialogs/file_dialog.h"
-#include "drawing/record_format.h"
 #include "export/basic_statements.h"
 #include "export/canonical_record.h"
+#include "model/record_format.h"
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
 #include "screen/file_name_entry.h"

@@ -6,9 +6,9 @@
 #include <optional>
 #include <utility>
 
-#include "drawing/record_format.h"
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
+#include "model/record_format.h"
 #include "platform/field_reading.h"
 
 namespace pb {

@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "dialogs/file_dialog.h"
+#include "model/layout.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "screen/layout.h"
+#include "screen/message_lines.h"
 
 namespace pb {
 

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/main_loop.h"
-#include "core/startup.h"
+#include "loops/main_loop.h"
+#include "loops/startup.h"
+#include "model/layout.h"
 #include "platform/png_writer.h"
-#include "screen/layout.h"
 
 namespace pb::test {
 

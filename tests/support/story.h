@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
 #include "hosts/scripted_host.h"
+#include "model/program.h"
 #include "platform/pc.h"
 
 namespace pb::test {

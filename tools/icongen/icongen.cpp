@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
 #include "hosts/scripted_host.h"
+#include "model/layout.h"
+#include "model/program.h"
 #include "platform/pc.h"
 #include "platform/png_writer.h"
-#include "screen/layout.h"
 #include "screen/tool_window.h"
 
 namespace {

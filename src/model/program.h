@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/pc.h"
 
 namespace pb {

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program_state.h"
+#include "model/program_state.h"
 #include "platform/files.h"
 
 namespace pb::drawing {

@@ -1,4 +1,4 @@
-#include "dialogs/stroke_font.h"
+#include "screen/stroke_font.h"
 
 #include <array>
 #include <cstddef>

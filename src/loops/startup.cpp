@@ -1,13 +1,14 @@
-#include "core/startup.h"
+#include "loops/startup.h"
 
 #include <initializer_list>
 #include <string>
 #include <string_view>
 
-#include "core/main_loop.h"
-#include "core/termination_signals.h"
 #include "dialogs/rescue_notice.h"
 #include "drawing/canvas_tools.h"
+#include "loops/main_loop.h"
+#include "loops/termination_signals.h"
+#include "model/error_handlers.h"
 #include "platform/file_system.h"
 #include "platform/replace_file.h"
 #include "platform/termination.h"
@@ -23,21 +24,6 @@ using platform::ProgramEnd;
 
 constexpr std::string_view kAlreadyRunning =
     "ERROR: Plotterbench is already running in this folder.";
-
-// Prints an empty line and then each line of the message. In the launch mode the screen's
-// text goes to the terminal; on the graphics screen the terminal gets a copy as well, because
-// the window closes when the program ends.
-void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines) {
-  platform::Screen& screen = p.screen();
-  screen.newLine();
-  std::string copy = "\n";
-  for (std::string_view line : lines) {
-    screen.print(line);
-    screen.newLine();
-    copy.append(line).append("\n");
-  }
-  if (screen.mode() != platform::Screen::kLaunchMode) p.pc.writeTerminal(copy);
-}
 
 void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
   MouseDriver& mouse = p.pc.mouse;
@@ -83,25 +69,6 @@ void KeepWorkOnTermination(Program& p) {
 }
 
 }  // namespace
-
-void SelectReportWriteProtected(Program& p) {
-  p.pc.trap.select([&p] {
-    PrintStartUpMessage(p, {"ERROR: Disk is write protect.",
-                            "       Use your Plotterbench only from backup disk."});
-    throw ProgramEnd{1};
-  });
-}
-
-void SelectReportMissingVga(Program& p) {
-  p.pc.trap.select([&p] {
-    PrintStartUpMessage(p, {"ERROR: This program required at least VGA (256K)."});
-    throw ProgramEnd{1};
-  });
-}
-
-void SelectFlagErrorAndContinue(Program& p) {
-  p.pc.trap.select([&p] { p.st.fileOpFlag = 1; });
-}
 
 void StartUp(Program& p) {
   SelectReportWriteProtected(p);

@@ -1,12 +1,11 @@
-#include "drawing/menu_groups.h"
+#include "dialogs/menu_groups.h"
 
 #include <cstdint>
 #include <span>
 
-#include "core/main_loop.h"
 #include "dialogs/file_dialog.h"
-#include "dialogs/stroke_font.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 
@@ -52,12 +51,6 @@ void DrawMenuGroupButtons(Program& p, int group) {
     if (caption.penY != Caption::kSameRow) st.penY = caption.penY;
     DrawLabel(p);
   }
-}
-
-void OpenMenuGroup(Program& p, int group) {
-  p.st.menuGroup = static_cast<int16_t>(group);
-  DrawMenuGroupButtons(p, group);
-  DialogClickLoop(p);
 }
 
 }  // namespace pb

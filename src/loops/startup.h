@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "model/program.h"
 
 namespace pb {
 
@@ -9,10 +9,5 @@ int RunPlotterbench(platform::Pc& pc);
 
 // Start-up in its fixed order, ending in MainLoop (never returns normally).
 void StartUp(Program& p);
-
-// The three error handlers; selecting one replaces the one in force.
-void SelectReportWriteProtected(Program& p);
-void SelectReportMissingVga(Program& p);
-void SelectFlagErrorAndContinue(Program& p);
 
 }  // namespace pb

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "core/program.h"
+#include "model/program.h"
 
 namespace pb {
 

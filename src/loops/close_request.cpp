@@ -1,8 +1,8 @@
-#include "core/main_loop.h"
-#include "core/pointer_cross.h"
 #include "dialogs/about_exit.h"
 #include "dialogs/file_dialog.h"
-#include "drawing/menu_groups.h"
+#include "dialogs/menu_groups.h"
+#include "loops/main_loop.h"
+#include "screen/pointer_cross.h"
 
 namespace pb {
 

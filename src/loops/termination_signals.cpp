@@ -1,4 +1,4 @@
-#include "core/termination_signals.h"
+#include "loops/termination_signals.h"
 
 #include "platform/termination.h"
 

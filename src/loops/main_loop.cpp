@@ -1,10 +1,12 @@
-#include "core/main_loop.h"
+#include "loops/main_loop.h"
 
-#include "core/pointer_cross.h"
+#include "screen/panels.h"
+
 #include "dialogs/file_dialog.h"
+#include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
-#include "drawing/menu_groups.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "screen/pointer_cross.h"
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 
@@ -49,11 +51,6 @@ void OpenMenuButton(Program& p) {
 
 }  // namespace
 
-void DrawColourIndicator(Program& p) {
-  FillRect(p, kColourIndicatorOuter, p.st.borderColour);
-  FillRect(p, kColourIndicatorInner, p.st.drawColour);
-}
-
 void MainLoopPass(Program& p) {
   ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
@@ -96,7 +93,10 @@ void MainLoopPass(Program& p) {
     WaitButtonRelease(p);
   }
 
-  ReadKeyboardCursor(p);
+  if (ReadKeyboardCursor(p)) {  // Space on the canvas
+    CanvasClick(p);
+    WaitButtonRelease(p);
+  }
   if (!PointerMoved(st)) return;
 
   ShowCoordinateReadout(p, kPointerReadoutRow, 9, st.pointerX, st.pointerY);

@@ -1,7 +1,6 @@
-#include "core/pointer_cross.h"
+#include "screen/pointer_cross.h"
 
-#include "drawing/canvas_tools.h"
-#include "screen/layout.h"
+#include "model/layout.h"
 
 namespace pb {
 
@@ -84,7 +83,7 @@ void WaitButtonRelease(Program& p) {
   } while (p.st.buttonState != 0);
 }
 
-void ReadKeyboardCursor(Program& p) {
+bool ReadKeyboardCursor(Program& p) {
   ProgramState& st = p.st;
   st.keyText = p.pc.keyboard.inkey();
   const std::string& key = st.keyText;
@@ -106,11 +105,9 @@ void ReadKeyboardCursor(Program& p) {
     regs[kCX] = ++st.pointerX;
     SetMousePosition(p);
   } else if (key == " ") {
-    if (kCanvas.contains(st.pointerX, st.pointerY)) {
-      CanvasClick(p);
-      WaitButtonRelease(p);
-    }
+    return kCanvas.contains(st.pointerX, st.pointerY);
   }
+  return false;
 }
 
 }  // namespace pb

@@ -1,14 +1,15 @@
-#include "core/main_loop.h"
-#include "core/pointer_cross.h"
 #include "dialogs/about_exit.h"
 #include "dialogs/file_dialog.h"
+#include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/load_drawing.h"
 #include "drawing/save_drawing.h"
 #include "export/basic_export.h"
+#include "loops/main_loop.h"
+#include "model/layout.h"
 #include "screen/clear_area.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
+#include "screen/pointer_cross.h"
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 
@@ -116,6 +117,12 @@ void DialogClickLoop(Program& p) {
       DrawPointer(p);
     }
   }
+}
+
+void OpenMenuGroup(Program& p, int group) {
+  p.st.menuGroup = static_cast<int16_t>(group);
+  DrawMenuGroupButtons(p, group);
+  DialogClickLoop(p);
 }
 
 void HelpAction(Program& p) {
