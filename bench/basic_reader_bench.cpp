@@ -16,7 +16,7 @@ std::string MakeProgram(int records) {
   BenchProgram b;
   b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
   b.pc.files.open("READY.BAS", platform::FileTable::Mode::Output, kBasicFile);
-  WriteBasicProgram(b.p);
+  WriteBasicProgram(b.pc.files, kDrawingFile, kBasicFile);
   b.pc.files.closeAll();
   FILE* in = std::fopen("READY.BAS", "rb");
   std::string program;

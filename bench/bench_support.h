@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/headless_host.h"
 #include "model/program.h"
 #include "platform/host.h"
 #include "platform/pc.h"
@@ -17,17 +18,7 @@
 namespace pb::bench {
 
 // A host with no user: every poll and every wait returns at once with nothing.
-class NullHost : public platform::Host {
- public:
-  bool openDisplay() override { return true; }
-  void closeDisplay() override {}
-  bool hasPointingDevice() override { return true; }
-  void present(const platform::Picture&) override {}
-  void pollEvents(std::vector<platform::HostEvent>&) override {}
-  void waitEvents(std::vector<platform::HostEvent>&, int) override {}
-  void warpPointer(int, int) override {}
-  void writeTerminal(std::string_view) override {}
-};
+using NullHost = hosts::HeadlessHost;
 
 // A scratch current directory for the length of a benchmark.
 class ScratchDirectory {

@@ -6,10 +6,10 @@
 #include <filesystem>
 
 #include "drawing/canvas_tools.h"
-#include "hosts/scripted_host.h"
 #include "model/program.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"
+#include "support/scripted_host.h"
 
 namespace {
 

@@ -17,7 +17,7 @@ void Replay(benchmark::State& state, DrawingMix mix) {
   for (auto _ : state) {
     b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
     b.p.screen().fillBox(15, 15, 520, 465, 0);
-    ReplayDrawingFile(b.p);
+    ReplayDrawingFile(b.p.screen(), b.pc.files, kDrawingFile, false);
     b.pc.files.close(kDrawingFile);
   }
   state.SetItemsProcessed(state.iterations() * records);
@@ -39,7 +39,7 @@ void BM_ExportMixed(benchmark::State& state) {
   for (auto _ : state) {
     b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
     b.pc.files.open("OUT.BAS", platform::FileTable::Mode::Output, kBasicFile);
-    WriteBasicStatements(b.p);
+    WriteBasicStatements(b.pc.files, kDrawingFile, kBasicFile);
     b.pc.files.close(kBasicFile);
     b.pc.files.close(kDrawingFile);
   }

@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "drawing/canvas_tools.h"
 #include "loops/main_loop.h"
+#include "model/record_format.h"
 #include "screen/panels.h"
 #include "screen/tool_window.h"
 
@@ -49,7 +50,7 @@ void BM_CompletedPrimitive(benchmark::State& state) {
       CanvasClick(b.p);
     }
   }
-  state.SetLabel(st.toolRecordKind);
+  state.SetLabel(std::string(drawing::InfoOfTool(st.currentTool)->text));
 }
 BENCHMARK(BM_CompletedPrimitive)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 

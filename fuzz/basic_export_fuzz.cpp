@@ -1,7 +1,6 @@
 // A drawing file of any bytes converted to BASIC: the program written is the header followed
 // by lines that are each one of the statement forms the export makes, every line ended by
-// CR LF; and it is the same whether records written as the program writes them are copied in
-// place or every record is read field by field.
+// CR LF.
 #include <string>
 #include <string_view>
 
@@ -89,10 +88,6 @@ void CheckProgram(std::string_view program) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDirectory scratch;
   fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
-  const std::string program =
-      fuzz::Export("FUZZ.DRW", kBasicFileName, RecordReading::CanonicalInPlace);
-  CheckProgram(program);
-  if (fuzz::Export("FUZZ.DRW", "GENERAL.BAS", RecordReading::General) != program)
-    fuzz::Violated("records copied in place give what reading them field by field gives");
+  CheckProgram(fuzz::Export("FUZZ.DRW", kBasicFileName));
   return 0;
 }

@@ -11,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
   fuzz::FuzzProgram f;
   if (!f.pc.files.open("FUZZ.DRW", platform::FileTable::Mode::Input, kDrawingFile)) std::abort();
-  ReplayDrawingFile(f.p);
+  ReplayDrawingFile(f.pc.screen, f.pc.files, kDrawingFile, false);
   f.pc.files.close(kDrawingFile);
 
   const platform::Screen& screen = f.pc.screen;

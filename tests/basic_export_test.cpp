@@ -49,7 +49,7 @@ class RecordLoop : public ::testing::Test {
     FileTable& files = story.pc().files;
     EXPECT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
     EXPECT_TRUE(files.open("OUT.BAS", FileTable::Mode::Output, kBasicFile));
-    written = WriteBasicStatements(story.program());
+    written = WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile);
     files.close(kDrawingFile);
     files.close(kBasicFile);
     return story.file("OUT.BAS");
@@ -108,7 +108,7 @@ TEST_F(RecordLoop, UnreadableInputEnds) {
 TEST_F(RecordLoop, WithoutAnInputFileTheLoopEndsAtOnce) {
   FileTable& files = story.pc().files;
   ASSERT_TRUE(files.open("OUT.BAS", FileTable::Mode::Output, kBasicFile));
-  EXPECT_TRUE(WriteBasicStatements(story.program()));
+  EXPECT_TRUE(WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile));
   files.close(kBasicFile);
   EXPECT_EQ(story.file("OUT.BAS"), "");
 }
@@ -119,7 +119,7 @@ TEST_F(RecordLoop, AFullDiskIsReportedNotHidden) {
   ASSERT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
   if (!files.open("/dev/full", FileTable::Mode::Output, kBasicFile))
     GTEST_SKIP() << "no /dev/full to write to";
-  EXPECT_FALSE(WriteBasicProgram(story.program()));
+  EXPECT_FALSE(WriteBasicProgram(story.pc().files, kDrawingFile, kBasicFile));
   files.closeAll();
 }
 
@@ -127,7 +127,8 @@ TEST_F(RecordLoop, AFailedWriteIsReported) {
   story.writeFile("IN.DRW", kWorkedDrawing);
   FileTable& files = story.pc().files;
   ASSERT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
-  EXPECT_FALSE(WriteBasicStatements(story.program()));  // file 3 is not open
+  EXPECT_FALSE(
+      WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile));  // file 3 is not open
   files.close(kDrawingFile);
 }
 

@@ -219,7 +219,7 @@ std::string Make(std::string_view drawing) {
   FileTable& files = story.pc().files;
   EXPECT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
   EXPECT_TRUE(files.open("OUT.BAS", FileTable::Mode::Output, kBasicFile));
-  EXPECT_TRUE(WriteBasicProgram(story.program()));
+  EXPECT_TRUE(WriteBasicProgram(story.pc().files, kDrawingFile, kBasicFile));
   files.close(kDrawingFile);
   files.close(kBasicFile);
   return story.file("OUT.BAS");
@@ -243,15 +243,14 @@ std::string GeneratedDrawing(unsigned seed, int records) {
       line = drawing::FormatRecordFields(RecordKind::PlainPaint,
                                          std::array<int16_t, 7>{number(), number(), colour()}, {});
     } else {
-      PendingRecord r{true,
-                      static_cast<int16_t>(tool),
-                      colour(),
-                      colour(),
-                      number(),
-                      {number(), number()},
-                      {number(), number()},
-                      {number(), number()},
-                      {}};
+      drawing::Record r;
+      r.kind = drawing::InfoOfTool(tool)->kind;
+      r.colour = colour();
+      r.borderColour = colour();
+      r.radius = number();
+      r.a = {number(), number()};
+      r.b = {number(), number()};
+      r.c = {number(), number()};
       for (size_t n = 1 + rng() % 60; r.text.size() < n;) {
         const char c = static_cast<char>(rng() % 256);
         if (c != '\r' && c != '\n' && c != 0x1A) r.text += c;

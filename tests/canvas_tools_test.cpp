@@ -170,7 +170,6 @@ TEST(CanvasTools, CircleRadiusIsTheRoundedExactDistance) {
     s.startWorking();
     SelectTool(s, 6);
     s.click(100, 100).click(c.b.x, c.b.y).move(kParkX, kParkY).run();
-    EXPECT_EQ(s.st().circleRadius, c.radius);
     EXPECT_EQ(s.st().pendingRecord.radius, c.radius);
     if (c.radius == 0) {
       EXPECT_EQ(s.canvasInk(), 1);
@@ -323,22 +322,20 @@ class DrawRecordTest : public ::testing::Test {
  protected:
   void SetUp() override {
     s.pc().setMode(12);
-    st().pointA = {100, 100};
-    st().drawColour = 12;
-    st().borderColour = 14;
+    record.a = {100, 100};
+    record.colour = 12;
+    record.borderColour = 14;
   }
-  ProgramState& st() { return s.st(); }
   Story s;
+  drawing::Record record;
 };
 
-TEST_F(DrawRecordTest, ReplayedCircleTakesItsRadiusFromB) {
-  st().replaying = true;
-  st().pointB = {7, 0};
-  st().circleRadius = 99;
-  DrawRecord(s.program(), "c");
+TEST_F(DrawRecordTest, ACircleTakesItsRadiusFromTheRecord) {
+  record.kind = drawing::RecordKind::Circle;
+  record.radius = 7;
+  DrawRecord(s.pc().screen, record);
   EXPECT_EQ(s.pixel(107, 100), 12);
   EXPECT_EQ(s.pixel(100, 107), 12);
-  EXPECT_EQ(st().circleRadius, 99);
 }
 
 TEST_F(DrawRecordTest, PaintFillsBlackThenGreyThenTheColourBoundedByTheBorder) {
@@ -346,7 +343,8 @@ TEST_F(DrawRecordTest, PaintFillsBlackThenGreyThenTheColourBoundedByTheBorder) {
   screen.box(50, 50, 150, 150, 14);       // the border
   screen.fillBox(60, 60, 70, 70, 12);     // already in the paint colour: covered as well
   screen.fillBox(120, 120, 130, 130, 8);  // dark grey inside
-  DrawRecord(s.program(), "p2");
+  record.kind = drawing::RecordKind::Paint;
+  DrawRecord(s.pc().screen, record);
   for (Point p : {Point{100, 100}, Point{65, 65}, Point{125, 125}, Point{51, 149}})
     EXPECT_EQ(s.pixel(p.x, p.y), 12) << p.x << "," << p.y;
   EXPECT_EQ(s.pixel(50, 50), 14);
@@ -357,16 +355,19 @@ TEST_F(DrawRecordTest, PlainPaintIsBoundedByItsOwnColour) {
   platform::Screen& screen = s.pc().screen;
   screen.box(50, 50, 150, 150, 12);
   screen.box(80, 80, 90, 90, 14);  // another colour does not stop it
-  DrawRecord(s.program(), "p");
+  record.kind = drawing::RecordKind::PlainPaint;
+  DrawRecord(s.pc().screen, record);
   EXPECT_EQ(s.pixel(100, 100), 12);
   EXPECT_EQ(s.pixel(85, 85), 12);
   EXPECT_EQ(s.pixel(80, 80), 12);
   EXPECT_EQ(s.pixel(160, 100), 0);
 }
 
-TEST_F(DrawRecordTest, ReplayedCommentAndUnknownKindsDrawNothing) {
-  st().replaying = true;
-  for (const char* kind : {"rem", "x", "L", "lbF", ""}) DrawRecord(s.program(), kind);
+TEST_F(DrawRecordTest, CommentAndUnknownKindsDrawNothing) {
+  for (auto kind : {drawing::RecordKind::Comment, drawing::RecordKind::Unknown}) {
+    record.kind = kind;
+    DrawRecord(s.pc().screen, record);
+  }
   for (int y = 0; y < 480; y += 3)
     for (int x = 0; x < 640; x += 3) ASSERT_EQ(s.pixel(x, y), 0);
 }

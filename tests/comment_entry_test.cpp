@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/scripted_host.h"
 #include "model/layout.h"
 #include "support/screen_looks.h"
+#include "support/scripted_host.h"
 #include "support/story.h"
 
 namespace pb {

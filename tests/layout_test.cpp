@@ -208,7 +208,6 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   EXPECT_EQ(s.st().currentFileName, "0 NONAME 0");
   EXPECT_EQ(s.st().enteredFileName, "0 NONAME 0");
   EXPECT_EQ(s.st().currentTool, 1);
-  EXPECT_EQ(s.st().toolRecordKind, "l");
   EXPECT_EQ(s.st().pointsToGo, 2);
   EXPECT_EQ(s.st().drawColour, 15);
   EXPECT_EQ(s.st().borderColour, 15);
@@ -301,7 +300,6 @@ TEST_F(Build, WellsAndWindowAreBlackInside) {
 TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
   s.st().rebuildingScreen = 1;
   s.st().currentTool = 5;
-  s.st().toolRecordKind = "lD";
   s.st().drawColour = 3;
   s.st().borderColour = 4;
   s.st().pendingRecord.pending = true;
@@ -310,7 +308,6 @@ TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
   BuildScreen(s.program());
   EXPECT_EQ(s.host().stepsLeft(), 1u);
   EXPECT_EQ(s.st().currentTool, 5);
-  EXPECT_EQ(s.st().toolRecordKind, "lD");
   EXPECT_EQ(s.st().drawColour, 3);
   EXPECT_EQ(s.st().borderColour, 4);
   EXPECT_TRUE(s.st().pendingRecord.pending);

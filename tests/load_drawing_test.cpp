@@ -36,7 +36,6 @@ class LoadStory : public ::testing::Test {
     EXPECT_EQ(s.st().enteredFileName, name);
     EXPECT_EQ(s.st().lastClickX, 0);
     EXPECT_FALSE(s.st().pendingRecord.pending);
-    EXPECT_FALSE(s.st().replaying);
     EXPECT_EQ(s.workingFile(), "");
   }
 

@@ -247,26 +247,6 @@ TEST_F(FilesTest, FieldsAcrossTheEndOfTheReadBufferReadTheSame) {
   EXPECT_EQ(failures, 0);
 }
 
-// Several number fields at once read as that many single reads: the first failure ends them,
-// keeps the targets from there on and reaches the trap once.
-TEST_F(FilesTest, NumbersReadTogetherStopAtTheFirstFailure) {
-  TempDir::write("IN.TXT", " 1 , 2.5 ,x, 99999 , 4 \r\n 5 ");
-  ASSERT_TRUE(files.open("IN.TXT", Mode::Input, 1));
-  int16_t values[5] = {7, 7, 7, 7, 7};
-  EXPECT_FALSE(files.readNumbers(1, values, 5));
-  EXPECT_EQ(failures, 1);
-  EXPECT_EQ(std::vector<int16_t>(values, values + 5), (std::vector<int16_t>{1, 2, 0, 7, 7}));
-  int16_t rest[3] = {7, 7, 7};
-  EXPECT_FALSE(files.readNumbers(1, rest, 3));  // " 4 ", " 5 ", then the end
-  EXPECT_EQ(failures, 2);
-  EXPECT_EQ(rest[0], 4);
-  EXPECT_EQ(rest[1], 5);
-  EXPECT_EQ(rest[2], 7);
-  EXPECT_TRUE(files.readNumbers(2, rest, 0));  // nothing to read: nothing fails
-  EXPECT_FALSE(files.readNumbers(2, rest, 1));
-  EXPECT_EQ(failures, 3);
-}
-
 TEST_F(FilesTest, WrongModeOrClosedNumberFails) {
   TempDir::write("IN.TXT", "1 ");
   ASSERT_TRUE(files.open("IN.TXT", Mode::Input, 1));

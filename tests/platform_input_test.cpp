@@ -3,9 +3,9 @@
 #include <string>
 #include <vector>
 
-#include "hosts/scripted_host.h"
 #include "platform/cp437.h"
 #include "platform/pc.h"
+#include "support/scripted_host.h"
 
 namespace pb::platform {
 namespace {

@@ -9,36 +9,39 @@
 namespace pb::drawing {
 namespace {
 
-PendingRecord Record(int16_t tool, Point a, Point b = {}, Point c = {}, int16_t colour = 15,
-                     int16_t border = 15, int32_t radius = 0, std::string text = {}) {
-  return PendingRecord{true, tool, colour, border, radius, a, b, c, std::move(text)};
+// A record as the tool with that number makes it (no tool: an unknown kind).
+Record Made(int16_t tool, Point a, Point b = {}, Point c = {}, int16_t colour = 15,
+            int16_t border = 15, int32_t radius = 0, std::string text = {}) {
+  const KindInfo* info = InfoOfTool(tool);
+  return Record{
+      info ? info->kind : RecordKind::Unknown, a, b, c, radius, colour, border, std::move(text)};
 }
 
 struct FormatCase {
   const char* name;
-  PendingRecord record;
+  Record record;
   std::string line;
 };
 
-TEST(RecordFormat, WritesEveryKindByToolNumber) {
+TEST(RecordFormat, WritesEveryKindOfTheTools) {
   const std::vector<FormatCase> cases = {
-      {"line", Record(1, {100, 50}, {300, 200}), "l, 100 , 50 , 300 , 200 , 15 "},
-      {"dashed line", Record(2, {100, 50}, {300, 200}, {}, 4), "lH, 100 , 50 , 300 , 200 , 4 "},
-      {"box", Record(3, {15, 15}, {520, 465}, {}, 0), "lb, 15 , 15 , 520 , 465 , 0 "},
-      {"filled box", Record(4, {20, 30}, {40, 50}, {}, 9), "lbf, 20 , 30 , 40 , 50 , 9 "},
-      {"parallelogram A B C", Record(5, {50, 50}, {150, 50}, {100, 100}, 12),
+      {"line", Made(1, {100, 50}, {300, 200}), "l, 100 , 50 , 300 , 200 , 15 "},
+      {"dashed line", Made(2, {100, 50}, {300, 200}, {}, 4), "lH, 100 , 50 , 300 , 200 , 4 "},
+      {"box", Made(3, {15, 15}, {520, 465}, {}, 0), "lb, 15 , 15 , 520 , 465 , 0 "},
+      {"filled box", Made(4, {20, 30}, {40, 50}, {}, 9), "lbf, 20 , 30 , 40 , 50 , 9 "},
+      {"parallelogram A B C", Made(5, {50, 50}, {150, 50}, {100, 100}, 12),
        "lD, 50 , 50 , 150 , 50 , 100 , 100 , 12 "},
-      {"circle", Record(6, {100, 100}, {103, 104}, {}, 14, 15, 5), "c, 100 , 100 , 5 , 14 "},
-      {"circle of radius 0", Record(6, {100, 100}, {100, 100}, {}, 1, 15, 0),
+      {"circle", Made(6, {100, 100}, {103, 104}, {}, 14, 15, 5), "c, 100 , 100 , 5 , 14 "},
+      {"circle of radius 0", Made(6, {100, 100}, {100, 100}, {}, 1, 15, 0),
        "c, 100 , 100 , 0 , 1 "},
-      {"paint with its border", Record(7, {200, 300}, {200, 300}, {}, 14, 4),
+      {"paint with its border", Made(7, {200, 300}, {200, 300}, {}, 14, 4),
        "p2, 200 , 300 , 14 , 4 "},
-      {"point", Record(8, {17, 465}, {17, 465}, {}, 7), "ps, 17 , 465 , 7 "},
-      {"comment with commas, as it is", Record(9, {1, 2}, {}, {}, 15, 15, 0, " a, b ,c"),
+      {"point", Made(8, {17, 465}, {17, 465}, {}, 7), "ps, 17 , 465 , 7 "},
+      {"comment with commas, as it is", Made(9, {1, 2}, {}, {}, 15, 15, 0, " a, b ,c"),
        "rem, a, b ,c"},
-      {"empty comment writes nothing", Record(9, {1, 2}), ""},
-      {"no tool writes nothing", Record(0, {1, 2}), ""},
-      {"tool 10 writes nothing", Record(10, {1, 2}), ""},
+      {"empty comment writes nothing", Made(9, {1, 2}), ""},
+      {"no tool writes nothing", Made(0, {1, 2}), ""},
+      {"tool 10 writes nothing", Made(10, {1, 2}), ""},
   };
   for (const FormatCase& c : cases) EXPECT_EQ(FormatRecord(c.record), c.line) << c.name;
 }
@@ -88,13 +91,16 @@ std::vector<Expected> ReadAll(test::Story& s, std::string_view bytes) {
   platform::FileTable& files = s.pc().files;
   EXPECT_TRUE(files.open("D.PIC", platform::FileTable::Mode::Input, 1));
   std::vector<Expected> records;
-  RecordFields r;
-  for (int guard = 0; guard < 100 && !files.atEnd(1); ++guard) {
-    ReadRecord(files, 1, r);
-    if (r.kind == RecordKind::Unknown) continue;
-    Expected e{r.kindText, {}, {}};
+  RecordReader reader(files, 1);
+  for (int guard = 0; guard < 100 && !reader.atEnd(); ++guard) {
+    reader.next();
+    const Record& r = reader.record();
+    const KindInfo* info = InfoOfKind(r.kind);
+    if (!info) continue;
+    Expected e{std::string(info->text), {}, {}};
     if (r.kind == RecordKind::Comment) e.text = r.text;
-    for (int i = 0; i < InfoOfKind(r.kind)->numbers; ++i) e.numbers.push_back(r.numbers[i]);
+    for (int i = 0; i < info->numbers; ++i)
+      e.numbers.push_back(static_cast<int16_t>(FieldValue(r, info->fields[i])));
     records.push_back(e);
   }
   files.close(1);
@@ -158,8 +164,8 @@ TEST(RecordReading, WhatTheWriterWritesReadsBack) {
   test::Story s;
   std::string bytes;
   for (int tool = 1; tool <= 9; ++tool)
-    bytes += FormatRecord(Record(static_cast<int16_t>(tool), {20, 30}, {40, 50}, {60, 70}, 3, 4, 12,
-                                 "hello, world")) +
+    bytes += FormatRecord(Made(static_cast<int16_t>(tool), {20, 30}, {40, 50}, {60, 70}, 3, 4, 12,
+                               "hello, world")) +
              "\r\n";
   std::vector<Expected> records = ReadAll(s, bytes);
   ASSERT_EQ(records.size(), 9u);
@@ -176,13 +182,13 @@ TEST(RecordReading, ARecordCutShortFailsOnceAndKeepsTheValuesBefore) {
   int trapped = 0;
   s.pc().trap.select([&trapped] { ++trapped; });
   ASSERT_TRUE(files.open("D.PIC", platform::FileTable::Mode::Input, 1));
-  RecordFields r;
-  EXPECT_TRUE(ReadRecord(files, 1, r));
-  EXPECT_FALSE(ReadRecord(files, 1, r));
+  RecordReader reader(files, 1);
+  EXPECT_EQ(reader.next(), RecordRead::Complete);
+  EXPECT_EQ(reader.next(), RecordRead::FileEnded);
+  const Record& r = reader.record();
   EXPECT_EQ(r.kind, RecordKind::Line);
-  EXPECT_EQ(r.numbers[0], 9);
-  EXPECT_EQ(r.numbers[1], 8);
-  EXPECT_EQ(r.numbers[2], 3);  // not read: what the previous record left
+  EXPECT_EQ(r.a, (Point{9, 8}));
+  EXPECT_EQ(r.b.x, 3);  // not read: what the previous record left
   EXPECT_EQ(trapped, 1);
   EXPECT_TRUE(files.atEnd(1));
 }

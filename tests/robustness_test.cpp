@@ -344,7 +344,7 @@ TEST(PaintOnItsBorder, ClickedOnTheBorderColourPaintsNothing) {
   s.click(100, 200);  // seeded on the box's own edge
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().pendingRecord.tool, 7);
+  EXPECT_EQ(s.st().pendingRecord.kind, drawing::RecordKind::Paint);
 }
 
 TEST(PaintOnItsBorder, RecordsSeededOnTheirBorderReplayAsNothing) {
@@ -387,7 +387,10 @@ TEST(DrawStringRobustness, ALineBetweenFarPointsStillCrossesTheScreen) {
 
 TEST(BasicExportRobustness, ARemarkReadFromBareLineFeedsStaysOneRemLine) {
   std::string statements;
-  AppendBasicStatements(statements, drawing::RecordKind::Comment, {}, "one\ntwo\n");
+  drawing::Record remark;
+  remark.kind = drawing::RecordKind::Comment;
+  remark.text = "one\ntwo\n";
+  AppendBasicStatements(statements, remark);
   EXPECT_EQ(statements, "REM one two \r\n");
 }
 

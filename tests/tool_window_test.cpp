@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "model/layout.h"
+#include "model/record_format.h"
 #include "screen/panels.h"
 #include "screen/tool_window.h"
 #include "support/png_compare.h"
@@ -57,7 +58,7 @@ TEST_P(EachTool, ShowsNameAndCounterAndSetsTheKind) {
   s.st().firstPointSet = true;
   show(c.tool);
   EXPECT_EQ(s.st().currentTool, c.tool);
-  EXPECT_EQ(s.st().toolRecordKind, c.kind);
+  EXPECT_EQ(drawing::InfoOfTool(s.st().currentTool)->text, c.kind);
   EXPECT_EQ(s.st().pointsToGo, c.points);
   EXPECT_FALSE(s.st().firstPointSet);
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(c.points) + " ");
@@ -122,7 +123,7 @@ TEST_F(ToolWindow, SteppingPastTheEndsWrapsAround) {
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 4), " COM");
   show(10);
   EXPECT_EQ(s.st().currentTool, 1);
-  EXPECT_EQ(s.st().toolRecordKind, "l");
+  EXPECT_EQ(drawing::InfoOfTool(s.st().currentTool)->text, "l");
 }
 
 TEST_F(ToolWindow, EveryToolHasItsOwnPicture) {
@@ -204,7 +205,7 @@ TEST(ToolStepperStory, StepsThroughTheToolsBothWays) {
 
   s.click(575, 135).click(575, 135).click(584, 135).run();  // next twice, then the seam
   EXPECT_EQ(s.st().currentTool, 2);
-  EXPECT_EQ(s.st().toolRecordKind, "lH");
+  EXPECT_EQ(drawing::InfoOfTool(s.st().currentTool)->text, "lH");
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 7), " LINE 2");
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
 }

@@ -76,13 +76,14 @@ std::string ReadFile(const char* name) {
   return bytes.str();
 }
 
-std::string Export(const char* drawing, const char* program, RecordReading reading) {
+std::string Export(const char* drawing, const char* program) {
   FuzzProgram f;
   platform::FileTable& files = f.pc.files;
   if (!files.open(drawing, platform::FileTable::Mode::Input, kDrawingFile) ||
       !files.open(program, platform::FileTable::Mode::Output, kBasicFile))
     std::abort();
-  if (!WriteBasicProgram(f.p, reading)) Violated("writing to a good disk succeeds");
+  if (!WriteBasicProgram(files, kDrawingFile, kBasicFile))
+    Violated("writing to a good disk succeeds");
   files.close(kDrawingFile);
   files.close(kBasicFile);
   return ReadFile(program);

@@ -6,9 +6,9 @@
 #include <string_view>
 
 #include "export/basic_export.h"
-#include "hosts/scripted_host.h"
 #include "model/program.h"
 #include "platform/pc.h"
+#include "support/scripted_host.h"
 
 namespace pb::fuzz {
 
@@ -43,8 +43,7 @@ std::string ReadFile(const char* name);
 
 // The BASIC program the export writes for a drawing file, under the name given, on a fresh
 // program; a failed write is a broken property.
-std::string Export(const char* drawing, const char* program,
-                   RecordReading reading = RecordReading::CanonicalInPlace);
+std::string Export(const char* drawing, const char* program);
 
 // Stops the run as a crash: the property named did not hold for this input.
 [[noreturn]] void Violated(const char* property);

@@ -15,7 +15,7 @@
 #include "drawing/load_drawing.h"
 #include "export/basic_export.h"
 #include "export/basic_reader.h"
-#include "hosts/scripted_host.h"
+#include "hosts/headless_host.h"
 #include "loops/startup.h"
 #include "model/error_handlers.h"
 #include "model/layout.h"
@@ -68,13 +68,14 @@ std::string Quoted(const std::string& name) {
   return "'" + name + "'";
 }
 
-// The program's PC with nothing attached: no window, no user, an empty script.
-struct Machine {
-  hosts::ScriptedHost host;
-  platform::Pc pc{host};
-  Program p{pc};
-  // Failures go to the same handler as in the program once a dialog has opened a file.
-  Machine() { SelectFlagErrorAndContinue(p); }
+// The program's files on their own: a failure is that operation's result and the work goes
+// on, as in the program once a dialog has opened a file.
+struct Files {
+  platform::ErrorTrap trap;
+  FileTable table{trap};
+  Files() {
+    trap.select([] {});
+  }
 };
 
 Failure CannotRead(const std::string& name) {
@@ -87,8 +88,8 @@ Failure CannotRead(const std::string& name) {
   return {kFailed, "cannot read " + Quoted(name) + ": " + reason};
 }
 
-void OpenDrawing(Machine& m, const std::string& name) {
-  if (!m.pc.files.open(name, FileTable::Mode::Input, kDrawingFile)) throw CannotRead(name);
+void OpenDrawing(FileTable& files, const std::string& name) {
+  if (!files.open(name, FileTable::Mode::Input, kDrawingFile)) throw CannotRead(name);
 }
 
 Failure CannotWrite(const std::string& name, int reason) {
@@ -128,13 +129,13 @@ std::string TemporaryFor(const std::string& out, bool toStdout) {
 
 void ConvertToBasic(const std::string& drawing, const std::string& out) {
   const bool toStdout = out == "-";
-  Machine m;
-  OpenDrawing(m, drawing);
+  Files f;
+  OpenDrawing(f.table, drawing);
   RefuseToOverwrite(drawing, out);
   const std::string temporary = TemporaryFor(out, toStdout);
-  const bool written =
-      m.pc.files.open(temporary, FileTable::Mode::Output, kBasicFile) && WriteBasicProgram(m.p);
-  m.pc.files.closeAll();
+  const bool written = f.table.open(temporary, FileTable::Mode::Output, kBasicFile) &&
+                       WriteBasicProgram(f.table, kDrawingFile, kBasicFile);
+  f.table.closeAll();
   if (!written) {
     RemoveQuietly(temporary);
     throw CannotWrite(toStdout ? "-" : out, 0);
@@ -194,23 +195,30 @@ struct PngOptions {
   bool wholeScreen = false;
 };
 
-void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions options) {
-  Machine m;
-  OpenDrawing(m, drawing);
-  RefuseToOverwrite(drawing, out);
-  m.pc.setMode(12);
-  if (options.wholeScreen) {
-    m.host.key("\r");  // the key the title screen waits for
-    BuildScreen(m.p);
+// The screen a picture is drawn on, of a PC with no window; the whole screen is the working
+// screen as the program's own code builds it.
+struct PictureScreen {
+  hosts::HeadlessHost host;
+  platform::Pc pc{host};
+  Program p{pc};
+  explicit PictureScreen(bool wholeScreen) {
+    pc.screen.setMode(12);
+    if (wholeScreen) BuildWorkingScreen(p);
   }
-  m.p.screen().fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
-  m.p.st.grayLoad = options.gray;
-  ReplayDrawingFile(m.p);
-  m.p.st.grayLoad = false;
-  m.pc.files.closeAll();
+};
+
+void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions options) {
+  Files f;
+  OpenDrawing(f.table, drawing);
+  RefuseToOverwrite(drawing, out);
+  PictureScreen screen(options.wholeScreen);
+  platform::Screen& s = screen.pc.screen;
+  s.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
+  ReplayDrawingFile(s, f.table, kDrawingFile, options.gray);
+  f.table.closeAll();
 
   const std::string temporary = TemporaryFor(out, false);
-  const platform::Picture picture = m.p.screen().picture();
+  const platform::Picture picture = s.picture();
   const bool written =
       options.wholeScreen
           ? platform::WritePng(temporary, picture)
@@ -308,8 +316,6 @@ int main(int argc, char** argv) {
   } catch (const Failure& failure) {
     std::cerr << kName << ": " << failure.message << "\n";
     return failure.status;
-  } catch (const hosts::ScriptEnded&) {
-    std::cerr << kName << ": the replay waited for input\n";
   } catch (const platform::ProgramEnd&) {
     std::cerr << kName << ": the replay ended the program\n";
   } catch (const std::exception& e) {

@@ -1,5 +1,6 @@
 #include "drawing/canvas_tools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "dialogs/file_dialog.h"
@@ -41,66 +42,86 @@ void ShowClickReadout(Program& p) {
   ShowCoordinateReadout(p, kLastClickRow, 1, p.st.lastClickX, p.st.lastClickY);
 }
 
-void DrawParallelogram(Program& p) {
-  const Point a = p.st.pointA, b = p.st.pointB, c = p.st.pointC;
+void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
+  const Point a = r.a, b = r.b, c = r.c;
   // The fourth corner in the program's 16-bit integers; it may lie off the canvas.
   const Point d{static_cast<int16_t>(b.x + c.x - a.x), static_cast<int16_t>(b.y + c.y - a.y)};
-  const int colour = p.st.drawColour;
-  platform::Screen& screen = p.screen();
-  screen.line(a.x, a.y, b.x, b.y, colour);
-  screen.line(a.x, a.y, c.x, c.y, colour);
-  screen.line(c.x, c.y, d.x, d.y, colour);
-  screen.line(d.x, d.y, b.x, b.y, colour);
+  screen.line(a.x, a.y, b.x, b.y, r.colour);
+  screen.line(a.x, a.y, c.x, c.y, r.colour);
+  screen.line(c.x, c.y, d.x, d.y, r.colour);
+  screen.line(d.x, d.y, b.x, b.y, r.colour);
 }
 
-void CompletePrimitive(Program& p) {
+// The primitive the clicks have given, with the tool's kind, the colours and the comment.
+drawing::Record PrimitiveOfClicks(const ProgramState& st, const drawing::KindInfo& info) {
+  drawing::Record r;
+  r.kind = info.kind;
+  r.a = st.pointA;
+  r.b = st.pointB;
+  r.c = st.pointC;
+  r.colour = st.drawColour;
+  r.borderColour = st.borderColour;
+  r.radius = RadiusBetween(r.a, r.b);  // written only by the kinds that have a radius
+  r.text = st.commentText;
+  return r;
+}
+
+void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
   if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
   ErasePointer(p);  // neither the snapshot nor the drawing may hold the cross
   TakeCanvasSnapshot(p);
-  ClipToCanvas(p);
-  DrawRecord(p, st.toolRecordKind);
-  UnclipCanvas(p);
+  drawing::Record primitive;
+  {
+    CanvasClip clip(p.screen());
+    if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
+    primitive = PrimitiveOfClicks(st, info);
+    DrawRecord(p.screen(), primitive);
+  }
   SaveUnderPointer(p);
   ResetPointCounter(p);
-  st.pendingRecord =
-      PendingRecord{true,      st.currentTool, st.drawColour, st.borderColour, st.circleRadius,
-                    st.pointA, st.pointB,      st.pointC,     st.commentText};
+  static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
+  st.pendingRecord.pending = true;
 }
 
 }  // namespace
 
 void CanvasClick(Program& p) {
   ProgramState& st = p.st;
+  const drawing::KindInfo* info = drawing::InfoOfTool(st.currentTool);
+  if (!info) return;
   --st.pointsToGo;
   st.lastClickX = st.pointerX;
   st.lastClickY = st.pointerY;
   ShowClickReadout(p);
 
-  const Point click{st.pointerX, st.pointerY};
-  if (st.currentTool == 5 && st.pointsToGo == 2) {  // a parallelogram's first click is C
-    st.pointC = click;
+  // The clicks fill the points in the tool's order; the last one completes the primitive.
+  const int click = std::clamp(info->clicks - 1 - st.pointsToGo, 0, info->clicks - 1);
+  const Point at{st.pointerX, st.pointerY};
+  switch (info->clickOrder[click]) {
+    case drawing::ClickPoint::A:
+      st.pointA = at;
+      break;
+    case drawing::ClickPoint::B:
+      st.pointB = at;
+      break;
+    case drawing::ClickPoint::C:
+      st.pointC = at;
+      break;
+  }
+  if (click < info->clicks - 1) {
+    st.firstPointSet = info->clickOrder[click] == drawing::ClickPoint::A;
     return;
   }
-  if (st.currentTool >= 7 && st.currentTool <= 9) {  // one-click tools
-    st.pointA = click;
-    st.firstPointSet = true;
-  } else if (!st.firstPointSet) {
-    st.pointA = click;
-    st.firstPointSet = true;
-    return;
-  }
-  st.pointB = click;
+  if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
   st.firstPointSet = false;
-  CompletePrimitive(p);
+  CompletePrimitive(p, *info);
 }
 
-void DrawRecord(Program& p, std::string_view kind) {
-  ProgramState& st = p.st;
-  platform::Screen& screen = p.screen();
-  const Point a = st.pointA, b = st.pointB;
-  const int c = st.drawColour, border = st.borderColour;
-  switch (drawing::KindFromText(kind)) {
+void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
+  const Point a = r.a, b = r.b;
+  const int c = r.colour, border = r.borderColour;
+  switch (r.kind) {
     case RecordKind::Line:
       screen.line(a.x, a.y, b.x, b.y, c);
       break;
@@ -114,16 +135,10 @@ void DrawRecord(Program& p, std::string_view kind) {
       screen.fillBox(a.x, a.y, b.x, b.y, c);
       break;
     case RecordKind::Parallelogram:
-      DrawParallelogram(p);
+      DrawParallelogram(screen, r);
       break;
     case RecordKind::Circle:
-      // A replayed circle carries its radius in the place of B's x.
-      if (st.replaying) {
-        screen.circle(a.x, a.y, b.x, c);
-      } else {
-        st.circleRadius = RadiusBetween(a, b);
-        screen.circle(a.x, a.y, st.circleRadius, c);
-      }
+      screen.circle(a.x, a.y, r.radius, c);
       break;
     case RecordKind::Paint:
       // Black, then dark grey, then the colour: the colour spreads over areas that already
@@ -135,12 +150,10 @@ void DrawRecord(Program& p, std::string_view kind) {
     case RecordKind::Point:
       screen.pset(a.x, a.y, c);
       break;
-    case RecordKind::Comment:
-      if (!st.replaying) EnterComment(p);
-      break;
     case RecordKind::PlainPaint:
       screen.paint(a.x, a.y, c, c);
       break;
+    case RecordKind::Comment:  // not drawn
     case RecordKind::Unknown:
       break;
   }
@@ -185,20 +198,19 @@ void ForgetWorkingRecords(Program& p) {
 void UndoLastOperation(Program& p) {
   ProgramState& st = p.st;
   if (!st.pendingRecord.pending) return;
-  ClipToCanvas(p);
+  CanvasClip clip(p.screen());
   p.screen().cls();  // the blocks go back by exclusive or, onto black
   p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, st.canvasTopSnapshot);
   p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, st.canvasBottomSnapshot);
   st.pendingRecord.pending = false;
-  UnclipCanvas(p);
 }
 
-void ClipToCanvas(Program& p) {
-  p.screen().setView(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2);
+CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {
+  screen_.setView(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2);
 }
 
-void UnclipCanvas(Program& p) {
-  p.screen().clearView();
+CanvasClip::~CanvasClip() {
+  screen_.clearView();
 }
 
 void TakeCanvasSnapshot(Program& p) {

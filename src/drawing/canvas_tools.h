@@ -2,14 +2,14 @@
 #include <string_view>
 
 #include "model/program.h"
+#include "model/record.h"
 
 namespace pb {
 
 // A left click (or Space) on the canvas with the current tool.
 void CanvasClick(Program& p);
-// Draws one primitive of the given kind from pointA/B/C, drawColour and borderColour; when
-// replaying, a circle takes its radius from pointB.x and a comment asks nothing.
-void DrawRecord(Program& p, std::string_view kind);
+// Draws one primitive (a comment draws nothing). The caller clips.
+void DrawRecord(platform::Screen& screen, const drawing::Record& record);
 // Appends the pending record to the working file, if there is one. False when the file could
 // not take every record: they are kept in memory and go out with the next write that works.
 bool FlushPendingRecord(Program& p);
@@ -19,9 +19,18 @@ void ReportWorkingFileFault(Program& p, bool dialogOpen);
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
 void ForgetWorkingRecords(Program& p);
 void UndoLastOperation(Program& p);
-// Clipping to the canvas, in absolute screen coordinates, and back to the whole screen.
-void ClipToCanvas(Program& p);
-void UnclipCanvas(Program& p);
+// Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the whole
+// screen again afterwards.
+class CanvasClip {
+ public:
+  explicit CanvasClip(platform::Screen& screen);
+  ~CanvasClip();
+  CanvasClip(const CanvasClip&) = delete;
+  CanvasClip& operator=(const CanvasClip&) = delete;
+
+ private:
+  platform::Screen& screen_;
+};
 // Saves the two canvas halves into the undo snapshot.
 void TakeCanvasSnapshot(Program& p);
 

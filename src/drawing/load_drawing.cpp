@@ -18,63 +18,11 @@ namespace {
 
 using drawing::RecordKind;
 
-// The variables a record's number fields are read into, in file order.
-struct FieldTargets {
-  std::array<int16_t*, 7> fields{};
-  int count = 0;
-};
-
-FieldTargets TargetsOf(ProgramState& st, RecordKind kind) {
-  int16_t* ax = &st.pointA.x;
-  int16_t* ay = &st.pointA.y;
-  int16_t* colour = &st.drawColour;
-  switch (kind) {
-    case RecordKind::Line:
-    case RecordKind::DashedLine:
-    case RecordKind::Box:
-    case RecordKind::FilledBox:
-      return {{ax, ay, &st.pointB.x, &st.pointB.y, colour}, 5};
-    case RecordKind::Parallelogram:
-      return {{ax, ay, &st.pointB.x, &st.pointB.y, &st.pointC.x, &st.pointC.y, colour}, 7};
-    case RecordKind::Circle:  // the radius goes into the x of pointB
-      return {{ax, ay, &st.pointB.x, colour}, 4};
-    case RecordKind::Paint:
-      return {{ax, ay, colour, &st.borderColour}, 4};
-    case RecordKind::Point:
-    case RecordKind::PlainPaint:
-      return {{ax, ay, colour}, 3};
-    case RecordKind::Comment:
-    case RecordKind::Unknown:
-      break;
-  }
-  return {};
-}
-
 // A grey load draws black as black, the dark colours in dark grey, the bright ones in grey.
 int16_t Grey(int16_t colour) {
   if (colour >= 1 && colour <= 8) return 8;
   if (colour >= 9 && colour <= 15) return 7;
   return colour;
-}
-
-enum class FieldsRead { Complete, Damaged, FileEnded };
-
-// Reads the fields of one record. A failed read leaves its variable as it was; a record cut
-// short by the end of the file ends the replay instead of reading past it.
-FieldsRead ReadFieldsOf(Program& p, RecordKind kind) {
-  platform::FileTable& files = p.pc.files;
-  bool complete = true;
-  if (kind == RecordKind::Comment) {
-    std::string text;  // passed over whole, commas and all
-    complete = files.readLine(kDrawingFile, text);
-  } else if (FieldTargets targets = TargetsOf(p.st, kind); targets.count > 0) {
-    std::array<int16_t, 7> values{};
-    for (int i = 0; i < targets.count; ++i) values[i] = *targets.fields[i];
-    complete = drawing::ReadRecordNumbers(files, kDrawingFile, kind, values);
-    for (int i = 0; i < targets.count; ++i) *targets.fields[i] = values[i];
-  }
-  if (complete) return FieldsRead::Complete;
-  return files.atEnd(kDrawingFile) ? FieldsRead::FileEnded : FieldsRead::Damaged;
 }
 
 // Before anything changes: a name that reaches the working file by any spelling is no name.
@@ -124,61 +72,48 @@ bool OpenDrawingToLoad(Program& p) {
 
 }  // namespace
 
-void ReplayDrawingFile(Program& p) {
-  ProgramState& st = p.st;
-  platform::FileTable& files = p.pc.files;
-  bool wasReplaying = st.replaying;
-  st.replaying = true;
-  ClipToCanvas(p);
+void ReplayDrawingFile(platform::Screen& screen, platform::FileTable& files, int number,
+                       bool gray) {
+  CanvasClip clip(screen);
   // Every successful field read takes at least one byte, and a failed kind read or a record
   // cut by the end of the file ends the loop: a damaged file cannot keep it going.
-  while (files.isOpen(kDrawingFile) && !files.atEnd(kDrawingFile)) {
-    std::string kindText;
-    if (!files.readText(kDrawingFile, kindText)) break;
-    FieldsRead read = ReadFieldsOf(p, drawing::KindFromText(kindText));
-    if (read == FieldsRead::FileEnded) break;
-    if (read == FieldsRead::Damaged) continue;  // a value the file cannot hold: not drawn
-    if (st.grayLoad) {
-      st.drawColour = Grey(st.drawColour);
-      st.borderColour = Grey(st.borderColour);
+  drawing::RecordReader reader(files, number);
+  while (files.isOpen(number) && !reader.atEnd()) {
+    const drawing::RecordRead read = reader.next();
+    if (read == drawing::RecordRead::KindUnreadable || read == drawing::RecordRead::FileEnded)
+      break;
+    if (read == drawing::RecordRead::Damaged) continue;  // a value the file cannot hold
+    drawing::Record record = reader.record();
+    if (gray) {
+      record.colour = Grey(record.colour);
+      record.borderColour = Grey(record.borderColour);
     }
-    DrawRecord(p, kindText);
+    DrawRecord(screen, record);
   }
-  UnclipCanvas(p);
-  st.replaying = wasReplaying;
 }
 
 void LoadDrawing(Program& p) {
   ProgramState& st = p.st;
   if (!OpenDrawingToLoad(p)) return;
 
-  st.replaying = true;
   ErasePointer(p);
-  const int16_t keptTool = st.currentTool;
-  const int16_t keptDrawColour = st.drawColour;
-  const int16_t keptBorderColour = st.borderColour;
-
-  ClipToCanvas(p);
-  p.screen().cls();  // the dialog lies inside the canvas and goes too
-  ReplayDrawingFile(p);
+  {
+    CanvasClip clip(p.screen());
+    p.screen().cls();  // the dialog lies inside the canvas and goes too
+  }
+  ReplayDrawingFile(p.screen(), p.pc.files, kDrawingFile, st.grayLoad);
 
   if (st.grayLoad) {
     st.enteredFileName = kNoName;
     st.currentFileName = kNoName;
   }
-  UnclipCanvas(p);
   p.pc.files.close(kDrawingFile);
   ForgetWorkingRecords(p);
   TakeCanvasSnapshot(p);
   SaveUnderPointer(p);
-
-  st.currentTool = keptTool;
-  st.drawColour = keptDrawColour;
-  st.borderColour = keptBorderColour;
   ShowTool(p);
 
   st.currentFileName = st.enteredFileName;
-  st.replaying = false;
   st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.lastClickX = 0;
   st.closeMenu = 1;

@@ -247,9 +247,10 @@ void SaveDrawingAs(Program& p) {
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
   ErasePointer(p);
-  ClipToCanvas(p);
-  p.screen().cls();  // the dialog, inside the canvas, goes with it
-  UnclipCanvas(p);
+  {
+    CanvasClip clip(p.screen());
+    p.screen().cls();  // the dialog, inside the canvas, goes with it
+  }
   st.pendingRecord.pending = false;  // dropped unwritten
   st.lastClickX = 0;
   st.enteredFileName = kNoName;

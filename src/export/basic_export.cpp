@@ -4,7 +4,6 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_statements.h"
-#include "export/canonical_record.h"
 #include "model/record_format.h"
 #include "platform/cp437.h"
 #include "platform/replace_file.h"
@@ -27,8 +26,8 @@ constexpr int kFailedReadsBeforeGivingUp = 3;
 // at a time: an export writes them by the million. Runs this long go to the system directly.
 constexpr size_t kStatementRun = 64 * 1024;
 
-bool WriteLine(FileTable& files, std::string_view line) {
-  return files.writeText(kBasicFile, line) && files.writeLineEnd(kBasicFile);
+bool WriteLine(FileTable& files, int to, std::string_view line) {
+  return files.writeText(to, line) && files.writeLineEnd(to);
 }
 
 // The end of a cancelled or failed MAKE: the dialog back in its idle state.
@@ -57,7 +56,7 @@ Outcome ConvertToReadyBas(Program& p) {
     return Outcome::InputLost;
   const std::string temporary = CreateFileBeside(kBasicFileName);
   bool written = !temporary.empty() && files.open(temporary, FileTable::Mode::Output, kBasicFile) &&
-                 WriteBasicProgram(p);
+                 WriteBasicProgram(files, kDrawingFile, kBasicFile);
   files.close(kDrawingFile);
   files.close(kBasicFile);
   if (!written) {
@@ -90,52 +89,29 @@ void ExportToBasic(Program& p) {
   }
 }
 
-bool WriteBasicStatements(Program& p, RecordReading reading) {
-  FileTable& files = p.pc.files;
-  RecordsSoFar soFar;
-  std::string kindText;
+bool WriteBasicStatements(FileTable& files, int from, int to) {
+  // A record cut short is still written, with what the record before left in its places.
+  drawing::RecordReader reader(files, from);
   std::vector<char> run(kStatementRun);
   size_t used = 0;
   int failedReads = 0;
-  while (!files.atEnd(kDrawingFile)) {
-    if (used + kCanonicalRecordRoom > run.size()) {
-      if (!files.writeText(kBasicFile, {run.data(), used})) return false;
-      used = 0;
-    }
-    // Most records stand in the buffer as the program wrote them: copied across, not read.
-    if (reading == RecordReading::CanonicalInPlace) {
-      size_t taken = 0;
-      char* const end = PutCanonicalRecords(files.buffered(kDrawingFile), run.data() + used,
-                                            run.data() + run.size(), soFar, taken);
-      if (taken > 0) {
-        files.take(kDrawingFile, taken);
-        used = static_cast<size_t>(end - run.data());
-        failedReads = 0;
-        continue;
-      }
-    }
-    if (!files.readText(kDrawingFile, kindText)) {
-      if (files.atEnd(kDrawingFile) || ++failedReads >= kFailedReadsBeforeGivingUp) break;
+  while (!reader.atEnd()) {
+    if (reader.next() == drawing::RecordRead::KindUnreadable) {
+      if (reader.atEnd() || ++failedReads >= kFailedReadsBeforeGivingUp) break;
       continue;
     }
     failedReads = 0;
-    const drawing::RecordKind kind = drawing::KindFromText(kindText);
-    if (kind == drawing::RecordKind::Unknown) continue;
-    if (kind == drawing::RecordKind::Comment)
-      files.readLine(kDrawingFile, soFar.remark);
-    else
-      drawing::ReadRecordNumbers(files, kDrawingFile, kind, soFar.values);
-    const size_t room =
-        BasicStatementsRoom(kind == drawing::RecordKind::Comment ? soFar.remark : "");
+    const drawing::Record& record = reader.record();
+    if (record.kind == drawing::RecordKind::Unknown) continue;
+    const size_t room = BasicStatementsRoom(record.text);
     if (used + room > run.size()) {
-      if (!files.writeText(kBasicFile, {run.data(), used})) return false;
+      if (!files.writeText(to, {run.data(), used})) return false;
       used = 0;
       if (room > run.size()) run.resize(room);
     }
-    used = static_cast<size_t>(
-        PutBasicStatements(run.data() + used, kind, soFar.values, soFar.remark) - run.data());
+    used = static_cast<size_t>(PutBasicStatements(run.data() + used, record) - run.data());
   }
-  return files.writeText(kBasicFile, {run.data(), used});
+  return files.writeText(to, {run.data(), used});
 }
 
 std::string BasicHeader() {
@@ -144,11 +120,10 @@ std::string BasicHeader() {
   return header;
 }
 
-bool WriteBasicProgram(Program& p, RecordReading reading) {
-  FileTable& files = p.pc.files;
+bool WriteBasicProgram(FileTable& files, int from, int to) {
   for (std::string_view line : kBasicHeaderLines)
-    if (!WriteLine(files, line)) return false;
-  return WriteBasicStatements(p, reading) && files.flush(kBasicFile);
+    if (!WriteLine(files, to, line)) return false;
+  return WriteBasicStatements(files, from, to) && files.flush(to);
 }
 
 }  // namespace pb

@@ -10,19 +10,15 @@ namespace pb {
 // MAKE: converts a named drawing file into READY.BAS.
 void ExportToBasic(Program& p);
 
-// How the record loop reads: records written as the program writes them straight from the
-// read buffer, or every record through INPUT # (the reference the first is checked against).
-enum class RecordReading { CanonicalInPlace, General };
-
-// The export's record loop: reads file 1 to its end and writes the statements to file 3
-// (the header not included). False when a write to file 3 failed. Shared by MAKE and the
-// converter.
-bool WriteBasicStatements(Program& p, RecordReading reading = RecordReading::CanonicalInPlace);
+// The export's record loop: reads the open drawing file `from` to its end and writes the
+// statements to the open file `to` (the header not included). False when a write failed.
+// Shared by MAKE and the converter.
+bool WriteBasicStatements(platform::FileTable& files, int from, int to);
 // The three header lines, each with its CR LF.
 std::string BasicHeader();
-// The whole BASIC program: the header, then the statements of file 1, written to file 3 and
+// The whole BASIC program: the header, then the statements of `from`, written to `to` and
 // pushed to the system. False when a write failed.
-bool WriteBasicProgram(Program& p, RecordReading reading = RecordReading::CanonicalInPlace);
+bool WriteBasicProgram(platform::FileTable& files, int from, int to);
 
 // The header lines without their line ends; the first is exactly 41 characters.
 inline constexpr std::array<std::string_view, 3> kBasicHeaderLines{

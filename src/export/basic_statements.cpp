@@ -9,7 +9,7 @@ namespace pb {
 
 namespace {
 
-using drawing::RecordKind;
+using drawing::StatementShape;
 
 // One statement written straight into the output, since an export writes them by the
 // million. Texts are literals, copied with their length known.
@@ -20,6 +20,11 @@ class Statement {
   Statement& put(const char (&text)[N]) {
     std::memcpy(at_, text, N - 1);
     at_ += N - 1;
+    return *this;
+  }
+  Statement& put(std::string_view text) {
+    std::memcpy(at_, text.data(), text.size());
+    at_ += text.size();
     return *this;
   }
   Statement& put(char c) {
@@ -40,30 +45,27 @@ class Statement {
 };
 
 // "LINE " (a)-(b) "," N(colour), the start every LINE statement shares.
-Statement LineFromTo(char* at, int16_t x1, int16_t y1, int16_t x2, int16_t y2, int16_t colour) {
+Statement LineFromTo(char* at, Point a, Point b, int16_t colour) {
   Statement line(at);
-  line.put("LINE ").point(x1, y1).put('-').point(x2, y2).put(',').number(colour);
+  line.put("LINE ").point(a.x, a.y).put('-').point(b.x, b.y).put(',').number(colour);
   return line;
 }
 
-// A statement at a point with numbers after it: "PAINT (x,y),f,b", "PSET (x,y),c".
-template <size_t N>
-char* PutAtPoint(char* at, const char (&keyword)[N], const std::array<int16_t, 7>& v,
-                 int numbersAfter) {
+// A keyword at point A, then the record's other numbers in file order: "PAINT (x,y),f,b".
+char* PutAtPoint(char* at, const drawing::KindInfo& info, const drawing::Record& r) {
   Statement statement(at);
-  statement.put(keyword).point(v[0], v[1]);
-  for (int i = 0; i < numbersAfter; ++i) statement.put(',').number(v[2 + i]);
+  statement.put(info.keyword).point(r.a.x, r.a.y);
+  for (int i = 2; i < info.numbers; ++i)
+    statement.put(',').number(static_cast<int16_t>(drawing::FieldValue(r, info.fields[i])));
   return statement.end();
 }
 
 // Four LINE statements: A to B, A to C, C to D, D to B.
-char* PutParallelogram(char* at, const std::array<int16_t, 7>& v) {
-  const int16_t ax = v[0], ay = v[1], bx = v[2], by = v[3], cx = v[4], cy = v[5], colour = v[6];
-  const int16_t dx = FourthCorner(ax, bx, cx), dy = FourthCorner(ay, by, cy);
-  const int16_t from[4][2] = {{ax, ay}, {ax, ay}, {cx, cy}, {dx, dy}};
-  const int16_t to[4][2] = {{bx, by}, {cx, cy}, {dx, dy}, {bx, by}};
-  for (int side = 0; side < 4; ++side)
-    at = LineFromTo(at, from[side][0], from[side][1], to[side][0], to[side][1], colour).end();
+char* PutParallelogram(char* at, const drawing::Record& r) {
+  const Point d{FourthCorner(r.a.x, r.b.x, r.c.x), FourthCorner(r.a.y, r.b.y, r.c.y)};
+  const Point from[4] = {r.a, r.a, r.c, d};
+  const Point to[4] = {r.b, r.c, d, r.b};
+  for (int side = 0; side < 4; ++side) at = LineFromTo(at, from[side], to[side], r.colour).end();
   return at;
 }
 
@@ -78,40 +80,26 @@ char* PutRemark(char* at, std::string_view remark) {
 
 }  // namespace
 
-char* PutBasicStatements(char* at, RecordKind kind, const std::array<int16_t, 7>& v,
-                         std::string_view remark) {
-  switch (kind) {
-    case RecordKind::Line:
-      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(',').end();
-    case RecordKind::DashedLine:
-      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(",,&HF").end();
-    case RecordKind::Box:
-      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(",B").end();
-    case RecordKind::FilledBox:
-      return LineFromTo(at, v[0], v[1], v[2], v[3], v[4]).put(",BF").end();
-    case RecordKind::Parallelogram:
-      return PutParallelogram(at, v);
-    case RecordKind::Paint:
-      return PutAtPoint(at, "PAINT ", v, 2);
-    case RecordKind::Circle:
-      return PutAtPoint(at, "CIRCLE ", v, 2);
-    case RecordKind::Point:
-      return PutAtPoint(at, "PSET ", v, 1);
-    case RecordKind::PlainPaint:
-      return PutAtPoint(at, "PAINT ", v, 1);
-    case RecordKind::Comment:
-      return PutRemark(at, remark);
-    case RecordKind::Unknown:
-      break;
+char* PutBasicStatements(char* at, const drawing::Record& record) {
+  const drawing::KindInfo* info = drawing::InfoOfKind(record.kind);
+  if (!info) return at;
+  switch (info->shape) {
+    case StatementShape::Line:
+      return LineFromTo(at, record.a, record.b, record.colour).put(info->ending).end();
+    case StatementShape::Parallelogram:
+      return PutParallelogram(at, record);
+    case StatementShape::AtPoint:
+      return PutAtPoint(at, *info, record);
+    case StatementShape::Remark:
+      return PutRemark(at, record.text);
   }
   return at;
 }
 
-void AppendBasicStatements(std::string& out, RecordKind kind, const std::array<int16_t, 7>& v,
-                           std::string_view remark) {
+void AppendBasicStatements(std::string& out, const drawing::Record& record) {
   const size_t start = out.size();
-  out.resize(start + BasicStatementsRoom(remark));
-  char* const end = PutBasicStatements(out.data() + start, kind, v, remark);
+  out.resize(start + BasicStatementsRoom(record.text));
+  char* const end = PutBasicStatements(out.data() + start, record);
   out.resize(static_cast<size_t>(end - out.data()));
 }
 

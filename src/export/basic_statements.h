@@ -9,15 +9,12 @@
 namespace pb {
 
 // Appends to `out` the BASIC statements one record becomes, each with its CR LF: one for most
-// kinds, four for a parallelogram, none for an unknown kind. `values` holds the record's
-// numbers in file order, `remark` the text of a comment.
-void AppendBasicStatements(std::string& out, drawing::RecordKind kind,
-                           const std::array<int16_t, 7>& values, std::string_view remark);
+// kinds, four for a parallelogram, none for an unknown kind.
+void AppendBasicStatements(std::string& out, const drawing::Record& record);
 
-// The same statements written at `at`, which has BasicStatementsRoom(remark) bytes of room;
-// returns the byte after them.
-char* PutBasicStatements(char* at, drawing::RecordKind kind, const std::array<int16_t, 7>& values,
-                         std::string_view remark);
+// The same statements written at `at`, which has BasicStatementsRoom(record.text) bytes of
+// room; returns the byte after them.
+char* PutBasicStatements(char* at, const drawing::Record& record);
 
 // A parallelogram's fourth corner D = C + B - A, opposite A, one coordinate at a time; the sum
 // wraps as the program's 16-bit integers do.

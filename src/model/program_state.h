@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/record.h"
 #include "platform/screen.h"
 
 namespace pb {
@@ -18,21 +19,9 @@ inline constexpr int kDrawingFile = 1;   // the named drawing being read or writ
 inline constexpr int kReadBackFile = 2;  // the previous drawing file, read by Save As
 inline constexpr int kBasicFile = 3;     // READY.BAS during the export
 
-struct Point {
-  int16_t x = 0;
-  int16_t y = 0;
-  bool operator==(const Point&) const = default;
-};
-
 // The record of the latest primitive, written to the working file one primitive late.
-struct PendingRecord {
+struct PendingRecord : drawing::Record {
   bool pending = false;
-  int16_t tool = 0;
-  int16_t colour = 0;
-  int16_t borderColour = 0;
-  int32_t radius = 0;
-  Point a, b, c;
-  std::string text;
 };
 
 // Everything the program remembers, for the whole run. One instance, owned by Program.
@@ -50,7 +39,6 @@ struct ProgramState {
 
   // --- tools and colours ------------------------------------------------------------------
   int16_t currentTool = 1;
-  std::string toolRecordKind = "l";
   int16_t pointsToGo = 2;
   bool firstPointSet = false;
   int16_t drawColour = 15;
@@ -58,12 +46,10 @@ struct ProgramState {
 
   // --- the primitive being entered and the pending record ---------------------------------
   Point pointA, pointB, pointC;
-  int32_t circleRadius = 0;
   int16_t lastClickX = 0, lastClickY = 0;  // lastClickX != 0: unsaved changes
   std::string commentText;
   PendingRecord pendingRecord;
   bool workingFileFaultShown = false;  // said once until a write to the working file works
-  bool replaying = false;
   bool grayLoad = false;
 
   // --- saved screen blocks ------------------------------------------------------------------

@@ -1,46 +1,12 @@
 #include "model/record_format.h"
 
-#include <initializer_list>
-
 #include "platform/basic_numbers.h"
 
 namespace pb::drawing {
 
-// Kinds are one to three letters, told apart by length and bytes: this runs once for every
-// record read. The cases are the texts of kRecordKinds.
 RecordKind KindFromText(std::string_view text) {
-  const auto at = [&](size_t i) { return text[i]; };
-  switch (text.size()) {
-    case 1:
-      switch (at(0)) {
-        case 'l':
-          return RecordKind::Line;
-        case 'c':
-          return RecordKind::Circle;
-        case 'p':
-          return RecordKind::PlainPaint;
-      }
-      break;
-    case 2:
-      if (at(0) == 'l') {
-        switch (at(1)) {
-          case 'H':
-            return RecordKind::DashedLine;
-          case 'b':
-            return RecordKind::Box;
-          case 'D':
-            return RecordKind::Parallelogram;
-        }
-      } else if (at(0) == 'p') {
-        if (at(1) == '2') return RecordKind::Paint;
-        if (at(1) == 's') return RecordKind::Point;
-      }
-      break;
-    case 3:
-      if (text == "lbf") return RecordKind::FilledBox;
-      if (text == "rem") return RecordKind::Comment;
-      break;
-  }
+  for (const KindInfo& info : kRecordKinds)
+    if (info.text == text) return info.kind;
   return RecordKind::Unknown;
 }
 
@@ -57,81 +23,111 @@ const KindInfo* InfoOfTool(int tool) {
   return nullptr;
 }
 
-namespace {
-
-void AppendNumberField(std::string& line, int32_t n) {
-  line += ',';
-  line += platform::PrintForm(n);
+int32_t FieldValue(const Record& r, Field field) {
+  switch (field) {
+    case Field::Ax:
+      return r.a.x;
+    case Field::Ay:
+      return r.a.y;
+    case Field::Bx:
+      return r.b.x;
+    case Field::By:
+      return r.b.y;
+    case Field::Cx:
+      return r.c.x;
+    case Field::Cy:
+      return r.c.y;
+    case Field::Radius:
+      return r.radius;
+    case Field::Colour:
+      return r.colour;
+    case Field::Border:
+      return r.borderColour;
+  }
+  return 0;
 }
 
-// The kind, then every number after its single comma, in print form.
-std::string RecordLine(std::string_view kind, std::initializer_list<int32_t> numbers) {
-  std::string line(kind);
-  for (int32_t n : numbers) AppendNumberField(line, n);
-  return line;
-}
-
-// The text goes after the comma as it is: no quotes, no trailing blank.
-std::string CommentLine(std::string_view text) {
-  return text.empty() ? std::string{} : "rem," + std::string(text);
-}
-
-}  // namespace
-
-std::string FormatRecord(const PendingRecord& r) {
-  const KindInfo* info = InfoOfTool(r.tool);
-  if (!info) return {};
-  switch (info->kind) {
-    case RecordKind::Line:
-    case RecordKind::DashedLine:
-    case RecordKind::Box:
-    case RecordKind::FilledBox:
-      return RecordLine(info->text, {r.a.x, r.a.y, r.b.x, r.b.y, r.colour});
-    case RecordKind::Parallelogram:
-      return RecordLine(info->text, {r.a.x, r.a.y, r.b.x, r.b.y, r.c.x, r.c.y, r.colour});
-    case RecordKind::Circle:
-      return RecordLine(info->text, {r.a.x, r.a.y, r.radius, r.colour});
-    case RecordKind::Paint:
-      return RecordLine(info->text, {r.a.x, r.a.y, r.colour, r.borderColour});
-    case RecordKind::Point:
-      return RecordLine(info->text, {r.a.x, r.a.y, r.colour});
-    case RecordKind::Comment:
-      return CommentLine(r.text);
-    case RecordKind::PlainPaint:
-    case RecordKind::Unknown:
+void SetField(Record& r, Field field, int32_t value) {
+  const auto narrow = static_cast<int16_t>(value);
+  switch (field) {
+    case Field::Ax:
+      r.a.x = narrow;
+      break;
+    case Field::Ay:
+      r.a.y = narrow;
+      break;
+    case Field::Bx:
+      r.b.x = narrow;
+      break;
+    case Field::By:
+      r.b.y = narrow;
+      break;
+    case Field::Cx:
+      r.c.x = narrow;
+      break;
+    case Field::Cy:
+      r.c.y = narrow;
+      break;
+    case Field::Radius:
+      r.radius = value;
+      break;
+    case Field::Colour:
+      r.colour = narrow;
+      break;
+    case Field::Border:
+      r.borderColour = narrow;
       break;
   }
-  return {};
+}
+
+std::string FormatRecord(const Record& record) {
+  const KindInfo* info = InfoOfKind(record.kind);
+  if (!info) return {};
+  // A comment's text goes after the comma as it is: no quotes, no trailing blank.
+  if (info->shape == StatementShape::Remark)
+    return record.text.empty() ? std::string{} : std::string(info->text) + "," + record.text;
+  std::string line(info->text);
+  for (int i = 0; i < info->numbers; ++i) {
+    line += ',';
+    line += platform::PrintForm(FieldValue(record, info->fields[i]));
+  }
+  return line;
 }
 
 std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& numbers,
                                std::string_view text) {
-  const KindInfo* info = InfoOfKind(kind);
-  if (!info) return {};
-  if (kind == RecordKind::Comment) return CommentLine(text);
-  std::string line(info->text);
-  for (int i = 0; i < info->numbers; ++i) AppendNumberField(line, numbers[i]);
-  return line;
+  Record record;
+  record.kind = kind;
+  record.text = text;
+  if (const KindInfo* info = InfoOfKind(kind))
+    for (int i = 0; i < info->numbers; ++i) SetField(record, info->fields[i], numbers[i]);
+  return FormatRecord(record);
 }
 
-bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
-                       std::array<int16_t, 7>& values) {
-  const KindInfo* info = InfoOfKind(kind);
-  if (!info) return true;
-  // One failing field ends the record: the fields after it would fail the same way
-  // (the end of the file), and the trap hears of it once.
-  return files.readNumbers(number, values.data(), info->numbers);
-}
-
-bool ReadRecord(platform::FileTable& files, int number, RecordFields& record) {
-  record.kind = RecordKind::Unknown;
-  if (!files.readText(number, record.kindText)) return false;
-  record.kind = KindFromText(record.kindText);
-  if (record.kind == RecordKind::Comment) {
-    record.text.clear();
-    return files.readLine(number, record.text);
+RecordRead RecordReader::next() {
+  std::string kindText;
+  if (!files_.readText(number_, kindText)) {
+    record_.kind = RecordKind::Unknown;
+    return RecordRead::KindUnreadable;
   }
-  return ReadRecordNumbers(files, number, record.kind, record.numbers);
+  record_.kind = KindFromText(kindText);
+  const KindInfo* info = InfoOfKind(record_.kind);
+  if (!info) return RecordRead::Complete;
+  bool complete = true;
+  if (info->shape == StatementShape::Remark) {
+    // Passed over whole, commas and all.
+    std::string text;
+    complete = files_.readLine(number_, text);
+    if (complete) record_.text.swap(text);
+  } else {
+    // One failing field ends the record: the fields after it would fail the same way (the
+    // end of the file), and the trap hears of it once.
+    for (int i = 0; i < info->numbers && complete; ++i)
+      complete = files_.readNumber(number_, numbers_[i]);
+    for (int i = 0; i < info->numbers; ++i) SetField(record_, info->fields[i], numbers_[i]);
+  }
+  if (complete) return RecordRead::Complete;
+  return files_.atEnd(number_) ? RecordRead::FileEnded : RecordRead::Damaged;
 }
 
 }  // namespace pb::drawing

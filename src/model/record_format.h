@@ -4,79 +4,196 @@
 #include <string>
 #include <string_view>
 
-#include "model/program_state.h"
+#include "model/record.h"
 #include "platform/files.h"
 
 namespace pb::drawing {
 
-// The ten record kinds of a drawing file.
-enum class RecordKind {
-  Line,           // "l"   tool 1
-  DashedLine,     // "lH"  tool 2
-  Box,            // "lb"  tool 3
-  FilledBox,      // "lbf" tool 4
-  Parallelogram,  // "lD"  tool 5
-  Circle,         // "c"   tool 6
-  Paint,          // "p2"  tool 7
-  Point,          // "ps"  tool 8
-  Comment,        // "rem" tool 9
-  PlainPaint,     // "p"   written by no tool
-  Unknown
-};
+// Where one number field of a record goes.
+enum class Field : uint8_t { Ax, Ay, Bx, By, Cx, Cy, Radius, Colour, Border };
+// The point one click of a tool gives.
+enum class ClickPoint : uint8_t { A, B, C };
+// The shape of the BASIC a record becomes: LINE (A)-(B), colour and an ending; four LINEs;
+// a keyword at point A with the other numbers after it; a REM.
+enum class StatementShape : uint8_t { Line, Parallelogram, AtPoint, Remark };
 
-// The facts every user of records shares: the kind's text, the tool that writes it (0: none)
-// and how many number fields follow the kind (a comment has its text instead).
+// Everything the program knows of a kind, in one row: the writer, the reader, the replay,
+// the export, the tool window and the canvas tools all read it.
 struct KindInfo {
   RecordKind kind;
   std::string_view text;
-  int16_t tool;
-  int numbers;
+  int16_t tool;               // the tool that writes it; 0: none
+  std::string_view toolName;  // as the tool window shows it
+  int16_t clicks;             // for one primitive of the tool
+  std::array<ClickPoint, 3> clickOrder;
+  int numbers;  // the number fields after the kind, in file order (a comment has its text)
+  std::array<Field, 7> fields;
+  StatementShape shape;
+  std::string_view keyword;  // the BASIC statement's, with its blank
+  std::string_view ending;   // what a LINE statement ends with after the colour
 };
 
-inline constexpr std::array<KindInfo, 10> kRecordKinds{{
-    {RecordKind::Line, "l", 1, 5},
-    {RecordKind::DashedLine, "lH", 2, 5},
-    {RecordKind::Box, "lb", 3, 5},
-    {RecordKind::FilledBox, "lbf", 4, 5},
-    {RecordKind::Parallelogram, "lD", 5, 7},
-    {RecordKind::Circle, "c", 6, 4},
-    {RecordKind::Paint, "p2", 7, 4},
-    {RecordKind::Point, "ps", 8, 3},
-    {RecordKind::Comment, "rem", 9, 0},
-    {RecordKind::PlainPaint, "p", 0, 3},
+namespace kind_table {
+using enum Field;
+using enum ClickPoint;
+inline constexpr std::array<KindInfo, 10> kRows{{
+    {RecordKind::Line,
+     "l",
+     1,
+     " LINE",
+     2,
+     {A, B},
+     5,
+     {Ax, Ay, Bx, By, Colour},
+     StatementShape::Line,
+     "LINE ",
+     ","},
+    {RecordKind::DashedLine,
+     "lH",
+     2,
+     " LINE 2",
+     2,
+     {A, B},
+     5,
+     {Ax, Ay, Bx, By, Colour},
+     StatementShape::Line,
+     "LINE ",
+     ",,&HF"},
+    {RecordKind::Box,
+     "lb",
+     3,
+     " LINE B",
+     2,
+     {A, B},
+     5,
+     {Ax, Ay, Bx, By, Colour},
+     StatementShape::Line,
+     "LINE ",
+     ",B"},
+    {RecordKind::FilledBox,
+     "lbf",
+     4,
+     " LINE BF",
+     2,
+     {A, B},
+     5,
+     {Ax, Ay, Bx, By, Colour},
+     StatementShape::Line,
+     "LINE ",
+     ",BF"},
+    {RecordKind::Parallelogram,
+     "lD",
+     5,
+     " LINE B2",
+     3,
+     {C, A, B},
+     7,
+     {Ax, Ay, Bx, By, Cx, Cy, Colour},
+     StatementShape::Parallelogram,
+     "LINE ",
+     ""},
+    {RecordKind::Circle,
+     "c",
+     6,
+     " CIRCLE",
+     2,
+     {A, B},
+     4,
+     {Ax, Ay, Radius, Colour},
+     StatementShape::AtPoint,
+     "CIRCLE ",
+     ""},
+    {RecordKind::Paint,
+     "p2",
+     7,
+     " PAINT",
+     1,
+     {A},
+     4,
+     {Ax, Ay, Colour, Border},
+     StatementShape::AtPoint,
+     "PAINT ",
+     ""},
+    {RecordKind::Point,
+     "ps",
+     8,
+     " POINT",
+     1,
+     {A},
+     3,
+     {Ax, Ay, Colour},
+     StatementShape::AtPoint,
+     "PSET ",
+     ""},
+    {RecordKind::Comment,
+     "rem",
+     9,
+     " COMMENT..",
+     1,
+     {A},
+     0,
+     {},
+     StatementShape::Remark,
+     "REM ",
+     ""},
+    {RecordKind::PlainPaint,
+     "p",
+     0,
+     "",
+     0,
+     {},
+     3,
+     {Ax, Ay, Colour},
+     StatementShape::AtPoint,
+     "PAINT ",
+     ""},
 }};
+}  // namespace kind_table
+inline constexpr const std::array<KindInfo, 10>& kRecordKinds = kind_table::kRows;
 
 // Kinds are matched as whole fields, case-sensitively; anything else is Unknown.
 RecordKind KindFromText(std::string_view text);
 const KindInfo* InfoOfKind(RecordKind kind);  // nullptr for Unknown
 const KindInfo* InfoOfTool(int tool);         // nullptr for a number that is no tool
 
-// The line (without CR LF) that appends a pending record to the working file, by its tool
-// number; empty when nothing is written (a comment with an empty text, an unknown tool).
-std::string FormatRecord(const PendingRecord& record);
-// The same line for a record given by its kind and its numbers in file order (for a comment,
-// its text): what a tool writes for such a record, and for "p" the same form. Empty for an
-// empty comment and for Unknown.
+// A record's value for a field, and the field set from a number read or typed.
+int32_t FieldValue(const Record& record, Field field);
+void SetField(Record& record, Field field, int32_t value);
+
+// The line (without CR LF) a record is written as: the kind, then each number after its
+// single comma in print form; a comment's text as it is. Empty when nothing is written (a
+// comment with an empty text, an unknown kind).
+std::string FormatRecord(const Record& record);
+// The same from a kind, its numbers in file order and a comment's text.
 std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& numbers,
                                std::string_view text);
 
-// Reads the number fields of a kind in file order into values[0..numbers-1]. A failed read
-// leaves its value as it was (the trap has run) and ends the record there: returns false.
-bool ReadRecordNumbers(platform::FileTable& files, int number, RecordKind kind,
-                       std::array<int16_t, 7>& values);
-
-// One record as read from a drawing file.
-struct RecordFields {
-  std::string kindText;  // the field read as the kind
-  RecordKind kind = RecordKind::Unknown;
-  std::array<int16_t, 7> numbers{};  // in file order; a failed read keeps the value before it
-  std::string text;                  // a comment's text: the rest of its line
+// How reading one record went.
+enum class RecordRead {
+  Complete,        // every field read (an unknown kind has none)
+  KindUnreadable,  // not even the kind could be read
+  Damaged,         // a field failed away from the end: the fields before it are read
+  FileEnded,       // the end of the file came inside the record
 };
 
-// Reads the next record: the kind field, then its numbers, or for "rem" the rest of the line.
-// A field that is no kind reads nothing more (kind Unknown), so the next field is read as a
-// kind. Returns false if a read failed (the trap has run). The caller tests the end of the
-// file before each record.
-bool ReadRecord(platform::FileTable& files, int number, RecordFields& record);
+// The records of an open drawing file, one after the other: the kind field, then its numbers
+// into the fields the kind names, or for "rem" the rest of the line. A field that is no kind
+// reads nothing more (kind Unknown), so the next field is read as a kind. As INPUT # into the
+// same variables, a failed read (the trap has run) ends the record there, and each number not
+// read keeps what the record before left in its place of the file order; a text not read
+// keeps the text before.
+class RecordReader {
+ public:
+  RecordReader(platform::FileTable& files, int number) : files_(files), number_(number) {}
+  bool atEnd() { return files_.atEnd(number_); }
+  RecordRead next();
+  const Record& record() const { return record_; }
+
+ private:
+  platform::FileTable& files_;
+  int number_;
+  Record record_;
+  std::array<int16_t, 7> numbers_{};  // in file order
+};
 
 }  // namespace pb::drawing

@@ -133,14 +133,6 @@ bool FileTable::readNumber(int number, int16_t& value) {
   return f ? readNumber(*f, value) : fail();
 }
 
-bool FileTable::readNumbers(int number, int16_t* values, int count) {
-  OpenFile* f = get(number, true);
-  if (!f) return count <= 0 || fail();
-  for (int i = 0; i < count; ++i)
-    if (!readNumber(*f, values[i])) return false;
-  return true;
-}
-
 bool FileTable::readNumber(OpenFile& f, int16_t& value) {
   if (int16_t whole = 0; ReadInt16Field(f.file, whole)) {
     if (f.file.readFailed()) return fail();
@@ -182,16 +174,6 @@ bool FileTable::atEnd(int number) {
   if (f->file.peek() != BufferedFile::kEnd) return false;
   if (f->file.readFailed()) fail();
   return true;
-}
-
-std::string_view FileTable::buffered(int number) {
-  OpenFile* f = get(number, true);
-  if (!f || f->file.readFailed()) return {};
-  return f->file.ahead();
-}
-
-void FileTable::take(int number, size_t count) {
-  if (OpenFile* f = get(number, true)) f->file.skip(count);
 }
 
 bool FileTable::identity(int number, uint64_t& device, uint64_t& inode) const {

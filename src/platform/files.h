@@ -38,19 +38,12 @@ class FileTable {
   // INPUT #: one number field into a 16-bit integer (nearest, halves to even); a field that is
   // not a number reads as 0; a value outside 16 bits or the end of the file is a failure.
   bool readNumber(int number, int16_t& value);
-  // `count` such fields in turn, as many readNumber calls; the first failure ends them.
-  bool readNumbers(int number, int16_t* values, int count);
   // INPUT #: one text field, quoted or bare.
   bool readText(int number, std::string& value);
   // LINE INPUT #: the rest of the line up to CR.
   bool readLine(int number, std::string& value);
   // EOF(): the next byte is Ctrl-Z or all bytes are read. Input files only.
   bool atEnd(int number);
-  // The bytes of an input file read ahead and not taken yet, for a reader that scans whole
-  // records in place (empty when the number is not open for input or a read failed); take()
-  // then takes `count` of them.
-  std::string_view buffered(int number);
-  void take(int number, size_t count);
 
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;

@@ -238,10 +238,17 @@ void DrawColourIndicator(Program& p) {
 }
 
 void BuildScreen(Program& p) {
-  if (p.st.rebuildingScreen == 0) DrawTitleScreen(p);
+  if (p.st.rebuildingScreen == 1) {
+    // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
+    DrawWorkingScreen(p);
+    return;
+  }
+  DrawTitleScreen(p);
+  BuildWorkingScreen(p);
+}
+
+void BuildWorkingScreen(Program& p) {
   DrawWorkingScreen(p);
-  // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
-  if (p.st.rebuildingScreen == 1) return;
   SetFirstBuildState(p);
 }
 

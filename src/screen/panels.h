@@ -13,5 +13,8 @@ void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRig
 void DrawColourIndicator(Program& p);
 // The title screen (first build only) and the working screen.
 void BuildScreen(Program& p);
+// The working screen of a first build without the title before it: the shared state's
+// initial values, the tool window and the colour indicator.
+void BuildWorkingScreen(Program& p);
 
 }  // namespace pb

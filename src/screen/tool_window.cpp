@@ -138,35 +138,11 @@ void DrawCommentIcon(Screen& s) {
 
 // --- the tools ------------------------------------------------------------------------------
 
-// What the tool window shows for a tool and how many clicks one operation of it takes; its
-// record kind comes from the record kinds table.
-struct ToolFacts {
-  std::string_view name;
-  int16_t clicks;
-  void (*drawIcon)(Screen&);
+// Each tool's icon; its name and clicks come from the record kinds table.
+constexpr std::array<void (*)(Screen&), kLastTool> kToolIcons{
+    DrawLineIcon,   DrawDashedLineIcon, DrawBoxIcon,   DrawFilledBoxIcon, DrawParallelogramIcon,
+    DrawCircleIcon, DrawPaintIcon,      DrawPointIcon, DrawCommentIcon,
 };
-
-constexpr std::array<ToolFacts, kLastTool> kTools{{
-    {" LINE", 2, DrawLineIcon},
-    {" LINE 2", 2, DrawDashedLineIcon},
-    {" LINE B", 2, DrawBoxIcon},
-    {" LINE BF", 2, DrawFilledBoxIcon},
-    {" LINE B2", 3, DrawParallelogramIcon},
-    {" CIRCLE", 2, DrawCircleIcon},
-    {" PAINT", 1, DrawPaintIcon},
-    {" POINT", 1, DrawPointIcon},
-    {" COMMENT..", 1, DrawCommentIcon},
-}};
-
-const ToolFacts& FactsOf(int tool) {
-  return kTools[tool - kFirstTool];
-}
-
-std::string_view RecordKindOf(int tool) {
-  for (const drawing::KindInfo& info : drawing::kRecordKinds)
-    if (info.tool == tool) return info.text;
-  return {};
-}
 
 // The stepper only ever leaves 0 or 10; anything further out is folded back into 1..9 as well,
 // so no caller can make the tool window index past its table.
@@ -181,7 +157,7 @@ int16_t WrapTool(int tool) {
 void ShowTool(Program& p) {
   p.st.firstPointSet = false;
   p.st.currentTool = WrapTool(p.st.currentTool);
-  const ToolFacts& tool = FactsOf(p.st.currentTool);
+  const drawing::KindInfo& tool = *drawing::InfoOfTool(p.st.currentTool);
 
   // The whole window is cleared first, so a short name leaves nothing of a longer one.
   Screen& s = p.screen();
@@ -189,16 +165,14 @@ void ShowTool(Program& p) {
   s.fillBox(window.x1, window.y1, window.x2, window.y2, 0);
   s.color(kNameColour);
   s.locate(kToolNameRow, kReadoutColumn);
-  s.print(tool.name);
-  tool.drawIcon(s);
-
-  p.st.toolRecordKind = std::string(RecordKindOf(p.st.currentTool));
+  s.print(tool.toolName);
+  kToolIcons[p.st.currentTool - kFirstTool](s);
   ResetPointCounter(p);
 }
 
 void ResetPointCounter(Program& p) {
   const int tool = p.st.currentTool;
-  if (tool >= kFirstTool && tool <= kLastTool) p.st.pointsToGo = FactsOf(tool).clicks;
+  if (const drawing::KindInfo* info = drawing::InfoOfTool(tool)) p.st.pointsToGo = info->clicks;
   Screen& s = p.screen();
   s.color(kCounterColour);
   s.locate(kPointCounterRow, kReadoutColumn);

@@ -2,9 +2,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "hosts/scripted_host.h"
 #include "platform/error_trap.h"
 #include "platform/files.h"
+#include "support/scripted_host.h"
 #include "support/story.h"
 
 namespace pb::test {

@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "hosts/scripted_host.h"
 #include "model/program.h"
 #include "platform/pc.h"
+#include "support/scripted_host.h"
 
 namespace pb::test {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "hosts/scripted_host.h"
+#include "hosts/headless_host.h"
 #include "model/layout.h"
 #include "model/program.h"
 #include "platform/pc.h"
@@ -29,7 +29,7 @@ constexpr int kCellWidth = 8, kCellHeight = 16;
 constexpr int kNameCells = 5;  // " LINE"
 
 std::vector<uint8_t> DrawPencil(int scale) {
-  hosts::ScriptedHost host;
+  hosts::HeadlessHost host;
   platform::Pc pc(host);
   Program p(pc);
   pc.setMode(12);

@@ -1,4 +1,4 @@
-#include "hosts/scripted_host.h"
+#include "support/scripted_host.h"
 
 namespace pb::hosts {
 

@@ -1,0 +1,41 @@
+#pragma once
+#include <cstdint>
+#include <string>
+
+namespace pb {
+
+struct Point {
+  int16_t x = 0;
+  int16_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+namespace drawing {
+
+// The ten record kinds of a drawing file.
+enum class RecordKind {
+  Line,           // "l"   tool 1
+  DashedLine,     // "lH"  tool 2
+  Box,            // "lb"  tool 3
+  FilledBox,      // "lbf" tool 4
+  Parallelogram,  // "lD"  tool 5
+  Circle,         // "c"   tool 6
+  Paint,          // "p2"  tool 7
+  Point,          // "ps"  tool 8
+  Comment,        // "rem" tool 9
+  PlainPaint,     // "p"   written by no tool
+  Unknown
+};
+
+// One primitive's values, as a tool makes them or a drawing file gives them.
+struct Record {
+  RecordKind kind = RecordKind::Unknown;
+  Point a, b, c;
+  int32_t radius = 0;
+  int16_t colour = 0;
+  int16_t borderColour = 0;
+  std::string text;  // a comment's
+};
+
+}  // namespace drawing
+}  // namespace pb
