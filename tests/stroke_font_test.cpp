@@ -18,7 +18,9 @@ class StrokeFont : public ::testing::Test {
     s.pc().setMode(12);
     s.pc().screen.fillBox(0, 0, 639, 479, kGrey);
   }
-  void draw(std::string_view text, int16_t x, int16_t y) { DrawLabel(s.program(), text, x, y); }
+  void draw(std::string_view text, int16_t x, int16_t y) {
+    pen = DrawLabel(s.program(), text, x, y);
+  }
 
   // The smallest rectangle holding every pixel of a colour, {x1, y1, x2, y2}; x1 -1 if none.
   std::vector<int> bounds(int colour) const {
@@ -49,14 +51,15 @@ class StrokeFont : public ::testing::Test {
   }
 
   test::Story s;
+  Pen pen;  // where the last caption left it
 };
 
 TEST_F(StrokeFont, OpenLiesInItsCellsWithTheShadowBelowRight) {
   draw("OPEN\\", 90, 216);
   EXPECT_EQ(bounds(0), (std::vector<int>{92, 218, 121, 224}));
   EXPECT_EQ(bounds(15), (std::vector<int>{90, 216, 119, 222}));
-  EXPECT_EQ(s.st().penX, 122);
-  EXPECT_EQ(s.st().penY, 216);
+  EXPECT_EQ(pen.x, 122);
+  EXPECT_EQ(pen.y, 216);
   // Where the O's face and shadow cross, the face wins: the shadow is drawn first.
   EXPECT_EQ(s.pixel(92, 222), 15);
   EXPECT_EQ(s.pixel(95, 218), 15);
@@ -113,15 +116,15 @@ TEST_F(StrokeFont, HighlightTurnsTheFaceYellowButNotTheShadow) {
 TEST_F(StrokeFont, TerminatorAloneDrawsNothingAndKeepsThePen) {
   draw("\\", 50, 60);
   EXPECT_EQ(countNot(kGrey), 0);
-  EXPECT_EQ(s.st().penX, 50);
-  EXPECT_EQ(s.st().penY, 60);
+  EXPECT_EQ(pen.x, 50);
+  EXPECT_EQ(pen.y, 60);
 }
 
 TEST_F(StrokeFont, CharactersOutsideTheFontOnlyMoveThePen) {
   for (std::string_view text : {"J\\", "Z\\", "2\\", "6\\", "7\\", "a\\", " \\", ",\\", "#\\"}) {
     draw(text, 50, 60);
-    EXPECT_EQ(s.st().penX, 58) << text;
-    EXPECT_EQ(s.st().penY, 60) << text;
+    EXPECT_EQ(pen.x, 58) << text;
+    EXPECT_EQ(pen.y, 60) << text;
   }
   EXPECT_EQ(countNot(kGrey), 0);
 }
@@ -130,31 +133,29 @@ TEST_F(StrokeFont, AGapCharacterPushesTheNextOneOnByEight) {
   draw("AZA\\", 100, 100);
   EXPECT_EQ(face(116, 100), face(100, 100));
   EXPECT_EQ(face(108, 100), std::vector<std::string>(7, "......"));
-  EXPECT_EQ(s.st().penX, 124);
+  EXPECT_EQ(pen.x, 124);
 }
 
 TEST_F(StrokeFont, NothingAfterTheFirstTerminatorCounts) {
   draw("O\\OO\\", 100, 100);
-  EXPECT_EQ(s.st().penX, 108);
+  EXPECT_EQ(pen.x, 108);
   EXPECT_EQ(bounds(15), (std::vector<int>{100, 100, 105, 106}));
 }
 
 TEST_F(StrokeFont, TextWithoutTerminatorEndsAtItsEnd) {
   const std::string buffer = "OKO\\";
   draw(std::string_view(buffer).substr(0, 2), 100, 100);
-  EXPECT_EQ(s.st().penX, 116);
-  EXPECT_EQ(s.st().penY, 100);
+  EXPECT_EQ(pen.x, 116);
+  EXPECT_EQ(pen.y, 100);
   EXPECT_EQ(bounds(15), (std::vector<int>{100, 100, 113, 106}));
   EXPECT_EQ(bounds(0)[2], 115);
 }
 
-TEST_F(StrokeFont, LabelsSharingARowOnlySetPenX) {
+TEST_F(StrokeFont, LabelsSharingARowLookAlike) {
   draw("NEW\\", 100, 100);
-  s.st().labelText = "EXIT\\";
-  s.st().penX = 200;
-  DrawLabel(s.program());
+  draw("EXIT\\", 200, 100);
   EXPECT_EQ(face(200, 100), face(108, 100));  // the E of EXIT like the E of NEW
-  EXPECT_EQ(s.st().penY, 100);
+  EXPECT_EQ(pen, (Pen{232, 100}));
 }
 
 }  // namespace

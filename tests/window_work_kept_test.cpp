@@ -71,7 +71,7 @@ class WorkKeptStory : public ::testing::Test {
 };
 
 TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
-  startAndDrawTwoLines();
+  ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGKILL);
   x_.waitExit(5s);
 
@@ -88,7 +88,7 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
 }
 
 TEST_F(WorkKeptStory, EndedByTheSessionItKeepsThePendingRecordAndEndsAtOnce) {
-  startAndDrawTwoLines();
+  ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGTERM);
   EXPECT_EQ(x_.waitExit(5s), 0);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);

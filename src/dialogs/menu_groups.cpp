@@ -11,8 +11,7 @@ namespace pb {
 
 namespace {
 
-// A caption without its own y is drawn on the row of the caption before it: DrawLabel leaves
-// penY where it was.
+// A caption without its own y is drawn on the row of the caption before it.
 struct Caption {
   const char* label;  // with its terminator
   int16_t penX;
@@ -45,11 +44,10 @@ void DrawMenuGroupButtons(Program& p, int group) {
   if (group == 4) {
     DrawRingedButton(p, kDialogButtonLefts[0], kDialogHelpButtonTop, 100);
   }
+  int16_t row = 0;
   for (const Caption& caption : CaptionsOf(group)) {
-    st.labelText = caption.label;
-    st.penX = caption.penX;
-    if (caption.penY != Caption::kSameRow) st.penY = caption.penY;
-    DrawLabel(p);
+    if (caption.penY != Caption::kSameRow) row = caption.penY;
+    DrawLabel(p, caption.label, caption.penX, row);
   }
 }
 

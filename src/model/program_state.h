@@ -68,8 +68,6 @@ struct ProgramState {
   // --- screen construction and captions ---------------------------------------------------
   int16_t rebuildingScreen = 0;
   int16_t highlightLabels = 0;
-  std::string labelText;
-  int16_t penX = 0, penY = 0;
 };
 
 }  // namespace pb

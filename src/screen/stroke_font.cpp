@@ -107,40 +107,26 @@ void DrawGlyph(platform::Screen& screen, const Glyph& glyph, int x, int y, int c
   }
 }
 
-// One pass over the visible characters, advancing penX by 8 for each.
-void DrawPass(Program& p, std::string_view visible, int colour) {
+// One pass over the visible characters from the pen, moving it on by 8 for each.
+Pen DrawPass(Program& p, std::string_view visible, Pen pen, int colour) {
   for (char c : visible) {
-    if (const Glyph* glyph = FindGlyph(c))
-      DrawGlyph(p.screen(), *glyph, p.st.penX, p.st.penY, colour);
-    p.st.penX = static_cast<int16_t>(p.st.penX + kAdvance);
+    if (const Glyph* glyph = FindGlyph(c)) DrawGlyph(p.screen(), *glyph, pen.x, pen.y, colour);
+    pen.x = static_cast<int16_t>(pen.x + kAdvance);
   }
+  return pen;
 }
 
 }  // namespace
 
-void DrawLabel(Program& p) {
+Pen DrawLabel(Program& p, std::string_view labelText, int16_t penX, int16_t penY) {
   // The text ends at the first terminator; a text without one ends at its own end.
-  std::string_view visible = p.st.labelText;
-  visible = visible.substr(0, visible.find(kTerminator));
-
-  const int16_t startX = p.st.penX;
-  const int16_t startY = p.st.penY;
-
+  std::string_view visible = labelText.substr(0, labelText.find(kTerminator));
   // The shadow pass first, so the face covers it.
-  p.st.penX = static_cast<int16_t>(startX + kShadowOffset);
-  p.st.penY = static_cast<int16_t>(startY + kShadowOffset);
-  DrawPass(p, visible, kShadowColour);
-
-  p.st.penX = startX;
-  p.st.penY = startY;
-  DrawPass(p, visible, p.st.highlightLabels == 1 ? kHighlightColour : kFaceColour);
-}
-
-void DrawLabel(Program& p, std::string_view labelText, int16_t penX, int16_t penY) {
-  p.st.labelText = labelText;
-  p.st.penX = penX;
-  p.st.penY = penY;
-  DrawLabel(p);
+  const Pen shadow{static_cast<int16_t>(penX + kShadowOffset),
+                   static_cast<int16_t>(penY + kShadowOffset)};
+  DrawPass(p, visible, shadow, kShadowColour);
+  return DrawPass(p, visible, Pen{penX, penY},
+                  p.st.highlightLabels == 1 ? kHighlightColour : kFaceColour);
 }
 
 }  // namespace pb
