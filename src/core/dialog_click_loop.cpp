@@ -1,5 +1,7 @@
+#include "core/help_choice.h"
 #include "core/main_loop.h"
 #include "core/pointer_cross.h"
+#include "core/window_title.h"
 #include "dialogs/about_exit.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
@@ -70,6 +72,7 @@ void DialogClickLoop(Program& p) {
       HandleCloseRequest(p);
       return;
     }
+    ShowWindowTitle(p);
     ReadPointerPosition(p);
 
     if (GroupButtonClicked(p, 1, kDialogLeftButton)) LoadOnClick(p, false);
@@ -119,6 +122,8 @@ void DialogClickLoop(Program& p) {
 }
 
 void HelpAction(Program& p) {
+  const std::string helpProgram = ChooseHelpProgram(p);
+  if (helpProgram.empty()) return;
   auto& st = p.st;
   st.rebuildingScreen = 1;
   ErasePointer(p);
@@ -126,7 +131,7 @@ void HelpAction(Program& p) {
   RemoveFileDialog(p);
   TakeCanvasSnapshot(p);
 
-  p.pc.launcher.run(kHelpProgram);  // its result is not looked at
+  p.pc.launcher.run(helpProgram);  // its result is not looked at
 
   p.pc.setMode(12);
   BuildScreen(p);

@@ -1,6 +1,7 @@
 #include "core/main_loop.h"
 
 #include "core/pointer_cross.h"
+#include "core/window_title.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/menu_groups.h"
@@ -57,6 +58,7 @@ void DrawColourIndicator(Program& p) {
 void MainLoopPass(Program& p) {
   ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
+  ShowWindowTitle(p);
 
   ReadMouse(p);
   st.prevPointerX = st.pointerX;

@@ -27,6 +27,7 @@ void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lin
     copy.append(line).append("\n");
   }
   if (screen.mode() != platform::Screen::kLaunchMode) p.pc.writeTerminal(copy);
+  p.pc.host().explainFailure(copy, p.pc.trap.reason());
 }
 
 void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {

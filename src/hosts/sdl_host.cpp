@@ -2,12 +2,16 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "hosts/picture_scaling.h"
+#include "hosts/sdl_full_screen.h"
 #include "hosts/sdl_keys.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
@@ -51,18 +55,28 @@ bool ShowsAPicture() {
 }  // namespace
 
 struct SdlHost::Impl {
+  WindowLook look;
+  Scaling scaling = Scaling::Sharp;
+  std::string failure;  // why the display could not be opened
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   SDL_Texture* texture = nullptr;
+  // The picture enlarged by a whole multiple, reduced from there with linear filtering.
+  SDL_Texture* enlarged = nullptr;
+  int enlargedBy = 0;
+  bool enlargedStale = true;
+  FullScreen fullScreen;
   int pictureHeight = kGraphicsHeight;
-  int startScale = 1;
+  double startScale = 1;
   bool userSized = false;
   std::vector<HostEvent> pending;  // what the host itself caused (a warp)
 
   bool open();
   void close();
-  // Where the picture lies in the window: whole multiples of its size when it fits.
-  SDL_Rect placement() const;
+  void showIdentity();
+  void fitToDesktop();
+  Placement placement() const;
+  void drawPicture(const Placement& where);
   void redraw();
   void toggleFullScreen();
   void setPicture(const platform::Picture& picture);
@@ -79,24 +93,34 @@ bool SdlHost::Impl::open() {
   // would multiply the program's memory. The environment can still ask for another driver.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure = std::string("the display system: ") + SDL_GetError();
+    return false;
+  }
   if (!ShowsAPicture()) {
+    failure = std::string("no display: only the video driver '") +
+              (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") +
+              "' is available (DISPLAY or WAYLAND_DISPLAY not set?)";
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  scaling = ScalingFromEnvironment();
   SDL_Rect usable{0, 0, kWidth, kGraphicsHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
-  startScale = std::max(1, std::min(usable.w / kWidth, usable.h / kGraphicsHeight));
-  window =
-      SDL_CreateWindow("Plotterbench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kWidth * startScale, kGraphicsHeight * startScale, SDL_WINDOW_RESIZABLE);
+  Size size = StartWindowSize(usable.w, usable.h, kWidth, kGraphicsHeight, scaling);
+  window = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            size.w, size.h, SDL_WINDOW_RESIZABLE);
   if (window) renderer = SDL_CreateRenderer(window, -1, 0);
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
+    failure = std::string("cannot open a window: ") + SDL_GetError();
     close();
     return false;
   }
-  SDL_SetWindowMinimumSize(window, kWidth / 2, kGraphicsHeight / 2);
+  showIdentity();
+  fitToDesktop();
+  // Below 1x dashes and single pixels would drop out.
+  SDL_SetWindowMinimumSize(window, kWidth, kGraphicsHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer cross
   SDL_StartTextInput();
   CatchTermination();
@@ -108,53 +132,109 @@ bool SdlHost::Impl::open() {
   return true;
 }
 
+void SdlHost::Impl::showIdentity() {
+  if (look.iconSide <= 0 ||
+      look.iconArgb.size() != static_cast<size_t>(look.iconSide) * look.iconSide)
+    return;
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(look.iconArgb.data(), look.iconSide, look.iconSide, 32,
+                                         look.iconSide * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// The window's frame (title bar, borders) is known once the window manager has framed it; a
+// window that fills the usable height is made to fit inside it with its frame.
+void SdlHost::Impl::fitToDesktop() {
+  SDL_Rect usable{};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
+  SDL_PumpEvents();
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = 0;
+  Size size = StartWindowSize(usable.w - left - right, usable.h - top - bottom, kWidth,
+                              kGraphicsHeight, scaling);
+  startScale = double(size.w) / kWidth;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w == size.w && h == size.h) return;
+  SDL_SetWindowSize(window, size.w, size.h);
+  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+}
+
 void SdlHost::Impl::close() {
+  if (enlarged) SDL_DestroyTexture(enlarged);
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  enlarged = nullptr;
+  enlargedBy = 0;
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  fullScreen.forget();
   pending.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
   std::signal(SIGTERM, SIG_DFL);  // without a window nothing is left to close politely
 }
 
-SDL_Rect SdlHost::Impl::placement() const {
+Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  double scale = std::min(double(w) / kWidth, double(h) / pictureHeight);
-  if (scale >= 1) scale = static_cast<int>(scale);  // whole multiples keep the pixels square
-  int shownW = static_cast<int>(kWidth * scale), shownH = static_cast<int>(pictureHeight * scale);
-  return SDL_Rect{(w - shownW) / 2, (h - shownH) / 2, shownW, shownH};
+  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(), scaling);
+}
+
+void SdlHost::Impl::drawPicture(const Placement& where) {
+  const SDL_Rect shown{where.x, where.y, where.w, where.h};
+  if (where.upscale > 0 && enlargedBy != where.upscale) {
+    if (enlarged) SDL_DestroyTexture(enlarged);
+    enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                 kWidth * where.upscale, pictureHeight * where.upscale);
+    if (enlarged) SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
+    enlargedBy = where.upscale;
+    enlargedStale = true;
+  }
+  if (where.upscale == 0 || !enlarged) {  // without a render target: plain nearest pixels
+    SDL_RenderCopy(renderer, texture, nullptr, &shown);
+    return;
+  }
+  if (enlargedStale) {
+    SDL_SetRenderTarget(renderer, enlarged);
+    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
+    SDL_SetRenderTarget(renderer, nullptr);
+    enlargedStale = false;
+  }
+  SDL_RenderCopy(renderer, enlarged, nullptr, &shown);
 }
 
 void SdlHost::Impl::redraw() {
   if (!renderer) return;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  if (texture) {
-    SDL_Rect where = placement();
-    SDL_RenderCopy(renderer, texture, nullptr, &where);
-  }
+  if (texture) drawPicture(placement());
   SDL_RenderPresent(renderer);
 }
 
 void SdlHost::Impl::toggleFullScreen() {
-  bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  fullScreen.toggle(window);
   redraw();
 }
 
 void SdlHost::Impl::setPicture(const platform::Picture& picture) {
+  enlargedStale = true;
   if (texture && picture.height == pictureHeight) return;
   if (texture) SDL_DestroyTexture(texture);
+  if (enlarged) SDL_DestroyTexture(enlarged);
+  enlarged = nullptr;
+  enlargedBy = 0;
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               picture.width, picture.height);
-  bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (picture.height != pictureHeight && !userSized && !full) {
+  if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window, kWidth, picture.height);
+  if (picture.height != pictureHeight && !userSized && !fullScreen.on()) {
     // The 640x400 text screen gets a window of its own proportions at the same scale.
-    SDL_SetWindowSize(window, kWidth * startScale, picture.height * startScale);
+    SDL_SetWindowSize(window, static_cast<int>(kWidth * startScale),
+                      static_cast<int>(picture.height * startScale));
   }
   pictureHeight = picture.height;
 }
@@ -164,7 +244,7 @@ bool SdlHost::Impl::toScreen(int windowX, int windowY, int& x, int& y) const {
   int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
   SDL_GetWindowSize(window, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
-  SDL_Rect where = placement();
+  Placement where = placement();
   if (where.w <= 0 || where.h <= 0) return false;
   double px = double(windowX) * outputW / windowW, py = double(windowY) * outputH / windowH;
   x = std::clamp(static_cast<int>((px - where.x) * kWidth / where.w), 0, kWidth - 1);
@@ -237,7 +317,9 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
   }
 }
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
+SdlHost::SdlHost(WindowLook look) : impl_(std::make_unique<Impl>()) {
+  impl_->look = std::move(look);
+}
 
 SdlHost::~SdlHost() {
   closeDisplay();
@@ -305,7 +387,7 @@ void SdlHost::warpPointer(int x, int y) {
   int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
   SDL_GetWindowSize(d.window, &windowW, &windowH);
   SDL_GetRendererOutputSize(d.renderer, &outputW, &outputH);
-  SDL_Rect where = d.placement();
+  Placement where = d.placement();
   // The middle of the pixel, back in window coordinates.
   double px = where.x + (x + 0.5) * where.w / kWidth;
   double py = where.y + (y + 0.5) * where.h / d.pictureHeight;
@@ -317,6 +399,31 @@ void SdlHost::warpPointer(int x, int y) {
 void SdlHost::writeTerminal(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+}  // namespace pb::hosts
+
+namespace pb::hosts {
+
+void SdlHost::setTitle(std::string_view title) {
+  if (impl_->look.title == title) return;
+  impl_->look.title = title;
+  if (impl_->window) SDL_SetWindowTitle(impl_->window, impl_->look.title.c_str());
+}
+
+std::string SdlHost::displayFailure() const {
+  return impl_->failure;
+}
+
+void SdlHost::explainFailure(std::string_view message, std::string_view reason) {
+  std::string text(message);
+  while (!text.empty() && text.front() == '\n') text.erase(0, 1);
+  if (!reason.empty())
+    std::fprintf(stderr, "plotterbench: %.*s\n", int(reason.size()), reason.data());
+  // Started from a menu nobody reads the terminal; a message box needs a display, not a window.
+  if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
+  if (!reason.empty()) text.append("\n").append(reason);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", text.c_str(), nullptr);
 }
 
 }  // namespace pb::hosts

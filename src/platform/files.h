@@ -63,7 +63,7 @@ class FileTable {
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   [[gnu::noinline]] bool readNumberAsText(OpenFile& f, int16_t& value);
-  bool fail();
+  bool fail(std::string reason = {});
 
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;

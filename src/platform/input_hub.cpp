@@ -1,5 +1,7 @@
 #include "platform/input_hub.h"
 
+#include <thread>
+
 namespace pb::platform {
 
 namespace {
@@ -26,6 +28,17 @@ void InputHub::waitForInput() {
   scratch_.clear();
   host_.waitEvents(scratch_, kWaitTimeoutMs);
   take(scratch_);
+}
+
+void InputHub::serveWhileAway(int timeoutMs) {
+  presentIfChanged(true);
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  std::erase_if(scratch_, [](const HostEvent& e) {
+    return e.kind == HostEvent::Kind::Key || e.kind == HostEvent::Kind::ButtonDown;
+  });
+  take(scratch_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
 }
 
 void InputHub::beginPoll(bool ready) {

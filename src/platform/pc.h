@@ -1,8 +1,11 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error_trap.h"
 #include "platform/files.h"
+#include "platform/help_program.h"
 #include "platform/host.h"
 #include "platform/input_hub.h"
 #include "platform/keyboard.h"
@@ -28,6 +31,8 @@ class Pc {
   Keyboard keyboard;
   FileTable files;
   Launcher launcher;
+  // Where HELP looks for the program's own help program first.
+  std::vector<std::string> helpPrograms = InstalledHelpPrograms();
 
   // SCREEN n: opens the host's display for modes 12 and 0; an unavailable mode is an error.
   bool setMode(int mode);

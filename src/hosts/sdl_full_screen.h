@@ -1,0 +1,25 @@
+#pragma once
+#include <SDL.h>
+
+namespace pb::hosts {
+
+// F11's full screen. With a window manager the manager gives the window the desktop's whole
+// screen; on a bare X server nobody would, so the window itself moves over the whole screen
+// and comes back to where it was.
+class FullScreen {
+ public:
+  bool on() const { return on_; }
+  void toggle(SDL_Window* window);
+  void forget() { on_ = false; }
+
+ private:
+  bool on_ = false;
+  bool byHand_ = false;
+  SDL_Rect before_{};
+};
+
+// Whether a window manager that follows the desktop conventions looks after the window (true
+// wherever the display system is not X, whose compositors always do).
+bool WindowManagerRuns(SDL_Window* window);
+
+}  // namespace pb::hosts
