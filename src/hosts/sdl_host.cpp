@@ -11,8 +11,8 @@
 #include <string_view>
 
 #include "hosts/picture_scaling.h"
-#include "hosts/sdl_full_screen.h"
 #include "hosts/sdl_keys.h"
+#include "hosts/sdl_x11.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 
@@ -408,7 +408,7 @@ namespace pb::hosts {
 void SdlHost::setTitle(std::string_view title) {
   if (impl_->look.title == title) return;
   impl_->look.title = title;
-  if (impl_->window) SDL_SetWindowTitle(impl_->window, impl_->look.title.c_str());
+  if (impl_->window) SetWindowTitle(impl_->window, impl_->look.title);
 }
 
 std::string SdlHost::displayFailure() const {

@@ -1,4 +1,4 @@
-#include "hosts/sdl_full_screen.h"
+#include "hosts/sdl_x11.h"
 
 #include <SDL_syswm.h>
 
@@ -26,6 +26,21 @@ bool WindowManagerRuns(SDL_Window* window) {
 #else
   (void)window;
   return true;
+#endif
+}
+
+void SetWindowTitle(SDL_Window* window, const std::string& title) {
+  SDL_SetWindowTitle(window, title.c_str());
+#if defined(SDL_VIDEO_DRIVER_X11)
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
+  Display* display = info.info.x11.display;
+  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
+                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
+                  reinterpret_cast<const unsigned char*>(title.data()),
+                  static_cast<int>(title.size()));
+  XFlush(display);
 #endif
 }
 

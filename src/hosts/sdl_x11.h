@@ -1,6 +1,8 @@
 #pragma once
 #include <SDL.h>
 
+#include <string>
+
 namespace pb::hosts {
 
 // F11's full screen. With a window manager the manager gives the window the desktop's whole
@@ -17,6 +19,10 @@ class FullScreen {
   bool byHand_ = false;
   SDL_Rect before_{};
 };
+
+// The title for the desktop in UTF-8 whatever the locale: SDL gives up on X when the locale
+// cannot encode it (the C locale and an em dash).
+void SetWindowTitle(SDL_Window* window, const std::string& title);
 
 // Whether a window manager that follows the desktop conventions looks after the window (true
 // wherever the display system is not X, whose compositors always do).
