@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dialogs/file_dialog.h"
 #include "dialogs/help_screen.h"
 #include "support/routine.h"
 #include "support/story.h"
@@ -14,25 +15,6 @@ namespace {
 
 constexpr int kGroup4X = 608, kGroup4Y = 79;
 constexpr int kHelpX = 100, kHelpY = 268;
-
-// COMSPEC for one test: an interpreter that runs nothing stands for a missing help program
-// (the real one is built beside the test binary and would otherwise be found there).
-class ScopedComspec {
- public:
-  explicit ScopedComspec(const char* value) {
-    if (const char* old = std::getenv("COMSPEC")) old_ = old;
-    ::setenv("COMSPEC", value, 1);
-  }
-  ~ScopedComspec() {
-    if (old_)
-      ::setenv("COMSPEC", old_->c_str(), 1);
-    else
-      ::unsetenv("COMSPEC");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 std::vector<uint8_t> CanvasPixels(Story& s) {
   platform::ScreenBlock block;
@@ -75,20 +57,39 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_EQ(s.textAt(9, 68, 3), " 2 ");
 }
 
-TEST(HelpAction, AMissingHelpProgramStillRebuildsTheScreen) {
+TEST(HelpAction, AMissingHelpProgramIsReportedInTheDialog) {
+  {
+    Story s;  // nothing installed, no HELPME.EXE here
+    DrawSomethingThenHelp(s);
+    s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).press("x");
+    s.run();  // ends waiting for Esc
+    EXPECT_EQ(s.upperMessage(), messages::kNoHelpUpper);
+    EXPECT_EQ(s.lowerMessage(), messages::kNotFoundLower);
+  }
   Story s;
-  ScopedComspec nothing("/bin/true");
   DrawSomethingThenHelp(s);
   const std::vector<uint8_t> canvas = CanvasPixels(s);
+  // After Esc the dialog goes on: its CLOSE takes it away.
+  s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).press(key::kEsc);
+  s.click(360, 220).move(400, 400);
+  s.run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.st().rebuildingScreen, 0);
+  EXPECT_TRUE(s.st().pendingRecord.pending) << "nothing happened to the drawing";
+  EXPECT_EQ(CanvasPixels(s), canvas);
+}
 
+TEST(HelpAction, TheProgramsOwnHelpComesBeforeOneInTheCurrentDirectory) {
+  Story s;
+  InstallStubHelp(s);
+  s.writeFile("own-help", "#!/bin/sh\ntouch OWN_HELP_RAN\n");
+  std::filesystem::permissions(s.dir() / "own-help", std::filesystem::perms::owner_all);
+  s.pc().helpPrograms = {(s.dir() / "not-installed").string(), (s.dir() / "own-help").string()};
+  DrawSomethingThenHelp(s);
   s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).move(400, 400);
   s.run();
-
-  EXPECT_FALSE(s.ended());
+  EXPECT_TRUE(s.fileExists("OWN_HELP_RAN"));
   EXPECT_FALSE(s.fileExists("HELP_RAN"));
-  EXPECT_EQ(CanvasPixels(s), canvas);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
 }
 
 TEST(HelpAction, UndoAfterHelpKeepsThePictureAsItWas) {

@@ -21,11 +21,17 @@ constexpr int kLeft = 540, kTop = 147;
 constexpr int kLineTool = 1;
 constexpr int kCellWidth = 8, kCellHeight = 16;
 constexpr int kNameCells = 5;  // " LINE"
-constexpr int kSide = kAppIconSource;
+constexpr int kSide = 96;
+// Transparent room around the square, so that even at 16 pixels the pencil stays off the edges.
+constexpr int kMargin = (kAppIconSource - kSide) / 2;
 
 struct Source {
   std::array<uint32_t, kSide * kSide> argb{};
-  uint32_t at(int x, int y) const { return argb[y * kSide + x]; }
+  uint32_t at(int x, int y) const {
+    x -= kMargin;
+    y -= kMargin;
+    return x < 0 || y < 0 || x >= kSide || y >= kSide ? 0 : argb[y * kSide + x];
+  }
 };
 
 // The palette colours of the pencil; the black around it (everything black that the edges
@@ -78,16 +84,17 @@ double Overlap(int i, double from, double to) {
 AppIcon DrawAppIcon(int side) {
   const Source source = DrawPencil();
   AppIcon icon{side, std::vector<uint32_t>(static_cast<size_t>(side) * side)};
-  const double step = double(kSide) / side;
+  const double step = double(kAppIconSource) / side;
   for (int y = 0; y < side; ++y) {
     const double top = y * step, bottom = (y + 1) * step;
     for (int x = 0; x < side; ++x) {
       const double left = x * step, right = (x + 1) * step;
       // Colours weighted by their opacity, so transparent black does not darken the edges.
       double a = 0, r = 0, g = 0, b = 0;
-      for (int sy = static_cast<int>(top); sy < std::min<double>(kSide, std::ceil(bottom)); ++sy)
-        for (int sx = static_cast<int>(left); sx < std::min<double>(kSide, std::ceil(right));
-             ++sx) {
+      for (int sy = static_cast<int>(top); sy < std::min<double>(kAppIconSource, std::ceil(bottom));
+           ++sy)
+        for (int sx = static_cast<int>(left);
+             sx < std::min<double>(kAppIconSource, std::ceil(right)); ++sx) {
           const uint32_t c = source.at(sx, sy);
           const double weight = Overlap(sx, left, right) * Overlap(sy, top, bottom) * (c >> 24);
           a += weight;

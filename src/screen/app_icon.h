@@ -11,10 +11,10 @@ struct AppIcon {
   std::vector<uint32_t> argb;  // 0xAARRGGBB, row by row, not premultiplied
 };
 
-// The pencil as the screen shows it (kAppIconSource pixels a side), enlarged or reduced to
-// `side` by averaging the area each icon pixel covers: square pixels stay sharp with at most
-// one blended pixel at their edges.
+// The pencil as the screen shows it (96 pixels a side, in a transparent frame that makes
+// kAppIconSource), enlarged or reduced to `side` by averaging the area each icon pixel
+// covers: square pixels stay sharp with at most one blended pixel at their edges.
+inline constexpr int kAppIconSource = 108;
 AppIcon DrawAppIcon(int side);
-inline constexpr int kAppIconSource = 96;
 
 }  // namespace pb
