@@ -113,15 +113,44 @@ TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
   s.pc().setMode(12);
   Program program(s.pc());
   DrawHelpScreen(program);
+  // Every word is in the text font, headings too (the captions' stroke font is for captions).
+  EXPECT_EQ(s.textAt(2, 3, 25), "PLOTTERBENCH 1.0  -  HELP");
+  EXPECT_EQ(s.textAt(4, 3, 5), "TOOLS");
   EXPECT_EQ(s.textAt(5, 3, 29), "LINE      2 clicks: both ends");
   EXPECT_EQ(s.textAt(13, 3, 9), "COMMENT  ");
+  EXPECT_EQ(s.textAt(4, 43, 13), "MOUSE BUTTONS");
   EXPECT_EQ(s.textAt(5, 43, 11), "Left   canv");
-  EXPECT_EQ(s.textAt(12, 43, 6), "Arrows");
-  EXPECT_EQ(s.textAt(19, 3, 4), "OPEN");
-  EXPECT_EQ(s.textAt(25, 3, 4), "MAKE");
-  EXPECT_EQ(s.textAt(24, 43, 12), "BWCO_SYS.BW1");
+  EXPECT_EQ(s.textAt(24, 43, 8), "Drawings");
   EXPECT_EQ(s.pixel(6, 240), 7);  // the grey panel around it all
   if (const char* out = std::getenv("PB_HELP_PNG")) s.savePicture(out);
+}
+
+// The menu buttons show pictures: the help says which one opens which menu.
+TEST(HelpScreen, NamesThePictureOfEachMenu) {
+  Story s;
+  s.pc().setMode(12);
+  Program program(s.pc());
+  DrawHelpScreen(program);
+  const std::vector<std::pair<int, std::string>> menus = {
+      {19, "Triangle  OPEN"},    {20, "          GRAY"},  {21, "Disc      SAVE"},
+      {22, "          SAVE AS"}, {23, "Square    NEW"},   {24, "          EXIT"},
+      {25, "Cross     MAKE"},    {26, "          HELLO"}, {27, "          HELP"},
+  };
+  for (const auto& [row, text] : menus)
+    EXPECT_EQ(s.textAt(row, 3, static_cast<int>(text.size())), text) << row;
+}
+
+// Every key the program answers to is on the screen.
+TEST(HelpScreen, ListsEveryKey) {
+  Story s;
+  s.pc().setMode(12);
+  Program program(s.pc());
+  DrawHelpScreen(program);
+  std::string keys;
+  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 43, 11) + "|";
+  for (const char* key :
+       {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace", "F11", "Any key"})
+    EXPECT_NE(keys.find(std::string(key) + " "), std::string::npos) << key << " in " << keys;
 }
 
 TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {
