@@ -276,6 +276,30 @@ TEST_F(WindowStory, TheWindowStaysDrawnWhileHelpRuns) {
   EXPECT_TRUE(x_.running());
 }
 
+// Started from a menu there is no terminal to read a start-up message on: it comes in a
+// message box, and the program ends when the box is closed.
+TEST(StartUpOnTheDesktop, AFailureWithoutATerminalShowsAMessageBox) {
+  XSession x;
+  std::string reason;
+  if (!x.available(reason)) GTEST_SKIP() << "no real X display for window stories: " << reason;
+  std::string pattern = (fs::temp_directory_path() / "pb-window-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  fs::create_directory(dir / "BWCO_SYS.BW1");  // the working file cannot be created
+  ASSERT_TRUE(x.start(PB_BINARY_DIR "/plotterbench", dir));
+  bool shown = false;
+  for (int i = 0; i < 50 && !shown; ++i) {
+    shown = x.windowTitled("Plotterbench");
+    if (!shown) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(shown) << "no message box";
+  EXPECT_TRUE(x.running()) << "the program waits for the box to be closed";
+  x.keyToWindow("Plotterbench", "Return");
+  EXPECT_EQ(x.waitExit(10s), 1);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
 // F11 on a screen where the window opens at 2x (1280x960) and the whole screen shows 2.5x:
 // with a window manager, whose work full screen is, and on a bare X server, where the window
 // takes the screen itself.

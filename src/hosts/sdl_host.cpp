@@ -52,6 +52,15 @@ bool ShowsAPicture() {
   return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
+// The display that was asked for, for the reason of a failure.
+std::string WhichDisplay() {
+  std::string which;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name)) which += std::string(", ") + name + "=" + value;
+  return which.empty() ? " (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+                       : " (" + which.substr(2) + ")";
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
@@ -94,13 +103,12 @@ bool SdlHost::Impl::open() {
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    failure = std::string("the display system: ") + SDL_GetError();
+    failure = "cannot open a display: " + std::string(SDL_GetError()) + WhichDisplay();
     return false;
   }
   if (!ShowsAPicture()) {
-    failure = std::string("no display: only the video driver '") +
-              (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "") +
-              "' is available (DISPLAY or WAYLAND_DISPLAY not set?)";
+    failure = "cannot open a display: only SDL's '" + std::string(SDL_GetCurrentVideoDriver()) +
+              "' driver, which shows nothing, is available" + WhichDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
@@ -181,7 +189,7 @@ void SdlHost::Impl::close() {
 Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(), scaling);
+  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
 }
 
 void SdlHost::Impl::drawPicture(const Placement& where) {
@@ -231,7 +239,7 @@ void SdlHost::Impl::setPicture(const platform::Picture& picture) {
                               picture.width, picture.height);
   if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   SDL_SetWindowMinimumSize(window, kWidth, picture.height);
-  if (picture.height != pictureHeight && !userSized && !fullScreen.on()) {
+  if (picture.height != pictureHeight && !userSized && !fullScreen.on(window)) {
     // The 640x400 text screen gets a window of its own proportions at the same scale.
     SDL_SetWindowSize(window, static_cast<int>(kWidth * startScale),
                       static_cast<int>(picture.height * startScale));

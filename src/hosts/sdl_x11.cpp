@@ -45,7 +45,7 @@ void SetWindowTitle(SDL_Window* window, const std::string& title) {
 }
 
 void FullScreen::toggle(SDL_Window* window) {
-  if (!on_) {
+  if (!on(window)) {
     byHand_ = !WindowManagerRuns(window);
     if (byHand_) {
       SDL_Rect screen{};

@@ -10,9 +10,12 @@ namespace pb::hosts {
 // and comes back to where it was.
 class FullScreen {
  public:
-  bool on() const { return on_; }
+  // With a manager, as the window's flags say: the manager may also end full screen itself.
+  bool on(SDL_Window* window) const {
+    return byHand_ ? on_ : (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+  }
   void toggle(SDL_Window* window);
-  void forget() { on_ = false; }
+  void forget() { on_ = byHand_ = false; }
 
  private:
   bool on_ = false;

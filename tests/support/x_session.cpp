@@ -227,12 +227,17 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
   return out;
 }
 
-bool XSession::launch(const std::string& program, const std::filesystem::path& dir,
-                      const std::vector<std::string>& settings, const std::string& title) {
+bool XSession::start(const std::string& program, const std::filesystem::path& dir,
+                     const std::vector<std::string>& settings) {
   std::vector<std::string> env = EnvironmentWith(":" + std::to_string(display_));
   env.insert(env.end(), settings.begin(), settings.end());
   programPid_ = Spawn({program}, env, dir, -1);
-  if (programPid_ <= 0) return false;
+  return programPid_ > 0;
+}
+
+bool XSession::launch(const std::string& program, const std::filesystem::path& dir,
+                      const std::vector<std::string>& settings, const std::string& title) {
+  if (!start(program, dir, settings)) return false;
   for (int i = 0; i < 100; ++i) {
     std::string id = runTool({kXdotool, "search", "--name", "^" + title + "$"});
     std::istringstream ids(id);
@@ -299,11 +304,47 @@ std::string XSession::windowProperty(const std::string& name) {
   return out.find("not found") != std::string::npos ? "" : out;
 }
 
+namespace {
+
+// A window of the tree under `w` (frames of a window manager included) whose _NET_WM_NAME is
+// the title; 0 when there is none.
+Window FindTitled(Display* display, Window w, const std::string& title, int depth) {
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, w, name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                         &data) == Success &&
+      data)
+    found = std::string(reinterpret_cast<char*>(data), items) == title;
+  if (data) XFree(data);
+  if (found) return w;
+  if (depth == 0) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window match = 0;
+  if (XQueryTree(display, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !match; ++i)
+      match = FindTitled(display, children[i], title, depth - 1);
+    if (children) XFree(children);
+  }
+  return match;
+}
+
+}  // namespace
+
+// By the desktop's UTF-8 title: xdotool's search misses windows titled in UTF-8 alone (SDL's
+// message boxes).
 std::string XSession::findWindow(const std::string& title) {
-  std::istringstream ids(runTool({kXdotool, "search", "--name", "^" + title + "$"}));
-  std::string id;
-  ids >> id;
-  return id;
+  const std::string name = ":" + std::to_string(display_);
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return {};
+  const Window w = FindTitled(display, DefaultRootWindow(display), title, 3);
+  XCloseDisplay(display);
+  return w ? std::to_string(w) : "";
 }
 
 bool XSession::windowTitled(const std::string& title) {

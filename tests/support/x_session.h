@@ -32,6 +32,9 @@ class XSession {
   bool launch(const std::string& program, const std::filesystem::path& dir,
               const std::vector<std::string>& settings = {},
               const std::string& title = "Plotterbench");
+  // Only starts it (for a program whose window is not the usual one).
+  bool start(const std::string& program, const std::filesystem::path& dir,
+             const std::vector<std::string>& settings = {});
   pid_t pid() const { return programPid_; }
   bool running();
   // Waits for the program to end; returns its exit status, or -1 on time-out.
