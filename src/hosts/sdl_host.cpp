@@ -102,6 +102,7 @@ bool SdlHost::Impl::open() {
   // would multiply the program's memory. The environment can still ask for another driver.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  ReportXErrorsWithoutEnding();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = "cannot open a display: " + std::string(SDL_GetError()) + WhichDisplay();
     return false;

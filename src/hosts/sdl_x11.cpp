@@ -2,7 +2,25 @@
 
 #include <SDL_syswm.h>
 
+#include <cstdio>
+
 namespace pb::hosts {
+
+#if defined(SDL_VIDEO_DRIVER_X11)
+namespace {
+int ReportXError(Display*, XErrorEvent* error) {
+  std::fprintf(stderr, "plotterbench: X error %d (request %d) passed over\n", error->error_code,
+               error->request_code);
+  return 0;
+}
+}  // namespace
+#endif
+
+void ReportXErrorsWithoutEnding() {
+#if defined(SDL_VIDEO_DRIVER_X11)
+  XSetErrorHandler(ReportXError);
+#endif
+}
 
 bool WindowManagerRuns(SDL_Window* window) {
 #if defined(SDL_VIDEO_DRIVER_X11)

@@ -27,6 +27,12 @@ class FullScreen {
 // cannot encode it (the C locale and an em dash).
 void SetWindowTitle(SDL_Window* window, const std::string& title);
 
+// Xlib ends the whole program on any error it is not told to expect. One of SDL's requests can
+// reach the server only after its window is gone (when SDL closes its second connection at the
+// end), which would turn a clean exit into status 1: such errors are reported and passed over.
+// Installed before SDL starts, so that SDL puts it back when it stops.
+void ReportXErrorsWithoutEnding();
+
 // Whether a window manager that follows the desktop conventions looks after the window (true
 // wherever the display system is not X, whose compositors always do).
 bool WindowManagerRuns(SDL_Window* window);
