@@ -3,7 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <string>
+#include <vector>
 
 #include "support/env_setting.h"
 
@@ -69,6 +72,81 @@ TEST(PicturePlacement, TheEnvironmentPicksWholeMultiplesOnly) {
   }
   test::EnvSetting unset{"PLOTTERBENCH_SCALING", std::nullopt};
   EXPECT_EQ(ScalingFromEnvironment(), Scaling::Sharp);
+}
+
+// --- sharp scaling of the pixels themselves --------------------------------------------------
+
+constexpr uint32_t kColours[16] = {
+    0xFF000000, 0xFF0000AA, 0xFF00AA00, 0xFF00AAAA, 0xFFAA0000, 0xFFAA00AA, 0xFFAA5500, 0xFFAAAAAA,
+    0xFF555555, 0xFF5555FF, 0xFF55FF55, 0xFF55FFFF, 0xFFFF5555, 0xFFFF55FF, 0xFFFFFF55, 0xFFFFFFFF};
+
+struct Scaled {
+  int w, h;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * w + x]; }
+};
+
+Scaled Scale(const std::vector<uint8_t>& picture, int width, int height, const Placement& place) {
+  Scaled out{place.w, place.h, std::vector<uint32_t>(static_cast<size_t>(place.w) * place.h)};
+  SharpScaler scaler;
+  scaler.scale(picture.data(), width, height, kColours, place, out.pixels.data(), place.w * 4);
+  return out;
+}
+
+bool IsPaletteColour(uint32_t c) {
+  return std::find(std::begin(kColours), std::end(kColours), c) != std::end(kColours);
+}
+
+// Stripes 3 pixels wide in changing colours, across or down: every edge of the picture lies
+// between two areas of one colour.
+std::vector<uint8_t> Stripes(int width, int height, bool across) {
+  std::vector<uint8_t> picture(static_cast<size_t>(width) * height);
+  for (int y = 0; y < height; ++y)
+    for (int x = 0; x < width; ++x)
+      picture[y * width + x] = static_cast<uint8_t>(((across ? x : y) / 3 * 5) % 16);
+  return picture;
+}
+
+// The longest run of mixed (not palette) pixels along a row or a column.
+int WidestMix(const Scaled& out, bool alongRows) {
+  int widest = 0;
+  for (int line = 0; line < (alongRows ? out.h : out.w); ++line) {
+    int run = 0;
+    for (int i = 0; i < (alongRows ? out.w : out.h); ++i) {
+      const uint32_t c = alongRows ? out.at(i, line) : out.at(line, i);
+      run = IsPaletteColour(c) ? 0 : run + 1;
+      widest = std::max(widest, run);
+    }
+  }
+  return widest;
+}
+
+TEST(SharpScaler, AtMostOneMixedPixelAtEachEdge) {
+  for (const Placement& place : {Placement{0, 0, 1024, 768, 2}, Placement{0, 0, 1440, 1080, 3}})
+    for (bool across : {true, false}) {
+      const Scaled out = Scale(Stripes(640, 480, across), 640, 480, place);
+      EXPECT_EQ(WidestMix(out, across), 1) << place.w << (across ? " across" : " down");
+    }
+}
+
+TEST(SharpScaler, NoSinglePixelDropsOut) {
+  // One white pixel on black anywhere along a row: some shown pixel is mostly white.
+  for (int dot = 0; dot < 40; ++dot) {
+    std::vector<uint8_t> picture(64 * 48, 0);
+    picture[10 * 64 + dot] = 15;
+    const Scaled out = Scale(picture, 64, 48, Placement{0, 0, 102, 76, 2});  // 1.6x
+    uint32_t brightest = 0;
+    for (uint32_t c : out.pixels) brightest = std::max(brightest, c & 0xFF);
+    EXPECT_GE(brightest, 0xC0u) << "dot at " << dot;
+  }
+}
+
+TEST(SharpScaler, AWholeMultipleIsPlainRepetition) {
+  const std::vector<uint8_t> picture = Stripes(64, 48, true);
+  const Scaled out = Scale(picture, 64, 48, Placement{0, 0, 128, 96, 2});
+  for (int y = 0; y < 96; ++y)
+    for (int x = 0; x < 128; ++x)
+      ASSERT_EQ(out.at(x, y), kColours[picture[(y / 2) * 64 + x / 2]]) << x << "," << y;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <cstdint>
+#include <vector>
+
 namespace pb::hosts {
 
 // How the emulated screen's picture is scaled into a window or onto the whole screen.
@@ -32,5 +35,29 @@ struct Size {
 // from 2x up that fits; where 2x does not fit, as large as fits in the picture's proportions
 // (a whole multiple for Scaling::Whole), never smaller than 1x.
 Size StartWindowSize(int usableW, int usableH, int pictureW, int pictureH, Scaling scaling);
+
+// The picture (palette indexes, `colours` their 0xAARRGGBB values) at its shown size
+// `place.w` x `place.h`, as if enlarged by `place.upscale` and reduced from there with linear
+// filtering, in one pass: a pixel mixes two picture pixels (per direction) only where the edge
+// between them falls inside it. `out` holds place.w pixels a row, `pitch` bytes apart.
+class SharpScaler {
+ public:
+  void scale(const uint8_t* indexes, int width, int height, const uint32_t* colours,
+             const Placement& place, uint32_t* out, int pitch);
+
+ private:
+  // Along one direction, for each shown pixel: the picture pixel, and the weight (0..256) of
+  // the next one.
+  struct Step {
+    int from;
+    int weight;
+  };
+  static void plan(std::vector<Step>& steps, int size, int shown, int upscale);
+  void scaleRow(const uint8_t* row, const uint32_t* colours, std::vector<uint32_t>& out) const;
+
+  std::vector<Step> across_, down_;
+  std::vector<uint32_t> upper_, lower_;
+  int planned_[4] = {};
+};
 
 }  // namespace pb::hosts

@@ -4,6 +4,7 @@
 
 #include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -24,6 +25,13 @@ using Kind = HostEvent::Kind;
 namespace {
 
 constexpr int kWidth = 640, kGraphicsHeight = 480;
+
+// The palette as the window shows it, opaque.
+constexpr std::array<uint32_t, 16> kColours = [] {
+  std::array<uint32_t, 16> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | platform::kPalette[i];
+  return colours;
+}();
 
 // SIGTERM asks the window to close like its close button does. A signal handler may only
 // set a flag; the event loop turns it into a close request (waits are bounded, so it is seen
@@ -69,11 +77,15 @@ struct SdlHost::Impl {
   std::string failure;  // why the display could not be opened
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // The last picture presented, as palette indexes; shown through one of two textures: at
+  // its own size for whole multiples, or sharply scaled to the size it is shown at.
+  std::vector<uint8_t> indexes;
   SDL_Texture* texture = nullptr;
-  // The picture enlarged by a whole multiple, reduced from there with linear filtering.
-  SDL_Texture* enlarged = nullptr;
-  int enlargedBy = 0;
-  bool enlargedStale = true;
+  bool textureStale = true;
+  SDL_Texture* scaled = nullptr;
+  int scaledW = 0, scaledH = 0;
+  bool scaledStale = true;
+  SharpScaler scaler;
   FullScreen fullScreen;
   int pictureHeight = kGraphicsHeight;
   double startScale = 1;
@@ -89,6 +101,8 @@ struct SdlHost::Impl {
   void redraw();
   void toggleFullScreen();
   void setPicture(const platform::Picture& picture);
+  void fillTexture();
+  bool fillScaled(const Placement& where);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
   void takeSignals(std::vector<HostEvent>& out);
@@ -160,24 +174,27 @@ void SdlHost::Impl::fitToDesktop() {
   int top = 0, left = 0, bottom = 0, right = 0;
   if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
   SDL_PumpEvents();
-  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) top = left = 0;
-  Size size = StartWindowSize(usable.w - left - right, usable.h - top - bottom, kWidth,
-                              kGraphicsHeight, scaling);
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+  const Size size = StartWindowSize(roomW, roomH, kWidth, kGraphicsHeight, scaling);
   startScale = double(size.w) / kWidth;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
-  if (w == size.w && h == size.h) return;
+  if (w == size.w && h == size.h && top == 0) return;
   SDL_SetWindowSize(window, size.w, size.h);
-  SDL_SetWindowPosition(window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
+  // Centred with its frame, so that the title bar stays on the screen.
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, roomW - size.w) / 2,
+                        usable.y + top + std::max(0, roomH - size.h) / 2);
 }
 
 void SdlHost::Impl::close() {
-  if (enlarged) SDL_DestroyTexture(enlarged);
+  if (scaled) SDL_DestroyTexture(scaled);
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  enlarged = nullptr;
-  enlargedBy = 0;
+  scaled = nullptr;
+  scaledW = scaledH = 0;
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
@@ -193,27 +210,48 @@ Placement SdlHost::Impl::placement() const {
   return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
 }
 
+void SdlHost::Impl::fillTexture() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!textureStale || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  for (int row = 0; row < pictureHeight; ++row) {
+    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
+    const uint8_t* from = indexes.data() + static_cast<size_t>(row) * kWidth;
+    for (int column = 0; column < kWidth; ++column) line[column] = kColours[from[column] & 15];
+  }
+  SDL_UnlockTexture(texture);
+  textureStale = false;
+}
+
+bool SdlHost::Impl::fillScaled(const Placement& where) {
+  if (!scaled || scaledW != where.w || scaledH != where.h) {
+    if (scaled) SDL_DestroyTexture(scaled);
+    scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               where.w, where.h);
+    scaledW = where.w;
+    scaledH = where.h;
+    scaledStale = true;
+  }
+  if (!scaled) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (scaledStale && SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0) {
+    scaler.scale(indexes.data(), kWidth, pictureHeight, kColours.data(), where,
+                 static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(scaled);
+    scaledStale = false;
+  }
+  return !scaledStale;
+}
+
 void SdlHost::Impl::drawPicture(const Placement& where) {
   const SDL_Rect shown{where.x, where.y, where.w, where.h};
-  if (where.upscale > 0 && enlargedBy != where.upscale) {
-    if (enlarged) SDL_DestroyTexture(enlarged);
-    enlarged = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                 kWidth * where.upscale, pictureHeight * where.upscale);
-    if (enlarged) SDL_SetTextureScaleMode(enlarged, SDL_ScaleModeLinear);
-    enlargedBy = where.upscale;
-    enlargedStale = true;
-  }
-  if (where.upscale == 0 || !enlarged) {  // without a render target: plain nearest pixels
-    SDL_RenderCopy(renderer, texture, nullptr, &shown);
+  if (where.upscale > 0 && fillScaled(where)) {
+    SDL_RenderCopy(renderer, scaled, nullptr, &shown);
     return;
   }
-  if (enlargedStale) {
-    SDL_SetRenderTarget(renderer, enlarged);
-    SDL_RenderCopy(renderer, texture, nullptr, nullptr);
-    SDL_SetRenderTarget(renderer, nullptr);
-    enlargedStale = false;
-  }
-  SDL_RenderCopy(renderer, enlarged, nullptr, &shown);
+  fillTexture();  // whole multiples, or plain nearest pixels if the scaled one cannot be had
+  SDL_RenderCopy(renderer, texture, nullptr, &shown);
 }
 
 void SdlHost::Impl::redraw() {
@@ -230,12 +268,10 @@ void SdlHost::Impl::toggleFullScreen() {
 }
 
 void SdlHost::Impl::setPicture(const platform::Picture& picture) {
-  enlargedStale = true;
+  indexes.assign(picture.indexes, picture.indexes + static_cast<size_t>(kWidth) * picture.height);
+  textureStale = scaledStale = true;
   if (texture && picture.height == pictureHeight) return;
   if (texture) SDL_DestroyTexture(texture);
-  if (enlarged) SDL_DestroyTexture(enlarged);
-  enlarged = nullptr;
-  enlargedBy = 0;
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               picture.width, picture.height);
   if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
@@ -349,18 +385,8 @@ bool SdlHost::hasPointingDevice() {
 
 void SdlHost::present(const platform::Picture& picture) {
   if (!impl_->renderer || !picture.indexes) return;
+  if (picture.width != kWidth) return;
   impl_->setPicture(picture);
-  if (!impl_->texture) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(impl_->texture, nullptr, &pixels, &pitch) != 0) return;
-  for (int row = 0; row < picture.height; ++row) {
-    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
-    const uint8_t* from = picture.indexes + row * picture.width;
-    for (int column = 0; column < picture.width; ++column)
-      line[column] = 0xFF000000u | platform::kPalette[from[column] & 15];
-  }
-  SDL_UnlockTexture(impl_->texture);
   impl_->redraw();
 }
 
