@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "core/program.h"
+#include "model/program.h"
 #include "platform/host.h"
 #include "platform/pc.h"
 

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 
-#include "core/program.h"
 #include "drawing/canvas_tools.h"
 #include "hosts/scripted_host.h"
+#include "model/program.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"
 
@@ -18,11 +18,10 @@ struct Bench {
     dir = std::filesystem::temp_directory_path() / "pb-canvas-bench";
     std::filesystem::create_directories(dir);
     pc.setMode(12);
-    pc.files.open((dir / pb::kWorkingFileName).string(), pb::platform::FileTable::Mode::Output,
-                  pb::kWorkingFile);
+    pc.working.create((dir / pb::kWorkingFileName).string());
   }
   ~Bench() {
-    pc.files.closeAll();
+    pc.working.close();
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
   }

@@ -3,8 +3,8 @@
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
-#include "core/main_loop.h"
 #include "drawing/canvas_tools.h"
+#include "loops/main_loop.h"
 #include "screen/panels.h"
 #include "screen/tool_window.h"
 

@@ -86,24 +86,13 @@ void CheckProgram(std::string_view program) {
 
 }  // namespace
 
-std::string Export(const char* name, RecordReading reading) {
-  fuzz::FuzzProgram f;
-  platform::FileTable& files = f.pc.files;
-  if (!files.open("FUZZ.DRW", platform::FileTable::Mode::Input, kDrawingFile) ||
-      !files.open(name, platform::FileTable::Mode::Output, kBasicFile))
-    std::abort();
-  if (!WriteBasicProgram(f.p, reading)) fuzz::Violated("writing to a good disk succeeds");
-  files.close(kDrawingFile);
-  files.close(kBasicFile);
-  return fuzz::ReadFile(name);
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDirectory scratch;
   fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
-  const std::string program = Export(kBasicFileName, RecordReading::CanonicalInPlace);
+  const std::string program =
+      fuzz::Export("FUZZ.DRW", kBasicFileName, RecordReading::CanonicalInPlace);
   CheckProgram(program);
-  if (Export("GENERAL.BAS", RecordReading::General) != program)
+  if (fuzz::Export("FUZZ.DRW", "GENERAL.BAS", RecordReading::General) != program)
     fuzz::Violated("records copied in place give what reading them field by field gives");
   return 0;
 }

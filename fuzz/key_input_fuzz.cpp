@@ -13,10 +13,10 @@
 #include <cstring>
 #include <vector>
 
-#include "core/startup.h"
+#include "loops/startup.h"
+#include "model/layout.h"
 #include "screen/comment_entry.h"
 #include "screen/file_name_entry.h"
-#include "screen/layout.h"
 #include "support/fuzz_program.h"
 
 using namespace pb;

@@ -1,7 +1,7 @@
 // A drawing file of any bytes, replayed onto a cleared screen as Open does: the replay ends,
 // and nothing is drawn outside the canvas.
 #include "drawing/load_drawing.h"
-#include "screen/layout.h"
+#include "model/layout.h"
 #include "support/fuzz_program.h"
 
 using namespace pb;

@@ -99,11 +99,10 @@ TEST(ExitScreen, ShowsTheFarewellBoxCellByCell) {
 TEST(ExitScreen, ClosesTheWorkingFileAndLeavesItOnDisk) {
   Story s;
   PrepareScreen(s);
-  s.pc().files.writeText(2, "ps, 20 , 20 , 15 ");
-  s.pc().files.writeLineEnd(2);
+  s.pc().working.append("ps, 20 , 20 , 15 \r\n");
   s.press("x");
   ASSERT_EQ(RunRoutine(s, ShowExitScreen), Ended::ProgramEnded);
-  EXPECT_FALSE(s.pc().files.isOpen(2));
+  EXPECT_FALSE(s.pc().working.isOpen());
   EXPECT_EQ(s.workingFile(), "ps, 20 , 20 , 15 \r\n");
 }
 

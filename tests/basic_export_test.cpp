@@ -212,7 +212,8 @@ TEST(Make, WritesReadyBasAndReportsIt) {
   EXPECT_EQ(s.st().currentFileName, kNoName);
   EXPECT_EQ(s.st().fileOpFlag, 0);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(Listing(s.dir()), (std::set<std::string>{"BWCO_SYS.BW1", "HOUSE.DRW", "READY.BAS"}));
+  EXPECT_EQ(Listing(s.dir()),
+            (std::set<std::string>{"BWCO_SYS.BW1", "BWCO_SYS.LCK", "HOUSE.DRW", "READY.BAS"}));
 }
 
 TEST(Make, ConvertingMessageNamesTheFileInUpperCase) {
@@ -266,7 +267,7 @@ TEST_P(MakeCancels, LeavesReadyBasAloneAndShowsTheIdleMessages) {
   s.run();
   EXPECT_EQ(s.file("READY.BAS"), "OLD\r\n");
   ExpectIdleAfterMake(s);
-  EXPECT_EQ(Listing(s.dir()), (std::set<std::string>{"BWCO_SYS.BW1", "READY.BAS"}));
+  EXPECT_EQ(Listing(s.dir()), (std::set<std::string>{"BWCO_SYS.BW1", "BWCO_SYS.LCK", "READY.BAS"}));
 }
 
 std::vector<std::string> Keys(std::string_view typed, std::vector<std::string> then) {

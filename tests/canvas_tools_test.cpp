@@ -4,8 +4,8 @@
 
 #include <vector>
 
-#include "drawing/record_format.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "model/record_format.h"
 #include "support/screen_looks.h"
 #include "support/story.h"
 

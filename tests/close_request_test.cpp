@@ -3,8 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "core/main_loop.h"
 #include "dialogs/file_dialog.h"
+#include "loops/main_loop.h"
 #include "support/routine.h"
 #include "support/story.h"
 
@@ -18,11 +18,11 @@ std::vector<uint8_t> Pixels(Story& s) {
 
 // --- the request on its own ------------------------------------------------------------------
 
+// Nothing is left to lose: the program ends at once, without waiting for a key.
 TEST(CloseRequest, WithoutUnsavedChangesEndsThroughTheExitScreen) {
   Story s;
   PrepareScreen(s);
   s.pc().hub.requestClose();
-  s.press("x");
   ASSERT_EQ(RunRoutine(s, HandleCloseRequest), Ended::ProgramEnded);
   EXPECT_EQ(s.pc().screen.textCellChar(2, 9), 201);
   EXPECT_FALSE(s.pc().hub.closeRequested());

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "hosts/scripted_host.h"
-#include "screen/layout.h"
+#include "model/layout.h"
 #include "support/screen_looks.h"
 #include "support/story.h"
 

@@ -13,8 +13,8 @@
 
 #include <gtest/gtest.h>
 
+#include "model/layout.h"
 #include "platform/palette.h"
-#include "screen/layout.h"
 #include "support/export_samples.h"
 #include "support/story.h"
 
@@ -143,6 +143,55 @@ TEST(Converter, EmptyDrawingGivesTheHeader) {
   EXPECT_EQ(r.out, BasicHeader());
 }
 
+// --- BASIC read back into a drawing ------------------------------------------------------------
+
+TEST(Converter, DrawingGivesBackWhatBasicWasGiven) {
+  ScratchDir dir;
+  WriteFile(dir.path / "ODD.DRW", kEveryKindDrawing);
+  ASSERT_EQ(RunConverter(dir.path, "basic ODD.DRW").status, 0);
+
+  // Without OUT: the program's name without .BAS, beside it.
+  const Result named = RunConverter(dir.path, "drawing READY.BAS");
+  EXPECT_EQ(named.status, 0) << named.err;
+  EXPECT_EQ(named.out + named.err, "");
+  EXPECT_EQ(ReadFile(dir.path / "READY"), kEveryKindDrawing);
+
+  const Result piped = RunConverter(dir.path, "drawing READY.BAS -");
+  EXPECT_EQ(piped.status, 0) << piped.err;
+  EXPECT_EQ(piped.out, kEveryKindDrawing);
+
+  fs::create_directory(dir.path / "sub");
+  fs::rename(dir.path / "READY.BAS", dir.path / "sub" / "house.bas");
+  WriteFile(dir.path / "sub" / "house", "OLD");
+  const Result replacing = RunConverter(dir.path, "drawing sub/house.bas");
+  EXPECT_EQ(replacing.status, 0) << replacing.err;
+  EXPECT_EQ(ReadFile(dir.path / "sub" / "house"), kEveryKindDrawing);
+  EXPECT_EQ(Listing(dir.path),
+            (std::set<std::string>{"ODD.DRW", "READY", "sub", "sub/house", "sub/house.bas"}));
+}
+
+TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
+  ScratchDir dir;
+  WriteFile(dir.path / "P.BAS", "SCREEN 12\r\nPSET (1,2),3\r\nPSET (1,2),16\r\nCLS\x1b[2J\n");
+  WriteFile(dir.path / "P", "OLD");
+  const Result refused = RunConverter(dir.path, "drawing P.BAS");
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_EQ(refused.err, "plotterbench-convert: P.BAS:3: a colour outside 0..15: PSET (1,2),16\n");
+  EXPECT_EQ(refused.out, "");
+  EXPECT_EQ(ReadFile(dir.path / "P"), "OLD");
+  EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"P", "P.BAS"}));
+
+  // The terminal sees no control characters of the file.
+  const Result skipped = RunConverter(dir.path, "drawing --skip P.BAS OUT");
+  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.err,
+            "plotterbench-convert: warning: left out P.BAS:3: a colour outside 0..15: "
+            "PSET (1,2),16\n"
+            "plotterbench-convert: warning: left out P.BAS:4: not a statement MAKE writes: "
+            "CLS?[2J\n");
+  EXPECT_EQ(ReadFile(dir.path / "OUT"), "ps, 1 , 2 , 3 \r\n");
+}
+
 // --- previews against the program's own screen ----------------------------------------------
 
 struct PreviewCase {
@@ -201,6 +250,8 @@ TEST(Converter, HelpAndVersion) {
   EXPECT_NE(help.out.find("plotterbench-convert basic DRAWING [OUT]"), std::string::npos);
   EXPECT_NE(help.out.find("plotterbench-convert png DRAWING OUT.png [--gray] [--screen]"),
             std::string::npos);
+  EXPECT_NE(help.out.find("plotterbench-convert drawing PROGRAM.BAS [OUT] [--skip]"),
+            std::string::npos);
   EXPECT_EQ(help.err, "");
   const Result version = RunConverter(dir.path, "--version");
   EXPECT_EQ(version.status, 0);
@@ -220,6 +271,7 @@ class ConverterError : public ::testing::TestWithParam<ErrorCase> {};
 TEST_P(ConverterError, OneLineOnStandardErrorAndNoOutputFile) {
   ScratchDir dir;
   WriteFile(dir.path / "A.DRW", kWorkedDrawing);
+  WriteFile(dir.path / "E.BAS", "");
   fs::create_directory(dir.path / "DIR");
   const std::set<std::string> before = Listing(dir.path);
   const Result r = RunConverter(dir.path, GetParam().args);
@@ -239,6 +291,24 @@ INSTANTIATE_TEST_SUITE_P(
                   "basic takes DRAWING and at most one OUT (try --help)"},
         ErrorCase{"BasicUnknownOption", "basic A.DRW --fast", 2,
                   "unknown option '--fast' (try --help)"},
+        ErrorCase{"DrawingWithoutProgram", "drawing --skip", 2,
+                  "drawing needs a PROGRAM (try --help)"},
+        ErrorCase{"DrawingWithTooMuch", "drawing A.BAS B C", 2,
+                  "drawing takes PROGRAM and at most one OUT (try --help)"},
+        ErrorCase{"DrawingUnknownOption", "drawing A.BAS --keep", 2,
+                  "unknown option '--keep' (try --help)"},
+        ErrorCase{"DrawingOutNeeded", "drawing A.DRW", 2,
+                  "drawing needs OUT for a PROGRAM not named *.BAS (try --help)"},
+        ErrorCase{"MissingProgram", "drawing NONE.BAS", 1, "cannot read 'NONE.BAS': no such file"},
+        ErrorCase{"ProgramIsADirectory", "drawing DIR OUT", 1, "cannot read 'DIR': is a directory"},
+        ErrorCase{"DrawingOverItsProgram", "drawing A.DRW ./A.DRW", 1,
+                  "cannot write './A.DRW': it is the file being read"},
+        ErrorCase{"DrawingIntoAMissingDirectory", "drawing E.BAS NODIR/OUT", 1,
+                  "cannot write 'NODIR/OUT': No such file or directory"},
+        ErrorCase{"BasicOverItsDrawing", "basic A.DRW A.DRW", 1,
+                  "cannot write 'A.DRW': it is the file being read"},
+        ErrorCase{"PngOverItsDrawing", "png A.DRW A.DRW", 1,
+                  "cannot write 'A.DRW': it is the file being read"},
         ErrorCase{"PngWithoutOut", "png A.DRW", 2, "png needs DRAWING and OUT.png (try --help)"},
         ErrorCase{"PngUnknownOption", "png A.DRW P.PNG --grey", 2,
                   "unknown option '--grey' (try --help)"},

@@ -39,6 +39,39 @@ TEST(DocsExample, ReadyBasIsWhatTheConverterWrites) {
       << "regenerate with: plotterbench-convert basic docs/example/HOUSE docs/example/READY.BAS";
 }
 
+TEST(DocsExample, ReadyBasReadsBackIntoTheDrawing) {
+  TempDir dir;
+  ASSERT_EQ(RunConverter("drawing " + Arg(kExample / "READY.BAS") + " HOUSE"), 0);
+  EXPECT_EQ(TempDir::read("HOUSE"), TempDir::read((kExample / "HOUSE").string()));
+}
+
+// The README's edit of READY.BAS: each statement it changes is there, and the edited program
+// reads back with the new values.
+TEST(DocsExample, ReadmeEditOfReadyBasReadsBack) {
+  const std::string readme = TempDir::read(PB_SOURCE_DIR "/README.md");
+  std::string program = TempDir::read((kExample / "READY.BAS").string());
+  std::istringstream lines(readme);
+  int edits = 0;
+  for (std::string line; std::getline(lines, line);) {
+    const size_t arrow = line.find("  ->  ");
+    if (!line.starts_with("    #   ") || arrow == std::string::npos) continue;
+    std::string before = line.substr(8, arrow - 8);
+    before.erase(before.find_last_not_of(' ') + 1);
+    const size_t at = program.find("\r\n" + before);
+    ASSERT_NE(at, std::string::npos) << "READY.BAS has no line " << before;
+    const size_t end = program.find("\r\n", at + 2);
+    program.replace(at + 2, end - at - 2, line.substr(arrow + 6));
+    ++edits;
+  }
+  EXPECT_EQ(edits, 2);
+  TempDir dir;
+  TempDir::write("HOUSE.BAS", program);
+  ASSERT_EQ(RunConverter("drawing HOUSE.BAS"), 0);
+  const std::string drawing = TempDir::read("HOUSE");
+  EXPECT_NE(drawing.find("\r\nc, 440 , 85 , 45 , 14 \r\n"), std::string::npos);
+  EXPECT_NE(drawing.find("\r\nlbf, 150 , 310 , 195 , 380 , 1 \r\n"), std::string::npos);
+}
+
 TEST(DocsExample, PictureIsWhatTheConverterDraws) {
   TempDir dir;
   ASSERT_EQ(RunConverter("png " + Arg(kExample / "HOUSE") + " house.png --screen"), 0);

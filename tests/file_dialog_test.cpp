@@ -319,8 +319,8 @@ TEST(FileDialog, SaveAsCreatesTheNewFileEmpty) {
   EXPECT_EQ(s.file("NEW.PB"), "");
 }
 
-// Save As onto the drawing's own file is the plain Save, under any spelling: the file is
-// appended to, never cut first, and the caller is told to do nothing more.
+// Save As onto the drawing's own file is the plain Save, under any spelling: the file is never
+// cut first, and the caller is told to save instead.
 class SaveAsOntoCurrentFile : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
@@ -328,9 +328,6 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
   PrepareScreen(s);
   s.writeFile("CURRENT.PB", kRecord);
   std::filesystem::create_symlink("CURRENT.PB", s.dir() / "LINKED.PB");
-  const std::string second = "c, 100 , 100 , 20 , 4 \r\n";
-  s.pc().files.writeText(2, second.substr(0, second.size() - 2));
-  s.pc().files.writeLineEnd(2);
   DrawFileDialog(s.program());
   ProgramState& st = s.st();
   st.menuGroup = 2;
@@ -340,9 +337,12 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
   st.enteredFileName = GetParam();
   st.fileOpFlag = 1;
 
-  ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), Ended::Returned);
+  Confirmed confirmed = Confirmed::AsAsked;
+  ASSERT_EQ(RunRoutine(s, [&](Program& p) { confirmed = ConfirmFileOperation(p); }),
+            Ended::Returned);
+  EXPECT_EQ(confirmed, Confirmed::PlainSaveInstead);
   EXPECT_EQ(st.fileOpFlag, 1);
-  EXPECT_EQ(s.file("CURRENT.PB"), kRecord + second);
+  EXPECT_EQ(s.file("CURRENT.PB"), kRecord);
   EXPECT_NE(s.upperMessage(), messages::kExistsUpper);
 }
 

@@ -262,55 +262,36 @@ TEST(FaultyTarget, SaveOntoACurrentFileTurnedDirectoryKeepsTheWorkInTheWorkingFi
       });
 }
 
-// The working file is emptied by opening it again at every save. When it cannot be opened
-// again, the records already saved must not be saved twice, and what is drawn afterwards must
-// not vanish.
-TEST(FaultyTarget, AWorkingFileThatCannotBeEmptiedLosesNothingAndDoublesNothing) {
+// The working file is emptied through the program's own handle: made read-only behind its
+// back, it still empties at a save, so nothing is saved twice and nothing drawn later is lost.
+TEST(FaultyTarget, AReadOnlyWorkingFileLosesNothingAndDoublesNothing) {
   RUN_IN_CHILD(true, [] {
-    PlayPastMessage(
-        [](Story& s, FileMenu& menu) {
-          s.writeFile("X", kDrawing);
-          menu.open("X");
-          DrawLine(s);
-          DrawSecondLine(s);
-          s.run();
-          fs::permissions(s.dir() / kWorkingFileName, fs::perms::owner_read);
-          menu.save();
-        },
-        [](Story& s) {
-          EXPECT_NE(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
-          EXPECT_EQ(s.file("X"), kDrawing);
-        },
-        [](Story& s, FileMenu& menu) {
-          menu.close();
-          DrawThirdLine(s);
-          s.run();
-          fs::permissions(s.dir() / kWorkingFileName,
-                          fs::perms::owner_read | fs::perms::owner_write);
-          menu.save();
-          s.run();
-          EXPECT_EQ(s.file("X"), kDrawing + kLine + kSecondLine + kThirdLine);
-          EXPECT_EQ(s.workingFile(), "");
-          EXPECT_FALSE(s.ended());
-        });
-  });
-}
-
-// Emptying through the handle: what was written and what was still buffered both go, and the
-// next write starts the file again, in either output mode.
-TEST(EmptyInPlace, CutsTheFileAndTheBufferAndWritesFromTheStart) {
-  for (auto mode : {platform::FileTable::Mode::Output, platform::FileTable::Mode::Append}) {
     Story s;
-    platform::FileTable& files = s.pc().files;
-    ASSERT_TRUE(files.open("W", mode, kWorkingFile));
-    files.writeText(kWorkingFile, "first\r\n");
-    files.flush(kWorkingFile);
-    files.writeText(kWorkingFile, "buffered\r\n");
-    EXPECT_TRUE(files.empty(kWorkingFile));
-    files.writeText(kWorkingFile, "next\r\n");
-    files.close(kWorkingFile);
-    EXPECT_EQ(s.file("W"), "next\r\n");
-  }
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("X", kDrawing);
+    menu.open("X");
+    DrawLine(s);
+    DrawSecondLine(s);
+    s.run();
+    fs::permissions(s.dir() / kWorkingFileName, fs::perms::owner_read);
+    menu.save();
+    s.run();
+    EXPECT_EQ(s.upperMessage().substr(0, 19), " FILE IS SAVED NOW!");
+    EXPECT_EQ(s.file("X"), kDrawing + kLine + kSecondLine);
+    EXPECT_EQ(s.workingFile(), "");
+    menu.close();
+    DrawThirdLine(s);
+    DrawLine(s);
+    s.run();
+    const std::string drawnAfter = s.workingFile();
+    EXPECT_FALSE(drawnAfter.empty()) << "the read-only file still takes the records";
+    menu.save();
+    s.run();
+    EXPECT_EQ(s.file("X").find(kDrawing + kLine + kSecondLine + drawnAfter), 0u);
+    EXPECT_EQ(s.workingFile(), "");
+    EXPECT_FALSE(s.ended());
+  });
 }
 
 // New and Open empty the working file as well; made read-only since start-up, it must still

@@ -267,6 +267,7 @@ TEST_F(InstallTest, ConverterManPageMatchesItsUsage) {
   ASSERT_EQ(page.status, 0) << page.output;
   EXPECT_EQ(LongOptions(page.output), LongOptions(usage.output));
   for (const char* synopsis : {"plotterbench-convert basic DRAWING [OUT]",
+                               "plotterbench-convert drawing PROGRAM.BAS [OUT] [--skip]",
                                "plotterbench-convert png DRAWING OUT.png [--gray] [--screen]"}) {
     EXPECT_NE(usage.output.find(synopsis), std::string::npos) << synopsis;
     EXPECT_NE(page.output.find(synopsis), std::string::npos) << synopsis;

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "screen/layout.h"
+#include "model/layout.h"
 #include "screen/panels.h"
 #include "support/png_compare.h"
 #include "support/story.h"

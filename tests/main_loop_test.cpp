@@ -1,11 +1,11 @@
-#include "core/main_loop.h"
+#include "loops/main_loop.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "core/pointer_cross.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "screen/pointer_cross.h"
 #include "support/screen_looks.h"
 #include "support/story.h"
 

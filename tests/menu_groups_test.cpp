@@ -1,4 +1,5 @@
-#include "drawing/menu_groups.h"
+#include "dialogs/menu_groups.h"
+#include "loops/main_loop.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "core/pointer_cross.h"
+#include "screen/pointer_cross.h"
 
 #include <gtest/gtest.h>
 
@@ -201,13 +201,9 @@ TEST_F(PointerCrossTest, SpaceClicksOnlyOnTheCanvas) {
   for (Case c : {Case{15, 15, true}, Case{520, 465, true}, Case{14, 100, false},
                  Case{521, 100, false}, Case{100, 466, false}, Case{600, 400, false}}) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
-    s.st().pointsToGo = 2;
-    s.st().firstPointSet = false;
     PlaceAt(c.x, c.y);
     s.pc().hub.keys().push_back(key::kSpace);
-    ReadKeyboardCursor(p());
-    EXPECT_EQ(s.st().pointsToGo, c.clicks ? 1 : 2);
-    EXPECT_EQ(s.st().firstPointSet, c.clicks);
+    EXPECT_EQ(ReadKeyboardCursor(p()), c.clicks);
   }
 }
 

@@ -1,4 +1,4 @@
-#include "drawing/record_format.h"
+#include "model/record_format.h"
 
 #include <gtest/gtest.h>
 

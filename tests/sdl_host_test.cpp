@@ -164,17 +164,6 @@ TEST_F(SdlHostTest, WarpIsSeenAtTheNextPoll) {
   EXPECT_EQ(std::pair(events.front().x, events.front().y), std::pair(10, 470));
 }
 
-TEST_F(SdlHostTest, TerminationSignalBecomesACloseRequest) {
-  ASSERT_TRUE(host.openDisplay()) << SDL_GetError();
-  poll();
-  std::raise(SIGTERM);
-  std::vector<HostEvent> events;
-  host.waitEvents(events, 100);
-  ASSERT_EQ(events.size(), 1u);
-  EXPECT_EQ(events[0].kind, Kind::CloseRequest);
-  host.closeDisplay();
-}
-
 TEST_F(SdlHostTest, TextScreenPictureCanFollowTheGraphicsOne) {
   ASSERT_TRUE(host.openDisplay()) << SDL_GetError();
   std::vector<uint8_t> pixels(640 * 480, 15);

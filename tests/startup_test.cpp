@@ -9,7 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "core/startup.h"
+#include "loops/startup.h"
+#include "model/error_handlers.h"
+#include "platform/folder_lock.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -48,6 +50,7 @@ TEST(StartUp, NoDisplayIsTheMissingVgaCaseAndLeavesTheWorkingFileEmpty) {
   EXPECT_EQ(s.host().failureReason, "the scripted display is switched off");
   EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
   EXPECT_EQ(s.workingFile(), "") << "emptied before the screen was touched";
+  EXPECT_EQ(s.file("RESCUE1.BW1"), "l, 1 , 2 , 3 , 4 , 15 \r\n") << "the earlier run's work";
   EXPECT_EQ(s.pc().screen.mode(), Screen::kLaunchMode);
 }
 
@@ -69,7 +72,7 @@ TEST(StartUp, ReachesTheMainLoopWithThePointerConfinedToTheScreen) {
   ASSERT_FALSE(s.ended());
   EXPECT_TRUE(s.host().displayOpen);
   EXPECT_EQ(s.pc().screen.mode(), 12);
-  EXPECT_TRUE(s.pc().files.isOpen(2));
+  EXPECT_TRUE(s.pc().working.isOpen());
   EXPECT_EQ(s.host().terminal, "");
   MouseDriver& mouse = s.pc().mouse;
   mouse.regs[platform::kAX] = 4;
@@ -82,17 +85,18 @@ TEST(StartUp, ReachesTheMainLoopWithThePointerConfinedToTheScreen) {
   EXPECT_EQ(mouse.regs[platform::kDX], 0);
 }
 
-TEST(StartUp, AFailureInTheMainLoopIsStillTheMissingVgaCase) {
+// Once the working screen is up a drawing can be on the canvas: no fault ends the program.
+TEST(StartUp, AFailureInTheMainLoopIsFlaggedAndTheProgramGoesOn) {
   Story s;
   s.startWorking();
   ASSERT_FALSE(s.ended());
-  try {
-    s.pc().trap.fail();
-    ADD_FAILURE() << "the handler ends the program";
-  } catch (const platform::ProgramEnd& end) {
-    EXPECT_EQ(end.status, 1);
-  }
-  EXPECT_EQ(s.host().terminal, kMissingVga) << "readable after the window has closed";
+  s.st().fileOpFlag = 0;
+  s.pc().trap.fail();
+  EXPECT_EQ(s.st().fileOpFlag, 1);
+  EXPECT_EQ(s.host().terminal, "");
+  s.click(100, 100).click(200, 200).run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.st().pendingRecord.pending, true);
 }
 
 TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
@@ -104,14 +108,14 @@ TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
   EXPECT_FALSE(s.pc().files.readLine(1, kept));  // file 1 is not open
   EXPECT_EQ(s.st().fileOpFlag, 1);
   EXPECT_EQ(kept, "kept");
-  EXPECT_TRUE(s.pc().files.isOpen(2));
+  EXPECT_TRUE(s.pc().working.isOpen());
 }
 
 TEST(StartUp, RunPlotterbenchClosesEverythingAndReturnsTheStatus) {
   Story s;
   s.host().pointingDevice = false;
   EXPECT_EQ(RunPlotterbench(s.pc()), 1);
-  EXPECT_FALSE(s.pc().files.isOpen(2));
+  EXPECT_FALSE(s.pc().working.isOpen());
   EXPECT_FALSE(s.pc().trap.hasHandler());
   EXPECT_EQ(s.host().terminal, kNoMouse);
 }
@@ -170,12 +174,27 @@ TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
   test::TempDir::write("BWCO_SYS.BW1", "c, 100 , 100 , 20 , 4 \r\n");
   RunResult run = RunExecutable({"DRAWING.BW", "--help"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, kMissingVga);
+  EXPECT_EQ(run.out, kMissingVga + "The last run's unsaved work is kept in RESCUE1.BW1.\n");
   EXPECT_EQ(run.err.rfind("plotterbench: ", 0), 0u) << "the display system's answer follows";
   EXPECT_NE(run.err.find("display"), std::string::npos) << run.err;
   EXPECT_TRUE(std::filesystem::exists("BWCO_SYS.BW1"));
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
+  EXPECT_EQ(test::TempDir::read("RESCUE1.BW1"), "c, 100 , 100 , 20 , 4 \r\n");
   EXPECT_FALSE(std::filesystem::exists("DRAWING.BW"));
+}
+
+// The lock is taken before anything else, so the second program needs no display to say why.
+TEST(StartUpExecutable, ASecondCopyInTheFolderChangesNothingAndEndsWithStatusOne) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  platform::FolderLock firstCopy;
+  ASSERT_EQ(firstCopy.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
+  test::TempDir::write("BWCO_SYS.BW1", "c, 100 , 100 , 20 , 4 \r\n");
+  RunResult run = RunExecutable({});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out, "\nERROR: Plotterbench is already running in this folder.\n");
+  EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "c, 100 , 100 , 20 , 4 \r\n");
+  EXPECT_FALSE(std::filesystem::exists("RESCUE1.BW1"));
 }
 
 TEST(StartUpExecutable, WithoutADisplayOrADriverNamedItIsStillTheVgaMessage) {
@@ -199,7 +218,8 @@ TEST(StartUpExecutable, ReadOnlyDirectoryGivesTheWriteProtectMessage) {
     GTEST_SKIP() << "the user nobody cannot run the executable here";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, kWriteProtected);
-  EXPECT_NE(run.err.find("cannot create 'BWCO_SYS.BW1' in "), std::string::npos) << run.err;
+  // The first file it cannot create there is the folder's lock.
+  EXPECT_NE(run.err.find("cannot create 'BWCO_SYS.LCK' in "), std::string::npos) << run.err;
   EXPECT_NE(run.err.find(": Permission denied"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1"));
 }

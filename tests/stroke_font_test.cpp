@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/stroke_font.h"
+#include "screen/stroke_font.h"
 #include "support/story.h"
 
 namespace pb {

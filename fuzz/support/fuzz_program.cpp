@@ -1,4 +1,5 @@
 #include "support/fuzz_program.h"
+#include "model/error_handlers.h"
 
 #include <unistd.h>
 
@@ -8,7 +9,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/startup.h"
+#include "loops/startup.h"
 
 namespace pb::fuzz {
 
@@ -73,6 +74,18 @@ std::string ReadFile(const char* name) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
+}
+
+std::string Export(const char* drawing, const char* program, RecordReading reading) {
+  FuzzProgram f;
+  platform::FileTable& files = f.pc.files;
+  if (!files.open(drawing, platform::FileTable::Mode::Input, kDrawingFile) ||
+      !files.open(program, platform::FileTable::Mode::Output, kBasicFile))
+    std::abort();
+  if (!WriteBasicProgram(f.p, reading)) Violated("writing to a good disk succeeds");
+  files.close(kDrawingFile);
+  files.close(kBasicFile);
+  return ReadFile(program);
 }
 
 void Violated(const char* property) {

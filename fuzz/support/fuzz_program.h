@@ -5,8 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "export/basic_export.h"
 #include "hosts/scripted_host.h"
+#include "model/program.h"
 #include "platform/pc.h"
 
 namespace pb::fuzz {
@@ -39,6 +40,11 @@ struct FuzzProgram {
 std::string_view AsText(const uint8_t* data, size_t size);
 void WriteFile(const char* name, std::string_view bytes);
 std::string ReadFile(const char* name);
+
+// The BASIC program the export writes for a drawing file, under the name given, on a fresh
+// program; a failed write is a broken property.
+std::string Export(const char* drawing, const char* program,
+                   RecordReading reading = RecordReading::CanonicalInPlace);
 
 // Stops the run as a crash: the property named did not hold for this input.
 [[noreturn]] void Violated(const char* property);

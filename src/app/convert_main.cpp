@@ -1,30 +1,38 @@
-// plotterbench-convert: batch conversion and previews of drawing files, with the program's own
-// reader, export and replay code.
+// plotterbench-convert: batch conversion and previews of drawing files, and BASIC programs read
+// back into drawings, with the program's own reader, export and replay code.
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "core/program.h"
-#include "core/startup.h"
 #include "drawing/load_drawing.h"
 #include "export/basic_export.h"
-#include "export/output_file.h"
+#include "export/basic_reader.h"
 #include "hosts/scripted_host.h"
+#include "loops/startup.h"
+#include "model/error_handlers.h"
+#include "model/layout.h"
+#include "model/program.h"
+#include "platform/file_system.h"
 #include "platform/pc.h"
 #include "platform/png_writer.h"
-#include "screen/layout.h"
+#include "platform/replace_file.h"
 #include "screen/panels.h"
 
 namespace {
 
 using namespace pb;
+using platform::CreateFileBeside;
 using platform::FileTable;
+using platform::RemoveQuietly;
+using platform::ReplaceWith;
 
 constexpr std::string_view kName = "plotterbench-convert";
 constexpr std::string_view kVersion = "1.0.0";
@@ -32,11 +40,16 @@ constexpr int kFailed = 1, kUsageError = 2;
 
 constexpr std::string_view kUsage =
     "usage: plotterbench-convert basic DRAWING [OUT]\n"
+    "       plotterbench-convert drawing PROGRAM.BAS [OUT] [--skip]\n"
     "       plotterbench-convert png DRAWING OUT.png [--gray] [--screen]\n"
     "       plotterbench-convert --help | --version\n"
     "\n"
     "basic   writes the BASIC program MAKE writes (OUT defaults to READY.BAS in the\n"
     "        current directory; - writes to standard output)\n"
+    "drawing reads a program of the statements MAKE writes (edited by hand, too) and\n"
+    "        writes the drawing file it stands for (OUT defaults to PROGRAM without .BAS;\n"
+    "        - writes to standard output); a line it cannot read stops it\n"
+    "        --skip    leave such lines out, with a warning for each\n"
     "png     replays the drawing as OPEN does and writes the canvas (506x451) as a PNG\n"
     "        --gray    replay as GRAY does\n"
     "        --screen  write the whole 640x480 working screen\n";
@@ -64,15 +77,18 @@ struct Machine {
   Machine() { SelectFlagErrorAndContinue(p); }
 };
 
-void OpenDrawing(Machine& m, const std::string& name) {
-  if (m.pc.files.open(name, FileTable::Mode::Input, kDrawingFile)) return;
+Failure CannotRead(const std::string& name) {
   std::error_code ec;
   std::string reason = "cannot be read";
   if (!std::filesystem::exists(name, ec))
     reason = "no such file";
   else if (std::filesystem::is_directory(name, ec))
     reason = "is a directory";
-  throw Failure{kFailed, "cannot read " + Quoted(name) + ": " + reason};
+  return {kFailed, "cannot read " + Quoted(name) + ": " + reason};
+}
+
+void OpenDrawing(Machine& m, const std::string& name) {
+  if (!m.pc.files.open(name, FileTable::Mode::Input, kDrawingFile)) throw CannotRead(name);
 }
 
 Failure CannotWrite(const std::string& name, int reason) {
@@ -95,6 +111,12 @@ void Publish(const std::string& temporary, const std::string& out, bool toStdout
   if (!ReplaceWith(temporary, out)) throw CannotWrite(out, errno);
 }
 
+// Writing over the file being read would lose it when the output is made of other things.
+void RefuseToOverwrite(const std::string& input, const std::string& out) {
+  if (out != "-" && platform::SameFile(input, out))
+    throw Failure{kFailed, "cannot write " + Quoted(out) + ": it is the file being read"};
+}
+
 std::string TemporaryFor(const std::string& out, bool toStdout) {
   const std::string beside =
       toStdout ? (std::filesystem::temp_directory_path() / "plotterbench-convert.bas").string()
@@ -108,6 +130,7 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   const bool toStdout = out == "-";
   Machine m;
   OpenDrawing(m, drawing);
+  RefuseToOverwrite(drawing, out);
   const std::string temporary = TemporaryFor(out, toStdout);
   const bool written =
       m.pc.files.open(temporary, FileTable::Mode::Output, kBasicFile) && WriteBasicProgram(m.p);
@@ -119,6 +142,53 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   Publish(temporary, out, toStdout);
 }
 
+std::string ReadWholeFile(const std::string& name) {
+  std::error_code ec;
+  if (std::filesystem::is_directory(name, ec)) throw CannotRead(name);
+  std::ifstream in(name, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.is_open() || in.bad()) throw CannotRead(name);
+  return bytes;
+}
+
+// "READY.BAS:12: a colour outside 0..15: LINE ...", control characters shown as "?" so that a
+// damaged file cannot steer the terminal, and a line beyond any statement's length cut short
+// (a file without LFs is one line).
+std::string Describe(const std::string& program, const RefusedLine& line) {
+  constexpr size_t kLongestShown = 80;
+  std::string statement = line.statement.substr(0, kLongestShown);
+  if (line.statement.size() > kLongestShown) statement += "...";
+  for (char& c : statement)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return program + ":" + std::to_string(line.number) + ": " + std::string(line.reason) + ": " +
+         statement;
+}
+
+void ConvertToDrawing(const std::string& program, const std::string& out, bool skip) {
+  const std::string text = ReadWholeFile(program);
+  RefuseToOverwrite(program, out);
+  const DrawingFromBasic drawing = ReadBasicProgram(text);
+  if (!drawing.refused.empty() && !skip)
+    throw Failure{kFailed, Describe(program, drawing.refused.front())};
+  for (const RefusedLine& line : drawing.refused)
+    std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
+  if (out == "-") {
+    std::cout.write(drawing.records.data(), static_cast<std::streamsize>(drawing.records.size()));
+    std::cout.flush();
+    if (!std::cout) throw Failure{kFailed, "cannot write to standard output"};
+    return;
+  }
+  const std::string temporary = TemporaryFor(out, false);
+  std::ofstream file(temporary, std::ios::binary);
+  file.write(drawing.records.data(), static_cast<std::streamsize>(drawing.records.size()));
+  file.close();
+  if (!file) {
+    RemoveQuietly(temporary);
+    throw CannotWrite(out, 0);
+  }
+  Publish(temporary, out, false);
+}
+
 struct PngOptions {
   bool gray = false;
   bool wholeScreen = false;
@@ -127,6 +197,7 @@ struct PngOptions {
 void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions options) {
   Machine m;
   OpenDrawing(m, drawing);
+  RefuseToOverwrite(drawing, out);
   m.pc.setMode(12);
   if (options.wholeScreen) {
     m.host.key("\r");  // the key the title screen waits for
@@ -158,6 +229,33 @@ void RunBasic(const std::vector<std::string>& args) {
   if (args.empty()) throw UsageError("basic needs a DRAWING");
   if (args.size() > 2) throw UsageError("basic takes DRAWING and at most one OUT");
   ConvertToBasic(args[0], args.size() == 2 ? args[1] : kBasicFileName);
+}
+
+// The program's name without its .BAS, in any case; "" when it has none.
+std::string DrawingNameFor(const std::string& program) {
+  const std::string name = std::filesystem::path(program).filename().string();
+  if (name.size() <= 4) return {};
+  std::string extension = name.substr(name.size() - 4);
+  for (char& c : extension) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  return extension == ".BAS" ? program.substr(0, program.size() - 4) : std::string{};
+}
+
+void RunDrawing(const std::vector<std::string>& args) {
+  bool skip = false;
+  std::vector<std::string> names;
+  for (const std::string& a : args) {
+    if (a == "--skip")
+      skip = true;
+    else if (a.size() > 1 && a[0] == '-')
+      throw UsageError("unknown option " + Quoted(a));
+    else
+      names.push_back(a);
+  }
+  if (names.empty()) throw UsageError("drawing needs a PROGRAM");
+  if (names.size() > 2) throw UsageError("drawing takes PROGRAM and at most one OUT");
+  std::string out = names.size() == 2 ? names[1] : DrawingNameFor(names[0]);
+  if (out.empty()) throw UsageError("drawing needs OUT for a PROGRAM not named *.BAS");
+  ConvertToDrawing(names[0], out, skip);
 }
 
 void RunPng(const std::vector<std::string>& args) {
@@ -193,6 +291,8 @@ int Run(const std::vector<std::string>& args) {
   }
   if (command == "basic")
     RunBasic(rest);
+  else if (command == "drawing")
+    RunDrawing(rest);
   else if (command == "png")
     RunPng(rest);
   else

@@ -2,7 +2,7 @@
 #include <string_view>
 
 #include "app/window_look.h"
-#include "core/startup.h"
+#include "loops/startup.h"
 #include "platform/pc.h"
 
 namespace {

@@ -1,8 +1,8 @@
 #pragma once
 #include <string>
 
+#include "app/app_icon.h"
 #include "hosts/sdl_host.h"
-#include "screen/app_icon.h"
 
 namespace pb {
 

@@ -5,11 +5,11 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/stroke_font.h"
+#include "model/layout.h"
 #include "platform/cp437.h"
 #include "platform/error_trap.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 
@@ -123,8 +123,12 @@ std::string FarewellBoxText(const Program& p) {
   return text;
 }
 
-void ShowExitScreen(Program& p) {
-  p.pc.files.close(kWorkingFile);
+namespace {
+
+[[noreturn]] void LeaveThroughExitScreen(Program& p, bool waitForKey) {
+  // The user leaves on purpose: what the working file holds is not rescued at the next start.
+  p.pc.working.close();
+  p.pc.folderLock.markEnded();
   p.pc.setMode(0);
   p.screen().cls();
   DrawFarewellBox(p);
@@ -135,11 +139,21 @@ void ShowExitScreen(Program& p) {
   p.screen().newLine();
 
   // Any key ends it; so does the window's close button, as nothing is left to lose.
-  while (p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
+  while (waitForKey && p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
   }
   // The window closes now; the terminal the program was started from keeps the farewell.
   if (isatty(STDOUT_FILENO)) p.pc.writeTerminal(FarewellBoxText(p));
   throw platform::ProgramEnd{0};
+}
+
+}  // namespace
+
+void ShowExitScreen(Program& p) {
+  LeaveThroughExitScreen(p, true);
+}
+
+void CloseThroughExitScreen(Program& p) {
+  LeaveThroughExitScreen(p, false);
 }
 
 }  // namespace pb

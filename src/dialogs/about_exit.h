@@ -2,7 +2,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "model/program.h"
 
 namespace pb {
 
@@ -22,6 +22,9 @@ void ShowAboutBox(Program& p);
 // Closes the working file, shows the farewell box in text mode, waits for a key and ends the
 // program (throws ProgramEnd with status 0).
 [[noreturn]] void ShowExitScreen(Program& p);
+// The same without waiting for a key, for a window that is closing: the farewell box still
+// reaches the terminal.
+[[noreturn]] void CloseThroughExitScreen(Program& p);
 // The farewell box as the text screen shows it (rows 2..9), in UTF-8 for a terminal.
 std::string FarewellBoxText(const Program& p);
 

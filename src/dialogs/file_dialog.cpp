@@ -1,14 +1,13 @@
 #include "dialogs/file_dialog.h"
 
-#include "core/startup.h"
 #include "dialogs/about_exit.h"
-#include "dialogs/stroke_font.h"
-#include "drawing/save_drawing.h"
+#include "model/error_handlers.h"
+#include "model/layout.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "screen/clear_area.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 
@@ -17,30 +16,9 @@ namespace {
 using platform::FileTable;
 constexpr char kEnter = 13, kEsc = 27;
 
-// Every message covers the one before it completely.
-static_assert(messages::kIdleUpper.size() == 49 && messages::kIdleLower.size() == 49);
-static_assert(messages::kNotSavedUpper.size() == 48 && messages::kNotSavedLower.size() == 48);
-static_assert(messages::kNotFoundUpper.size() == 49 && messages::kNotFoundLower.size() == 49);
-static_assert(messages::kExistsUpper.size() == 49 && messages::kExistsLower.size() == 49);
-static_assert(messages::kBadNameUpper.size() == 49 && messages::kBadNameLower.size() == 49);
-static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
-
 // Left buttons span x 73..137; the click that started the operation tells which one it was.
 bool LeftButtonClicked(const Program& p) {
   return p.st.pointerX < 137;
-}
-
-void ShowMessageLine(Program& p, int row, std::string_view text, int colour) {
-  auto& screen = p.screen();
-  screen.locate(row, kMessageColumn, false);
-  screen.color(colour);
-  screen.print(text);
-  screen.newLine();
-}
-
-void ShowMessages(Program& p, std::string_view upper, std::string_view lower) {
-  ShowUpperMessage(p, upper);
-  ShowLowerMessage(p, lower);
 }
 
 // The message well: its sunken panel, then two black rows above the text cells so the black
@@ -51,16 +29,15 @@ void DrawMessageWell(Program& p, const Rect& well, int blackTop) {
 }
 
 // The existence probe and creation of the Save As target (entered with fileOpFlag 1).
-void ConfirmSaveAsTarget(Program& p) {
+Confirmed ConfirmSaveAsTarget(Program& p) {
   auto& st = p.st;
-  if (st.enteredFileName == kNoName) return;
+  if (st.enteredFileName == kNoName) return Confirmed::AsAsked;
   if (st.enteredFileName == st.currentFileName ||
       (st.currentFileName != kNoName &&
        platform::SameFile(st.enteredFileName, st.currentFileName))) {
     // Onto the drawing's own file, under any spelling: a plain Save, never a cut first.
-    SaveDrawing(p);
     st.fileOpFlag = 1;
-    return;
+    return Confirmed::PlainSaveInstead;
   }
   FileTable& files = p.pc.files;
   st.fileOpFlag = 0;
@@ -69,12 +46,13 @@ void ConfirmSaveAsTarget(Program& p) {
   files.close(kDrawingFile);
   if (st.fileOpFlag == 0) {
     ShowMessages(p, messages::kExistsUpper, messages::kExistsLower);
+    p.pc.keyboard.discardTypedAhead();
     for (;;) {
       std::string key = WaitForOneKey(p);
       if (key == "Y" || key == "y") break;
       if (key.size() == 1 && key[0] == kEsc) {
         st.fileOpFlag = 1;
-        return;
+        return Confirmed::AsAsked;
       }
     }
   }
@@ -83,43 +61,17 @@ void ConfirmSaveAsTarget(Program& p) {
   if (st.fileOpFlag == 1) {
     files.close(kDrawingFile);
     ShowErrorAndWaitForEsc(p, messages::kBadNameUpper, messages::kBadNameLower);
-    return;
+    return Confirmed::AsAsked;
   }
   files.close(kDrawingFile);
+  return Confirmed::AsAsked;
 }
 
 }  // namespace
 
-void ShowUpperMessage(Program& p, std::string_view text, int colour) {
-  ShowMessageLine(p, kUpperMessageRow, text, colour);
-}
-
-void ShowLowerMessage(Program& p, std::string_view text, int colour) {
-  ShowMessageLine(p, kLowerMessageRow, text, colour);
-}
-
-void ShowIdleMessages(Program& p) {
-  ShowMessages(p, messages::kIdleUpper, messages::kIdleLower);
-}
-
-void WaitForEsc(Program& p) {
-  while (p.pc.keyboard.inkey() != std::string(1, kEsc)) {
-  }
-}
-
-void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower) {
-  ShowMessages(p, upper, lower);
-  WaitForEsc(p);
-}
-
-std::string WaitForOneKey(Program& p) {
-  std::string key(1, p.pc.keyboard.waitKey());
-  if (key[0] == '\0') key += p.pc.keyboard.waitKey();  // the scan code belongs to the key
-  return key;
-}
-
 bool ConfirmUnsavedChanges(Program& p) {
   ShowMessages(p, messages::kNotSavedUpper, messages::kNotSavedLower);
+  p.pc.keyboard.discardTypedAhead();
   for (;;) {
     std::string key = WaitForOneKey(p);
     if (key.size() != 1) continue;
@@ -167,7 +119,7 @@ void OpenInputFile(Program& p) {
   ShowErrorAndWaitForEsc(p, messages::kNotFoundUpper, messages::kNotFoundLower);
 }
 
-void ConfirmFileOperation(Program& p) {
+Confirmed ConfirmFileOperation(Program& p) {
   auto& st = p.st;
   const bool newOrExitGroup = st.menuGroup == 3;
   if ((st.menuGroup == 1 || newOrExitGroup) && st.lastClickX != 0) {
@@ -175,14 +127,14 @@ void ConfirmFileOperation(Program& p) {
     if (st.menuGroup == 1) {
       if (!goOn) {
         st.fileOpFlag = 1;
-        return;
+        return Confirmed::AsAsked;
       }
     } else if (!goOn) {
       st.fileOpFlag = 0;  // the warning stays on the message lines
-      return;
+      return Confirmed::AsAsked;
     } else if (LeftButtonClicked(p)) {
       st.fileOpFlag = 1;  // New
-      return;
+      return Confirmed::AsAsked;
     } else {
       p.screen().cls();
       ShowExitScreen(p);
@@ -191,25 +143,24 @@ void ConfirmFileOperation(Program& p) {
   switch (st.menuGroup) {
     case 1:
       OpenInputFile(p);
-      return;
+      return Confirmed::AsAsked;
     case 2:
-      ConfirmSaveAsTarget(p);
-      return;
+      return ConfirmSaveAsTarget(p);
     case 3:
       if (LeftButtonClicked(p)) {
         st.fileOpFlag = 1;
-        return;
+        return Confirmed::AsAsked;
       }
       break;
     case 4:
       if (LeftButtonClicked(p)) {
         if (st.enteredFileName == kNoName) {
           st.fileOpFlag = 1;
-          return;
+          return Confirmed::AsAsked;
         }
         OpenInputFile(p);
         p.pc.files.close(kDrawingFile);
-        return;
+        return Confirmed::AsAsked;
       }
       break;
   }

@@ -2,60 +2,24 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "model/program.h"
+#include "screen/message_lines.h"
 
 namespace pb {
 
 void DrawFileDialog(Program& p);
-void ConfirmFileOperation(Program& p);
+// What the caller does after ConfirmFileOperation besides reading fileOpFlag: Save As given
+// the drawing's own file is a plain Save.
+enum class Confirmed { AsAsked, PlainSaveInstead };
+Confirmed ConfirmFileOperation(Program& p);
 void OpenInputFile(Program& p);
-
-// The dialog's two message lines: row 9 and row 11 from column 10, cursor hidden, text in the
-// colour given, followed by a line end.
-void ShowUpperMessage(Program& p, std::string_view text, int colour = 11);
-void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
-// " CHOOSE YOUR OPTION..." / " PRESS CLOSE BUTTON..." (49 characters each).
-void ShowIdleMessages(Program& p);
-// Polls the keyboard until Esc arrives; other keys are read and dropped.
-void WaitForEsc(Program& p);
-// An error on the two message lines, acknowledged with Esc only.
-void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower);
 
 // A grey button with its red ring: the panel (left,top)-(left+64,top+34), a black outline three
 // pixels outside it, and the ring between them painted red from (seedX, top-2).
 void DrawRingedButton(Program& p, int16_t left, int16_t top, int16_t seedX);
 // Takes the dialog off the screen: its area cleared, then dialogUnderlay put back.
 void RemoveFileDialog(Program& p);
-// Waits for one whole key without echo: one character, or "\0" + scan code for an extended key.
-std::string WaitForOneKey(Program& p);
 // The unsaved-changes warning: true for Enter (go on), false for Esc (back); other keys ignored.
 bool ConfirmUnsavedChanges(Program& p);
-
-namespace messages {
-inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";
-inline constexpr std::string_view kIdleLower = " PRESS CLOSE BUTTON TO QUIT YOUR OPERATION.      ";
-inline constexpr std::string_view kNotSavedUpper =
-    " WARNING: ACTIVE FILE IS NOT SAVED.             ";
-inline constexpr std::string_view kNotSavedLower =
-    " ENTER = CONTINUE              ESC = OOPS! BACK ";
-inline constexpr std::string_view kNotFoundUpper =
-    " ERROR: FILE NOT FOUND. CHECK FILENAME.          ";
-inline constexpr std::string_view kNotFoundLower =
-    " PRESS ESC TO CONTINUE...                        ";
-inline constexpr std::string_view kNoHelpUpper =
-    " ERROR: HELP PROGRAM NOT FOUND.                  ";
-inline constexpr std::string_view kExistsUpper =
-    " WARNING: FILE ALREADY EXISTS. OVERWRITE?        ";
-inline constexpr std::string_view kExistsLower =
-    " < OK! OVERWRITE = Y > < OOPS! NO = ESC >        ";
-inline constexpr std::string_view kBadNameUpper =
-    " ERROR: BAD FILE NAME.                           ";
-inline constexpr std::string_view kBadNameLower =
-    " PRESS ESC KEY TO CONTINUE...                    ";
-inline constexpr std::string_view kFileNamePrompt =
-    " FILE NAME :                                     ";
-inline constexpr std::string_view kFileNameHint =
-    " <FILE NAME> + ENTER                 ESC = QUIT ";
-}  // namespace messages
 
 }  // namespace pb

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/layout.h"
 #include "platform/error_trap.h"
-#include "screen/layout.h"
 #include "screen/panels.h"
 
 namespace pb {

@@ -2,10 +2,11 @@
 
 #include <cmath>
 
-#include "core/pointer_cross.h"
-#include "drawing/record_format.h"
+#include "dialogs/file_dialog.h"
+#include "model/layout.h"
+#include "model/record_format.h"
 #include "screen/comment_entry.h"
-#include "screen/layout.h"
+#include "screen/pointer_cross.h"
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 
@@ -54,7 +55,7 @@ void DrawParallelogram(Program& p) {
 
 void CompletePrimitive(Program& p) {
   ProgramState& st = p.st;
-  FlushPendingRecord(p);
+  if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
   ErasePointer(p);  // neither the snapshot nor the drawing may hold the cross
   TakeCanvasSnapshot(p);
   ClipToCanvas(p);
@@ -145,17 +146,40 @@ void DrawRecord(Program& p, std::string_view kind) {
   }
 }
 
-void FlushPendingRecord(Program& p) {
+bool FlushPendingRecord(Program& p) {
   PendingRecord& record = p.st.pendingRecord;
-  if (!record.pending) return;
-  std::string line = drawing::FormatRecord(record);
-  if (!line.empty()) {
-    platform::FileTable& files = p.pc.files;
-    files.writeText(kWorkingFile, line);
-    files.writeLineEnd(kWorkingFile);
-    files.flush(kWorkingFile);  // on disk at once: a crash loses at most the pending record
+  platform::WorkingFile& working = p.pc.working;
+  bool onDisk = true;
+  if (record.pending) {
+    record.pending = false;
+    std::string line = drawing::FormatRecord(record);
+    // On disk at once: a crash loses at most the pending record.
+    if (!line.empty()) onDisk = working.append(line.append("\r\n"));
   }
-  record.pending = false;
+  if (onDisk && !working.onDisk()) onDisk = working.sync();  // records an earlier write left
+  if (onDisk) p.st.workingFileFaultShown = false;
+  return onDisk;
+}
+
+void ReportWorkingFileFault(Program& p, bool dialogOpen) {
+  if (p.st.workingFileFaultShown) return;
+  p.st.workingFileFaultShown = true;
+  if (!dialogOpen) {
+    ErasePointer(p);
+    DrawFileDialog(p);
+  }
+  ShowErrorAndWaitForEsc(p, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
+  if (dialogOpen) {
+    ShowIdleMessages(p);
+  } else {
+    RemoveFileDialog(p);
+    SaveUnderPointer(p);
+  }
+}
+
+void ForgetWorkingRecords(Program& p) {
+  p.pc.working.clear();
+  p.st.workingFileFaultShown = false;
 }
 
 void UndoLastOperation(Program& p) {

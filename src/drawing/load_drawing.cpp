@@ -4,12 +4,12 @@
 #include <cstdint>
 #include <string>
 
-#include "core/pointer_cross.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
-#include "drawing/record_format.h"
+#include "model/record_format.h"
 #include "platform/file_system.h"
 #include "screen/file_name_entry.h"
+#include "screen/pointer_cross.h"
 #include "screen/tool_window.h"
 
 namespace pb {
@@ -83,10 +83,10 @@ void ForgetWorkingFileName(ProgramState& st) {
     st.enteredFileName = kNoName;
 }
 
-bool OpenedWorkingFile(platform::FileTable& files) {
+bool OpenedWorkingFile(platform::Pc& pc) {
   uint64_t device = 0, inode = 0, workingDevice = 0, workingInode = 0;
-  return files.identity(kDrawingFile, device, inode) &&
-         files.identity(kWorkingFile, workingDevice, workingInode) && device == workingDevice &&
+  return pc.files.identity(kDrawingFile, device, inode) &&
+         pc.working.identity(workingDevice, workingInode) && device == workingDevice &&
          inode == workingInode;
 }
 
@@ -109,7 +109,7 @@ bool OpenDrawingToLoad(Program& p) {
       st.fileOpFlag = 0;
       continue;
     }
-    if (OpenedWorkingFile(p.pc.files)) {
+    if (OpenedWorkingFile(p.pc)) {
       p.pc.files.close(kDrawingFile);  // reached the working file after all: never load it
       break;
     }
@@ -168,7 +168,7 @@ void LoadDrawing(Program& p) {
   }
   UnclipCanvas(p);
   p.pc.files.close(kDrawingFile);
-  drawing::EmptyWorkingFile(p.pc.files);
+  ForgetWorkingRecords(p);
   TakeCanvasSnapshot(p);
   SaveUnderPointer(p);
 

@@ -5,14 +5,14 @@
 #include <string>
 #include <string_view>
 
-#include "core/pointer_cross.h"
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
-#include "drawing/record_format.h"
+#include "model/layout.h"
+#include "model/record_format.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "screen/file_name_entry.h"
-#include "screen/layout.h"
+#include "screen/pointer_cross.h"
 
 namespace pb {
 
@@ -98,12 +98,19 @@ SaveOutcome CopyLines(platform::FileTable& files, int from, int to) {
   return SaveOutcome::Saved;
 }
 
-// Copies a file by name onto file 1, through file 2.
+// Copies the drawing file by name onto file 1, through file 2.
 SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
-  if (!files.open(name, Mode::Input, kWorkingFile)) return SaveOutcome::ReadFailed;
-  SaveOutcome outcome = CopyLines(files, kWorkingFile, kDrawingFile);
-  files.close(kWorkingFile);
+  if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
+  SaveOutcome outcome = CopyLines(files, kReadBackFile, kDrawingFile);
+  files.close(kReadBackFile);
   return outcome;
+}
+
+// The records drawn since the last save, as the working file holds them. They come from
+// memory, which holds them also when the disk would not take them.
+SaveOutcome WriteWorkingRecords(Program& p) {
+  return p.pc.files.writeText(kDrawingFile, p.pc.working.records()) ? SaveOutcome::Saved
+                                                                    : SaveOutcome::WriteFailed;
 }
 
 // Nothing of the copy stays on disk unless it all reached the system.
@@ -112,23 +119,6 @@ SaveOutcome FinishTarget(platform::FileTable& files, SaveOutcome outcome) {
     outcome = SaveOutcome::WriteFailed;
   files.close(kDrawingFile);
   return outcome;
-}
-
-// The pending record goes to the working file first; if that write fails the record stays
-// pending, so nothing drawn is lost.
-bool FlushPendingSafely(Program& p) {
-  PendingRecord kept = p.st.pendingRecord;
-  FailureWatch watch(p);
-  FlushPendingRecord(p);
-  if (!watch.failed()) return true;
-  p.st.pendingRecord = kept;
-  return false;
-}
-
-// The working file keeps every record after a failed save, and takes new ones at its end.
-void ReopenWorkingFileKept(platform::FileTable& files) {
-  files.close(kWorkingFile);
-  files.open(kWorkingFileName, Mode::Append, kWorkingFile);
 }
 
 // What the named file was before Save appended to it, so a failure can put it back.
@@ -153,26 +143,21 @@ void PutBack(std::string_view name, const FileBefore& before) {
   }
 }
 
-// Save's file work: the working file appended to the named file.
+// Save's file work: the working file's records appended to the named file.
 SaveOutcome AppendWorkingFile(Program& p, std::string_view target) {
   platform::FileTable& files = p.pc.files;
-  files.close(kWorkingFile);
-  if (!files.open(kWorkingFileName, Mode::Input, kWorkingFile)) return SaveOutcome::ReadFailed;
-  SaveOutcome outcome = SaveOutcome::BadName;
-  if (files.open(target, Mode::Append, kDrawingFile))
-    outcome = CopyLines(files, kWorkingFile, kDrawingFile);
-  files.close(kWorkingFile);
-  return FinishTarget(files, outcome);
+  if (!files.open(target, Mode::Append, kDrawingFile)) return SaveOutcome::BadName;
+  return FinishTarget(files, WriteWorkingRecords(p));
 }
 
-// Save As's file work: the previous drawing file, then the working file, into the target.
+// Save As's file work: the previous drawing file, then the working file's records, into the
+// target.
 SaveOutcome WriteWholeDrawing(Program& p, std::string_view target) {
   platform::FileTable& files = p.pc.files;
-  files.close(kWorkingFile);
   if (!files.open(target, Mode::Output, kDrawingFile)) return SaveOutcome::BadName;
   SaveOutcome outcome = SaveOutcome::Saved;
   if (p.st.currentFileName != kNoName) outcome = CopyFileInto(files, p.st.currentFileName);
-  if (outcome == SaveOutcome::Saved) outcome = CopyFileInto(files, kWorkingFileName);
+  if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(p);
   return FinishTarget(files, outcome);
 }
 
@@ -182,29 +167,16 @@ void DiscardHalfWritten(std::string_view name) {
   if (!platform::RemoveFile(name)) platform::CutFileTo(name, 0);
 }
 
-// A save ends by opening the working file again to empty it. When that cannot work (the file
-// made read-only), the save must not start: the records would stay in the working file and be
-// saved twice, and file 2 would lose the handle that still takes the new ones.
-bool WorkingFileReopens(platform::FileTable& files) {
-  if (!files.open(kWorkingFileName, Mode::Append, kBasicFile)) return false;
-  files.close(kBasicFile);
-  return true;
-}
-
-// The file work of Save and Save As: the pending record first, then the copy. After a failure
-// the target is put right and the working file keeps every record; fileOpFlag is given back.
+// The file work of Save and Save As: the pending record joins the working file's records
+// first, then they are written. After a failure the target is put right and the working file
+// keeps every record; fileOpFlag is given back, as the trap in force may have set it.
 template <typename Write, typename PutRight>
 SaveOutcome SaveThrough(Program& p, Write write, PutRight putRight) {
   FailureWatch watch(p);
-  if (!WorkingFileReopens(p.pc.files)) {
-    watch.restoreFlag();
-    return SaveOutcome::WriteFailed;
-  }
-  SaveOutcome outcome = FlushPendingSafely(p) ? write() : SaveOutcome::WriteFailed;
-  if (outcome != SaveOutcome::Saved) {
-    putRight();
-    ReopenWorkingFileKept(p.pc.files);
-  }
+  FlushPendingRecord(p);  // the disk's answer does not matter here: the records are in memory
+  SaveOutcome outcome = write();
+  if (outcome == SaveOutcome::Saved && watch.failed()) outcome = SaveOutcome::WriteFailed;
+  if (outcome != SaveOutcome::Saved) putRight();
   watch.restoreFlag();
   return outcome;
 }
@@ -240,7 +212,7 @@ void SaveDrawing(Program& p) {
     ReportSaveFailure(p, outcome);
     return;
   }
-  drawing::EmptyWorkingFile(p.pc.files);
+  ForgetWorkingRecords(p);
   ShowSaveDone(p);
   st.lastClickX = 0;
 }
@@ -252,7 +224,7 @@ void SaveDrawingAs(Program& p) {
   if (st.enteredFileName != kNoName && platform::SameFile(st.enteredFileName, kWorkingFileName))
     st.enteredFileName = kNoName;
   st.fileOpFlag = 1;
-  ConfirmFileOperation(p);
+  if (ConfirmFileOperation(p) == Confirmed::PlainSaveInstead) SaveDrawing(p);
   if (st.fileOpFlag == 1) {
     AbandonSaveAs(p);
     return;
@@ -266,7 +238,7 @@ void SaveDrawingAs(Program& p) {
     ReportSaveFailure(p, outcome);
     return;
   }
-  drawing::EmptyWorkingFile(p.pc.files);
+  ForgetWorkingRecords(p);
   st.currentFileName = st.enteredFileName;
   st.lastClickX = 0;
   ShowSaveDone(p);
@@ -284,7 +256,7 @@ void NewDrawing(Program& p) {
   st.currentFileName = kNoName;
   st.closeMenu = 1;
   st.fileOpFlag = 0;
-  drawing::EmptyWorkingFile(p.pc.files);
+  ForgetWorkingRecords(p);
   SaveUnderPointer(p);
 }
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "core/program.h"
+#include "model/program.h"
 
 namespace pb {
 

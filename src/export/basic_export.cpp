@@ -3,18 +3,21 @@
 #include <vector>
 
 #include "dialogs/file_dialog.h"
-#include "drawing/record_format.h"
 #include "export/basic_statements.h"
 #include "export/canonical_record.h"
-#include "export/output_file.h"
+#include "model/record_format.h"
 #include "platform/cp437.h"
+#include "platform/replace_file.h"
 #include "screen/file_name_entry.h"
 
 namespace pb {
 
 namespace {
 
+using platform::CreateFileBeside;
 using platform::FileTable;
+using platform::RemoveQuietly;
+using platform::ReplaceWith;
 
 // A kind read that fails away from the end of the input is given a few more tries before the
 // input counts as unreadable: the loop must end even when the stream no longer moves.

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
+#include "model/program.h"
 
 namespace pb {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "drawing/record_format.h"
+#include "model/record_format.h"
 
 namespace pb {
 

@@ -8,7 +8,7 @@
 #include <emmintrin.h>
 #endif
 
-#include "drawing/record_format.h"
+#include "model/record_format.h"
 #include "platform/basic_numbers.h"
 #include "platform/buffered_file.h"
 

@@ -5,7 +5,6 @@
 #include <unistd.h>
 #include <algorithm>
 #include <array>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -32,22 +31,6 @@ constexpr std::array<uint32_t, 16> kColours = [] {
   for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | platform::kPalette[i];
   return colours;
 }();
-
-// SIGTERM asks the window to close like its close button does. A signal handler may only
-// set a flag; the event loop turns it into a close request (waits are bounded, so it is seen
-// soon even while the program sleeps).
-volatile std::sig_atomic_t terminationRequested = 0;
-
-void OnTermination(int) {
-  terminationRequested = 1;
-}
-
-void CatchTermination() {
-  struct sigaction action {};
-  action.sa_handler = OnTermination;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-}
 
 // With no display SDL falls back on drivers that show nothing; the program would then run
 // unseen instead of saying that there is no screen. They count only when asked for by name.
@@ -105,12 +88,12 @@ struct SdlHost::Impl {
   bool fillScaled(const Placement& where);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
-  void takeSignals(std::vector<HostEvent>& out);
 };
 
 bool SdlHost::Impl::open() {
   if (window) return true;
-  // SDL's own handlers would make Ctrl+C a close request too; SIGTERM is caught here.
+  // SDL's own handlers would make SIGINT and SIGTERM close requests; the program ends on them
+  // itself, keeping its work.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   // Scaling one 640x480 picture needs no OpenGL: loading a GL driver (Mesa's takes LLVM)
   // would multiply the program's memory. The environment can still ask for another driver.
@@ -146,7 +129,6 @@ bool SdlHost::Impl::open() {
   SDL_SetWindowMinimumSize(window, kWidth, kGraphicsHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer cross
   SDL_StartTextInput();
-  CatchTermination();
   pictureHeight = kGraphicsHeight;
   userSized = false;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
@@ -201,7 +183,6 @@ void SdlHost::Impl::close() {
   fullScreen.forget();
   pending.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  std::signal(SIGTERM, SIG_DFL);  // without a window nothing is left to close politely
 }
 
 Placement SdlHost::Impl::placement() const {
@@ -297,12 +278,6 @@ bool SdlHost::Impl::toScreen(int windowX, int windowY, int& x, int& y) const {
   return true;
 }
 
-void SdlHost::Impl::takeSignals(std::vector<HostEvent>& out) {
-  if (!terminationRequested) return;
-  terminationRequested = 0;
-  out.push_back(HostEvent{Kind::CloseRequest, 0, 0, 0, {}});
-}
-
 void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& out) {
   int x = 0, y = 0;
   switch (event.type) {
@@ -393,7 +368,6 @@ void SdlHost::present(const platform::Picture& picture) {
 void SdlHost::pollEvents(std::vector<HostEvent>& out) {
   for (HostEvent& e : impl_->pending) out.push_back(std::move(e));
   impl_->pending.clear();
-  impl_->takeSignals(out);
   if (!impl_->window) return;
   SDL_Event event;
   while (SDL_PollEvent(&event)) impl_->translate(event, out);
@@ -405,7 +379,6 @@ void SdlHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
   if (out.size() != before) return;
   if (!impl_->window) {
     SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));  // nothing to wait on
-    impl_->takeSignals(out);
     return;
   }
   SDL_Event event;
@@ -413,7 +386,6 @@ void SdlHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
     impl_->translate(event, out);
     while (SDL_PollEvent(&event)) impl_->translate(event, out);
   }
-  impl_->takeSignals(out);
 }
 
 void SdlHost::warpPointer(int x, int y) {

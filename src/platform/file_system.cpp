@@ -36,6 +36,15 @@ bool RegularFileLength(std::string_view name, uint64_t& length) {
   return true;
 }
 
+bool NonEmptyPlainFile(std::string_view name) {
+  if (!UsableName(name)) return false;
+  std::error_code ec;
+  fs::path path{std::string(name)};
+  if (!fs::is_regular_file(fs::symlink_status(path, ec))) return false;
+  uintmax_t size = fs::file_size(path, ec);
+  return !ec && size > 0;
+}
+
 bool CutFileTo(std::string_view name, uint64_t length) {
   if (!UsableName(name)) return false;
   std::error_code ec;

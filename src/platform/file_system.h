@@ -11,6 +11,8 @@ namespace pb::platform {
 bool NameExists(std::string_view name);
 // The length of a regular file; false when the name is missing or not a regular file.
 bool RegularFileLength(std::string_view name, uint64_t& length);
+// A regular file under this very name (not reached through a link) that is not empty.
+bool NonEmptyPlainFile(std::string_view name);
 // Cuts a regular file back to a length it had before; false when that is impossible.
 bool CutFileTo(std::string_view name, uint64_t length);
 // Removes a regular file (not a link, nor what a link points at); false otherwise.

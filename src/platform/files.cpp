@@ -65,6 +65,13 @@ struct FileTable::OpenFile {
   std::string field;  // scratch for the field being read
 };
 
+std::string WhyNotOpened(std::string_view name, bool creating, int error) {
+  std::error_code ec;
+  const std::string folder = std::filesystem::current_path(ec).string();
+  return std::string(creating ? "cannot create '" : "cannot open '") + std::string(name) + "' in " +
+         (folder.empty() ? "the current folder" : folder) + ": " + std::strerror(error);
+}
+
 FileTable::FileTable(ErrorTrap& trap) : trap_(trap) {}
 
 FileTable::~FileTable() {
@@ -77,14 +84,7 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
   std::string path(name);
   // Without waiting: a pipe with nobody at its other end must not hang the program.
   int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) {
-    const int error = errno;
-    std::error_code ec;
-    const std::string folder = std::filesystem::current_path(ec).string();
-    const char* doing = mode == Mode::Output ? "cannot create '" : "cannot open '";
-    return fail(doing + path + "' in " + (folder.empty() ? "the current folder" : folder) + ": " +
-                std::strerror(error));
-  }
+  if (fd < 0) return fail(WhyNotOpened(name, mode == Mode::Output, errno));
   if (!IsUsableFile(fd, mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return fail();
@@ -136,17 +136,6 @@ bool FileTable::writeLineEnd(int number) {
 bool FileTable::flush(int number) {
   OpenFile* f = get(number, false);
   if (!f || !f->file.flush()) return fail();
-  return true;
-}
-
-bool FileTable::empty(int number) {
-  OpenFile* f = get(number, false);
-  if (!f) return fail();
-  f->file.discardWrites();
-  struct stat info {};
-  if (::fstat(f->file.fd(), &info) != 0) return fail();
-  if (!S_ISREG(info.st_mode)) return true;
-  if (::ftruncate(f->file.fd(), 0) != 0 || ::lseek(f->file.fd(), 0, SEEK_SET) < 0) return fail();
   return true;
 }
 

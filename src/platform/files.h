@@ -10,6 +10,10 @@
 
 namespace pb::platform {
 
+// What the system said when a file of the current directory could not be opened or created
+// (for the start-up messages): "cannot create 'NAME' in FOLDER: REASON".
+std::string WhyNotOpened(std::string_view name, bool creating, int error);
+
 // BASIC's sequential text files, numbered 1..3. Every failure goes to the error trap and the
 // operation returns false, leaving its target unchanged.
 class FileTable {
@@ -34,9 +38,6 @@ class FileTable {
   bool writeLineEnd(int number);                 // CR LF
   // Pushes what was written to the operating system.
   bool flush(int number);
-  // Cuts an open output file to nothing through its handle, so neither the file's mode nor
-  // its directory can stop it; what is still buffered goes too. A device has nothing to cut.
-  bool empty(int number);
 
   // INPUT #: one number field into a 16-bit integer (nearest, halves to even); a field that is
   // not a number reads as 0; a value outside 16 bits or the end of the file is a failure.

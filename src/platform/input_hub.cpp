@@ -2,6 +2,8 @@
 
 #include <thread>
 
+#include "platform/termination.h"
+
 namespace pb::platform {
 
 namespace {
@@ -17,6 +19,7 @@ constexpr int kQuietPollsBeforeSleep = 4;
 InputHub::InputHub(Host& host, const Screen& screen) : host_(host), screen_(screen) {}
 
 void InputHub::pump() {
+  if (TerminationRequested()) throw Terminated{};
   scratch_.clear();
   host_.pollEvents(scratch_);
   take(scratch_);
@@ -24,13 +27,16 @@ void InputHub::pump() {
 }
 
 void InputHub::waitForInput() {
+  if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
   scratch_.clear();
   host_.waitEvents(scratch_, kWaitTimeoutMs);
   take(scratch_);
+  if (TerminationRequested()) throw Terminated{};
 }
 
 void InputHub::serveWhileAway(int timeoutMs) {
+  if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
   scratch_.clear();
   host_.pollEvents(scratch_);

@@ -29,4 +29,9 @@ char Keyboard::waitKey() {
   return c;
 }
 
+void Keyboard::discardTypedAhead() {
+  hub_.pump();
+  hub_.keys().clear();
+}
+
 }  // namespace pb::platform

@@ -22,6 +22,9 @@ class Keyboard {
   // INPUT$(1): waits for a key and returns exactly one character, without echo. An extended
   // key comes as two reads: character 0, then its scan code.
   char waitKey();
+  // Forgets the keys typed so far: a question that can lose work takes only a key pressed
+  // after it appeared.
+  void discardTypedAhead();
 
  private:
   InputHub& hub_;

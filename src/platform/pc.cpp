@@ -14,6 +14,7 @@ Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), 
 
 Pc::~Pc() {
   files.closeAll();
+  working.close();
 }
 
 bool Pc::setMode(int mode) {
@@ -33,6 +34,8 @@ void Pc::returnToLaunchMode() {
 
 void Pc::shutdown() {
   files.closeAll();
+  working.close();
+  folderLock.release();
   returnToLaunchMode();
 }
 

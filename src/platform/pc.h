@@ -5,6 +5,7 @@
 
 #include "platform/error_trap.h"
 #include "platform/files.h"
+#include "platform/folder_lock.h"
 #include "platform/help_program.h"
 #include "platform/host.h"
 #include "platform/input_hub.h"
@@ -12,6 +13,7 @@
 #include "platform/launcher.h"
 #include "platform/mouse_driver.h"
 #include "platform/screen.h"
+#include "platform/working_file.h"
 
 namespace pb::platform {
 
@@ -30,6 +32,8 @@ class Pc {
   MouseDriver mouse;
   Keyboard keyboard;
   FileTable files;
+  WorkingFile working;    // the records drawn since the last save, in memory and on disk
+  FolderLock folderLock;  // one program per folder
   Launcher launcher;
   // Where HELP looks for the program's own help program first.
   std::vector<std::string> helpPrograms = InstalledHelpPrograms();
@@ -38,7 +42,7 @@ class Pc {
   bool setMode(int mode);
   // The display closed and the screen back in the mode the program was launched in.
   void returnToLaunchMode();
-  // The end of the program: files closed, the launch mode back.
+  // The end of the program: files closed, the folder free again, the launch mode back.
   void shutdown();
   // Text for the terminal the program was started from.
   void writeTerminal(std::string_view text) { hub.host().writeTerminal(text); }

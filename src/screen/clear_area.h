@@ -1,6 +1,6 @@
 #pragma once
-#include "core/program.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "model/program.h"
 
 namespace pb {
 

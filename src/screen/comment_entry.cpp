@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
-#include "dialogs/stroke_font.h"
-#include "screen/layout.h"
+#include "model/layout.h"
 #include "screen/panels.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 

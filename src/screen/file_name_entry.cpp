@@ -3,10 +3,10 @@
 #include <array>
 #include <string>
 
-#include "dialogs/file_dialog.h"
+#include "model/layout.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
-#include "screen/layout.h"
+#include "screen/message_lines.h"
 
 namespace pb {
 
@@ -59,10 +59,10 @@ void EnterFileName(Program& p) {
       continue;
     }
     for (int cell = 1; cell <= kNameCells; ++cell) st.enteredFileName += nameChars[cell];
-    // The working file is never a drawing's name, however it is spelt.
-    if (st.enteredFileName == kWorkingFileName ||
-        platform::SameFile(st.enteredFileName, kWorkingFileName)) {
-      st.enteredFileName = kNoName;
+    // The working file (and the lock beside it) is never a drawing's name, however spelt.
+    for (const char* own : {kWorkingFileName, kFolderLockName}) {
+      if (st.enteredFileName == own || platform::SameFile(st.enteredFileName, own))
+        st.enteredFileName = kNoName;
     }
     return;
   }

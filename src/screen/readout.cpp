@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "screen/layout.h"
+#include "model/layout.h"
 
 namespace pb {
 

@@ -3,8 +3,8 @@
 #include <array>
 #include <string_view>
 
-#include "drawing/record_format.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "model/record_format.h"
 
 namespace pb {
 

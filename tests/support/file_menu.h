@@ -2,7 +2,7 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/layout.h"
+#include "model/layout.h"
 #include "support/story.h"
 
 namespace pb::test {

@@ -27,7 +27,7 @@ inline Ended RunRoutine(Story& story, const std::function<void(Program&)>& routi
 // The graphics screen and the open working file, as start-up leaves them, without the title.
 inline void PrepareScreen(Story& story) {
   story.pc().setMode(12);
-  story.pc().files.open("BWCO_SYS.BW1", platform::FileTable::Mode::Output, 2);
+  story.pc().working.create("BWCO_SYS.BW1");
 }
 
 // A picture with something in every row and column of the dialog area, so that a restore

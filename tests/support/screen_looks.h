@@ -1,8 +1,8 @@
 #pragma once
 #include <vector>
 
-#include "core/pointer_cross.h"
-#include "screen/layout.h"
+#include "model/layout.h"
+#include "screen/pointer_cross.h"
 #include "support/story.h"
 
 namespace pb::test {

@@ -6,10 +6,10 @@
 #include <fstream>
 #include <sstream>
 
-#include "core/main_loop.h"
-#include "core/startup.h"
+#include "loops/main_loop.h"
+#include "loops/startup.h"
+#include "model/layout.h"
 #include "platform/png_writer.h"
-#include "screen/layout.h"
 
 namespace pb::test {
 
@@ -26,11 +26,19 @@ Story::Story() {
   program_ = std::make_unique<Program>(*pc_);
 }
 
+Story::Story(const std::filesystem::path& sharedDir) : dir_(sharedDir), ownsDir_(false) {
+  previousDir_ = std::filesystem::current_path();
+  std::filesystem::current_path(dir_);
+  pc_ = std::make_unique<platform::Pc>(host_);
+  program_ = std::make_unique<Program>(*pc_);
+}
+
 Story::~Story() {
   program_.reset();
   pc_.reset();
   std::error_code ec;
   std::filesystem::current_path(previousDir_, ec);
+  if (!ownsDir_) return;
   std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(dir_, ec);

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-#include "core/program.h"
 #include "hosts/scripted_host.h"
+#include "model/program.h"
 #include "platform/pc.h"
 
 namespace pb::test {
@@ -31,6 +31,8 @@ inline const std::string kF1 = std::string("\0;", 2);
 class Story {
  public:
   Story();
+  // A second program in the folder of another story (kept when this one ends).
+  explicit Story(const std::filesystem::path& sharedDir);
   ~Story();
 
   // --- script ---------------------------------------------------------------------------
@@ -77,6 +79,7 @@ class Story {
  private:
   std::filesystem::path dir_;
   std::filesystem::path previousDir_;
+  bool ownsDir_ = true;
   hosts::ScriptedHost host_;
   std::unique_ptr<platform::Pc> pc_;
   std::unique_ptr<Program> program_;

@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "app/app_icon.h"
 #include "platform/png_writer.h"
-#include "screen/app_icon.h"
 
 int main(int argc, char** argv) {
   const int side = argc == 3 ? std::atoi(argv[1]) : 0;

@@ -1,0 +1,12 @@
+SCREEN 12
+PSET (1,2),16
+PSET (1,2),3:CLS
+CIRCLE (1,2),99999,3
+LINE (1,2)-(3,4),5,B F
+SCREEN 13
+REM ab
+LINE (0,0)-(9,0),1
+LINE (0,0)-(0,9),1
+LINE (0,9)-(9,9),2
+LINE (9,9)-(9,0),1
+PSET (1,1),1

@@ -1,0 +1,28 @@
+#include "dialogs/about_exit.h"
+#include "dialogs/file_dialog.h"
+#include "dialogs/menu_groups.h"
+#include "loops/main_loop.h"
+#include "screen/pointer_cross.h"
+
+namespace pb {
+
+// The window's close button is the EXIT button: without unsaved changes the program ends at
+// once (the farewell still reaches the terminal); with them, the NEW / EXIT dialog comes up
+// with the unsaved-changes warning, Enter goes on to the exit screen and Esc takes the dialog
+// away again.
+void HandleCloseRequest(Program& p) {
+  p.pc.hub.clearCloseRequest();
+  if (p.st.lastClickX == 0) CloseThroughExitScreen(p);
+
+  ErasePointer(p);  // the dialog may come up under the cross
+  DrawFileDialog(p);
+  DrawMenuGroupButtons(p, 3);
+  if (ConfirmUnsavedChanges(p)) {
+    p.screen().cls();
+    ShowExitScreen(p);
+  }
+  RemoveFileDialog(p);
+  SaveUnderPointer(p);
+}
+
+}  // namespace pb

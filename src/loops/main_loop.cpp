@@ -1,0 +1,112 @@
+#include "loops/main_loop.h"
+
+#include "screen/panels.h"
+
+#include "dialogs/file_dialog.h"
+#include "dialogs/menu_groups.h"
+#include "drawing/canvas_tools.h"
+#include "loops/window_title.h"
+#include "model/layout.h"
+#include "screen/pointer_cross.h"
+#include "screen/readout.h"
+#include "screen/tool_window.h"
+
+namespace pb {
+
+namespace {
+
+constexpr int kLeftButton = 1, kRightButton = 2;
+
+// A rectangle test: the pointer inside and the button bit set in the latest reading.
+bool Holds(const Program& p, const Rect& area, int button) {
+  return area.contains(p.st.pointerX, p.st.pointerY) && (p.st.buttonState & button) != 0;
+}
+
+void FillRect(Program& p, const Rect& r, int colour) {
+  p.screen().fillBox(r.x1, r.y1, r.x2, r.y2, colour);
+}
+
+int ColourUnderPointer(Program& p) {
+  return p.screen().point(p.st.pointerX, p.st.pointerY);
+}
+
+bool PointerMoved(const ProgramState& st) {
+  return st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY;
+}
+
+void StepTool(Program& p) {
+  int x = p.st.pointerX;
+  if (x >= kToolStepper.x1 && x <= kToolStepperNextRight) ++p.st.currentTool;
+  if (x >= kToolStepperPreviousLeft && x <= kToolStepper.x2) --p.st.currentTool;
+  ShowTool(p);
+}
+
+void OpenMenuButton(Program& p) {
+  DrawFileDialog(p);
+  // Each quarter is tested afresh after the one before has run its dialog.
+  if (Holds(p, kMenuGroup1, kLeftButton)) OpenMenuGroup(p, 1);
+  if (Holds(p, kMenuGroup2, kLeftButton)) OpenMenuGroup(p, 2);
+  if (Holds(p, kMenuGroup3, kLeftButton)) OpenMenuGroup(p, 3);
+  if (Holds(p, kMenuGroup4, kLeftButton)) OpenMenuGroup(p, 4);
+}
+
+}  // namespace
+
+void MainLoopPass(Program& p) {
+  ProgramState& st = p.st;
+  if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
+  ShowWindowTitle(p);
+
+  ReadMouse(p);
+  st.prevPointerX = st.pointerX;
+  st.prevPointerY = st.pointerY;
+  st.pointerX = p.pc.mouse.regs[platform::kCX];
+  st.pointerY = p.pc.mouse.regs[platform::kDX];
+
+  // A press that arrives together with a move: the cross goes to the pointer first, because
+  // the actions that draw (and the undo restore, which does not hide it) expect it there.
+  if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p);
+
+  // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
+  if (Holds(p, kPaletteArea, kRightButton)) {
+    st.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
+    DrawColourIndicator(p);
+    WaitButtonRelease(p);
+  }
+  if (Holds(p, kPaletteArea, kLeftButton)) {
+    st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
+    FillRect(p, kColourIndicatorInner, st.drawColour);
+    WaitButtonRelease(p);
+  }
+  if (Holds(p, kCanvas, kLeftButton)) {
+    CanvasClick(p);
+    WaitButtonRelease(p);
+  }
+  if (Holds(p, kToolStepper, kLeftButton)) {
+    StepTool(p);
+    WaitButtonRelease(p);
+  }
+  if (Holds(p, kUndoButton, kLeftButton)) {
+    UndoLastOperation(p);
+    WaitButtonRelease(p);
+  }
+  if (Holds(p, kMenuButtons, kLeftButton)) {
+    OpenMenuButton(p);
+    WaitButtonRelease(p);
+  }
+
+  if (ReadKeyboardCursor(p)) {  // Space on the canvas
+    CanvasClick(p);
+    WaitButtonRelease(p);
+  }
+  if (!PointerMoved(st)) return;
+
+  ShowCoordinateReadout(p, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
+  MovePointerCross(p);
+}
+
+void MainLoop(Program& p) {
+  for (;;) MainLoopPass(p);
+}
+
+}  // namespace pb

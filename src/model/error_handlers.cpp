@@ -1,0 +1,44 @@
+#include "model/error_handlers.h"
+
+#include <string>
+
+namespace pb {
+
+using platform::ProgramEnd;
+
+// Prints an empty line and then each line of the message. In the launch mode the screen's
+// text goes to the terminal; on the graphics screen the terminal gets a copy as well, because
+// the window closes when the program ends.
+void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines) {
+  platform::Screen& screen = p.screen();
+  screen.newLine();
+  std::string copy = "\n";
+  for (std::string_view line : lines) {
+    screen.print(line);
+    screen.newLine();
+    copy.append(line).append("\n");
+  }
+  if (screen.mode() != platform::Screen::kLaunchMode) p.pc.writeTerminal(copy);
+  p.pc.host().explainFailure(copy, p.pc.trap.reason());
+}
+
+void SelectReportWriteProtected(Program& p) {
+  p.pc.trap.select([&p] {
+    PrintStartUpMessage(p, {"ERROR: Disk is write protect.",
+                            "       Use your Plotterbench only from backup disk."});
+    throw ProgramEnd{1};
+  });
+}
+
+void SelectReportMissingVga(Program& p) {
+  p.pc.trap.select([&p] {
+    PrintStartUpMessage(p, {"ERROR: This program required at least VGA (256K)."});
+    throw ProgramEnd{1};
+  });
+}
+
+void SelectFlagErrorAndContinue(Program& p) {
+  p.pc.trap.select([&p] { p.st.fileOpFlag = 1; });
+}
+
+}  // namespace pb

@@ -1,0 +1,17 @@
+#pragma once
+#include <initializer_list>
+#include <string_view>
+
+#include "model/program.h"
+
+namespace pb {
+
+// The three error handlers; selecting one replaces the one in force.
+void SelectReportWriteProtected(Program& p);
+void SelectReportMissingVga(Program& p);
+void SelectFlagErrorAndContinue(Program& p);
+
+// A start-up message: an empty line, then each line of the message.
+void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines);
+
+}  // namespace pb

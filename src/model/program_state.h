@@ -1,0 +1,89 @@
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "platform/screen.h"
+
+namespace pb {
+
+inline constexpr const char* kNoName = "0 NONAME 0";  // no file name
+inline constexpr const char* kWorkingFileName = "BWCO_SYS.BW1";
+inline constexpr const char* kFolderLockName = "BWCO_SYS.LCK";  // one program per folder
+inline constexpr const char* kBasicFileName = "READY.BAS";
+inline constexpr const char* kHelpProgram = "HELPME.EXE";
+
+// The program's file numbers.
+inline constexpr int kDrawingFile = 1;   // the named drawing being read or written
+inline constexpr int kReadBackFile = 2;  // the previous drawing file, read by Save As
+inline constexpr int kBasicFile = 3;     // READY.BAS during the export
+
+struct Point {
+  int16_t x = 0;
+  int16_t y = 0;
+  bool operator==(const Point&) const = default;
+};
+
+// The record of the latest primitive, written to the working file one primitive late.
+struct PendingRecord {
+  bool pending = false;
+  int16_t tool = 0;
+  int16_t colour = 0;
+  int16_t borderColour = 0;
+  int32_t radius = 0;
+  Point a, b, c;
+  std::string text;
+};
+
+// Everything the program remembers, for the whole run. One instance, owned by Program.
+struct ProgramState {
+  // --- pointer and polling loops ------------------------------------------------------------
+  // The cross starts off the screen, so the first erase at the "previous" position draws nothing.
+  int16_t pointerX = -100, pointerY = -100;
+  int16_t prevPointerX = -100, prevPointerY = -100;
+  int16_t buttonState = 0;  // bit 0 left, bit 1 right, from the last driver call
+  std::array<int16_t, 8> pointerUnder{-1, -1, -1, -1, -1, -1, -1, -1};
+  // Where pointerUnder was read: the erasers put the colours back there, also when the pointer
+  // has moved since (a click that arrives together with its move).
+  int16_t pointerUnderX = -100, pointerUnderY = -100;
+  std::string keyText;
+
+  // --- tools and colours ------------------------------------------------------------------
+  int16_t currentTool = 1;
+  std::string toolRecordKind = "l";
+  int16_t pointsToGo = 2;
+  bool firstPointSet = false;
+  int16_t drawColour = 15;
+  int16_t borderColour = 15;
+
+  // --- the primitive being entered and the pending record ---------------------------------
+  Point pointA, pointB, pointC;
+  int32_t circleRadius = 0;
+  int16_t lastClickX = 0, lastClickY = 0;  // lastClickX != 0: unsaved changes
+  std::string commentText;
+  PendingRecord pendingRecord;
+  bool workingFileFaultShown = false;  // said once until a write to the working file works
+  bool replaying = false;
+  bool grayLoad = false;
+
+  // --- saved screen blocks ------------------------------------------------------------------
+  platform::ScreenBlock dialogUnderlay;        // (40,100)-(495,300), or the comment box
+  platform::ScreenBlock canvasTopSnapshot;     // (15,15)-(520,260)
+  platform::ScreenBlock canvasBottomSnapshot;  // (15,261)-(520,465)
+
+  // --- file dialog ------------------------------------------------------------------------
+  int16_t menuGroup = 1;
+  int16_t closeMenu = 0;
+  int16_t fileOpFlag = 0;
+  std::string enteredFileName = kNoName;
+  std::string currentFileName = kNoName;
+  std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
+
+  // --- screen construction and captions ---------------------------------------------------
+  int16_t rebuildingScreen = 0;
+  int16_t highlightLabels = 0;
+  std::string labelText;
+  int16_t penX = 0, penY = 0;
+};
+
+}  // namespace pb

@@ -1,0 +1,63 @@
+#include "screen/message_lines.h"
+
+#include "model/layout.h"
+
+namespace pb {
+
+namespace {
+
+constexpr char kEsc = 27;
+
+// Every message covers the one before it completely.
+static_assert(messages::kIdleUpper.size() == 49 && messages::kIdleLower.size() == 49);
+static_assert(messages::kNotSavedUpper.size() == 48 && messages::kNotSavedLower.size() == 48);
+static_assert(messages::kNotFoundUpper.size() == 49 && messages::kNotFoundLower.size() == 49);
+static_assert(messages::kExistsUpper.size() == 49 && messages::kExistsLower.size() == 49);
+static_assert(messages::kBadNameUpper.size() == 49 && messages::kBadNameLower.size() == 49);
+static_assert(messages::kWorkingFileFaultUpper.size() == 49);
+static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
+
+void ShowMessageLine(Program& p, int row, std::string_view text, int colour) {
+  auto& screen = p.screen();
+  screen.locate(row, kMessageColumn, false);
+  screen.color(colour);
+  screen.print(text);
+  screen.newLine();
+}
+
+}  // namespace
+
+void ShowMessages(Program& p, std::string_view upper, std::string_view lower) {
+  ShowUpperMessage(p, upper);
+  ShowLowerMessage(p, lower);
+}
+
+void ShowUpperMessage(Program& p, std::string_view text, int colour) {
+  ShowMessageLine(p, kUpperMessageRow, text, colour);
+}
+
+void ShowLowerMessage(Program& p, std::string_view text, int colour) {
+  ShowMessageLine(p, kLowerMessageRow, text, colour);
+}
+
+void ShowIdleMessages(Program& p) {
+  ShowMessages(p, messages::kIdleUpper, messages::kIdleLower);
+}
+
+void WaitForEsc(Program& p) {
+  while (p.pc.keyboard.inkey() != std::string(1, kEsc)) {
+  }
+}
+
+void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower) {
+  ShowMessages(p, upper, lower);
+  WaitForEsc(p);
+}
+
+std::string WaitForOneKey(Program& p) {
+  std::string key(1, p.pc.keyboard.waitKey());
+  if (key[0] == '\0') key += p.pc.keyboard.waitKey();  // the scan code belongs to the key
+  return key;
+}
+
+}  // namespace pb

@@ -1,0 +1,54 @@
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "model/program.h"
+
+namespace pb {
+
+// The dialog's two message lines: row 9 and row 11 from column 10, cursor hidden, text in the
+// colour given, followed by a line end.
+void ShowUpperMessage(Program& p, std::string_view text, int colour = 11);
+void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
+// Both lines at once: the upper in colour 11, the lower in colour 3.
+void ShowMessages(Program& p, std::string_view upper, std::string_view lower);
+// " CHOOSE YOUR OPTION..." / " PRESS CLOSE BUTTON..." (49 characters each).
+void ShowIdleMessages(Program& p);
+// Polls the keyboard until Esc arrives; other keys are read and dropped.
+void WaitForEsc(Program& p);
+// An error on the two message lines, acknowledged with Esc only.
+void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower);
+
+// Waits for one whole key without echo: one character, or "\0" + scan code for an extended key.
+std::string WaitForOneKey(Program& p);
+
+namespace messages {
+inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";
+inline constexpr std::string_view kIdleLower = " PRESS CLOSE BUTTON TO QUIT YOUR OPERATION.      ";
+inline constexpr std::string_view kNotSavedUpper =
+    " WARNING: ACTIVE FILE IS NOT SAVED.             ";
+inline constexpr std::string_view kNotSavedLower =
+    " ENTER = CONTINUE              ESC = OOPS! BACK ";
+inline constexpr std::string_view kNotFoundUpper =
+    " ERROR: FILE NOT FOUND. CHECK FILENAME.          ";
+inline constexpr std::string_view kNotFoundLower =
+    " PRESS ESC TO CONTINUE...                        ";
+inline constexpr std::string_view kNoHelpUpper =
+    " ERROR: HELP PROGRAM NOT FOUND.                  ";
+inline constexpr std::string_view kExistsUpper =
+    " WARNING: FILE ALREADY EXISTS. OVERWRITE?        ";
+inline constexpr std::string_view kExistsLower =
+    " < OK! OVERWRITE = Y > < OOPS! NO = ESC >        ";
+inline constexpr std::string_view kBadNameUpper =
+    " ERROR: BAD FILE NAME.                           ";
+inline constexpr std::string_view kBadNameLower =
+    " PRESS ESC KEY TO CONTINUE...                    ";
+inline constexpr std::string_view kWorkingFileFaultUpper =
+    " ERROR: CANNOT WRITE THE WORKING FILE. DISK FULL?";
+inline constexpr std::string_view kFileNamePrompt =
+    " FILE NAME :                                     ";
+inline constexpr std::string_view kFileNameHint =
+    " <FILE NAME> + ENTER                 ESC = QUIT ";
+}  // namespace messages
+
+}  // namespace pb

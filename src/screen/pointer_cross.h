@@ -1,0 +1,31 @@
+#pragma once
+#include <array>
+
+#include "model/program.h"
+
+namespace pb {
+
+// The cross: eight offsets from the pointer, in the order pointerUnder keeps them. The pointer
+// pixel and its four neighbours stay free, so the pixel under the pointer can be read.
+struct CrossOffset {
+  int dx, dy;
+};
+inline constexpr std::array<CrossOffset, 8> kPointerCross{
+    {{-3, 0}, {-2, 0}, {3, 0}, {2, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
+
+void SaveUnderPointer(Program& p);
+void DrawPointer(Program& p);
+void ErasePointerAtPrevious(Program& p);
+void ErasePointer(Program& p);
+// The loops' move of the cross: erase the old one completely before saving under the new
+// one, so that overlapping crosses (a move of one or two pixels) leave no trace.
+void MovePointerCross(Program& p);
+// Returns once no button is down; the register image then holds a fresh reading without one.
+void WaitButtonRelease(Program& p);
+// Handles at most one key: the four arrows, Tab, Shift+Tab and Space. True when Space was
+// pressed on the canvas: the caller clicks there.
+bool ReadKeyboardCursor(Program& p);
+// Mouse function 3: reads position and buttons into the register image and buttonState.
+void ReadMouse(Program& p);
+
+}  // namespace pb

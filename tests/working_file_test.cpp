@@ -1,0 +1,453 @@
+// The working file under faults of the machine and of the user: a second program in the same
+// folder, a crash and the restart after it, a full disk, the file deleted or replaced while the
+// program runs, a logout, keys typed ahead of a question. In every story each record drawn is
+// on disk afterwards, in the working file, a rescue file or a saved drawing.
+#include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "dialogs/file_dialog.h"
+#include "loops/startup.h"
+#include "platform/working_file.h"
+#include "support/child_story.h"
+#include "support/drawn_lines.h"
+#include "support/env_setting.h"
+#include "support/file_menu.h"
+#include "support/routine.h"
+#include "support/story.h"
+#include "support/temp_dir.h"
+
+namespace pb::test {
+namespace {
+
+namespace fs = std::filesystem;
+using E = platform::HostEvent;
+
+const std::string kThirdLine = "l, 40 , 400 , 500 , 420 , 15 \r\n";
+const std::string kFourthLine = "l, 300 , 40 , 500 , 40 , 15 \r\n";
+const std::string kAlreadyRunning = "\nERROR: Plotterbench is already running in this folder.\n";
+
+Story& DrawThirdLine(Story& s) {
+  return s.click(40, 400).click(500, 420);
+}
+Story& DrawFourthLine(Story& s) {
+  return s.click(300, 40).click(500, 40);
+}
+
+// Every file of a folder with its bytes.
+std::map<std::string, std::string> FolderContents(const fs::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : fs::directory_iterator(dir))
+    contents[entry.path().filename().string()] = TempDir::read(entry.path().string());
+  return contents;
+}
+
+// --- the working file on its own ----------------------------------------------------------
+
+TEST(WorkingFile, AFileDeletedReplacedOrLinkedAwayIsWrittenAfreshWithEveryRecord) {
+  TempDir dir;
+  platform::WorkingFile working;
+  ASSERT_TRUE(working.create("W"));
+  ASSERT_TRUE(working.append(kLine));
+  fs::remove("W");
+  ASSERT_TRUE(working.append(kSecondLine));
+  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine) << "deleted";
+
+  TempDir::write("W", "something else\r\n");
+  ASSERT_TRUE(working.append(kThirdLine));
+  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine + kThirdLine) << "replaced";
+
+  TempDir::write("DRAWING", "kept\r\n");
+  fs::remove("W");
+  fs::create_symlink("DRAWING", "W");
+  ASSERT_TRUE(working.append(kFourthLine));
+  EXPECT_FALSE(fs::is_symlink("W"));
+  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine + kThirdLine + kFourthLine) << "a link";
+  EXPECT_EQ(TempDir::read("DRAWING"), "kept\r\n");
+
+  ASSERT_TRUE(working.clear());
+  EXPECT_EQ(TempDir::read("W"), "");
+  EXPECT_EQ(working.records(), "");
+}
+
+// A write that does not fit leaves no half record and goes out with the next one that does.
+TEST(WorkingFile, AFailedWriteIsCutBackAndGoesOutWithTheNextOne) {
+  RUN_IN_CHILD(false, [] {
+    TempDir dir;
+    std::signal(SIGXFSZ, SIG_IGN);
+    platform::WorkingFile working;
+    ASSERT_TRUE(working.create("W"));
+    ASSERT_TRUE(working.append(kLine));
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    const rlimit before = limit;
+    limit.rlim_cur = kLine.size() + 10;  // room for part of the next record only
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    EXPECT_FALSE(working.append(kSecondLine));
+    EXPECT_FALSE(working.onDisk());
+    EXPECT_EQ(TempDir::read("W"), kLine);
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &before), 0);
+    EXPECT_TRUE(working.append(kThirdLine));
+    EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine + kThirdLine);
+  });
+}
+
+// --- one program per folder ---------------------------------------------------------------
+
+TEST(OneProgramPerFolder, ASecondOneChangesNothingAndSaysWhy) {
+  Story first;
+  first.startWorking();
+  DrawLine(first);
+  DrawSecondLine(first).run();
+  const auto before = FolderContents(first.dir());
+
+  Story second(first.dir());
+  second.host().key("\r");
+  EXPECT_EQ(RunPlotterbench(second.pc()), 1);
+  EXPECT_EQ(second.host().terminal, kAlreadyRunning);
+  EXPECT_FALSE(second.host().displayOpen);
+  EXPECT_EQ(FolderContents(first.dir()), before);
+
+  fs::current_path(first.dir());
+  DrawThirdLine(first).run();
+  EXPECT_EQ(first.workingFile(), kLine + kSecondLine);
+  EXPECT_FALSE(first.ended());
+}
+
+// --- the restart after a crash ------------------------------------------------------------
+
+// A program in `dir` draws three lines and is killed: the first two are on disk, the third
+// was pending.
+void KillAfterThreeLines(const fs::path& dir) {
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Story s(dir);
+    s.startWorking();
+    DrawLine(s);
+    DrawSecondLine(s);
+    DrawThirdLine(s).run();
+    kill(getpid(), SIGKILL);
+    _exit(3);
+  }
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
+  ASSERT_EQ(TempDir::read((dir / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
+}
+
+TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
+  TempDir dir;
+  TempDir::write("RESCUE1.BW1", "c, 1 , 2 , 3 , 4 \r\n");  // an earlier rescue is kept
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  s.startWorking();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE2.BW1     ");
+  EXPECT_EQ(s.lowerMessage(), " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ");
+  EXPECT_EQ(s.file("RESCUE2.BW1"), kLine + kSecondLine);
+  EXPECT_EQ(s.file("RESCUE1.BW1"), "c, 1 , 2 , 3 , 4 \r\n");
+  EXPECT_EQ(s.workingFile(), "");
+}
+
+TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
+  TempDir dir;
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  FileMenu menu{s};
+  s.host().key("\r");  // the title
+  s.press(key::kEsc);  // the rescue notice
+  menu.open("RESCUE1.BW1");
+  DrawFourthLine(s);
+  menu.save();
+  s.runProgram();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
+  EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
+  EXPECT_EQ(s.file("RESCUE1.BW1"), kLine + kSecondLine + kFourthLine);
+
+  Story next(dir.path());  // the notice is not shown again
+  next.startWorking();
+  EXPECT_EQ(next.upperMessage().find("RESCUE"), std::string::npos);
+}
+
+TEST(RestartAfterACrash, WorkLeftAtTheExitWarningIsNotRescued) {
+  TempDir dir;
+  {
+    Story s(dir.path());
+    FileMenu menu{s};
+    s.startWorking();
+    DrawLine(s);
+    DrawSecondLine(s);
+    menu.group(3).middle();
+    s.press(key::kEnter).press("x").run();  // EXIT, go on at the warning, any key
+    ASSERT_TRUE(s.ended());
+    EXPECT_EQ(s.workingFile(), kLine) << "the working file keeps the run's records";
+  }
+  Story next(dir.path());
+  next.startWorking();
+  EXPECT_FALSE(next.fileExists("RESCUE1.BW1"));
+  EXPECT_EQ(next.workingFile(), "");
+  EXPECT_EQ(next.upperMessage().find("RESCUE"), std::string::npos);
+}
+
+TEST(RestartAfterACrash, ALinkAtTheWorkingFileNameIsReplacedAndItsTargetKept) {
+  TempDir dir;
+  TempDir::write("DRAWING.BW1", kLine);
+  fs::create_symlink("DRAWING.BW1", "BWCO_SYS.BW1");
+  Story s(dir.path());
+  s.startWorking();
+  DrawSecondLine(s);
+  DrawThirdLine(s).run();
+  EXPECT_EQ(s.file("DRAWING.BW1"), kLine);
+  EXPECT_FALSE(fs::is_symlink(dir.path() / "BWCO_SYS.BW1"));
+  EXPECT_EQ(s.workingFile(), kSecondLine);
+  EXPECT_FALSE(s.fileExists("RESCUE1.BW1"));
+}
+
+// --- a full disk --------------------------------------------------------------------------
+
+// A folder whose disk can be made full and free again: a small file system of its own where
+// the tests may mount one, otherwise a limit on the size of files.
+class SmallDisk {
+ public:
+  explicit SmallDisk(const fs::path& dir) : dir_(dir) {
+    mounted_ = unshare(CLONE_NEWNS) == 0 &&
+               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+               mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
+    fs::current_path(dir);  // into the new file system
+    std::signal(SIGXFSZ, SIG_IGN);
+  }
+  void fill() {
+    if (mounted_) {
+      const std::string block(4096, 'x');
+      std::FILE* filler = std::fopen((dir_ / ".filler").c_str(), "wb");
+      while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
+             std::fflush(filler) == 0) {
+      }
+      if (filler) std::fclose(filler);
+    } else {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = fs::file_size(dir_ / "BWCO_SYS.BW1");
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+  }
+  void free() {
+    if (mounted_) {
+      fs::remove(dir_ / ".filler");
+    } else {
+      rlimit limit{};
+      getrlimit(RLIMIT_FSIZE, &limit);
+      limit.rlim_cur = limit.rlim_max;
+      setrlimit(RLIMIT_FSIZE, &limit);
+    }
+  }
+
+ private:
+  fs::path dir_;
+  bool mounted_ = false;
+};
+
+class FullDisk : public ::testing::TestWithParam<bool> {};  // a drawing opened first or not
+
+// Line 1 drawn, then the disk full and line 2 drawn: line 1 cannot go to the working file.
+// A run that ends inside the message cannot be resumed there, so the story is played twice.
+void DrawUntilTheDiskIsFull(Story& s, SmallDisk& disk, bool openFirst) {
+  FileMenu menu{s};
+  s.startWorking();
+  if (openFirst) {
+    s.writeFile("X", "");
+    menu.open("X");
+  }
+  DrawLine(s).run();
+  disk.fill();
+  DrawSecondLine(s);
+}
+
+TEST_P(FullDisk, TheMessageComesAndNoHalfRecordIsLeft) {
+  const bool openFirst = GetParam();
+  RUN_IN_CHILD(false, [openFirst] {
+    Story s;
+    SmallDisk disk(s.dir());
+    DrawUntilTheDiskIsFull(s, disk, openFirst);
+    s.run();
+    ASSERT_FALSE(s.ended()) << "a full disk never ends the program";
+    EXPECT_EQ(s.upperMessage(), std::string(messages::kWorkingFileFaultUpper));
+    EXPECT_EQ(s.lowerMessage(), std::string(messages::kBadNameLower));
+    EXPECT_EQ(s.workingFile(), "");
+  });
+}
+
+// After Esc the drawing goes on (line 3 drawn, line 2 not written either, without a second
+// message); with the disk free again, line 4 writes them all, and the save holds everything.
+TEST_P(FullDisk, TheDrawingGoesOnAndTheSaveHoldsEverything) {
+  const bool openFirst = GetParam();
+  RUN_IN_CHILD(false, [openFirst] {
+    Story s;
+    SmallDisk disk(s.dir());
+    FileMenu menu{s};
+    DrawUntilTheDiskIsFull(s, disk, openFirst);
+    s.press(key::kEsc);
+    DrawThirdLine(s).run();
+    ASSERT_FALSE(s.ended());
+    EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
+    EXPECT_NE(s.pixel(200, 300), 0) << "line 2 is on the canvas";
+    EXPECT_EQ(s.workingFile(), "");
+
+    disk.free();
+    DrawFourthLine(s).run();
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+    menu.saveAs("Y");
+    s.run();
+    EXPECT_EQ(s.upperMessage().substr(0, 19), " FILE IS SAVED NOW!");
+    EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kThirdLine + kFourthLine);
+    EXPECT_EQ(s.workingFile(), "");
+    EXPECT_FALSE(s.ended());
+  });
+}
+
+INSTANTIATE_TEST_SUITE_P(Disk, FullDisk, ::testing::Bool(), [](const auto& info) {
+  return info.param ? "AfterAFileDialog" : "BeforeAnyFileDialog";
+});
+
+// Saved while the disk is full, the drawing is not said to be saved, and nothing is lost.
+TEST(FullDisk, ASaveThatDoesNotFitSaysSoAndARetryWorks) {
+  RUN_IN_CHILD(false, [] {
+    Story s;
+    SmallDisk disk(s.dir());
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("X", kLine);
+    menu.open("X");
+    DrawSecondLine(s);
+    DrawThirdLine(s).run();
+    disk.fill();
+    menu.saveAs("Y");
+    s.press(key::kEsc).run();
+    EXPECT_EQ(s.upperMessage().find("SAVED"), std::string::npos) << s.upperMessage();
+    EXPECT_FALSE(s.fileExists("Y")) << "no half-written drawing";
+    disk.free();
+    menu.saveAs("Y");
+    s.run();
+    EXPECT_EQ(s.upperMessage().substr(0, 19), " FILE IS SAVED NOW!");
+    EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kThirdLine);
+  });
+}
+
+// --- the working file changed behind the program's back ------------------------------------
+
+TEST(WorkingFileBehindTheProgramsBack, DeletedOrReplacedItIsWrittenAfreshAndSaved) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  DrawLine(s);
+  DrawSecondLine(s).run();
+  fs::remove(s.dir() / "BWCO_SYS.BW1");
+  DrawThirdLine(s).run();
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  s.writeFile("BWCO_SYS.BW1", "p2, 1 , 1 , 4 , 4 \r\n");
+  DrawFourthLine(s).run();
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+  menu.saveAs("Y");
+  s.run();
+  EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kThirdLine + kFourthLine);
+  EXPECT_EQ(s.workingFile(), "");
+}
+
+// --- ended from outside -------------------------------------------------------------------
+
+// The session ends (SIGTERM) once the script has run out, wherever the program waits.
+class SignallingHost : public hosts::ScriptedHost {
+ public:
+  void waitEvents(std::vector<Event>& out, int timeoutMs) override {
+    if (scriptEmpty()) {
+      std::raise(SIGTERM);
+      return;
+    }
+    ScriptedHost::waitEvents(out, timeoutMs);
+  }
+};
+
+struct SignalledRun {
+  SignallingHost host;
+  platform::Pc pc{host};
+};
+
+TEST(Termination, KeepsThePendingRecordAndEndsAtOnceWhereverTheProgramWaits) {
+  for (bool atTheWarning : {false, true}) {
+    TempDir dir;
+    SignalledRun run;
+    run.host.key("\r");
+    run.host.click(100, 100);
+    run.host.click(200, 200);
+    run.host.click(120, 300);
+    run.host.click(300, 300);
+    if (atTheWarning) {
+      run.host.click(600, 30);   // NEW / EXIT
+      run.host.click(230, 220);  // EXIT: the unsaved-changes warning waits for its key
+    }
+    EXPECT_EQ(RunPlotterbench(run.pc), 0) << atTheWarning;
+    EXPECT_EQ(TempDir::read("BWCO_SYS.BW1"), kLine + kSecondLine) << atTheWarning;
+
+    Story next(dir.path());  // the next start rescues it all
+    next.startWorking();
+    EXPECT_EQ(next.file("RESCUE1.BW1"), kLine + kSecondLine) << atTheWarning;
+  }
+}
+
+// --- questions that can lose work ---------------------------------------------------------
+
+TEST(TypedAhead, AnEnterBeforeTheExitWarningDoesNotAnswerIt) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  DrawLine(s);
+  menu.group(3);
+  s.press(key::kEnter);
+  menu.middle();  // EXIT
+  s.run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.upperMessage().substr(0, 48), messages::kNotSavedUpper);
+}
+
+TEST(TypedAhead, AYesTypedWithTheNameDoesNotAnswerTheOverwriteQuestion) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  s.writeFile("X", kSecondLine);
+  DrawLine(s);
+  menu.group(2).middle().s.type("X");
+  s.host().step({E{E::Kind::Key, 0, 0, 0, "\r"}, E{E::Kind::Key, 0, 0, 0, "Y"}});
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kExistsUpper);
+  EXPECT_EQ(s.file("X"), kSecondLine);
+}
+
+// --- no fault ends the program ------------------------------------------------------------
+
+TEST(NoFaultEndsTheProgram, HelpWithoutACommandInterpreter) {
+  EnvSetting comspec{"COMSPEC", "/nonexistent/shell"};
+  Story s;
+  InstallStubHelp(s);  // a help program there is, but nothing to run it with
+  FileMenu menu{s};
+  s.startWorking();
+  DrawLine(s);
+  menu.group(4);
+  s.click(100, 268);  // HELP
+  DrawSecondLine(s).run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.workingFile(), kLine);
+}
+
+}  // namespace
+}  // namespace pb::test
