@@ -4,7 +4,6 @@
 #include <string>
 #include <string_view>
 
-#include "model/layout.h"
 #include "platform/error_trap.h"
 #include "screen/panels.h"
 
