@@ -73,6 +73,7 @@ struct SdlHost::Impl {
   int pictureHeight = kGraphicsHeight;
   double startScale = 1;
   bool userSized = false;
+  Size given;                      // the size the program last gave the window itself
   std::vector<HostEvent> pending;  // what the host itself caused (a warp)
 
   bool open();
@@ -161,6 +162,7 @@ void SdlHost::Impl::fitToDesktop() {
   const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
   const Size size = StartWindowSize(roomW, roomH, kWidth, kGraphicsHeight, scaling);
   startScale = double(size.w) / kWidth;
+  given = size;
   int w = 0, h = 0;
   SDL_GetWindowSize(window, &w, &h);
   if (w == size.w && h == size.h && top == 0) return;
@@ -259,8 +261,8 @@ void SdlHost::Impl::setPicture(const platform::Picture& picture) {
   SDL_SetWindowMinimumSize(window, kWidth, picture.height);
   if (picture.height != pictureHeight && !userSized && !fullScreen.on(window)) {
     // The 640x400 text screen gets a window of its own proportions at the same scale.
-    SDL_SetWindowSize(window, static_cast<int>(kWidth * startScale),
-                      static_cast<int>(picture.height * startScale));
+    given = {static_cast<int>(kWidth * startScale), static_cast<int>(picture.height * startScale)};
+    SDL_SetWindowSize(window, given.w, given.h);
   }
   pictureHeight = picture.height;
 }
@@ -293,7 +295,10 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
           out.push_back(HostEvent{Kind::FocusLost, 0, 0, 0, {}});
           break;
         case SDL_WINDOWEVENT_RESIZED:
-          userSized = true;
+          // Full screen and the program's own sizes are not the user's doing.
+          if (!fullScreen.on(window) &&
+              (event.window.data1 != given.w || event.window.data2 != given.h))
+            userSized = true;
           redraw();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
