@@ -13,7 +13,8 @@ trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
 
 /usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY="$display" SDL_VIDEODRIVER=x11
+# Whole multiples (1x here), so that the clicks below land by simple arithmetic.
+export DISPLAY="$display" SDL_VIDEODRIVER=x11 PLOTTERBENCH_SCALING=whole
 for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
 
 (cd "$work" && exec "$program") >/dev/null 2>&1 &

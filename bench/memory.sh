@@ -23,7 +23,8 @@ hwm_of() {  # the peak resident set of a running process so far, in MB
 
 /usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb=$!
-export DISPLAY="$display" SDL_VIDEODRIVER=x11
+# Whole multiples (1x here), so that the clicks below land by simple arithmetic.
+export DISPLAY="$display" SDL_VIDEODRIVER=x11 PLOTTERBENCH_SCALING=whole
 for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
 
 # The program opens DRAWING in a directory of its own; echoes its peaks before and after the

@@ -1,10 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
-#include <optional>
+#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "dialogs/file_dialog.h"
 #include "dialogs/help_screen.h"
 #include "support/routine.h"
 #include "support/story.h"
@@ -14,25 +15,6 @@ namespace {
 
 constexpr int kGroup4X = 608, kGroup4Y = 79;
 constexpr int kHelpX = 100, kHelpY = 268;
-
-// COMSPEC for one test: an interpreter that runs nothing stands for a missing help program
-// (the real one is built beside the test binary and would otherwise be found there).
-class ScopedComspec {
- public:
-  explicit ScopedComspec(const char* value) {
-    if (const char* old = std::getenv("COMSPEC")) old_ = old;
-    ::setenv("COMSPEC", value, 1);
-  }
-  ~ScopedComspec() {
-    if (old_)
-      ::setenv("COMSPEC", old_->c_str(), 1);
-    else
-      ::unsetenv("COMSPEC");
-  }
-
- private:
-  std::optional<std::string> old_;
-};
 
 std::vector<uint8_t> CanvasPixels(Story& s) {
   platform::ScreenBlock block;
@@ -75,20 +57,39 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_EQ(s.textAt(9, 68, 3), " 2 ");
 }
 
-TEST(HelpAction, AMissingHelpProgramStillRebuildsTheScreen) {
+TEST(HelpAction, AMissingHelpProgramIsReportedInTheDialog) {
+  {
+    Story s;  // nothing installed, no HELPME.EXE here
+    DrawSomethingThenHelp(s);
+    s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).press("x");
+    s.run();  // ends waiting for Esc
+    EXPECT_EQ(s.upperMessage(), messages::kNoHelpUpper);
+    EXPECT_EQ(s.lowerMessage(), messages::kNotFoundLower);
+  }
   Story s;
-  ScopedComspec nothing("/bin/true");
   DrawSomethingThenHelp(s);
   const std::vector<uint8_t> canvas = CanvasPixels(s);
+  // After Esc the dialog goes on: its CLOSE takes it away.
+  s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).press(key::kEsc);
+  s.click(360, 220).move(400, 400);
+  s.run();
+  EXPECT_FALSE(s.ended());
+  EXPECT_EQ(s.st().rebuildingScreen, 0);
+  EXPECT_TRUE(s.st().pendingRecord.pending) << "nothing happened to the drawing";
+  EXPECT_EQ(CanvasPixels(s), canvas);
+}
 
+TEST(HelpAction, TheProgramsOwnHelpComesBeforeOneInTheCurrentDirectory) {
+  Story s;
+  InstallStubHelp(s);
+  s.writeFile("own-help", "#!/bin/sh\ntouch OWN_HELP_RAN\n");
+  std::filesystem::permissions(s.dir() / "own-help", std::filesystem::perms::owner_all);
+  s.pc().helpPrograms = {(s.dir() / "not-installed").string(), (s.dir() / "own-help").string()};
+  DrawSomethingThenHelp(s);
   s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).move(400, 400);
   s.run();
-
-  EXPECT_FALSE(s.ended());
+  EXPECT_TRUE(s.fileExists("OWN_HELP_RAN"));
   EXPECT_FALSE(s.fileExists("HELP_RAN"));
-  EXPECT_EQ(CanvasPixels(s), canvas);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
 }
 
 TEST(HelpAction, UndoAfterHelpKeepsThePictureAsItWas) {
@@ -112,15 +113,44 @@ TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
   s.pc().setMode(12);
   Program program(s.pc());
   DrawHelpScreen(program);
+  // Every word is in the text font, headings too (the captions' stroke font is for captions).
+  EXPECT_EQ(s.textAt(2, 3, 25), "PLOTTERBENCH 1.0  -  HELP");
+  EXPECT_EQ(s.textAt(4, 3, 5), "TOOLS");
   EXPECT_EQ(s.textAt(5, 3, 29), "LINE      2 clicks: both ends");
   EXPECT_EQ(s.textAt(13, 3, 9), "COMMENT  ");
+  EXPECT_EQ(s.textAt(4, 43, 13), "MOUSE BUTTONS");
   EXPECT_EQ(s.textAt(5, 43, 11), "Left   canv");
-  EXPECT_EQ(s.textAt(12, 43, 6), "Arrows");
-  EXPECT_EQ(s.textAt(19, 3, 4), "OPEN");
-  EXPECT_EQ(s.textAt(25, 3, 4), "MAKE");
-  EXPECT_EQ(s.textAt(24, 43, 12), "BWCO_SYS.BW1");
+  EXPECT_EQ(s.textAt(24, 43, 8), "Drawings");
   EXPECT_EQ(s.pixel(6, 240), 7);  // the grey panel around it all
   if (const char* out = std::getenv("PB_HELP_PNG")) s.savePicture(out);
+}
+
+// The menu buttons show pictures: the help says which one opens which menu.
+TEST(HelpScreen, NamesThePictureOfEachMenu) {
+  Story s;
+  s.pc().setMode(12);
+  Program program(s.pc());
+  DrawHelpScreen(program);
+  const std::vector<std::pair<int, std::string>> menus = {
+      {19, "Triangle  OPEN"},    {20, "          GRAY"},  {21, "Disc      SAVE"},
+      {22, "          SAVE AS"}, {23, "Square    NEW"},   {24, "          EXIT"},
+      {25, "Cross     MAKE"},    {26, "          HELLO"}, {27, "          HELP"},
+  };
+  for (const auto& [row, text] : menus)
+    EXPECT_EQ(s.textAt(row, 3, static_cast<int>(text.size())), text) << row;
+}
+
+// Every key the program answers to is on the screen.
+TEST(HelpScreen, ListsEveryKey) {
+  Story s;
+  s.pc().setMode(12);
+  Program program(s.pc());
+  DrawHelpScreen(program);
+  std::string keys;
+  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 43, 11) + "|";
+  for (const char* key :
+       {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace", "F11", "Any key"})
+    EXPECT_NE(keys.find(std::string(key) + " "), std::string::npos) << key << " in " << keys;
 }
 
 TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {

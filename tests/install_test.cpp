@@ -15,9 +15,9 @@
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include "platform/palette.h"
-#include "support/png_compare.h"
 
 #ifdef PB_HAVE_SDL
 
@@ -91,17 +91,28 @@ bool IsExecutableFile(const fs::path& path) {
   return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && (info.st_mode & S_IXUSR);
 }
 
-TEST_F(InstallTest, PutsTheThreeProgramsTogetherInBin) {
-  // The HELP button looks for the help program beside plotterbench.
-  for (const char* name : {"plotterbench", "plotterbench-convert", "HELPME.EXE"})
-    EXPECT_TRUE(IsExecutableFile(Installed(std::string("bin/") + name))) << name;
+TEST_F(InstallTest, PutsTheCommandsInBinAndTheHelpProgramInLibexec) {
+  for (const char* name :
+       {"bin/plotterbench", "bin/plotterbench-convert", "libexec/plotterbench/plotterbench-help"})
+    EXPECT_TRUE(IsExecutableFile(Installed(name))) << name;
+  // HELP finds its help program from bin/ by way of ../libexec; nothing of it is on the PATH.
+  EXPECT_EQ(fs::canonical(Installed("bin/../libexec/plotterbench/plotterbench-help")),
+            fs::canonical(Installed("libexec/plotterbench/plotterbench-help")));
+  EXPECT_FALSE(fs::exists(Installed("bin/HELPME.EXE")));
+  EXPECT_FALSE(fs::exists(Installed("bin/plotterbench-help")));
 }
 
-TEST_F(InstallTest, InstalledConverterRuns) {
-  const CommandResult version =
-      RunCommand(Quoted(Installed("bin/plotterbench-convert")) + " --version");
-  EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.output, "plotterbench-convert 1.0.0\n");
+TEST_F(InstallTest, InstalledCommandsAnswerVersionAndHelp) {
+  for (const char* name : {"plotterbench", "plotterbench-convert"}) {
+    const CommandResult version =
+        RunCommand(Quoted(Installed(std::string("bin/") + name)) + " --version");
+    EXPECT_EQ(version.status, 0) << name;
+    EXPECT_EQ(version.output, std::string(name) + " 1.0.0\n");
+    const CommandResult usage =
+        RunCommand(Quoted(Installed(std::string("bin/") + name)) + " --help");
+    EXPECT_EQ(usage.status, 0) << name;
+    EXPECT_EQ(usage.output.rfind(std::string("usage: ") + name + " ", 0), 0u) << usage.output;
+  }
 }
 
 std::map<std::string, std::string> DesktopEntryKeys(const std::string& text) {
@@ -124,7 +135,7 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
   const std::map<std::string, std::string> keys = DesktopEntryKeys(text);
   const std::map<std::string, std::string> expected = {
       {"Type", "Application"},  {"Name", "Plotterbench"}, {"Exec", "plotterbench"},
-      {"Icon", "plotterbench"}, {"Terminal", "false"},    {"Categories", "Graphics;Development;"},
+      {"Icon", "plotterbench"}, {"Terminal", "false"},    {"Categories", "Graphics;2DGraphics;"},
   };
   for (const auto& [key, value] : expected) {
     ASSERT_TRUE(keys.count(key)) << key;
@@ -132,56 +143,73 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
   }
   // Exec and Icon name things the same installation provides.
   EXPECT_TRUE(IsExecutableFile(Installed("bin/" + keys.at("Exec"))));
-  EXPECT_TRUE(fs::exists(Installed("share/icons/hicolor/96x96/apps/" + keys.at("Icon") + ".png")));
+  EXPECT_TRUE(fs::exists(Installed("share/icons/hicolor/48x48/apps/" + keys.at("Icon") + ".png")));
 
   if (!OnPath("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed";
   const CommandResult validation = RunCommand("desktop-file-validate " + Quoted(entry));
   EXPECT_EQ(validation.status, 0) << validation.output;
-  EXPECT_EQ(validation.output.find("error"), std::string::npos) << validation.output;
+  EXPECT_EQ(validation.output, "") << "not even a hint";
+}
+
+// An RGBA PNG as 0xAARRGGBB values.
+struct ArgbImage {
+  int side = 0;
+  std::vector<uint32_t> pixels;
+  uint32_t at(int x, int y) const { return pixels[static_cast<size_t>(y) * side + x]; }
+};
+
+bool ReadSquareArgb(const fs::path& path, ArgbImage& image) {
+  png_image png{};
+  png.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&png, path.c_str())) return false;
+  png.format = PNG_FORMAT_BGRA;  // little-endian 0xAARRGGBB
+  if (png.width != png.height) return false;
+  image.side = static_cast<int>(png.width);
+  image.pixels.resize(static_cast<size_t>(image.side) * image.side);
+  return png_image_finish_read(&png, nullptr, image.pixels.data(), 0, nullptr) != 0;
 }
 
 class InstalledIconTest : public InstallTest, public testing::WithParamInterface<int> {};
 
-TEST_P(InstalledIconTest, IsTheYellowPencilOnBlack) {
+TEST_P(InstalledIconTest, IsThePencilOnATransparentBackground) {
   const int size = GetParam();
   const std::string side = std::to_string(size);
   const fs::path icon =
       Installed("share/icons/hicolor/" + side + "x" + side + "/apps/plotterbench.png");
-  RgbImage image;
-  ASSERT_TRUE(ReadPng(icon.string(), image)) << icon;
-  EXPECT_EQ(image.width, size);
-  EXPECT_EQ(image.height, size);
+  ArgbImage image;
+  ASSERT_TRUE(ReadSquareArgb(icon, image)) << icon;
+  EXPECT_EQ(image.side, size);
 
-  std::map<uint32_t, int> counts;
-  for (uint32_t pixel : image.pixels) ++counts[pixel];
+  int clear = 0, yellowish = 0;
+  for (uint32_t pixel : image.pixels) {
+    clear += pixel >> 24 == 0;
+    const int r = pixel >> 16 & 0xFF, g = pixel >> 8 & 0xFF, b = pixel & 0xFF;
+    yellowish += pixel >> 24 >= 0x80 && r > 200 && g > 200 && b < 150;
+  }
   const int total = size * size;
-  // Black around the pencil, a yellow body, its brown wooden point; the tool's name (light
-  // green) is left out of the picture.
-  EXPECT_GT(counts[platform::kPalette[0]], total / 2);
-  EXPECT_GT(counts[platform::kPalette[14]], total / 20);
-  EXPECT_GT(counts[platform::kPalette[6]], 0);
-  EXPECT_EQ(counts[platform::kPalette[10]], 0);
+  // Mostly transparent around the pencil, whose yellow body shows at every size; the tool's
+  // name (light green) is left out of the picture.
+  EXPECT_GT(clear, total / 2);
+  EXPECT_GT(yellowish, total / 64 + size / 2);
+  for (uint32_t pixel : image.pixels)
+    EXPECT_NE(pixel & 0xFFFFFF, platform::kPalette[10] & 0xFFFFFF) << "the tool's name";
   // Nothing of the pencil touches the edges: it is whole.
   for (int i = 0; i < size; ++i) {
-    EXPECT_EQ(image.at(i, 0), platform::kPalette[0]);
-    EXPECT_EQ(image.at(i, size - 1), platform::kPalette[0]);
-    EXPECT_EQ(image.at(0, i), platform::kPalette[0]);
-    EXPECT_EQ(image.at(size - 1, i), platform::kPalette[0]);
+    EXPECT_EQ(image.at(i, 0) >> 24, 0u);
+    EXPECT_EQ(image.at(i, size - 1) >> 24, 0u);
+    EXPECT_EQ(image.at(0, i) >> 24, 0u);
+    EXPECT_EQ(image.at(size - 1, i) >> 24, 0u);
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIconTest, testing::Values(96, 192));
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIconTest, testing::Values(16, 32, 48, 64, 128, 256));
 
-TEST_F(InstallTest, LargerIconRepeatsThePixelsOfTheSmaller) {
-  RgbImage small, large;
-  ASSERT_TRUE(
-      ReadPng(Installed("share/icons/hicolor/96x96/apps/plotterbench.png").string(), small));
-  ASSERT_TRUE(
-      ReadPng(Installed("share/icons/hicolor/192x192/apps/plotterbench.png").string(), large));
-  ASSERT_EQ(large.width, 2 * small.width);
-  for (int y = 0; y < large.height; ++y)
-    for (int x = 0; x < large.width; ++x)
-      ASSERT_EQ(large.at(x, y), small.at(x / 2, y / 2)) << x << "," << y;
+TEST_F(InstallTest, IconsComeInTheThemesUsualSizesOnly) {
+  std::set<std::string> sizes;
+  for (const auto& entry : fs::directory_iterator(Installed("share/icons/hicolor")))
+    sizes.insert(entry.path().filename().string());
+  EXPECT_EQ(sizes,
+            (std::set<std::string>{"16x16", "32x32", "48x48", "64x64", "128x128", "256x256"}));
 }
 
 struct ManPage {
@@ -215,7 +243,7 @@ TEST_P(InstalledManPageTest, RendersWithoutWarnings) {
 INSTANTIATE_TEST_SUITE_P(Pages, InstalledManPageTest,
                          testing::Values(ManPage{"plotterbench.1", "plotterbench"},
                                          ManPage{"plotterbench-convert.1", "plotterbench-convert"},
-                                         ManPage{"plotterbench-help.1", "HELPME.EXE"}));
+                                         ManPage{"plotterbench-help.1", "plotterbench-help"}));
 
 std::set<std::string> LongOptions(const std::string& text) {
   std::set<std::string> options;

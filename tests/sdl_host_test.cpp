@@ -122,12 +122,12 @@ TEST_F(SdlHostTest, PointerButtonsCloseAndFocus) {
   picture.indexes = pixels.data();
   host.present(picture);
   poll();
-  pushMotion(100, 50);
+  pushMotion(160, 80);
   SDL_Event e{};
   e.type = SDL_MOUSEBUTTONDOWN;
   e.button.button = SDL_BUTTON_RIGHT;
-  e.button.x = 101;
-  e.button.y = 51;
+  e.button.x = 162;
+  e.button.y = 82;
   push(e);
   e = {};
   e.type = SDL_MOUSEBUTTONUP;
@@ -142,7 +142,8 @@ TEST_F(SdlHostTest, PointerButtonsCloseAndFocus) {
   push(e);
   std::vector<HostEvent> events = poll();
   ASSERT_EQ(events.size(), 5u);
-  // The dummy desktop fits the picture once, so window pixels are screen pixels.
+  // The dummy desktop is 1024x768: 2x does not fit, the window fills it and shows the
+  // picture at 1.6x.
   EXPECT_EQ(events[0].kind, Kind::PointerMoved);
   EXPECT_EQ(std::pair(events[0].x, events[0].y), std::pair(100, 50));
   EXPECT_EQ(events[1].kind, Kind::PointerMoved);
@@ -184,6 +185,7 @@ TEST(SdlHostNoDisplay, OpenDisplayFailsWithoutADisplay) {
     EnvSetting setting{"SDL_VIDEODRIVER", driver};
     SdlHost host;
     EXPECT_FALSE(host.openDisplay()) << driver.value_or("no driver named");
+    EXPECT_FALSE(host.displayFailure().empty()) << "the reason for the start-up message";
     std::vector<HostEvent> events;
     host.pollEvents(events);  // safe without a window
     EXPECT_TRUE(events.empty());

@@ -35,6 +35,10 @@ TEST(StartUp, WorkingFileThatCannotBeCreatedEndsBeforeTheScreenChanges) {
   EXPECT_EQ(s.pc().screen.mode(), Screen::kLaunchMode);
   EXPECT_FALSE(s.host().displayOpen);
   EXPECT_EQ(s.host().presents, 0);
+  // After the message, what the system said: which file, where, and why.
+  EXPECT_EQ(s.host().failureReason, "cannot create 'BWCO_SYS.BW1' in " +
+                                        std::filesystem::current_path().string() +
+                                        ": Is a directory");
 }
 
 TEST(StartUp, NoDisplayIsTheMissingVgaCaseAndLeavesTheWorkingFileEmpty) {
@@ -43,6 +47,7 @@ TEST(StartUp, NoDisplayIsTheMissingVgaCaseAndLeavesTheWorkingFileEmpty) {
   s.host().displayAvailable = false;
   EXPECT_EQ(s.runProgram(), 1);
   EXPECT_EQ(s.host().terminal, kMissingVga);
+  EXPECT_EQ(s.host().failureReason, "the scripted display is switched off");
   EXPECT_TRUE(s.fileExists("BWCO_SYS.BW1"));
   EXPECT_EQ(s.workingFile(), "") << "emptied before the screen was touched";
   EXPECT_EQ(s.file("RESCUE1.BW1"), "l, 1 , 2 , 3 , 4 , 15 \r\n") << "the earlier run's work";
@@ -119,7 +124,7 @@ TEST(StartUp, RunPlotterbenchClosesEverythingAndReturnsTheStatus) {
 
 struct RunResult {
   int status = -1;
-  std::string out;
+  std::string out, err;
 };
 
 // Runs the program with no display in the current directory; `user` switches to an
@@ -143,7 +148,7 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "OUT.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
+  posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
   RunResult result;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -153,7 +158,9 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
   }
   posix_spawn_file_actions_destroy(&actions);
   result.out = test::TempDir::read("OUT.LOG");
+  result.err = test::TempDir::read("ERR.LOG");
   std::filesystem::remove("OUT.LOG");
+  std::filesystem::remove("ERR.LOG");
   return result;
 }
 
@@ -168,6 +175,8 @@ TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
   RunResult run = RunExecutable({"DRAWING.BW", "--help"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, kMissingVga + "The last run's unsaved work is kept in RESCUE1.BW1.\n");
+  EXPECT_EQ(run.err.rfind("plotterbench: ", 0), 0u) << "the display system's answer follows";
+  EXPECT_NE(run.err.find("display"), std::string::npos) << run.err;
   EXPECT_TRUE(std::filesystem::exists("BWCO_SYS.BW1"));
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
   EXPECT_EQ(test::TempDir::read("RESCUE1.BW1"), "c, 100 , 100 , 20 , 4 \r\n");
@@ -209,7 +218,22 @@ TEST(StartUpExecutable, ReadOnlyDirectoryGivesTheWriteProtectMessage) {
     GTEST_SKIP() << "the user nobody cannot run the executable here";
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.out, kWriteProtected);
+  // The first file it cannot create there is the folder's lock.
+  EXPECT_NE(run.err.find("cannot create 'BWCO_SYS.LCK' in "), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find(": Permission denied"), std::string::npos) << run.err;
   EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1"));
+}
+
+TEST(StartUpExecutable, HelpAndVersionAnswerWithoutStartingTheProgram) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  RunResult version = RunExecutable({"--version", "ignored"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "plotterbench 1.0.0\n");
+  RunResult help = RunExecutable({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1")) << "the program did not start";
 }
 
 }  // namespace

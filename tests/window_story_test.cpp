@@ -2,12 +2,15 @@
 // screenshots and on the files it writes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "platform/palette.h"
 #include "support/x_session.h"
 
 namespace pb::test {
@@ -43,16 +46,23 @@ std::vector<int> Canvas(const XSession::Shot& s) {
   return canvas;
 }
 
+// The stories that look at single pixels run with whole multiples only (1x on this screen),
+// so that every picture pixel is seen unmixed; the others say how they scale.
+const std::vector<std::string> kWholeScaling = {"PLOTTERBENCH_SCALING=whole"};
+
 class WindowStory : public ::testing::Test {
  protected:
-  explicit WindowStory(XSession::Desktop desktop = XSession::Desktop::Bare) : x_(desktop) {}
+  explicit WindowStory(XSession::Desktop desktop = XSession::Desktop::Bare, int screenW = 1024,
+                       int screenH = 768, std::vector<std::string> settings = kWholeScaling)
+      : x_(desktop, screenW, screenH), settings_(std::move(settings)) {}
   void SetUp() override {
     std::string reason;
     if (!x_.available(reason)) GTEST_SKIP() << "no real X display for window stories: " << reason;
     std::string pattern = (fs::temp_directory_path() / "pb-window-XXXXXX").string();
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, settings_))
+        << "the window did not appear";
   }
   void TearDown() override {
     if (HasFailure())
@@ -70,12 +80,27 @@ class WindowStory : public ::testing::Test {
   void stepTool(int times, int x) {
     for (int i = 0; i < times; ++i) x_.click(x, kStepperY);
   }
+  // Waits up to five seconds for something the window manager or the program does.
+  static bool eventually(const std::function<bool()>& done) {
+    for (int i = 0; i < 50; ++i) {
+      if (done()) return true;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+  bool windowBecomes(int width, int height) {
+    return eventually([&] { return x_.windowSize() == std::pair{width, height}; });
+  }
+  bool titleBecomes(const std::string& title) {
+    return eventually([&] { return x_.windowTitle() == title; });
+  }
   bool messageShown() {
     // The dialog's upper message well is black behind its text.
     return x_.waitFor([](const auto& s) { return s.at(75, 130) == 0 && s.at(45, 105) != 0; });
   }
 
   XSession x_;
+  std::vector<std::string> settings_;
   fs::path dir_;
 };
 
@@ -206,33 +231,201 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   }));
 }
 
-// On a desktop with a window manager, as users have it: full screen is the manager's to give.
-class DesktopWindowStory : public WindowStory {
- protected:
-  DesktopWindowStory() : WindowStory(XSession::Desktop::WithWindowManager) {}
-  bool windowBecomes(int width, int height) {
-    for (int i = 0; i < 50; ++i) {
-      if (x_.windowSize() == std::pair{width, height}) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
-};
-
-TEST_F(DesktopWindowStory, F11FillsTheScreenAndGivesTheWindowBack) {
+TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
   toWorkingScreen();
-  const auto [width, height] = x_.windowSize();
-  x_.key("F11");
-  ASSERT_TRUE(windowBecomes(1024, 768)) << "the window does not fill the screen";
-  // The picture is centred on the screen, and the pointer lands where it points.
-  EXPECT_TRUE(x_.waitFor(IsWorkingScreen));
+  EXPECT_NE(x_.windowProperty("_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos);
+  EXPECT_EQ(x_.windowTitle(), "Plotterbench");
   x_.click(100, 100);
   x_.click(200, 150);
-  const auto lineDrawn = [](const auto& s) { return s.at(100, 100) == 15 && s.at(200, 150) == 15; };
+  x_.click(kGroup2X, kGroup2Y);
+  x_.click(kMiddleButtonX, kButtonY);  // SAVE AS
+  x_.type("story1");
+  x_.key("Return");
+  ASSERT_TRUE(x_.waitFor([&](const auto&) { return fs::exists(dir_ / "STORY1"); }));
+  x_.click(kCloseButtonX, kButtonY);
+  EXPECT_TRUE(titleBecomes("Plotterbench \u2014 STORY1")) << x_.windowTitle();
+  x_.click(300, 300);  // a change since the save
+  x_.click(350, 320);
+  EXPECT_TRUE(titleBecomes("Plotterbench \u2014 *STORY1")) << x_.windowTitle();
+}
+
+// HELP runs the help program built beside plotterbench. While it runs the main window stays
+// drawn (here uncovered by hiding the help window) and ignores what is meant for it.
+TEST_F(WindowStory, TheWindowStaysDrawnWhileHelpRuns) {
+  constexpr const char* kHelpTitle = "Plotterbench Help";
+  toWorkingScreen();
+  x_.click(100, 100);
+  x_.click(200, 150);
+  x_.moveTo(kRestX, kRestY);
+  const auto drawn = [](const auto& s) {
+    return IsWorkingScreen(s) && s.at(150, 125) == 15 && s.at(580, 322) == 15;
+  };
+  ASSERT_TRUE(x_.waitFor(drawn));
+  x_.click(kGroup4X, kGroup4Y);
+  x_.click(100, 268);  // HELP
+  ASSERT_TRUE(eventually([&] { return x_.windowTitled(kHelpTitle); })) << "no help window";
+  x_.hideWindow(kHelpTitle);
+  EXPECT_TRUE(x_.waitFor(drawn)) << "the window was not drawn again while help ran";
+  x_.click(550, 385);  // colour 12: not taken while help runs
+  x_.showWindow(kHelpTitle);
+  x_.keyToWindow(kHelpTitle, "Return");
+  EXPECT_TRUE(eventually([&] { return !x_.windowTitled(kHelpTitle); }))
+      << "the help program did not end";
+  x_.moveTo(kRestX, kRestY);
+  EXPECT_TRUE(x_.waitFor(drawn)) << "the screen did not come back as it was";
+  EXPECT_TRUE(x_.running());
+}
+
+// Started from a menu there is no terminal to read a start-up message on: it comes in a
+// message box, and the program ends when the box is closed.
+TEST(StartUpOnTheDesktop, AFailureWithoutATerminalShowsAMessageBox) {
+  XSession x;
+  std::string reason;
+  if (!x.available(reason)) GTEST_SKIP() << "no real X display for window stories: " << reason;
+  std::string pattern = (fs::temp_directory_path() / "pb-window-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+  const fs::path dir = pattern;
+  fs::create_directory(dir / "BWCO_SYS.BW1");  // the working file cannot be created
+  ASSERT_TRUE(x.start(PB_BINARY_DIR "/plotterbench", dir));
+  bool shown = false;
+  for (int i = 0; i < 50 && !shown; ++i) {
+    shown = x.windowTitled("Plotterbench");
+    if (!shown) std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_TRUE(shown) << "no message box";
+  EXPECT_TRUE(x.running()) << "the program waits for the box to be closed";
+  x.keyToWindow("Plotterbench", "Return");
+  EXPECT_EQ(x.waitExit(10s), 1);
+  std::error_code ec;
+  fs::remove_all(dir, ec);
+}
+
+// F11 on a screen where the window opens at 2x (1280x960) and the whole screen shows 2.5x:
+// with a window manager, whose work full screen is, and on a bare X server, where the window
+// takes the screen itself.
+class FullScreenStory : public WindowStory,
+                        public ::testing::WithParamInterface<XSession::Desktop> {
+ protected:
+  FullScreenStory() : WindowStory(GetParam(), 1600, 1200, {}) {}
+};
+
+TEST_P(FullScreenStory, F11FillsTheScreenAndGivesTheWindowBack) {
+  toWorkingScreen();
+  EXPECT_EQ(x_.windowSize(), std::pair(1280, 960));
+  x_.key("F11");
+  ASSERT_TRUE(windowBecomes(1600, 1200)) << "the window does not fill the screen";
+  EXPECT_TRUE(x_.waitFor(IsWorkingScreen));
+  // The picture fills the screen's height: the grey border from the first row to the last.
+  XSession::Pixels pixels;
+  ASSERT_TRUE(x_.windowPixels(pixels));
+  EXPECT_EQ(pixels.at(800, 0), platform::kPalette[7]);
+  EXPECT_EQ(pixels.at(800, 1199), platform::kPalette[7]);
+  // The pointer lands where it points.
+  x_.click(100, 100);
+  x_.click(200, 150);
+  x_.moveTo(kRestX, kRestY);
+  const auto lineDrawn = [](const auto& s) {
+    return s.at(100, 100) == 15 && s.at(150, 125) == 15 && s.at(200, 150) == 15;
+  };
   EXPECT_TRUE(x_.waitFor(lineDrawn));
   x_.key("F11");
-  EXPECT_TRUE(windowBecomes(width, height)) << "the window does not come back";
+  EXPECT_TRUE(windowBecomes(1280, 960)) << "the window does not come back";
   EXPECT_TRUE(x_.waitFor(lineDrawn));
+  x_.key("F11");  // and once more: the toggle keeps working
+  EXPECT_TRUE(windowBecomes(1600, 1200));
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenStory,
+                         ::testing::Values(XSession::Desktop::Bare,
+                                           XSession::Desktop::WithWindowManager),
+                         [](const auto& info) {
+                           return info.param == XSession::Desktop::Bare ? "Bare"
+                                                                        : "WithWindowManager";
+                         });
+
+// A laptop's 1366x768: 2x does not fit, so the window and then the full screen fill the
+// height. The pixels are enlarged by 2 and reduced from there: between two areas of one
+// colour lies at most one mixed pixel (a plain linear enlargement by 1.6 smears up to two).
+class LaptopScreenStory : public WindowStory {
+ protected:
+  LaptopScreenStory() : WindowStory(XSession::Desktop::Bare, 1366, 768, {}) {}
+};
+
+// Whether a pixel is a mixture of two colours alone (and so no trace of a third, thinner
+// thing between them).
+bool MixOf(uint32_t c, uint32_t a, uint32_t b) {
+  if (a == b) return false;
+  const auto channel = [](uint32_t v, int shift) { return int(v >> shift & 0xFF); };
+  int widest = 16;
+  for (int shift : {8, 0})
+    if (std::abs(channel(a, shift) - channel(b, shift)) >
+        std::abs(channel(a, widest) - channel(b, widest)))
+      widest = shift;
+  const double t =
+      double(channel(c, widest) - channel(b, widest)) / (channel(a, widest) - channel(b, widest));
+  if (t < 0 || t > 1) return false;
+  for (int shift : {16, 8, 0})
+    if (std::abs(channel(c, shift) - (t * channel(a, shift) + (1 - t) * channel(b, shift))) > 4)
+      return false;
+  return true;
+}
+
+// The longest run of pixels mixed from the two colours on either side, between two runs of
+// one palette colour at least `wide` pixels long, in one row; `edges` counts such edges.
+int WidestBlendBetweenAreas(const XSession::Pixels& p, int y, int x1, int x2, int wide,
+                            int& edges) {
+  const auto pure = [&](int x) {
+    for (uint32_t c : platform::kPalette)
+      if (p.at(x, y) == c) return true;
+    return false;
+  };
+  int widest = 0, lastRun = 0, blend = 0;
+  for (int x = x1; x <= x2;) {
+    if (!pure(x)) {
+      ++blend;
+      ++x;
+      continue;
+    }
+    int run = 1;
+    while (x + run <= x2 && p.at(x + run, y) == p.at(x, y)) ++run;
+    if (lastRun >= wide && run >= wide && blend > 0) {
+      const uint32_t before = p.at(x - blend - 1, y), after = p.at(x, y);
+      bool mixed = true;
+      for (int b = x - blend; b < x; ++b) mixed = mixed && MixOf(p.at(b, y), before, after);
+      if (mixed) {
+        ++edges;
+        widest = std::max(widest, blend);
+      }
+    }
+    lastRun = run;
+    blend = 0;
+    x += run;
+  }
+  return widest;
+}
+
+TEST_F(LaptopScreenStory, ThePictureFillsTheHeightSharply) {
+  toWorkingScreen();
+  EXPECT_EQ(x_.windowSize(), std::pair(1024, 768)) << "the window does not fill the height";
+  x_.key("F11");
+  ASSERT_TRUE(windowBecomes(1366, 768));
+  ASSERT_TRUE(x_.waitFor(IsWorkingScreen));
+  XSession::Pixels pixels;
+  ASSERT_TRUE(x_.windowPixels(pixels));
+  ASSERT_EQ(pixels.width, 1366);
+  // 1024x768 in the middle, black beside it.
+  EXPECT_EQ(pixels.at(170, 384), 0u);
+  EXPECT_EQ(pixels.at(1195, 384), 0u);
+  EXPECT_EQ(pixels.at(172, 384), platform::kPalette[7]);
+  EXPECT_EQ(pixels.at(1193, 384), platform::kPalette[7]);
+  EXPECT_EQ(pixels.at(700, 1), platform::kPalette[7]);
+  EXPECT_EQ(pixels.at(700, 766), platform::kPalette[7]);
+  // Rows 8k lie inside one picture row (1.6 rows a picture row), so only the columns mix.
+  int edges = 0, widest = 0;
+  for (int y = 0; y < 768; y += 8)
+    widest = std::max(widest, WidestBlendBetweenAreas(pixels, y, 171, 1194, 3, edges));
+  EXPECT_GT(edges, 100);
+  EXPECT_LE(widest, 1) << "the picture is blurred";
 }
 
 }  // namespace

@@ -21,6 +21,7 @@
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/file_menu.h"
+#include "support/routine.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -437,6 +438,7 @@ TEST(TypedAhead, AYesTypedWithTheNameDoesNotAnswerTheOverwriteQuestion) {
 TEST(NoFaultEndsTheProgram, HelpWithoutACommandInterpreter) {
   EnvSetting comspec{"COMSPEC", "/nonexistent/shell"};
   Story s;
+  InstallStubHelp(s);  // a help program there is, but nothing to run it with
   FileMenu menu{s};
   s.startWorking();
   DrawLine(s);

@@ -4,26 +4,26 @@
 #include <string>
 #include <string_view>
 
-#include "model/layout.h"
 #include "platform/error_trap.h"
 #include "screen/panels.h"
-#include "screen/stroke_font.h"
 
 namespace pb {
 
 namespace {
 
-// One line of a section: a term in light cyan, then its explanation in grey.
+// One line of a section: a term in light cyan, a button name in white, then its explanation
+// in grey.
 struct HelpLine {
   std::string_view term;
   std::string_view text;
+  std::string_view button = {};
 };
 
-// A section: its caption above a black well whose text starts at a row and column.
+// A section: a black well whose first row is its heading, on the 16-pixel text grid.
 struct HelpSection {
-  const char* caption;  // with its terminator
-  Rect well;
-  int firstRow, firstColumn, termWidth;
+  std::string_view heading;
+  int firstRow, firstColumn, lastRow;
+  int termWidth, buttonWidth;
   std::span<const HelpLine> lines;
 };
 
@@ -35,17 +35,18 @@ constexpr HelpLine kTools[] = {
     {"COMMENT", "a remark you type, no ink"}, {"", ""},
     {"+  -", "step through the tools"},       {"RE", "undo the last primitive"},
 };
+// The four menu buttons show pictures, not names: which picture opens which menu.
 constexpr HelpLine kMenus[] = {
-    {"OPEN", "load a drawing"},
-    {"GRAY", "load it in grey to draw on"},
-    {"SAVE", "save under its name"},
-    {"SAVE AS", "save under a new name"},
-    {"NEW", "clear the canvas"},
-    {"EXIT", "leave Plotterbench"},
-    {"MAKE", "READY.BAS from a drawing"},
-    {"HELLO", "about Plotterbench"},
-    {"HELP", "this screen"},
-    {"CLOSE", "close the file dialog"},
+    {"Triangle", "load a drawing", "OPEN"},
+    {"", "load it in grey", "GRAY"},
+    {"Disc", "save under its name", "SAVE"},
+    {"", "under a new name", "SAVE AS"},
+    {"Square", "clear the canvas", "NEW"},
+    {"", "leave Plotterbench", "EXIT"},
+    {"Cross", "READY.BAS from it", "MAKE"},
+    {"", "about Plotterbench", "HELLO"},
+    {"", "this screen", "HELP"},
+    {"", "closes the menu", "CLOSE"},
 };
 constexpr HelpLine kMouse[] = {
     {"Left", "canvas: place the next point"}, {"Left", "palette: drawing colour"},
@@ -57,54 +58,62 @@ constexpr HelpLine kKeys[] = {
     {"Tab", "pointer 1 pixel right"},
     {"Shift+Tab", "pointer 1 pixel left"},
     {"Space", "click on the canvas"},
-    {"Enter", "go on at a question"},
+    {"Enter", "go on, end a name"},
     {"Esc", "go back, cancel a name"},
     {"Y", "overwrite a file"},
+    {"Backspace", "take back a letter"},
+    {"F11", "full screen and back"},
+    {"Any key", "past the title screen"},
 };
 constexpr HelpLine kFiles[] = {
-    {"", "Drawings are text files of records"},
-    {"", "in the current directory. Names are"},
-    {"", "upper case, up to 35 characters."},
-    {"", "BWCO_SYS.BW1 keeps what you drew"},
-    {"", "since the last save."},
-    {"", "MAKE writes READY.BAS, a BASIC"},
-    {"", "program that draws the picture."},
+    {"", "Drawings are text files of records"}, {"", "in the current folder. Names are"},
+    {"", "upper case, up to 35 characters."},   {"", "BWCO_SYS.BW1 keeps what you drew"},
+    {"", "since the last save. MAKE writes"},   {"", "READY.BAS, a BASIC program."},
 };
 
-// Two columns of wells on the 16-pixel text grid: left text from column 3, right from 43.
+// Two columns of wells: the left one's text from column 3, the right one's from column 43.
 constexpr HelpSection kSections[] = {
-    {"TOOLS\\", {8, 60, 315, 260}, 5, 3, 10, kTools},
-    {"FILE MENUS\\", {8, 284, 315, 452}, 19, 3, 10, kMenus},
-    {"MOUSE BUTTONS\\", {324, 60, 631, 148}, 5, 43, 7, kMouse},
-    {"KEYS\\", {324, 172, 631, 292}, 12, 43, 11, kKeys},
-    {"DRAWING FILES\\", {324, 316, 631, 436}, 21, 43, 0, kFiles},
+    {"TOOLS", 4, 3, 16, 10, 0, kTools},
+    {"FILE MENUS: the four pictures", 18, 3, 28, 10, 8, kMenus},
+    {"MOUSE BUTTONS", 4, 43, 9, 7, 0, kMouse},
+    {"KEYS", 11, 43, 21, 11, 0, kKeys},
+    {"DRAWING FILES", 23, 43, 29, 0, 0, kFiles},
 };
 
-constexpr Rect kTitlePanel{8, 8, 631, 40};
-constexpr Rect kHintPanel{324, 444, 631, 471};
+constexpr int kRowHeight = 16;
+constexpr int kLeftWell = 8, kRightWell = 324, kWellWidth = 307;
+constexpr int kTitleRow = 2;
+constexpr std::string_view kTitle = "PLOTTERBENCH 1.0  -  HELP";
+constexpr std::string_view kHint = "Any key or a click: back to your drawing";
 
-void DrawSection(Program& p, const HelpSection& section) {
-  auto& screen = p.screen();
-  const Rect& well = section.well;
-  DrawLabel(p, section.caption, static_cast<int16_t>(well.x1 + 8),
-            static_cast<int16_t>(well.y1 - 12));
-  DrawPanel(p, well.x1, well.y1, well.x2, well.y2, 7, 1, 1);
-  screen.fillBox(well.x1 + 4, well.y1 + 4, well.x2 - 4, well.y2 - 4, 0);
-  int row = section.firstRow;
-  for (const HelpLine& line : section.lines) {
-    screen.locate(row++, section.firstColumn, false);
-    screen.color(11);
-    std::string term(line.term);
-    term.resize(section.termWidth, ' ');
-    screen.print(term);
-    screen.color(7);
-    screen.print(line.text);
-  }
+// A black well in a grey panel around text rows first..last from a column.
+void DrawWell(Program& p, int firstRow, int lastRow, int left, int width) {
+  const int top = (firstRow - 1) * kRowHeight - 4, bottom = lastRow * kRowHeight + 3;
+  DrawPanel(p, static_cast<int16_t>(left), static_cast<int16_t>(top),
+            static_cast<int16_t>(left + width), static_cast<int16_t>(bottom), 7, 1, 1);
+  p.screen().fillBox(left + 3, top + 3, left + width - 3, bottom - 3, 0);
 }
 
-void DrawFramedLabel(Program& p, const Rect& panel, std::string_view label, int16_t penX) {
-  DrawPanel(p, panel.x1, panel.y1, panel.x2, panel.y2, 7, 0, 2);
-  DrawLabel(p, label, penX, static_cast<int16_t>((panel.y1 + panel.y2) / 2 - 3));
+// Text from a row and column, or (column 0) on from where the last text ended.
+void PrintAt(Program& p, int row, int column, int colour, std::string_view text, size_t width = 0) {
+  auto& screen = p.screen();
+  if (column > 0) screen.locate(row, column, false);
+  screen.color(colour);
+  std::string padded(text);
+  if (padded.size() < width) padded.resize(width, ' ');
+  screen.print(padded);
+}
+
+void DrawSection(Program& p, const HelpSection& section) {
+  DrawWell(p, section.firstRow, section.lastRow, section.firstColumn < 40 ? kLeftWell : kRightWell,
+           kWellWidth);
+  PrintAt(p, section.firstRow, section.firstColumn, 15, section.heading);
+  int row = section.firstRow + 1;
+  for (const HelpLine& line : section.lines) {
+    PrintAt(p, row, section.firstColumn, 11, line.term, section.termWidth);
+    if (section.buttonWidth > 0) PrintAt(p, row, 0, 15, line.button, section.buttonWidth);
+    PrintAt(p, row++, 0, 7, line.text);
+  }
 }
 
 bool AnyKeyOrClick(platform::Pc& pc) {
@@ -120,9 +129,10 @@ void DrawHelpScreen(Program& p) {
   auto& screen = p.screen();
   screen.cls();
   DrawPanel(p, 0, 0, 639, 479, 7, 0, 2);
-  DrawFramedLabel(p, kTitlePanel, "PLOTTERBENCH 1.0  -  HELP\\", 220);
+  DrawWell(p, kTitleRow, kTitleRow, kLeftWell, 631 - kLeftWell);
+  PrintAt(p, kTitleRow, 3, 15, kTitle);
+  PrintAt(p, kTitleRow, static_cast<int>(79 - kHint.size()), 14, kHint);
   for (const HelpSection& section : kSections) DrawSection(p, section);
-  DrawFramedLabel(p, kHintPanel, "ANY KEY - BACK TO YOUR DRAWING\\", 358);
 }
 
 int RunHelpScreen(platform::Pc& pc) {

@@ -3,8 +3,9 @@
 
 namespace pb {
 
-// The help program's one screen: the tools, the mouse buttons, the keys, the file menus and
-// the drawing files, in the look of the working screen.
+// The help program's one screen, all in the text font: the tools, the file menus (which
+// picture opens which), the mouse buttons, every key and the drawing files, in the look of the
+// working screen.
 void DrawHelpScreen(Program& p);
 // The whole help program on a PC: the screen, then any key, a click or the window's close
 // button ends it. Returns the exit status.

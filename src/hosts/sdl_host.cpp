@@ -2,12 +2,17 @@
 
 #include <SDL.h>
 
+#include <unistd.h>
 #include <algorithm>
+#include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
+#include "hosts/picture_scaling.h"
 #include "hosts/sdl_keys.h"
+#include "hosts/sdl_x11.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
 
@@ -20,6 +25,13 @@ namespace {
 
 constexpr int kWidth = 640, kGraphicsHeight = 480;
 
+// The palette as the window shows it, opaque.
+constexpr std::array<uint32_t, 16> kColours = [] {
+  std::array<uint32_t, 16> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) colours[i] = 0xFF000000u | platform::kPalette[i];
+  return colours;
+}();
+
 // With no display SDL falls back on drivers that show nothing; the program would then run
 // unseen instead of saying that there is no screen. They count only when asked for by name.
 bool ShowsAPicture() {
@@ -31,24 +43,50 @@ bool ShowsAPicture() {
   return asked && SDL_strcasecmp(asked, driver) == 0;
 }
 
+// The display that was asked for, for the reason of a failure.
+std::string WhichDisplay() {
+  std::string which;
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+    if (const char* value = std::getenv(name)) which += std::string(", ") + name + "=" + value;
+  return which.empty() ? " (neither DISPLAY nor WAYLAND_DISPLAY is set)"
+                       : " (" + which.substr(2) + ")";
+}
+
 }  // namespace
 
 struct SdlHost::Impl {
+  WindowLook look;
+  Scaling scaling = Scaling::Sharp;
+  std::string failure;  // why the display could not be opened
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
+  // The last picture presented, as palette indexes; shown through one of two textures: at
+  // its own size for whole multiples, or sharply scaled to the size it is shown at.
+  std::vector<uint8_t> indexes;
   SDL_Texture* texture = nullptr;
+  bool textureStale = true;
+  SDL_Texture* scaled = nullptr;
+  int scaledW = 0, scaledH = 0;
+  bool scaledStale = true;
+  SharpScaler scaler;
+  FullScreen fullScreen;
   int pictureHeight = kGraphicsHeight;
-  int startScale = 1;
+  double startScale = 1;
   bool userSized = false;
+  Size given;                      // the size the program last gave the window itself
   std::vector<HostEvent> pending;  // what the host itself caused (a warp)
 
   bool open();
   void close();
-  // Where the picture lies in the window: whole multiples of its size when it fits.
-  SDL_Rect placement() const;
+  void showIdentity();
+  void fitToDesktop();
+  Placement placement() const;
+  void drawPicture(const Placement& where);
   void redraw();
   void toggleFullScreen();
   void setPicture(const platform::Picture& picture);
+  void fillTexture();
+  bool fillScaled(const Placement& where);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
 };
@@ -62,24 +100,34 @@ bool SdlHost::Impl::open() {
   // would multiply the program's memory. The environment can still ask for another driver.
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+  ReportXErrorsWithoutEnding();
+  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    failure = "cannot open a display: " + std::string(SDL_GetError()) + WhichDisplay();
+    return false;
+  }
   if (!ShowsAPicture()) {
+    failure = "cannot open a display: only SDL's '" + std::string(SDL_GetCurrentVideoDriver()) +
+              "' driver, which shows nothing, is available" + WhichDisplay();
     SDL_QuitSubSystem(SDL_INIT_VIDEO);
     return false;
   }
+  scaling = ScalingFromEnvironment();
   SDL_Rect usable{0, 0, kWidth, kGraphicsHeight};
   SDL_GetDisplayUsableBounds(0, &usable);
-  startScale = std::max(1, std::min(usable.w / kWidth, usable.h / kGraphicsHeight));
-  window =
-      SDL_CreateWindow("Plotterbench", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                       kWidth * startScale, kGraphicsHeight * startScale, SDL_WINDOW_RESIZABLE);
+  Size size = StartWindowSize(usable.w, usable.h, kWidth, kGraphicsHeight, scaling);
+  window = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                            size.w, size.h, SDL_WINDOW_RESIZABLE);
   if (window) renderer = SDL_CreateRenderer(window, -1, 0);
   if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
   if (!renderer) {
+    failure = std::string("cannot open a window: ") + SDL_GetError();
     close();
     return false;
   }
-  SDL_SetWindowMinimumSize(window, kWidth / 2, kGraphicsHeight / 2);
+  showIdentity();
+  fitToDesktop();
+  // Below 1x dashes and single pixels would drop out.
+  SDL_SetWindowMinimumSize(window, kWidth, kGraphicsHeight);
   SDL_ShowCursor(SDL_DISABLE);  // the program draws its own pointer cross
   SDL_StartTextInput();
   pictureHeight = kGraphicsHeight;
@@ -90,52 +138,131 @@ bool SdlHost::Impl::open() {
   return true;
 }
 
+void SdlHost::Impl::showIdentity() {
+  if (look.iconSide <= 0 ||
+      look.iconArgb.size() != static_cast<size_t>(look.iconSide) * look.iconSide)
+    return;
+  SDL_Surface* icon =
+      SDL_CreateRGBSurfaceWithFormatFrom(look.iconArgb.data(), look.iconSide, look.iconSide, 32,
+                                         look.iconSide * 4, SDL_PIXELFORMAT_ARGB8888);
+  if (!icon) return;
+  SDL_SetWindowIcon(window, icon);
+  SDL_FreeSurface(icon);
+}
+
+// The window's frame (title bar, borders) is known once the window manager has framed it; a
+// window that fills the usable height is made to fit inside it with its frame.
+void SdlHost::Impl::fitToDesktop() {
+  SDL_Rect usable{};
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetDisplayUsableBounds(SDL_GetWindowDisplayIndex(window), &usable) != 0) return;
+  SDL_PumpEvents();
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0)
+    top = left = bottom = right = 0;
+  const int roomW = usable.w - left - right, roomH = usable.h - top - bottom;
+  const Size size = StartWindowSize(roomW, roomH, kWidth, kGraphicsHeight, scaling);
+  startScale = double(size.w) / kWidth;
+  given = size;
+  int w = 0, h = 0;
+  SDL_GetWindowSize(window, &w, &h);
+  if (w == size.w && h == size.h && top == 0) return;
+  SDL_SetWindowSize(window, size.w, size.h);
+  // Centred with its frame, so that the title bar stays on the screen.
+  SDL_SetWindowPosition(window, usable.x + left + std::max(0, roomW - size.w) / 2,
+                        usable.y + top + std::max(0, roomH - size.h) / 2);
+}
+
 void SdlHost::Impl::close() {
+  if (scaled) SDL_DestroyTexture(scaled);
   if (texture) SDL_DestroyTexture(texture);
   if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
+  scaled = nullptr;
+  scaledW = scaledH = 0;
   texture = nullptr;
   renderer = nullptr;
   window = nullptr;
+  fullScreen.forget();
   pending.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-SDL_Rect SdlHost::Impl::placement() const {
+Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   SDL_GetRendererOutputSize(renderer, &w, &h);
-  double scale = std::min(double(w) / kWidth, double(h) / pictureHeight);
-  if (scale >= 1) scale = static_cast<int>(scale);  // whole multiples keep the pixels square
-  int shownW = static_cast<int>(kWidth * scale), shownH = static_cast<int>(pictureHeight * scale);
-  return SDL_Rect{(w - shownW) / 2, (h - shownH) / 2, shownW, shownH};
+  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
+}
+
+void SdlHost::Impl::fillTexture() {
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (!textureStale || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
+  for (int row = 0; row < pictureHeight; ++row) {
+    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
+    const uint8_t* from = indexes.data() + static_cast<size_t>(row) * kWidth;
+    for (int column = 0; column < kWidth; ++column) line[column] = kColours[from[column] & 15];
+  }
+  SDL_UnlockTexture(texture);
+  textureStale = false;
+}
+
+bool SdlHost::Impl::fillScaled(const Placement& where) {
+  if (!scaled || scaledW != where.w || scaledH != where.h) {
+    if (scaled) SDL_DestroyTexture(scaled);
+    scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                               where.w, where.h);
+    scaledW = where.w;
+    scaledH = where.h;
+    scaledStale = true;
+  }
+  if (!scaled) return false;
+  void* pixels = nullptr;
+  int pitch = 0;
+  if (scaledStale && SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0) {
+    scaler.scale(indexes.data(), kWidth, pictureHeight, kColours.data(), where,
+                 static_cast<uint32_t*>(pixels), pitch);
+    SDL_UnlockTexture(scaled);
+    scaledStale = false;
+  }
+  return !scaledStale;
+}
+
+void SdlHost::Impl::drawPicture(const Placement& where) {
+  const SDL_Rect shown{where.x, where.y, where.w, where.h};
+  if (where.upscale > 0 && fillScaled(where)) {
+    SDL_RenderCopy(renderer, scaled, nullptr, &shown);
+    return;
+  }
+  fillTexture();  // whole multiples, or plain nearest pixels if the scaled one cannot be had
+  SDL_RenderCopy(renderer, texture, nullptr, &shown);
 }
 
 void SdlHost::Impl::redraw() {
   if (!renderer) return;
   SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
   SDL_RenderClear(renderer);
-  if (texture) {
-    SDL_Rect where = placement();
-    SDL_RenderCopy(renderer, texture, nullptr, &where);
-  }
+  if (texture) drawPicture(placement());
   SDL_RenderPresent(renderer);
 }
 
 void SdlHost::Impl::toggleFullScreen() {
-  bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  SDL_SetWindowFullscreen(window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  fullScreen.toggle(window);
   redraw();
 }
 
 void SdlHost::Impl::setPicture(const platform::Picture& picture) {
+  indexes.assign(picture.indexes, picture.indexes + static_cast<size_t>(kWidth) * picture.height);
+  textureStale = scaledStale = true;
   if (texture && picture.height == pictureHeight) return;
   if (texture) SDL_DestroyTexture(texture);
   texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
                               picture.width, picture.height);
-  bool full = (SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-  if (picture.height != pictureHeight && !userSized && !full) {
+  if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  SDL_SetWindowMinimumSize(window, kWidth, picture.height);
+  if (picture.height != pictureHeight && !userSized && !fullScreen.on(window)) {
     // The 640x400 text screen gets a window of its own proportions at the same scale.
-    SDL_SetWindowSize(window, kWidth * startScale, picture.height * startScale);
+    given = {static_cast<int>(kWidth * startScale), static_cast<int>(picture.height * startScale)};
+    SDL_SetWindowSize(window, given.w, given.h);
   }
   pictureHeight = picture.height;
 }
@@ -145,7 +272,7 @@ bool SdlHost::Impl::toScreen(int windowX, int windowY, int& x, int& y) const {
   int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
   SDL_GetWindowSize(window, &windowW, &windowH);
   SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
-  SDL_Rect where = placement();
+  Placement where = placement();
   if (where.w <= 0 || where.h <= 0) return false;
   double px = double(windowX) * outputW / windowW, py = double(windowY) * outputH / windowH;
   x = std::clamp(static_cast<int>((px - where.x) * kWidth / where.w), 0, kWidth - 1);
@@ -168,7 +295,10 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
           out.push_back(HostEvent{Kind::FocusLost, 0, 0, 0, {}});
           break;
         case SDL_WINDOWEVENT_RESIZED:
-          userSized = true;
+          // Full screen and the program's own sizes are not the user's doing.
+          if (!fullScreen.on(window) &&
+              (event.window.data1 != given.w || event.window.data2 != given.h))
+            userSized = true;
           redraw();
           break;
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -212,7 +342,9 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
   }
 }
 
-SdlHost::SdlHost() : impl_(std::make_unique<Impl>()) {}
+SdlHost::SdlHost(WindowLook look) : impl_(std::make_unique<Impl>()) {
+  impl_->look = std::move(look);
+}
 
 SdlHost::~SdlHost() {
   closeDisplay();
@@ -233,18 +365,8 @@ bool SdlHost::hasPointingDevice() {
 
 void SdlHost::present(const platform::Picture& picture) {
   if (!impl_->renderer || !picture.indexes) return;
+  if (picture.width != kWidth) return;
   impl_->setPicture(picture);
-  if (!impl_->texture) return;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (SDL_LockTexture(impl_->texture, nullptr, &pixels, &pitch) != 0) return;
-  for (int row = 0; row < picture.height; ++row) {
-    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
-    const uint8_t* from = picture.indexes + row * picture.width;
-    for (int column = 0; column < picture.width; ++column)
-      line[column] = 0xFF000000u | platform::kPalette[from[column] & 15];
-  }
-  SDL_UnlockTexture(impl_->texture);
   impl_->redraw();
 }
 
@@ -277,7 +399,7 @@ void SdlHost::warpPointer(int x, int y) {
   int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
   SDL_GetWindowSize(d.window, &windowW, &windowH);
   SDL_GetRendererOutputSize(d.renderer, &outputW, &outputH);
-  SDL_Rect where = d.placement();
+  Placement where = d.placement();
   // The middle of the pixel, back in window coordinates.
   double px = where.x + (x + 0.5) * where.w / kWidth;
   double py = where.y + (y + 0.5) * where.h / d.pictureHeight;
@@ -289,6 +411,31 @@ void SdlHost::warpPointer(int x, int y) {
 void SdlHost::writeTerminal(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   std::fflush(stdout);
+}
+
+}  // namespace pb::hosts
+
+namespace pb::hosts {
+
+void SdlHost::setTitle(std::string_view title) {
+  if (impl_->look.title == title) return;
+  impl_->look.title = title;
+  if (impl_->window) SetWindowTitle(impl_->window, impl_->look.title);
+}
+
+std::string SdlHost::displayFailure() const {
+  return impl_->failure;
+}
+
+void SdlHost::explainFailure(std::string_view message, std::string_view reason) {
+  std::string text(message);
+  while (!text.empty() && text.front() == '\n') text.erase(0, 1);
+  if (!reason.empty())
+    std::fprintf(stderr, "plotterbench: %.*s\n", int(reason.size()), reason.data());
+  // Started from a menu nobody reads the terminal; a message box needs a display, not a window.
+  if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
+  if (!reason.empty()) text.append("\n").append(reason);
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", text.c_str(), nullptr);
 }
 
 }  // namespace pb::hosts

@@ -1,15 +1,27 @@
 #pragma once
+#include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "platform/host.h"
 
 namespace pb::hosts {
 
-// The desktop window: shows the emulated screen at the largest whole scale that fits, turns
-// SDL2 events into host events and sleeps on them while the program waits.
+// What the desktop shows of a window: its first title and its icon (square, ARGB with
+// transparency; none when empty).
+struct WindowLook {
+  std::string title = "Plotterbench";
+  int iconSide = 0;
+  std::vector<uint32_t> iconArgb;
+};
+
+// The desktop window: shows the emulated screen scaled sharply (whole multiples where they
+// fit), turns SDL2 events into host events and sleeps on them while the program waits. F11
+// gives it the whole screen, with a window manager or without one.
 class SdlHost : public platform::Host {
  public:
-  SdlHost();
+  explicit SdlHost(WindowLook look = {});
   ~SdlHost() override;
   SdlHost(const SdlHost&) = delete;
   SdlHost& operator=(const SdlHost&) = delete;
@@ -22,6 +34,9 @@ class SdlHost : public platform::Host {
   void waitEvents(std::vector<platform::HostEvent>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override;
+  void setTitle(std::string_view title) override;
+  std::string displayFailure() const override;
+  void explainFailure(std::string_view message, std::string_view reason) override;
 
  private:
   struct Impl;

@@ -5,7 +5,9 @@
 #include "drawing/load_drawing.h"
 #include "drawing/save_drawing.h"
 #include "export/basic_export.h"
+#include "loops/help_choice.h"
 #include "loops/main_loop.h"
+#include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/clear_area.h"
 #include "screen/panels.h"
@@ -71,6 +73,7 @@ void DialogClickLoop(Program& p) {
       HandleCloseRequest(p);
       return;
     }
+    ShowWindowTitle(p);
     ReadPointerPosition(p);
 
     if (GroupButtonClicked(p, 1, kDialogLeftButton)) LoadOnClick(p, false);
@@ -126,6 +129,8 @@ void OpenMenuGroup(Program& p, int group) {
 }
 
 void HelpAction(Program& p) {
+  const std::string helpProgram = ChooseHelpProgram(p);
+  if (helpProgram.empty()) return;
   auto& st = p.st;
   st.rebuildingScreen = 1;
   ErasePointer(p);
@@ -134,7 +139,7 @@ void HelpAction(Program& p) {
   RemoveFileDialog(p);
   TakeCanvasSnapshot(p);
 
-  p.pc.launcher.run(kHelpProgram);  // its result is not looked at
+  p.pc.launcher.run(helpProgram);  // its result is not looked at
 
   p.pc.setMode(12);
   BuildScreen(p);

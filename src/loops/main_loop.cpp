@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
+#include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/pointer_cross.h"
 #include "screen/readout.h"
@@ -54,6 +55,7 @@ void OpenMenuButton(Program& p) {
 void MainLoopPass(Program& p) {
   ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
+  ShowWindowTitle(p);
 
   ReadMouse(p);
   st.prevPointerX = st.pointerX;

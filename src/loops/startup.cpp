@@ -1,5 +1,6 @@
 #include "loops/startup.h"
 
+#include <cerrno>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -41,8 +42,8 @@ void TakeFolderLock(Program& p) {
     case FolderLock::Outcome::HeldByAnother:
       PrintStartUpMessage(p, {kAlreadyRunning});
       throw ProgramEnd{1};
-    case FolderLock::Outcome::Failed:
-      p.pc.trap.fail();  // the folder takes no files
+    case FolderLock::Outcome::Failed:  // the folder takes no files
+      p.pc.trap.fail(platform::WhyNotOpened(kFolderLockName, true, errno));
       return;
   }
 }
@@ -59,7 +60,8 @@ void CreateWorkingFile(Program& p) {
     }
     p.st.rescuedFileName = rescued;
   }
-  if (!p.pc.working.create(kWorkingFileName)) p.pc.trap.fail();
+  if (!p.pc.working.create(kWorkingFileName))
+    p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
 }
 
 // Ended from outside: the pending record joins the others in the working file, which the

@@ -19,6 +19,7 @@ void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lin
     copy.append(line).append("\n");
   }
   if (screen.mode() != platform::Screen::kLaunchMode) p.pc.writeTerminal(copy);
+  p.pc.host().explainFailure(copy, p.pc.trap.reason());
 }
 
 void SelectReportWriteProtected(Program& p) {

@@ -1,5 +1,6 @@
 #pragma once
 #include <functional>
+#include <string>
 
 namespace pb::platform {
 
@@ -11,15 +12,19 @@ class ErrorTrap {
   using Handler = std::function<void()>;
   void select(Handler handler) { handler_ = std::move(handler); }
   bool hasHandler() const { return static_cast<bool>(handler_); }
-  void fail() {
+  // `reason`: what the system said about the failure, kept for the start-up messages.
+  void fail(std::string reason = {}) {
     ++failures_;
+    reason_ = std::move(reason);
     if (handler_) handler_();
   }
   long failures() const { return failures_; }
+  const std::string& reason() const { return reason_; }
 
  private:
   Handler handler_;
   long failures_ = 0;
+  std::string reason_;
 };
 
 // Thrown to end the program from anywhere; main() catches it, closes every file and gives the

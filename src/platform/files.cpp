@@ -5,6 +5,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+
 #include <string>
 
 #include "platform/basic_numbers.h"
@@ -61,6 +65,13 @@ struct FileTable::OpenFile {
   std::string field;  // scratch for the field being read
 };
 
+std::string WhyNotOpened(std::string_view name, bool creating, int error) {
+  std::error_code ec;
+  const std::string folder = std::filesystem::current_path(ec).string();
+  return std::string(creating ? "cannot create '" : "cannot open '") + std::string(name) + "' in " +
+         (folder.empty() ? "the current folder" : folder) + ": " + std::strerror(error);
+}
+
 FileTable::FileTable(ErrorTrap& trap) : trap_(trap) {}
 
 FileTable::~FileTable() {
@@ -73,7 +84,7 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
   std::string path(name);
   // Without waiting: a pipe with nobody at its other end must not hang the program.
   int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return fail();
+  if (fd < 0) return fail(WhyNotOpened(name, mode == Mode::Output, errno));
   if (!IsUsableFile(fd, mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return fail();
@@ -103,8 +114,8 @@ FileTable::OpenFile* FileTable::get(int number, bool forInput) {
   return (f->mode == Mode::Input) == forInput ? f : nullptr;
 }
 
-bool FileTable::fail() {
-  trap_.fail();
+bool FileTable::fail(std::string reason) {
+  trap_.fail(std::move(reason));
   return false;
 }
 

@@ -10,6 +10,10 @@
 
 namespace pb::platform {
 
+// What the system said when a file of the current directory could not be opened or created
+// (for the start-up messages): "cannot create 'NAME' in FOLDER: REASON".
+std::string WhyNotOpened(std::string_view name, bool creating, int error);
+
 // BASIC's sequential text files, numbered 1..3. Every failure goes to the error trap and the
 // operation returns false, leaving its target unchanged.
 class FileTable {
@@ -53,7 +57,7 @@ class FileTable {
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   [[gnu::noinline]] bool readNumberAsText(OpenFile& f, int16_t& value);
-  bool fail();
+  bool fail(std::string reason = {});
 
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;

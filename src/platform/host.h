@@ -35,6 +35,16 @@ class Host {
   virtual void warpPointer(int x, int y) = 0;
   // Text for the terminal the program was started from (start-up messages, exit screen).
   virtual void writeTerminal(std::string_view text) = 0;
+  // The window's title (UTF-8); a host without a window keeps it to itself.
+  virtual void setTitle(std::string_view title) { (void)title; }
+  // Why the last openDisplay failed, in the display system's words ("" when unknown).
+  virtual std::string displayFailure() const { return {}; }
+  // After a start-up message: the system's reason for the failure; where nobody reads the
+  // terminal, the message and the reason where the user sees them.
+  virtual void explainFailure(std::string_view message, std::string_view reason) {
+    (void)message;
+    (void)reason;
+  }
 };
 
 }  // namespace pb::platform

@@ -1,5 +1,7 @@
 #include "platform/input_hub.h"
 
+#include <thread>
+
 #include "platform/termination.h"
 
 namespace pb::platform {
@@ -31,6 +33,18 @@ void InputHub::waitForInput() {
   host_.waitEvents(scratch_, kWaitTimeoutMs);
   take(scratch_);
   if (TerminationRequested()) throw Terminated{};
+}
+
+void InputHub::serveWhileAway(int timeoutMs) {
+  if (TerminationRequested()) throw Terminated{};
+  presentIfChanged(true);
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  std::erase_if(scratch_, [](const HostEvent& e) {
+    return e.kind == HostEvent::Kind::Key || e.kind == HostEvent::Kind::ButtonDown;
+  });
+  take(scratch_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
 }
 
 void InputHub::beginPoll(bool ready) {

@@ -23,6 +23,10 @@ class InputHub {
   void pump();
   // Presents the picture if changed, then waits for the next host event.
   void waitForInput();
+  // While another program runs in the program's place: the window stays drawn and answers the
+  // desktop, then the hub sleeps `timeoutMs`; keys and presses meant for the program are
+  // dropped (releases, moves and a close request still count).
+  void serveWhileAway(int timeoutMs);
   // Every poll of the mouse or the keyboard is framed by these two calls. A poll sleeps on the
   // host's events once several polls in a row (more than one pass of a polling loop) found
   // nothing new; `ready` says the poll has something to return without waiting.

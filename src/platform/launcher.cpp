@@ -17,12 +17,6 @@ namespace pb::platform {
 
 namespace {
 
-bool IsProgramFile(const std::string& path) {
-  struct stat info {};
-  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
-         ::access(path.c_str(), X_OK) == 0;
-}
-
 // The current directory first, as the DOS interpreter looked there, then beside this
 // executable, then the PATH. A name not found anywhere is handed on as it is, so the
 // interpreter reports it.
@@ -69,9 +63,21 @@ bool Launcher::run(std::string_view command) {
     return false;
   }
   int status = 0;
-  while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+  for (;;) {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child || (done < 0 && errno != EINTR)) break;
+    if (whileWaiting)
+      whileWaiting();
+    else
+      ::usleep(20'000);
   }
   return true;  // what the program itself returned is not examined
+}
+
+bool IsProgramFile(const std::string& path) {
+  struct stat info {};
+  return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+         ::access(path.c_str(), X_OK) == 0;
 }
 
 std::string Launcher::executableDirectory() {

@@ -1,4 +1,5 @@
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,9 +17,15 @@ class Launcher {
   bool run(std::string_view command);
   // Where this executable lives (for finding programs installed beside it).
   static std::string executableDirectory();
+  // Called over and over while the launched program runs; it must not return at once (it
+  // waits on the window's events). Without it the wait only sleeps.
+  std::function<void()> whileWaiting;
 
  private:
   ErrorTrap& trap_;
 };
+
+// A regular file this user may run.
+bool IsProgramFile(const std::string& path);
 
 }  // namespace pb::platform

@@ -2,8 +2,14 @@
 
 namespace pb::platform {
 
+namespace {
+constexpr int kServeWhileAwayMs = 30;
+}  // namespace
+
 Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
+  // The window keeps being drawn while the help program has the user's attention.
+  launcher.whileWaiting = [this] { hub.serveWhileAway(kServeWhileAwayMs); };
 }
 
 Pc::~Pc() {
@@ -13,7 +19,7 @@ Pc::~Pc() {
 
 bool Pc::setMode(int mode) {
   if ((mode != 12 && mode != 0) || !hub.host().openDisplay()) {
-    trap.fail();
+    trap.fail(hub.host().displayFailure());
     return false;
   }
   screen.setMode(mode);

@@ -1,9 +1,12 @@
 #pragma once
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/error_trap.h"
 #include "platform/files.h"
 #include "platform/folder_lock.h"
+#include "platform/help_program.h"
 #include "platform/host.h"
 #include "platform/input_hub.h"
 #include "platform/keyboard.h"
@@ -32,6 +35,8 @@ class Pc {
   WorkingFile working;    // the records drawn since the last save, in memory and on disk
   FolderLock folderLock;  // one program per folder
   Launcher launcher;
+  // Where HELP looks for the program's own help program first.
+  std::vector<std::string> helpPrograms = InstalledHelpPrograms();
 
   // SCREEN n: opens the host's display for modes 12 and 0; an unavailable mode is an error.
   bool setMode(int mode);

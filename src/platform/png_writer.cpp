@@ -54,4 +54,23 @@ bool WritePng(const std::string& path, const Picture& picture, int x, int y, int
   return std::fflush(file.get()) == 0;
 }
 
+bool WriteArgbPng(const std::string& path, int width, int height, const uint32_t* argb) {
+  if (!argb || width <= 0 || height <= 0) return false;
+  std::vector<uint8_t> rgba(static_cast<size_t>(width) * height * 4);
+  for (size_t i = 0; i < rgba.size() / 4; ++i) {
+    rgba[4 * i] = static_cast<uint8_t>(argb[i] >> 16);
+    rgba[4 * i + 1] = static_cast<uint8_t>(argb[i] >> 8);
+    rgba[4 * i + 2] = static_cast<uint8_t>(argb[i]);
+    rgba[4 * i + 3] = static_cast<uint8_t>(argb[i] >> 24);
+  }
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  image.width = static_cast<png_uint_32>(width);
+  image.height = static_cast<png_uint_32>(height);
+  image.format = PNG_FORMAT_RGBA;
+  const bool written = png_image_write_to_file(&image, path.c_str(), 0, rgba.data(), 0, nullptr);
+  png_image_free(&image);
+  return written;
+}
+
 }  // namespace pb::platform

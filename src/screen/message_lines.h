@@ -33,6 +33,8 @@ inline constexpr std::string_view kNotFoundUpper =
     " ERROR: FILE NOT FOUND. CHECK FILENAME.          ";
 inline constexpr std::string_view kNotFoundLower =
     " PRESS ESC TO CONTINUE...                        ";
+inline constexpr std::string_view kNoHelpUpper =
+    " ERROR: HELP PROGRAM NOT FOUND.                  ";
 inline constexpr std::string_view kExistsUpper =
     " WARNING: FILE ALREADY EXISTS. OVERWRITE?        ";
 inline constexpr std::string_view kExistsLower =

@@ -37,6 +37,8 @@ class ScriptedHost : public platform::Host {
   int presents = 0;
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
+  std::string title;
+  std::string failureReason;  // what explainFailure was given
 
   bool openDisplay() override;
   void closeDisplay() override;
@@ -46,6 +48,13 @@ class ScriptedHost : public platform::Host {
   void waitEvents(std::vector<Event>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override { terminal += text; }
+  void setTitle(std::string_view text) override { title = text; }
+  std::string displayFailure() const override {
+    return displayAvailable ? "" : "the scripted display is switched off";
+  }
+  void explainFailure(std::string_view, std::string_view reason) override {
+    failureReason = reason;
+  }
 
  private:
   std::deque<std::vector<Event>> steps_;

@@ -20,6 +20,9 @@ Story::Story() {
   dir_ = pattern;
   std::filesystem::current_path(dir_);
   pc_ = std::make_unique<platform::Pc>(host_);
+  // The help program built beside the tests would open a window: stories use their own in
+  // the current directory (InstallStubHelp), or none.
+  pc_->helpPrograms.clear();
   program_ = std::make_unique<Program>(*pc_);
 }
 

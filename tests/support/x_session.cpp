@@ -8,7 +8,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <sstream>
@@ -29,6 +31,7 @@ constexpr const char* kImport = "/usr/bin/import";
 constexpr const char* kXvfb = "/usr/bin/Xvfb";
 constexpr const char* kXdotool = "/usr/bin/xdotool";
 constexpr const char* kOpenbox = "/usr/bin/openbox";
+constexpr const char* kXprop = "/usr/bin/xprop";
 
 std::vector<char*> Argv(const std::vector<std::string>& args) {
   std::vector<char*> argv;
@@ -86,15 +89,25 @@ bool ReadPng(const std::filesystem::path& path, int& w, int& h, std::vector<uint
   return true;
 }
 
+// The palette colour a pixel shows. Where the picture is scaled by a fraction, a pixel at
+// the edge of a picture pixel may be mixed with its neighbour: a colour close to one of the
+// palette's still counts as that colour (the palette's levels are 85 apart).
 int PaletteIndex(uint32_t rgb) {
-  for (int i = 0; i < 16; ++i)
-    if (platform::kPalette[i] == rgb) return i;
+  constexpr int kTolerance = 32;
+  for (int i = 0; i < 16; ++i) {
+    const uint32_t p = platform::kPalette[i];
+    bool close = true;
+    for (int shift : {16, 8, 0})
+      close = close && std::abs(int(rgb >> shift & 0xFF) - int(p >> shift & 0xFF)) <= kTolerance;
+    if (close) return i;
+  }
   return -1;
 }
 
 }  // namespace
 
-XSession::XSession(Desktop desktop) : desktop_(desktop) {
+XSession::XSession(Desktop desktop, int screenW, int screenH)
+    : desktop_(desktop), screenW_(screenW), screenH_(screenH) {
   shotPath_ =
       std::filesystem::temp_directory_path() / ("pb-xshot-" + std::to_string(getpid()) + ".png");
   if (!std::filesystem::exists(kXvfb)) return;
@@ -108,8 +121,9 @@ XSession::XSession(Desktop desktop) : desktop_(desktop) {
   posix_spawn_file_actions_adddup2(&actions, devnull, 1);
   posix_spawn_file_actions_adddup2(&actions, devnull, 2);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
-  const std::vector<std::string> args = {kXvfb, "-displayfd",  "3",         "-screen",
-                                         "0",   "1024x768x24", "-nolisten", "tcp"};
+  const std::string screen = std::to_string(screenW) + "x" + std::to_string(screenH) + "x24";
+  const std::vector<std::string> args = {kXvfb, "-displayfd", "3",         "-screen",
+                                         "0",   screen,       "-nolisten", "tcp"};
   const std::vector<std::string> env = EnvironmentWith(":0");
   auto argv = Argv(args);
   auto envp = Argv(env);
@@ -170,7 +184,7 @@ XSession::~XSession() {
 }
 
 bool XSession::available(std::string& reason) const {
-  for (const char* tool : {kXvfb, kXdotool, kImport}) {
+  for (const char* tool : {kXvfb, kXdotool, kImport, kXprop}) {
     if (!std::filesystem::exists(tool)) {
       reason = std::string(tool) + " is not installed";
       return false;
@@ -213,11 +227,19 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
   return out;
 }
 
-bool XSession::launch(const std::string& program, const std::filesystem::path& dir) {
-  programPid_ = Spawn({program}, EnvironmentWith(":" + std::to_string(display_)), dir, -1);
-  if (programPid_ <= 0) return false;
+bool XSession::start(const std::string& program, const std::filesystem::path& dir,
+                     const std::vector<std::string>& settings) {
+  std::vector<std::string> env = EnvironmentWith(":" + std::to_string(display_));
+  env.insert(env.end(), settings.begin(), settings.end());
+  programPid_ = Spawn({program}, env, dir, -1);
+  return programPid_ > 0;
+}
+
+bool XSession::launch(const std::string& program, const std::filesystem::path& dir,
+                      const std::vector<std::string>& settings, const std::string& title) {
+  if (!start(program, dir, settings)) return false;
   for (int i = 0; i < 100; ++i) {
-    std::string id = runTool({kXdotool, "search", "--name", "^Plotterbench$"});
+    std::string id = runTool({kXdotool, "search", "--name", "^" + title + "$"});
     std::istringstream ids(id);
     if (ids >> windowId_ && geometry()) return true;
     std::this_thread::sleep_for(100ms);
@@ -268,7 +290,99 @@ int XSession::waitExit(std::chrono::milliseconds timeout) {
 }
 
 bool XSession::windowExists() {
-  return !runTool({kXdotool, "search", "--name", "^Plotterbench$"}).empty();
+  return !windowTitle().empty();
+}
+
+std::string XSession::windowTitle() {
+  std::string name = runTool({kXdotool, "getwindowname", windowId_});
+  if (!name.empty() && name.back() == '\n') name.pop_back();
+  return name;
+}
+
+std::string XSession::windowProperty(const std::string& name) {
+  const std::string out = runTool({kXprop, "-id", windowId_, name});
+  return out.find("not found") != std::string::npos ? "" : out;
+}
+
+namespace {
+
+// A window of the tree under `w` (frames of a window manager included) whose _NET_WM_NAME is
+// the title; 0 when there is none.
+Window FindTitled(Display* display, Window w, const std::string& title, int depth) {
+  const Atom name = XInternAtom(display, "_NET_WM_NAME", False);
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  bool found = false;
+  if (XGetWindowProperty(display, w, name, 0, 1024, False, utf8, &type, &format, &items, &after,
+                         &data) == Success &&
+      data)
+    found = std::string(reinterpret_cast<char*>(data), items) == title;
+  if (data) XFree(data);
+  if (found) return w;
+  if (depth == 0) return 0;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window match = 0;
+  if (XQueryTree(display, w, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count && !match; ++i)
+      match = FindTitled(display, children[i], title, depth - 1);
+    if (children) XFree(children);
+  }
+  return match;
+}
+
+}  // namespace
+
+// By the desktop's UTF-8 title: xdotool's search misses windows titled in UTF-8 alone (SDL's
+// message boxes).
+std::string XSession::findWindow(const std::string& title) {
+  const std::string name = ":" + std::to_string(display_);
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return {};
+  const Window w = FindTitled(display, DefaultRootWindow(display), title, 3);
+  XCloseDisplay(display);
+  return w ? std::to_string(w) : "";
+}
+
+bool XSession::windowTitled(const std::string& title) {
+  return !findWindow(title).empty();
+}
+
+void XSession::hideWindow(const std::string& title) {
+  if (std::string id = findWindow(title); !id.empty()) runTool({kXdotool, "windowunmap", id});
+  std::this_thread::sleep_for(100ms);
+}
+
+void XSession::showWindow(const std::string& title) {
+  if (std::string id = findWindow(title); !id.empty()) runTool({kXdotool, "windowmap", id});
+  std::this_thread::sleep_for(100ms);
+}
+
+void XSession::keyToWindow(const std::string& title, const std::string& keysym) {
+  if (std::string id = findWindow(title); !id.empty())
+    runTool({kXdotool, "key", "--window", id, keysym});
+  std::this_thread::sleep_for(60ms);
+}
+
+XSession::Rect XSession::picture(int pictureH) {
+  const int w = winW_, h = winH_;
+  const double fit = std::min(w / 640.0, h / double(pictureH));
+  const bool fullScreen = w == screenW_ && h == screenH_;
+  Rect r;
+  if ((fit >= 2 && !fullScreen) || fit <= 1 || fit == static_cast<int>(fit)) {
+    const int scale = std::max(1, static_cast<int>(fit));
+    r.w = 640 * scale;
+    r.h = pictureH * scale;
+  } else {
+    r.w = std::min(w, static_cast<int>(std::lround(640 * fit)));
+    r.h = std::min(h, static_cast<int>(std::lround(pictureH * fit)));
+  }
+  r.x = (w - r.w) / 2;
+  r.y = (h - r.h) / 2;
+  return r;
 }
 
 std::pair<int, int> XSession::windowSize() {
@@ -278,12 +392,11 @@ std::pair<int, int> XSession::windowSize() {
 
 void XSession::moveTo(int x, int y) {
   geometry();
-  // The picture is scaled by a whole factor and centred in the window.
-  int scale = std::max(1, std::min(winW_ / 640, winH_ / 480));
-  int offX = (winW_ - 640 * scale) / 2, offY = (winH_ - 480 * scale) / 2;
+  // The middle of the picture's pixel.
+  const Rect r = picture();
   runTool({kXdotool, "mousemove", "--window", windowId_,
-           std::to_string(offX + x * scale + scale / 2),
-           std::to_string(offY + y * scale + scale / 2)});
+           std::to_string(r.x + static_cast<int>((x + 0.5) * r.w / 640)),
+           std::to_string(r.y + static_cast<int>((y + 0.5) * r.h / 480))});
   std::this_thread::sleep_for(60ms);
 }
 
@@ -320,24 +433,31 @@ void XSession::closeWindow() {
   std::this_thread::sleep_for(100ms);
 }
 
-bool XSession::screenshot(Shot& shot, bool textMode) {
+bool XSession::windowPixels(Pixels& pixels) {
   geometry();
   runTool({kImport, "-silent", "-window", windowId_, "png:" + shotPath_.string()});
-  int w = 0, h = 0;
-  std::vector<uint32_t> rgb;
-  if (!ReadPng(shotPath_, w, h, rgb)) return false;
+  if (!ReadPng(shotPath_, pixels.width, pixels.height, pixels.rgb)) return false;
   lastShot_ = shotPath_;
-  // Text mode shows 640x400, graphics 640x480; either is scaled by a whole factor.
-  int pictureH = textMode ? 400 : 480;
-  int scale = std::max(1, std::min(w / 640, h / pictureH));
-  int offX = (w - 640 * scale) / 2, offY = (h - pictureH * scale) / 2;
+  return true;
+}
+
+bool XSession::screenshot(Shot& shot, bool textMode) {
+  Pixels pixels;
+  if (!windowPixels(pixels)) return false;
+  // Text mode shows 640x400, graphics 640x480; each picture pixel is looked at in its middle.
+  const int pictureH = textMode ? 400 : 480;
+  winW_ = pixels.width;
+  winH_ = pixels.height;
+  const Rect r = picture(pictureH);
   shot.width = 640;
   shot.height = pictureH;
   shot.index.assign(640 * pictureH, -1);
   for (int y = 0; y < pictureH; ++y)
     for (int x = 0; x < 640; ++x) {
-      int sx = offX + x * scale, sy = offY + y * scale;
-      if (sx < w && sy < h) shot.index[y * 640 + x] = PaletteIndex(rgb[sy * w + sx]);
+      const int sx = r.x + static_cast<int>((x + 0.5) * r.w / 640);
+      const int sy = r.y + static_cast<int>((y + 0.5) * r.h / pictureH);
+      if (sx < pixels.width && sy < pixels.height)
+        shot.index[y * 640 + x] = PaletteIndex(pixels.at(sx, sy));
     }
   return true;
 }

@@ -2,6 +2,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -17,7 +18,8 @@ class XSession {
  public:
   enum class Desktop { Bare, WithWindowManager };
   // With a window manager (openbox) where a story needs one: full screen is the manager's work.
-  explicit XSession(Desktop desktop = Desktop::Bare);
+  // The X screen is screenW x screenH pixels.
+  explicit XSession(Desktop desktop = Desktop::Bare, int screenW = 1024, int screenH = 768);
   ~XSession();
   XSession(const XSession&) = delete;
   XSession& operator=(const XSession&) = delete;
@@ -25,8 +27,14 @@ class XSession {
   // False (with a reason) when Xvfb or the tools are not there.
   bool available(std::string& reason) const;
 
-  // Starts a program with DISPLAY set, in a directory; waits for its window to appear.
-  bool launch(const std::string& program, const std::filesystem::path& dir);
+  // Starts a program with DISPLAY set (and the given NAME=VALUE settings), in a directory;
+  // waits for its window, titled `title`, to appear.
+  bool launch(const std::string& program, const std::filesystem::path& dir,
+              const std::vector<std::string>& settings = {},
+              const std::string& title = "Plotterbench");
+  // Only starts it (for a program whose window is not the usual one).
+  bool start(const std::string& program, const std::filesystem::path& dir,
+             const std::vector<std::string>& settings = {});
   pid_t pid() const { return programPid_; }
   bool running();
   // Waits for the program to end; returns its exit status, or -1 on time-out.
@@ -34,6 +42,23 @@ class XSession {
   bool windowExists();
   // The window's width and height now, as the window manager and the program left them.
   std::pair<int, int> windowSize();
+  std::string windowTitle();
+  // A property of the window as xprop prints it ("" when it has none).
+  std::string windowProperty(const std::string& name);
+  // Whether a window with this exact title is on the screen.
+  bool windowTitled(const std::string& title);
+  // Another program's window, found by its exact title: hidden (as when it is minimised or
+  // moved away, uncovering what was under it), shown again, or given a key.
+  void hideWindow(const std::string& title);
+  void showWindow(const std::string& title);
+  void keyToWindow(const std::string& title, const std::string& keysym);
+
+  // Where the program's picture lies in its window: whole multiples of 640x480 from 2x up in
+  // a window; otherwise (and on the full screen) as large as fits, centred.
+  struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+  };
+  Rect picture(int pictureH = 480);
 
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
@@ -45,10 +70,17 @@ class XSession {
   // The program's picture as palette indexes (640 x 480, or 640 x 400 in text mode).
   struct Shot {
     int width = 0, height = 0;
-    std::vector<int> index;  // -1 where a colour is not one of the palette's
+    std::vector<int> index;  // -1 where a colour is not (close to) one of the palette's
     int at(int x, int y) const { return index[y * width + x]; }
   };
   bool screenshot(Shot& shot, bool textMode = false);
+  // The window's pixels as they are, 0xRRGGBB row by row.
+  struct Pixels {
+    int width = 0, height = 0;
+    std::vector<uint32_t> rgb;
+    uint32_t at(int x, int y) const { return rgb[static_cast<size_t>(y) * width + x]; }
+  };
+  bool windowPixels(Pixels& pixels);
   // Takes screenshots until the predicate holds or the time is up.
   bool waitFor(const std::function<bool(const Shot&)>& done,
                std::chrono::milliseconds timeout = std::chrono::seconds(10), bool textMode = false);
@@ -60,8 +92,10 @@ class XSession {
   std::string runTool(const std::vector<std::string>& argv);
 
   bool startWindowManager();
+  std::string findWindow(const std::string& title);
 
   Desktop desktop_;
+  int screenW_, screenH_;
   int display_ = -1;
   pid_t xvfbPid_ = -1;
   pid_t windowManagerPid_ = -1;
