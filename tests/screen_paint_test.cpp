@@ -118,19 +118,33 @@ TEST_F(ScreenTest, FillInTheBorderColourCoversTheInside) {
   EXPECT_EQ(screen.pixel(250, 250), 0);
 }
 
-// The PAINT tool's passes 0, 8, colour give the same picture as a fill of every reachable pixel.
-TEST_F(ScreenTest, ThreePassFillCoversTheWholeConnectedArea) {
-  screen.setView(15, 15, 520, 465);
-  std::mt19937 random(7);
-  for (int i = 0; i < 60; ++i) {
-    screen.line(random() % 640, random() % 480, random() % 640, random() % 480,
-                std::vector<int>{4, 8, 12, 0}[random() % 4]);
+// The fill of every reachable pixel, whatever the border colour (0 and 8 included) and
+// whatever colours the region held, the fill colour among them.
+TEST_F(ScreenTest, FillRegionCoversTheWholeConnectedArea) {
+  for (int border : {4, 0, 8}) {
+    SCOPED_TRACE(border);
+    screen.setMode(12);
+    screen.fillBox(0, 0, 639, 479, border == 0 ? 7 : 0);
+    screen.setView(15, 15, 520, 465);
+    std::mt19937 random(7);
+    for (int i = 0; i < 60; ++i) {
+      screen.line(random() % 640, random() % 480, random() % 640, random() % 480,
+                  std::vector<int>{border, 8, 12, 0}[random() % 4]);
+    }
+    screen.circle(260, 240, 120, border);
+    screen.fillBox(200, 200, 240, 230, 12);  // already in the fill colour
+    screen.pset(260, 240, 12);
+    const auto expected = FilledEverywhere(screen, 260, 240, 12, border, {15, 15, 520, 465});
+    screen.fillRegion(260, 240, 12, border);
+    EXPECT_EQ(PictureOf(screen), expected);
   }
-  screen.circle(260, 240, 120, 4);
-  screen.fillBox(200, 200, 240, 230, 12);
-  const auto expected = FilledEverywhere(screen, 260, 240, 12, 4, {15, 15, 520, 465});
-  for (int fill : {0, 8, 12}) screen.paint(260, 240, fill, 4);
-  EXPECT_EQ(PictureOf(screen), expected);
+}
+
+TEST_F(ScreenTest, FillRegionFromABorderPixelDoesNothing) {
+  screen.box(10, 10, 50, 50, 8);
+  const auto before = PictureOf(screen);
+  screen.fillRegion(10, 30, 15, 8);
+  EXPECT_EQ(PictureOf(screen), before);
 }
 
 // Many small runs at once: border dots on every second pixel of every second row, and a comb
