@@ -25,7 +25,8 @@ struct Picture {
 
 // The emulated VGA screen: the 640x480, 16-colour graphics mode 12 with its 80x30 text layer,
 // and the 80x25 text mode 0. Pure picture state: no window, no input, no error trap. Every
-// operation clips to the view window by skipping pixels, never by moving end points.
+// operation clips to the view window by skipping pixels, never by moving end points; only a
+// line's end points off the screen itself are first moved onto its edge.
 class Screen {
  public:
   static constexpr int kWidth = 640;
@@ -46,7 +47,8 @@ class Screen {
   std::function<void(std::string_view)> terminalSink;
 
   // --- graphics primitives (mode 12) --------------------------------------------------------
-  // style: the 16-bit line mask, most significant bit first, restarting at every call.
+  // style: the 16-bit line mask, most significant bit first, restarting at every call (an end
+  // point moved onto the screen's edge shifts it by the pixels cut off).
   void line(int x1, int y1, int x2, int y2, int colour, std::optional<uint16_t> style = {});
   void box(int x1, int y1, int x2, int y2, int colour, std::optional<uint16_t> style = {});
   void fillBox(int x1, int y1, int x2, int y2, int colour);
