@@ -7,6 +7,7 @@
 #include "drawing/save_drawing.h"
 #include "export/basic_export.h"
 #include "screen/clear_area.h"
+#include "screen/colour_indicator.h"
 #include "screen/layout.h"
 #include "screen/panels.h"
 #include "screen/readout.h"

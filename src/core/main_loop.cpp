@@ -4,6 +4,7 @@
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/menu_groups.h"
+#include "screen/colour_indicator.h"
 #include "screen/layout.h"
 #include "screen/readout.h"
 #include "screen/tool_window.h"
@@ -17,10 +18,6 @@ constexpr int kLeftButton = 1, kRightButton = 2;
 // A rectangle test: the pointer inside and the button bit set in the latest reading.
 bool Holds(const Program& p, const Rect& area, int button) {
   return area.contains(p.st.pointerX, p.st.pointerY) && (p.st.buttonState & button) != 0;
-}
-
-void FillRect(Program& p, const Rect& r, int colour) {
-  p.screen().fillBox(r.x1, r.y1, r.x2, r.y2, colour);
 }
 
 int ColourUnderPointer(Program& p) {
@@ -49,11 +46,6 @@ void OpenMenuButton(Program& p) {
 
 }  // namespace
 
-void DrawColourIndicator(Program& p) {
-  FillRect(p, kColourIndicatorOuter, p.st.borderColour);
-  FillRect(p, kColourIndicatorInner, p.st.drawColour);
-}
-
 void MainLoopPass(Program& p) {
   ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
@@ -76,7 +68,7 @@ void MainLoopPass(Program& p) {
   }
   if (Holds(p, kPaletteArea, kLeftButton)) {
     st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
-    FillRect(p, kColourIndicatorInner, st.drawColour);
+    DrawColourIndicatorInner(p);
     WaitButtonRelease(p);
   }
   if (Holds(p, kCanvas, kLeftButton)) {
@@ -99,8 +91,12 @@ void MainLoopPass(Program& p) {
   ReadKeyboardCursor(p);
   if (!PointerMoved(st)) return;
 
+  // The old cross goes first: put back after the readout, its saved pixels would cover the
+  // new digits with old ones.
+  ErasePointerAtPrevious(p);
   ShowCoordinateReadout(p, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-  MovePointerCross(p);
+  SaveUnderPointer(p);
+  DrawPointer(p);
 }
 
 void MainLoop(Program& p) {

@@ -17,7 +17,5 @@ void CloseAction(Program& p);
 // has a close request pending; asks first when there are unsaved changes.
 void HandleCloseRequest(Program& p);
 
-// Draws the colour indicator: the outer box in borderColour, the inner box in drawColour.
-void DrawColourIndicator(Program& p);
 
 }  // namespace pb

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "dialogs/stroke_font.h"
+#include "screen/colour_indicator.h"
 #include "screen/layout.h"
 #include "screen/tool_window.h"
 
@@ -205,7 +206,7 @@ void SetFirstBuildState(Program& p) {
   p.st.drawColour = 15;
   p.st.borderColour = 15;
   p.st.pendingRecord.pending = false;
-  FillRect(p.screen(), kFirstColourIndicator, p.st.drawColour);
+  DrawColourIndicator(p);
   FillRect(p.screen(), kCanvas, 0);
 }
 
