@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,8 @@ class Host {
   virtual void warpPointer(int x, int y) = 0;
   // Text for the terminal the program was started from (start-up messages, exit screen).
   virtual void writeTerminal(std::string_view text) = 0;
+  // The time the platform paces its presents by.
+  virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
 };
 
 }  // namespace pb::platform

@@ -4,6 +4,7 @@ namespace pb::platform {
 
 Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
+  files.onWork = [this] { hub.whileWorking(); };
 }
 
 Pc::~Pc() {
