@@ -77,12 +77,9 @@ void Screen::fillFrom(int x, int y, int fillColour, int borderColour, bool stopA
     std::memset(pixels + left, fill | kEntered, right - left + 1);
     reachedLeft = std::min(reachedLeft, left);
     reachedRight = std::max(reachedRight, right);
-    reachedTop = std::min(reachedTop, found.y);
-    reachedBottom = std::max(reachedBottom, found.y);
 
     const FillRun run{left, right, found.y, found.direction, 0, 0};
-    const int ahead = found.y + found.direction, back = found.y - found.direction;
-    if (ahead >= viewY1_ && ahead <= viewY2_) scanRow(ahead, left, right, run);
+    const int back = found.y - found.direction;
     if (back >= viewY1_ && back <= viewY2_) {
       if (found.fromLeft > found.fromRight) {
         scanRow(back, left, right, run);
@@ -91,6 +88,30 @@ void Screen::fillFrom(int x, int y, int fillColour, int borderColour, bool stopA
         if (right > found.fromRight) scanRow(back, found.fromRight + 1, right, run);
       }
     }
+    // Straight on, a row whose run has exactly these columns (the inside of a box) is painted
+    // at once: it reaches past the run it is found from nowhere, so its back needs no scan.
+    int y = found.y;
+    for (int next = y + found.direction; next >= viewY1_ && next <= viewY2_;
+         next += found.direction) {
+      uint8_t* ahead = row(next);
+      if (ahead[left] == border || (ahead[left] & kEntered)) break;
+      if ((left > viewX1_ && ahead[left - 1] != border) ||
+          (right < viewX2_ && ahead[right + 1] != border) ||
+          std::memchr(ahead + left, border, right - left + 1)) {
+        break;
+      }
+      if (stopAtFilled &&
+          std::all_of(ahead + left, ahead + right + 1, [fill](uint8_t p) { return p == fill; })) {
+        break;
+      }
+      std::memset(ahead + left, fill | kEntered, right - left + 1);
+      y = next;
+    }
+    reachedTop = std::min({reachedTop, found.y, y});
+    reachedBottom = std::max({reachedBottom, found.y, y});
+    const int ahead = y + found.direction;
+    if (ahead >= viewY1_ && ahead <= viewY2_)
+      scanRow(ahead, left, right, FillRun{left, right, y, found.direction, 0, 0});
   }
   for (int my = reachedTop; my <= reachedBottom; ++my) {
     uint8_t* pixels = row(my);
