@@ -17,5 +17,4 @@ void CloseAction(Program& p);
 // has a close request pending; asks first when there are unsaved changes.
 void HandleCloseRequest(Program& p);
 
-
 }  // namespace pb

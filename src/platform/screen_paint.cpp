@@ -91,9 +91,9 @@ void Screen::fillFrom(int x, int y, int fillColour, int borderColour, bool stopA
     // Straight on, a row whose run has exactly these columns (the inside of a box) is painted
     // at once: it reaches past the run it is found from nowhere, so its back needs no scan.
     int y = found.y;
-    for (int next = y + found.direction; next >= viewY1_ && next <= viewY2_;
-         next += found.direction) {
-      uint8_t* ahead = row(next);
+    for (int rowY = y + found.direction; rowY >= viewY1_ && rowY <= viewY2_;
+         rowY += found.direction) {
+      uint8_t* ahead = row(rowY);
       if (ahead[left] == border || (ahead[left] & kEntered)) break;
       if ((left > viewX1_ && ahead[left - 1] != border) ||
           (right < viewX2_ && ahead[right + 1] != border) ||
@@ -105,7 +105,7 @@ void Screen::fillFrom(int x, int y, int fillColour, int borderColour, bool stopA
         break;
       }
       std::memset(ahead + left, fill | kEntered, right - left + 1);
-      y = next;
+      y = rowY;
     }
     reachedTop = std::min({reachedTop, found.y, y});
     reachedBottom = std::max({reachedBottom, found.y, y});
