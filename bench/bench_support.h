@@ -40,13 +40,41 @@ class ScratchDirectory {
   std::filesystem::path previous_, dir_;
 };
 
-enum class DrawingMix { Mixed, LinesOnly };
+enum class DrawingMix { Mixed, MixedAnyFill, LinesOnly, FillsOverBoxes };
+
+// A grid of 18x18 boxes, 20 pixels apart, over the canvas, outlined in colours 1..7; then
+// fills at the boxes' middles in colours 8..15, each bounded by its box's colour.
+inline std::string GenerateFillsOverBoxes(int records, std::mt19937& rng) {
+  constexpr int kCell = 20, kColumns = 25, kRows = 22;
+  auto n = [](int v) { return " " + std::to_string(v) + " "; };
+  auto boxColour = [](int box) { return 1 + box % 7; };
+  std::string out;
+  out.reserve(static_cast<size_t>(records) * 24);
+  int written = 0;
+  for (int box = 0; box < kColumns * kRows && written < records; ++box, ++written) {
+    const int left = 15 + box % kColumns * kCell, top = 15 + box / kColumns * kCell;
+    out += "lb," + n(left) + "," + n(top) + "," + n(left + kCell - 2) + "," + n(top + kCell - 2) +
+           "," + n(boxColour(box)) + "\r\n";
+  }
+  for (; written < records; ++written) {
+    const int box = static_cast<int>(rng() % (kColumns * kRows));
+    const int x = 15 + box % kColumns * kCell + kCell / 2,
+              y = 15 + box / kColumns * kCell + kCell / 2;
+    out += "p2," + n(x) + "," + n(y) + "," + n(8 + static_cast<int>(rng() % 8)) + "," +
+           n(boxColour(box)) + "\r\n";
+  }
+  return out;
+}
 
 // A drawing of `records` records as the tools write them, with points on the canvas.
 // Mixed: lines of every kind, circles, fills, points and comments in the proportions of a
-// real drawing (mostly lines, a few fills).
+// real drawing (mostly lines, 3% fills, each inside a box of its border colour).
+// MixedAnyFill: the same, but the fills are anywhere, in any colour and any border colour, so
+// many of them flood most of the canvas.
+// FillsOverBoxes: a canvas of boxes, then nothing but fills inside them.
 inline std::string GenerateDrawing(int records, DrawingMix mix, unsigned seed = 7) {
   std::mt19937 rng(seed);
+  if (mix == DrawingMix::FillsOverBoxes) return GenerateFillsOverBoxes(records, rng);
   auto x = [&] { return std::to_string(15 + rng() % 506); };
   auto y = [&] { return std::to_string(15 + rng() % 451); };
   auto colour = [&] { return std::to_string(rng() % 16); };
@@ -70,6 +98,8 @@ inline std::string GenerateDrawing(int records, DrawingMix mix, unsigned seed = 
     } else if (pick < 82) {
       line =
           "c," + n(x()) + "," + n(y()) + "," + n(std::to_string(rng() % 120)) + "," + n(colour());
+    } else if (pick < 85 && mix == DrawingMix::MixedAnyFill) {
+      line = "p2," + n(x()) + "," + n(y()) + "," + n(colour()) + "," + n(colour());
     } else if (pick < 85 && i + 1 < records) {
       // As users paint: the inside of a shape, bounded by the shape's colour.
       int left = 15 + static_cast<int>(rng() % 400), top = 15 + static_cast<int>(rng() % 350);

@@ -26,8 +26,15 @@ void Replay(benchmark::State& state, DrawingMix mix) {
 void BM_ReplayMixed(benchmark::State& state) {
   Replay(state, DrawingMix::Mixed);
 }
+void BM_ReplayMixedAnyFill(benchmark::State& state) {
+  Replay(state, DrawingMix::MixedAnyFill);
+}
 void BM_ReplayLinesOnly(benchmark::State& state) {
   Replay(state, DrawingMix::LinesOnly);
+}
+// A canvas of boxes, then fills inside them: the cost of one replayed fill.
+void BM_ReplayFillsOverBoxes(benchmark::State& state) {
+  Replay(state, DrawingMix::FillsOverBoxes);
 }
 
 void BM_ExportMixed(benchmark::State& state) {
@@ -75,7 +82,9 @@ void Sizes(benchmark::internal::Benchmark* b) {
 }
 
 BENCHMARK(BM_ReplayMixed)->Apply(Sizes);
+BENCHMARK(BM_ReplayMixedAnyFill)->Apply(Sizes);
 BENCHMARK(BM_ReplayLinesOnly)->Apply(Sizes);
+BENCHMARK(BM_ReplayFillsOverBoxes)->Apply(Sizes);
 BENCHMARK(BM_ExportMixed)->Apply(Sizes);
 BENCHMARK(BM_PlainCopy)->Apply(Sizes);
 

@@ -20,20 +20,18 @@ Screen CanvasScreen() {
   return screen;
 }
 
-// The PAINT tool's three fills of the whole canvas: 0, then 8, then the colour, each bounded by
-// the colour. Colours 4 and 12 take turns, so every round starts from a canvas of the other.
-void BM_ThreePassCanvasFill(benchmark::State& state) {
+// The PAINT service over the whole canvas, bounded by a colour that is not there. Colours 4
+// and 12 take turns, so every round paints every pixel.
+void BM_CanvasPaint(benchmark::State& state) {
   Screen screen = CanvasScreen();
   int colour = 4;
   for (auto _ : state) {
-    screen.paint(200, 200, 0, colour);
-    screen.paint(200, 200, 8, colour);
-    screen.paint(200, 200, colour, colour);
+    screen.paint(200, 200, colour, 1);
     colour = colour == 4 ? 12 : 4;
     benchmark::DoNotOptimize(screen.pixels());
   }
 }
-BENCHMARK(BM_ThreePassCanvasFill)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CanvasPaint)->Unit(benchmark::kMicrosecond);
 
 // The undo snapshot: both canvas blocks saved, then the canvas cleared and both put back.
 void BM_CanvasSnapshotSaveAndRestore(benchmark::State& state) {

@@ -338,17 +338,25 @@ TEST_F(DrawRecordTest, ACircleTakesItsRadiusFromTheRecord) {
   EXPECT_EQ(s.pixel(100, 107), 12);
 }
 
-TEST_F(DrawRecordTest, PaintFillsBlackThenGreyThenTheColourBoundedByTheBorder) {
-  platform::Screen& screen = s.pc().screen;
-  screen.box(50, 50, 150, 150, 14);       // the border
-  screen.fillBox(60, 60, 70, 70, 12);     // already in the paint colour: covered as well
-  screen.fillBox(120, 120, 130, 130, 8);  // dark grey inside
-  record.kind = drawing::RecordKind::Paint;
-  DrawRecord(s.pc().screen, record);
-  for (Point p : {Point{100, 100}, Point{65, 65}, Point{125, 125}, Point{51, 149}})
-    EXPECT_EQ(s.pixel(p.x, p.y), 12) << p.x << "," << p.y;
-  EXPECT_EQ(s.pixel(50, 50), 14);
-  EXPECT_EQ(s.pixel(160, 100), 0);
+// One plain fill of the region up to the border, over whatever it held, for every border
+// colour: dark grey and black borders too.
+TEST_F(DrawRecordTest, PaintFillsTheWholeRegionUpToTheBorder) {
+  for (int16_t border : {14, 8, 0}) {
+    SCOPED_TRACE(border);
+    platform::Screen& screen = s.pc().screen;
+    screen.fillBox(40, 40, 170, 170, border == 0 ? 7 : 0);
+    screen.box(50, 50, 150, 150, border);
+    screen.fillBox(60, 60, 70, 70, 12);  // already in the paint colour: covered as well
+    screen.fillBox(120, 120, 130, 130, border == 8 ? 0 : 8);  // a dark colour inside
+    if (border != 0) screen.pset(90, 90, 0);                  // black inside
+    record.borderColour = border;
+    record.kind = drawing::RecordKind::Paint;
+    DrawRecord(s.pc().screen, record);
+    for (Point p : {Point{100, 100}, Point{90, 90}, Point{65, 65}, Point{125, 125}, Point{51, 149}})
+      EXPECT_EQ(s.pixel(p.x, p.y), 12) << p.x << "," << p.y;
+    EXPECT_EQ(s.pixel(50, 50), border);
+    EXPECT_EQ(s.pixel(160, 100), border == 0 ? 7 : 0);
+  }
 }
 
 TEST_F(DrawRecordTest, PlainPaintIsBoundedByItsOwnColour) {

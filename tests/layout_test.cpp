@@ -214,7 +214,8 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 5), " LINE");
-  EXPECT_TRUE(all(kFirstColourIndicator, 15));
+  // The indicator as the palette draws it, its left column x = 544 included.
+  EXPECT_TRUE(all(kColourIndicatorOuter, 15));
   EXPECT_TRUE(all(kCanvas, 0));
 }
 

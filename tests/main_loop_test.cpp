@@ -31,6 +31,16 @@ TEST(MainLoop, ReadoutShowsThePointerInPrintForm) {
   EXPECT_EQ(s.textAt(kPointerReadoutRow, kReadoutColumn, 11), " 5  : 479  ");
 }
 
+// The cross over the readout's own digits: the old cross is put back before the new reading is
+// printed, so no digit of the old reading comes back over the new one.
+TEST(MainLoop, ThePointerOverTheReadoutLeavesTheNewDigitsWhole) {
+  Story s;
+  s.startWorking();
+  s.move(620, 262).move(620, 263).move(620, 269).run();
+  ErasePointer(s.program());
+  EXPECT_EQ(s.textAt(kPointerReadoutRow, kReadoutColumn, 11), " 620  : 269");
+}
+
 TEST(MainLoop, ReadoutChangesOnlyWhenThePointerMoves) {
   Story s;
   s.startWorking();

@@ -189,7 +189,7 @@ TEST_F(ScreenTest, BoxAndFilledBoxLeaveTheLastPointAtTheSecondCorner) {
   EXPECT_EQ(screen.lastY(), 6);
 }
 
-// Clipping skips pixels; it never moves an end point, so the slope stays the whole line's.
+// The view window only skips pixels: inside it the line is what the whole screen shows.
 TEST_F(ScreenTest, ClippedLineKeepsThePixelsOfTheWholeLine) {
   platform::Screen whole;
   whole.setMode(12);

@@ -231,6 +231,32 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   }));
 }
 
+// A long OPEN shows as it draws: thousands of fills of the whole canvas in red and light red,
+// then a yellow box over all of it. A picture of red or light red is one from the middle of
+// the replay, which the window showed while the program worked.
+TEST_F(WindowStory, ALongOpenIsSeenWhileItDraws) {
+#ifdef __SANITIZE_ADDRESS__
+  constexpr int kFills = 6000;  // the checked build draws more slowly
+#else
+  constexpr int kFills = 60000;
+#endif
+  {
+    std::ofstream out(dir_ / "SLOW", std::ios::binary);
+    for (int i = 0; i < kFills; ++i) out << "p2, 300 , 300 , " << (i % 2 ? 12 : 4) << " , 1 \r\n";
+    out << "lbf, 15 , 15 , 520 , 465 , 14 \r\n";
+  }
+  toWorkingScreen();
+  x_.click(kGroup1X, kGroup1Y);
+  x_.click(kLeftButtonX, kButtonY);  // OPEN
+  x_.type("SLOW");
+  x_.key("Return");
+  EXPECT_TRUE(x_.waitFor([](const auto& s) {
+    const int middle = s.at(200, 200);
+    return (middle == 4 || middle == 12) && s.at(500, 450) == middle;
+  })) << "nothing of the drawing was seen before it was done";
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(200, 200) == 14; }, 60s));
+}
+
 TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
   toWorkingScreen();
   EXPECT_NE(x_.windowProperty("_NET_WM_ICON").find("Icon (64 x 64)"), std::string::npos);

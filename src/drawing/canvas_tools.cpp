@@ -141,11 +141,9 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
       screen.circle(a.x, a.y, r.radius, c);
       break;
     case RecordKind::Paint:
-      // Black, then dark grey, then the colour: the colour spreads over areas that already
-      // had it, which a single fill would stop at.
-      screen.paint(a.x, a.y, 0, border);
-      screen.paint(a.x, a.y, 8, border);
-      screen.paint(a.x, a.y, c, border);
+      // The whole region up to the border takes the colour, areas already in it included, as
+      // the exported PAINT shows it (whatever the border colour, 0 and 8 too).
+      screen.fillRegion(a.x, a.y, c, border);
       break;
     case RecordKind::Point:
       screen.pset(a.x, a.y, c);

@@ -10,6 +10,7 @@
 #include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/clear_area.h"
+#include "screen/colour_indicator.h"
 #include "screen/panels.h"
 #include "screen/pointer_cross.h"
 #include "screen/readout.h"

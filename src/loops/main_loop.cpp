@@ -7,6 +7,7 @@
 #include "drawing/canvas_tools.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
+#include "screen/colour_indicator.h"
 #include "screen/pointer_cross.h"
 #include "screen/readout.h"
 #include "screen/tool_window.h"
@@ -20,10 +21,6 @@ constexpr int kLeftButton = 1, kRightButton = 2;
 // A rectangle test: the pointer inside and the button bit set in the latest reading.
 bool Holds(const Program& p, const Rect& area, int button) {
   return area.contains(p.st.pointerX, p.st.pointerY) && (p.st.buttonState & button) != 0;
-}
-
-void FillRect(Program& p, const Rect& r, int colour) {
-  p.screen().fillBox(r.x1, r.y1, r.x2, r.y2, colour);
 }
 
 int ColourUnderPointer(Program& p) {
@@ -75,7 +72,7 @@ void MainLoopPass(Program& p) {
   }
   if (Holds(p, kPaletteArea, kLeftButton)) {
     st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
-    FillRect(p, kColourIndicatorInner, st.drawColour);
+    DrawColourIndicatorInner(p);
     WaitButtonRelease(p);
   }
   if (Holds(p, kCanvas, kLeftButton)) {
@@ -101,8 +98,12 @@ void MainLoopPass(Program& p) {
   }
   if (!PointerMoved(st)) return;
 
+  // The old cross goes first: put back after the readout, its saved pixels would cover the
+  // new digits with old ones.
+  ErasePointerAtPrevious(p);
   ShowCoordinateReadout(p, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-  MovePointerCross(p);
+  SaveUnderPointer(p);
+  DrawPointer(p);
 }
 
 void MainLoop(Program& p) {

@@ -42,9 +42,8 @@ inline constexpr Rect kCanvasFrame{10, 10, 525, 470};
 // kToolWindowInterior, which ShowTool clears).
 inline constexpr Rect kToolWindowBlack{535, 158, 632, 230};
 inline constexpr Rect kCoordinatesInterior{535, 254, 632, 288};
-// The palette grid's outer outline, and the indicator area first filled with drawColour.
+// The palette grid's outer outline.
 inline constexpr Rect kPaletteGrid{540, 310, 625, 455};
-inline constexpr Rect kFirstColourIndicator{545, 315, 620, 330};
 
 // Hit rectangles of the main loop.
 inline constexpr Rect kPaletteArea{541, 336, 624, 454};

@@ -109,6 +109,7 @@ bool FileTable::isOpen(int number) const {
 }
 
 FileTable::OpenFile* FileTable::get(int number, bool forInput) {
+  if (onWork) onWork();
   if (!isOpen(number)) return nullptr;
   OpenFile* f = files_[number].get();
   return (f->mode == Mode::Input) == forInput ? f : nullptr;

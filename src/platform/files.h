@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -51,6 +52,9 @@ class FileTable {
 
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
+
+  // Called at every operation on an open file: long file work keeps the window alive by it.
+  std::function<void()> onWork;
 
  private:
   struct OpenFile;

@@ -7,8 +7,12 @@
 namespace pb::platform {
 
 namespace {
-// Pictures are presented at most this often while the program is busy.
+// Pictures are presented at most this often while the program polls.
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// While it works without polling: the picture and the window's events at most this often.
+constexpr auto kWorkingInterval = std::chrono::milliseconds(50);
+// Work calls in often; the clock is read only at every so many calls.
+constexpr int kCallsPerClockReading = 16;
 // A wait wakes up at least this often, so nothing can sleep for ever.
 constexpr int kWaitTimeoutMs = 500;
 // Quiet polls before sleeping: a whole pass of the main loop (a mouse and a key poll) has run
@@ -45,6 +49,18 @@ void InputHub::serveWhileAway(int timeoutMs) {
   });
   take(scratch_);
   std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+}
+
+void InputHub::whileWorking() {
+  if (--callsUntilClockReading_ > 0) return;
+  callsUntilClockReading_ = kCallsPerClockReading;
+  const auto now = host_.now();
+  if (now - lastLookWhileWorking_ < kWorkingInterval) return;
+  lastLookWhileWorking_ = now;
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  take(scratch_);
+  if (pictureChanged() && now - lastPresent_ >= kWorkingInterval) present(now);
 }
 
 void InputHub::beginPoll(bool ready) {
@@ -104,11 +120,19 @@ void InputHub::take(std::vector<HostEvent>& events) {
   }
 }
 
+bool InputHub::pictureChanged() const {
+  return screen_.mode() != Screen::kLaunchMode &&
+         (screen_.generation() != presentedGeneration_ || screen_.mode() != presentedMode_);
+}
+
 void InputHub::presentIfChanged(bool force) {
-  if (screen_.mode() == Screen::kLaunchMode) return;
-  if (screen_.generation() == presentedGeneration_ && screen_.mode() == presentedMode_) return;
-  auto now = std::chrono::steady_clock::now();
+  if (!pictureChanged()) return;
+  const auto now = host_.now();
   if (!force && now - lastPresent_ < kFrameInterval) return;
+  present(now);
+}
+
+void InputHub::present(std::chrono::steady_clock::time_point now) {
   host_.present(screen_.picture());
   presentedGeneration_ = screen_.generation();
   presentedMode_ = screen_.mode();

@@ -27,6 +27,11 @@ class InputHub {
   // desktop, then the hub sleeps `timeoutMs`; keys and presses meant for the program are
   // dropped (releases, moves and a close request still count).
   void serveWhileAway(int timeoutMs);
+  // Called again and again by long work that reads no input (the file services call it): now
+  // and then, at most every 50 ms, it takes the host's events, so the window answers the
+  // desktop, and presents the picture if it has changed. What the events bring waits here
+  // for the program's next poll.
+  void whileWorking();
   // Every poll of the mouse or the keyboard is framed by these two calls. A poll sleeps on the
   // host's events once several polls in a row (more than one pass of a polling loop) found
   // nothing new; `ready` says the poll has something to return without waiting.
@@ -55,7 +60,9 @@ class InputHub {
 
  private:
   void take(std::vector<HostEvent>& events);
+  bool pictureChanged() const;
   void presentIfChanged(bool force);
+  void present(std::chrono::steady_clock::time_point now);
 
   Host& host_;
   const Screen& screen_;
@@ -66,6 +73,8 @@ class InputHub {
   uint64_t presentedGeneration_ = ~uint64_t{0};
   int presentedMode_ = -2;
   std::chrono::steady_clock::time_point lastPresent_{};
+  std::chrono::steady_clock::time_point lastLookWhileWorking_{};
+  int callsUntilClockReading_ = 0;
   int pointerX_ = 320, pointerY_ = 240;
   int buttonsDown_ = 0;
   int buttonsLatched_ = 0;

@@ -10,6 +10,7 @@ Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), 
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
   // The window keeps being drawn while the help program has the user's attention.
   launcher.whileWaiting = [this] { hub.serveWhileAway(kServeWhileAwayMs); };
+  files.onWork = [this] { hub.whileWorking(); };
 }
 
 Pc::~Pc() {

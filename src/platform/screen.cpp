@@ -26,8 +26,7 @@ void XorRow(uint8_t* to, const uint8_t* from, int n) {
 Screen::Screen()
     : pixels_(kWidth * kHeight, 0),
       textChars_(kTextColumns * kTextModeRows, ' '),
-      textAttrs_(kTextColumns * kTextModeRows, 0x07),
-      fillMark_(kWidth * kHeight, 0) {
+      textAttrs_(kTextColumns * kTextModeRows, 0x07) {
   buildGlyphIndex();
 }
 

@@ -25,7 +25,8 @@ struct Picture {
 
 // The emulated VGA screen: the 640x480, 16-colour graphics mode 12 with its 80x30 text layer,
 // and the 80x25 text mode 0. Pure picture state: no window, no input, no error trap. Every
-// operation clips to the view window by skipping pixels, never by moving end points.
+// operation clips to the view window by skipping pixels, never by moving end points; only a
+// line's end points off the screen itself are first moved onto its edge.
 class Screen {
  public:
   static constexpr int kWidth = 640;
@@ -46,7 +47,8 @@ class Screen {
   std::function<void(std::string_view)> terminalSink;
 
   // --- graphics primitives (mode 12) --------------------------------------------------------
-  // style: the 16-bit line mask, most significant bit first, restarting at every call.
+  // style: the 16-bit line mask, most significant bit first, restarting at every call (an end
+  // point moved onto the screen's edge shifts it by the pixels cut off).
   void line(int x1, int y1, int x2, int y2, int colour, std::optional<uint16_t> style = {});
   void box(int x1, int y1, int x2, int y2, int colour, std::optional<uint16_t> style = {});
   void fillBox(int x1, int y1, int x2, int y2, int colour);
@@ -55,7 +57,13 @@ class Screen {
   void circle(int x, int y, int32_t radius, int colour, std::optional<double> start = {},
               std::optional<double> end = {}, std::optional<double> aspect = {});
   // Border-bounded flood fill (PAINT). Nothing happens when the seed has the border colour.
+  // With a fill colour other than 0, a neighbouring run whose pixels all have the fill colour
+  // already is not entered, so such areas stop the spread; with 0 every run is entered.
   void paint(int x, int y, int fillColour, int borderColour);
+  // The fill BASICs of today do for PAINT: every pixel reachable from (x,y) without crossing
+  // the border colour takes the fill colour, whatever colour it had. Nothing happens when the
+  // seed has the border colour.
+  void fillRegion(int x, int y, int fillColour, int borderColour);
   void pset(int x, int y, int colour);
   // 0..15, or -1 outside the view window.
   int point(int x, int y) const;
@@ -111,9 +119,10 @@ class Screen {
   static int clampFar(double v) {
     return static_cast<int>(v < -kFar ? -kFar : v > kFar ? kFar : v);
   }
-  // One pending run of a fill: a pixel of a run still to be entered.
-  struct FillSeed {
-    int16_t x, y;
+  // A run of a fill: pixels left..right of row y, found from the painted run fromLeft..fromRight
+  // of row y - direction (from none when fromLeft > fromRight).
+  struct FillRun {
+    int left, right, y, direction, fromLeft, fromRight;
   };
   // The glyph of a cell as 16 rows of ink bits, with the code it stands for.
   struct GlyphKey {
@@ -133,7 +142,7 @@ class Screen {
   void lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style);
   bool ellipseMeetsView(int x, int y, double xr, double yr) const;
   void circleRadius(int x, int y, double xr, double yr, double angle, int colour);
-  void fillScanRow(int y, int left, int right, uint8_t fill, uint8_t border);
+  void fillFrom(int x, int y, int fillColour, int borderColour, bool stopAtFilled);
   void drawMove(int dx, int dy, bool draws, bool returns);
   void putChar(uint8_t c);
   void drawCell(int row, int column, uint8_t c);
@@ -155,10 +164,9 @@ class Screen {
   mutable std::vector<uint8_t> textPicture_;               // mode 0 rendered
   mutable uint64_t textPictureGeneration_ = ~uint64_t{0};  // the picture's generation
   uint64_t generation_ = 0;
-  // Scratch of the fill: pixels already entered, and the pending runs (grows as needed, so
-  // no fill on this screen can overflow it).
-  std::vector<uint8_t> fillMark_;
-  std::vector<FillSeed> fillPending_;
+  // Scratch of the fill: the runs found and not yet painted (grows as needed, so no fill on
+  // this screen can overflow it).
+  std::vector<FillRun> fillPending_;
   // Every glyph of the font sorted by its rows, for reading characters back from pixels.
   std::vector<GlyphKey> glyphIndex_;
 };

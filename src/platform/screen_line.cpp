@@ -34,17 +34,84 @@ void WalkLine(int from, int count, int step, float minor, float slope, int lo, i
   }
 }
 
+bool OffScreen(int x, int y) {
+  return x < 0 || x >= Screen::kWidth || y < 0 || y >= Screen::kHeight;
+}
+
+// A coordinate computed in double, as the BASIC keeps it: through single precision, then to
+// the nearest integer, halves to even.
+int ToScreenCoordinate(double v) {
+  return static_cast<int>(std::nearbyint(static_cast<float>(v)));
+}
+
+// Moves the end point (x,y), which lies off the screen, along the line towards (otherX,otherY)
+// onto the screen's edge, as the BASIC the exported programs run in does before it rasterises.
+// False when nothing is to be drawn: the line misses the screen, or none of the edges it
+// leaves by takes the point.
+bool MoveOntoScreen(int& x, int& y, int otherX, int otherY) {
+  constexpr int kRight = Screen::kWidth - 1, kBottom = Screen::kHeight - 1;
+  if (x == otherX && y == otherY) return false;
+  if ((x < 0 && otherX < 0) || (x > kRight && otherX > kRight) || (y < 0 && otherY < 0) ||
+      (y > kBottom && otherY > kBottom)) {
+    return false;
+  }
+  const double fx = x, fy = y;
+  // IEEE division: a zero divisor gives an infinity of the dividend's sign.
+  const double mx = (otherX - fx) / std::abs(otherY - fy);
+  const double my = (otherY - fy) / std::abs(otherX - fx);
+  const auto onEdge = [](double v, int last) { return v >= 0 && v <= last; };
+  if (x > kRight && mx < 0) {
+    if (const double ny = fy + (fx - kRight) * my; onEdge(ny, kBottom)) {
+      x = kRight;
+      y = ToScreenCoordinate(ny);
+      return true;
+    }
+  }
+  if (x < 0 && mx > 0) {
+    if (const double ny = fy + (0 - fx) * my; onEdge(ny, kBottom)) {
+      x = 0;
+      y = ToScreenCoordinate(ny);
+      return true;
+    }
+  }
+  if (y < 0 && my > 0) {
+    if (const double nx = fx + (0 - fy) * mx; onEdge(nx, kRight)) {
+      x = ToScreenCoordinate(nx);
+      y = 0;
+      return true;
+    }
+  }
+  if (y > kBottom && my < 0) {
+    if (const double nx = fx + (fy - kBottom) * mx; onEdge(nx, kRight)) {
+      x = ToScreenCoordinate(nx);
+      y = kBottom;
+      return true;
+    }
+  }
+  return false;
+}
+
 }  // namespace
 
 // The line walks its longer axis one pixel at a time while the other coordinate is a single
 // precision float that grows by a fixed step, added (not multiplied) at every pixel, so the
-// pixels match the BASIC the exported programs run in.
+// pixels match the BASIC the exported programs run in. End points off the screen are first
+// moved onto its edge, which shifts the pixels of the rest as that BASIC shifts them; the view
+// window then only skips pixels.
 void Screen::lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style) {
   if (viewEmpty()) return;
   x1 = clampFar(x1);
   y1 = clampFar(y1);
   x2 = clampFar(x2);
   y2 = clampFar(y2);
+  if (OffScreen(x1, y1)) {
+    const int fromX = x1, fromY = y1;
+    if (!MoveOntoScreen(x1, y1, x2, y2)) return;
+    // The style goes on as if the pixels cut off had been drawn.
+    const int skipped = std::max(std::abs(x1 - fromX), std::abs(y1 - fromY)) % 16;
+    style = static_cast<uint16_t>(style << skipped | style >> (16 - skipped));
+  }
+  if (OffScreen(x2, y2) && !MoveOntoScreen(x2, y2, x1, y1)) return;
   const int dx = std::abs(x2 - x1), dy = std::abs(y2 - y1);
   const uint8_t ink = static_cast<uint8_t>(colour & 15);
   uint8_t* const pixels = pixels_.data();

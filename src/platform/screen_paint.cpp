@@ -5,32 +5,20 @@
 
 namespace pb::platform {
 
-// Looks at row y over the columns left..right of a run just painted and queues every run of
-// non-border pixels found there, unless it was entered already or (fill colour other than 0)
-// its pixels in those columns all have the fill colour.
-void Screen::fillScanRow(int y, int left, int right, uint8_t fill, uint8_t border) {
-  const uint8_t* pixels = row(y);
-  const uint8_t* marks = fillMark_.data() + y * kWidth;
-  int x = left;
-  while (x <= right) {
-    if (pixels[x] == border) {
-      ++x;
-      continue;
-    }
-    const int runStart = x;
-    const void* stop = std::memchr(pixels + x, border, right - x + 1);
-    x = stop ? static_cast<int>(static_cast<const uint8_t*>(stop) - pixels) : right + 1;
-    // A run is painted whole, so one mark tells whether it was entered.
-    if (marks[runStart]) continue;
-    if (fill != 0 &&
-        std::all_of(pixels + runStart, pixels + x, [fill](uint8_t p) { return p == fill; })) {
-      continue;
-    }
-    fillPending_.push_back({static_cast<int16_t>(runStart), static_cast<int16_t>(y)});
-  }
-}
+namespace {
 
-void Screen::paint(int x, int y, int fillColour, int borderColour) {
+// While a fill runs, the pixels it has painted carry this bit beside their colour: it tells
+// them from pixels that had the fill colour before, and never matches a border colour.
+constexpr uint8_t kEntered = 0x80;
+
+}  // namespace
+
+// Run by run: each run of non-border pixels is painted from border to border (or the view),
+// then the row on its far side is scanned over its columns, and the row it was found from only
+// where it reaches past the run it was found from (the rest of that row is that run). Every run
+// found there is entered, unless it was entered already or (stopAtFilled) its pixels in the
+// scanned columns all have the fill colour.
+void Screen::fillFrom(int x, int y, int fillColour, int borderColour, bool stopAtFilled) {
   touch();
   lastX_ = x;
   lastY_ = y;
@@ -39,29 +27,104 @@ void Screen::paint(int x, int y, int fillColour, int borderColour) {
   const uint8_t border = static_cast<uint8_t>(borderColour & 15);
   if (row(y)[x] == border) return;
 
-  for (int my = viewY1_; my <= viewY2_; ++my) {
-    std::memset(fillMark_.data() + my * kWidth + viewX1_, 0, viewX2_ - viewX1_ + 1);
-  }
+  // The run found last is painted next; it waits on the stack only when another is found
+  // before it is painted.
   fillPending_.clear();
-  fillPending_.push_back({static_cast<int16_t>(x), static_cast<int16_t>(y)});
-  while (!fillPending_.empty()) {
-    const FillSeed seed = fillPending_.back();
-    fillPending_.pop_back();
-    uint8_t* pixels = row(seed.y);
-    uint8_t* marks = fillMark_.data() + seed.y * kWidth;
-    if (marks[seed.x]) continue;
-    // The run reaches from the border pixel before the seed to the one after it, or the view.
-    const void* before = memrchr(pixels + viewX1_, border, seed.x - viewX1_);
-    const void* after = std::memchr(pixels + seed.x, border, viewX2_ - seed.x + 1);
-    const int left =
-        before ? static_cast<int>(static_cast<const uint8_t*>(before) - pixels) + 1 : viewX1_;
-    const int right =
-        after ? static_cast<int>(static_cast<const uint8_t*>(after) - pixels) - 1 : viewX2_;
-    std::memset(pixels + left, fill, right - left + 1);
-    std::memset(marks + left, 1, right - left + 1);
-    if (seed.y > viewY1_) fillScanRow(seed.y - 1, left, right, fill, border);
-    if (seed.y < viewY2_) fillScanRow(seed.y + 1, left, right, fill, border);
+  FillRun next{x, x, y, 1, 0, -1};  // found from no run: both rows beside it are scanned whole
+  bool haveNext = true;
+  auto scanRow = [&](int rowY, int left, int right, const FillRun& from) {
+    const uint8_t* pixels = row(rowY);
+    int px = left;
+    while (px <= right) {
+      if (pixels[px] == border) {
+        ++px;
+        continue;
+      }
+      const int runStart = px;
+      const void* stop = std::memchr(pixels + px, border, right - px + 1);
+      px = stop ? static_cast<int>(static_cast<const uint8_t*>(stop) - pixels) : right + 1;
+      // A run is painted whole, so one pixel tells whether it was entered.
+      if (pixels[runStart] & kEntered) continue;
+      if (stopAtFilled &&
+          std::all_of(pixels + runStart, pixels + px, [fill](uint8_t p) { return p == fill; })) {
+        continue;
+      }
+      if (haveNext) fillPending_.push_back(next);
+      next = {runStart, px - 1, rowY, rowY - from.y, from.left, from.right};
+      haveNext = true;
+    }
+  };
+
+  int reachedLeft = x, reachedRight = x, reachedTop = y, reachedBottom = y;
+  for (;;) {
+    FillRun found;
+    if (haveNext) {
+      found = next;
+      haveNext = false;
+    } else if (!fillPending_.empty()) {
+      found = fillPending_.back();
+      fillPending_.pop_back();
+    } else {
+      break;
+    }
+    uint8_t* pixels = row(found.y);
+    if (pixels[found.left] & kEntered) continue;
+    // The run found reaches on to the border pixels beside it, or to the view. It was found
+    // within the columns of a painted run and mostly ends near them: pixel by pixel it is.
+    int left = found.left, right = found.right;
+    while (left > viewX1_ && pixels[left - 1] != border) --left;
+    while (right < viewX2_ && pixels[right + 1] != border) ++right;
+    std::memset(pixels + left, fill | kEntered, right - left + 1);
+    reachedLeft = std::min(reachedLeft, left);
+    reachedRight = std::max(reachedRight, right);
+
+    const FillRun run{left, right, found.y, found.direction, 0, 0};
+    const int back = found.y - found.direction;
+    if (back >= viewY1_ && back <= viewY2_) {
+      if (found.fromLeft > found.fromRight) {
+        scanRow(back, left, right, run);
+      } else {
+        if (left < found.fromLeft) scanRow(back, left, found.fromLeft - 1, run);
+        if (right > found.fromRight) scanRow(back, found.fromRight + 1, right, run);
+      }
+    }
+    // Straight on, a row whose run has exactly these columns (the inside of a box) is painted
+    // at once: it reaches past the run it is found from nowhere, so its back needs no scan.
+    int y = found.y;
+    for (int rowY = y + found.direction; rowY >= viewY1_ && rowY <= viewY2_;
+         rowY += found.direction) {
+      uint8_t* ahead = row(rowY);
+      if (ahead[left] == border || (ahead[left] & kEntered)) break;
+      if ((left > viewX1_ && ahead[left - 1] != border) ||
+          (right < viewX2_ && ahead[right + 1] != border) ||
+          std::memchr(ahead + left, border, right - left + 1)) {
+        break;
+      }
+      if (stopAtFilled &&
+          std::all_of(ahead + left, ahead + right + 1, [fill](uint8_t p) { return p == fill; })) {
+        break;
+      }
+      std::memset(ahead + left, fill | kEntered, right - left + 1);
+      y = rowY;
+    }
+    reachedTop = std::min({reachedTop, found.y, y});
+    reachedBottom = std::max({reachedBottom, found.y, y});
+    const int ahead = y + found.direction;
+    if (ahead >= viewY1_ && ahead <= viewY2_)
+      scanRow(ahead, left, right, FillRun{left, right, y, found.direction, 0, 0});
   }
+  for (int my = reachedTop; my <= reachedBottom; ++my) {
+    uint8_t* pixels = row(my);
+    for (int mx = reachedLeft; mx <= reachedRight; ++mx) pixels[mx] &= ~kEntered;
+  }
+}
+
+void Screen::paint(int x, int y, int fillColour, int borderColour) {
+  fillFrom(x, y, fillColour, borderColour, (fillColour & 15) != 0);
+}
+
+void Screen::fillRegion(int x, int y, int fillColour, int borderColour) {
+  fillFrom(x, y, fillColour, borderColour, false);
 }
 
 }  // namespace pb::platform

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "model/layout.h"
+#include "screen/colour_indicator.h"
 #include "screen/stroke_font.h"
 #include "screen/tool_window.h"
 
@@ -205,7 +206,7 @@ void SetFirstBuildState(Program& p) {
   p.st.drawColour = 15;
   p.st.borderColour = 15;
   p.st.pendingRecord.pending = false;
-  FillRect(p.screen(), kFirstColourIndicator, p.st.drawColour);
+  DrawColourIndicator(p);
   FillRect(p.screen(), kCanvas, 0);
 }
 
@@ -227,14 +228,6 @@ void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRig
   s.fillBox(x1 + kBevel, y1 + kBevel, x2 - kBevel, y2 - kBevel, panelFace);
   // A lit panel's black outline only bounded the fills; its rim takes the face colour.
   if (panelStyle == 1) s.box(x1 - 1, y1 - 1, x2 + 1, y2 + 1, panelFace);
-}
-
-void DrawColourIndicator(Program& p) {
-  const auto fill = [&p](const Rect& r, int colour) {
-    p.screen().fillBox(r.x1, r.y1, r.x2, r.y2, colour);
-  };
-  fill(kColourIndicatorOuter, p.st.borderColour);
-  fill(kColourIndicatorInner, p.st.drawColour);
 }
 
 void BuildScreen(Program& p) {

@@ -9,8 +9,6 @@ namespace pb {
 // 2 bottom/right bands dark.
 void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
                int16_t panelBottom, int16_t panelFace, int16_t panelStyle, int16_t panelShade);
-// The colour indicator: the outer box in borderColour, the inner box in drawColour.
-void DrawColourIndicator(Program& p);
 // The title screen (first build only) and the working screen.
 void BuildScreen(Program& p);
 // The working screen of a first build without the title before it: the shared state's

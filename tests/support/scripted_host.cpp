@@ -38,11 +38,21 @@ void ScriptedHost::closeDisplay() {
   displayOpen = false;
 }
 
-void ScriptedHost::present(const platform::Picture&) {
+void ScriptedHost::present(const platform::Picture& picture) {
   ++presents;
+  if (onPresent) onPresent(picture);
+}
+
+std::chrono::steady_clock::time_point ScriptedHost::now() {
+  if (clockStep.count() == 0) return std::chrono::steady_clock::now();
+  if (scriptTime_ == std::chrono::steady_clock::time_point{})
+    scriptTime_ = std::chrono::steady_clock::now();  // goes on from the real time
+  scriptTime_ += clockStep;
+  return scriptTime_;
 }
 
 void ScriptedHost::pollEvents(std::vector<Event>& out) {
+  ++polls;
   for (Event& e : immediate_) out.push_back(std::move(e));
   immediate_.clear();
 }

@@ -1,5 +1,7 @@
 #pragma once
+#include <chrono>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -32,9 +34,15 @@ class ScriptedHost : public platform::Host {
   bool displayAvailable = true;
   bool pointingDevice = true;
 
+  // A clock of the script's own, for stories about time: when set, every reading of the clock
+  // moves it on by this much (so long work takes time in proportion to what it does).
+  std::chrono::milliseconds clockStep{0};
+
   // What the program showed.
   std::string terminal;
   int presents = 0;
+  std::function<void(const platform::Picture&)> onPresent;  // sees every picture presented
+  int polls = 0;                                            // pollEvents calls
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
@@ -55,10 +63,12 @@ class ScriptedHost : public platform::Host {
   void explainFailure(std::string_view, std::string_view reason) override {
     failureReason = reason;
   }
+  std::chrono::steady_clock::time_point now() override;
 
  private:
   std::deque<std::vector<Event>> steps_;
   std::vector<Event> immediate_;  // what the host itself causes (a warp), seen at the next poll
+  std::chrono::steady_clock::time_point scriptTime_{};
 };
 
 }  // namespace pb::hosts
