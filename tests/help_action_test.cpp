@@ -45,7 +45,6 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_EQ(CanvasPixels(s), canvas);  // the dialog went with the rest of the old screen
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
   EXPECT_FALSE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().closeMenu, 0);
   EXPECT_EQ(s.st().rebuildingScreen, 0);
   EXPECT_EQ(s.st().currentTool, before.currentTool);
   EXPECT_EQ(s.st().drawColour, before.drawColour);

@@ -165,7 +165,7 @@ TEST_F(PointerCrossTest, CursorKeysMoveOnePixelAndSetOnlyTheirOwnSlot) {
     s.pc().hub.keys().push_back(c.key);
     size_t warps = s.host().warps.size();
     ReadKeyboardCursor(p());
-    EXPECT_EQ(s.st().keyText, c.key);
+    EXPECT_TRUE(s.pc().hub.keys().empty()) << "the key is taken";
     EXPECT_EQ(s.st().pointerX, c.x);
     EXPECT_EQ(s.st().pointerY, c.y);
     bool moved = c.x != 50 || c.y != 60;
@@ -188,7 +188,6 @@ TEST_F(PointerCrossTest, OneKeyPerCall) {
 TEST_F(PointerCrossTest, NoKeyDoesNothing) {
   PlaceAt(50, 60);
   ReadKeyboardCursor(p());
-  EXPECT_EQ(s.st().keyText, "");
   EXPECT_EQ(s.st().pointerX, 50);
   EXPECT_TRUE(s.host().warps.empty());
 }

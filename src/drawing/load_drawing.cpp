@@ -92,9 +92,9 @@ void ReplayDrawingFile(platform::Screen& screen, platform::FileTable& files, int
   }
 }
 
-void LoadDrawing(Program& p) {
+bool LoadDrawing(Program& p) {
   ProgramState& st = p.st;
-  if (!OpenDrawingToLoad(p)) return;
+  if (!OpenDrawingToLoad(p)) return false;
 
   ErasePointer(p);
   {
@@ -116,7 +116,7 @@ void LoadDrawing(Program& p) {
   st.currentFileName = st.enteredFileName;
   st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.lastClickX = 0;
-  st.closeMenu = 1;
+  return true;
 }
 
 }  // namespace pb

@@ -255,7 +255,6 @@ void NewDrawing(Program& p) {
   st.lastClickX = 0;
   st.enteredFileName = kNoName;
   st.currentFileName = kNoName;
-  st.closeMenu = 1;
   st.fileOpFlag = 0;
   ForgetWorkingRecords(p);
   SaveUnderPointer(p);

@@ -40,12 +40,79 @@ void ReadPointerPosition(Program& p) {
   st.pointerY = p.pc.mouse.regs[platform::kDX];
 }
 
-void LoadOnClick(Program& p, bool gray) {
+// The dialog's actions, each ending in WaitButtonRelease; true when the dialog closes.
+bool LoadOnClick(Program& p, bool gray) {
   p.st.grayLoad = gray;
-  LoadDrawing(p);
+  const bool loaded = LoadDrawing(p);
   p.st.grayLoad = false;
   WaitButtonRelease(p);
+  return loaded;
 }
+
+bool OpenAction(Program& p) {
+  return LoadOnClick(p, false);
+}
+
+bool GrayAction(Program& p) {
+  return LoadOnClick(p, true);
+}
+
+bool SaveAction(Program& p) {
+  SaveDrawing(p);
+  WaitButtonRelease(p);
+  return false;
+}
+
+bool SaveAsAction(Program& p) {
+  SaveDrawingAs(p);
+  WaitButtonRelease(p);
+  return false;
+}
+
+bool NewAction(Program& p) {
+  ConfirmFileOperation(p);
+  const bool goAhead = p.st.fileOpFlag == 1;
+  if (goAhead) NewDrawing(p);
+  WaitButtonRelease(p);
+  return goAhead;
+}
+
+bool ExitAction(Program& p) {
+  ConfirmFileOperation(p);  // a confirmed Exit does not come back
+  WaitButtonRelease(p);
+  return false;
+}
+
+bool MakeAction(Program& p) {
+  if (p.st.highlightLabels == 0) ExportToBasic(p);
+  WaitButtonRelease(p);
+  return false;
+}
+
+bool HelloAction(Program& p) {
+  ShowAboutBox(p);
+  WaitButtonRelease(p);
+  return false;
+}
+
+bool CloseButtonAction(Program& p) {
+  CloseAction(p);
+  return true;
+}
+
+// The dialog's buttons in the order they are tested; group 0 is every group's.
+struct DialogButton {
+  int group;
+  const Rect* area;
+  bool (*action)(Program&);
+};
+constexpr DialogButton kDialogButtons[] = {
+    {1, &kDialogLeftButton, OpenAction}, {1, &kDialogMiddleButton, GrayAction},
+    {2, &kDialogLeftButton, SaveAction}, {2, &kDialogMiddleButton, SaveAsAction},
+    {3, &kDialogLeftButton, NewAction},  {3, &kDialogMiddleButton, ExitAction},
+    {4, &kDialogLeftButton, MakeAction}, {4, &kDialogMiddleButton, HelloAction},
+    {4, &kDialogHelpButton, HelpAction}, {0, &kDialogCloseButton, CloseButtonAction},
+};
 
 void ShowCountersAfterRebuild(Program& p) {
   auto& screen = p.screen();
@@ -77,43 +144,12 @@ void DialogClickLoop(Program& p) {
     ShowWindowTitle(p);
     ReadPointerPosition(p);
 
-    if (GroupButtonClicked(p, 1, kDialogLeftButton)) LoadOnClick(p, false);
-    if (GroupButtonClicked(p, 1, kDialogMiddleButton)) LoadOnClick(p, true);
-    if (GroupButtonClicked(p, 2, kDialogLeftButton)) {
-      SaveDrawing(p);
-      WaitButtonRelease(p);
+    bool closes = false;
+    for (const DialogButton& button : kDialogButtons) {
+      const bool ofThisGroup = button.group == 0 || button.group == st.menuGroup;
+      if (ofThisGroup && LeftClickIn(p, *button.area) && button.action(p)) closes = true;
     }
-    if (GroupButtonClicked(p, 2, kDialogMiddleButton)) {
-      SaveDrawingAs(p);
-      WaitButtonRelease(p);
-    }
-    if (GroupButtonClicked(p, 3, kDialogLeftButton)) {
-      ConfirmFileOperation(p);
-      if (st.fileOpFlag == 1) NewDrawing(p);
-      WaitButtonRelease(p);
-    }
-    if (GroupButtonClicked(p, 3, kDialogMiddleButton)) {
-      ConfirmFileOperation(p);  // a confirmed Exit does not come back
-      WaitButtonRelease(p);
-    }
-    if (GroupButtonClicked(p, 4, kDialogLeftButton)) {
-      if (st.highlightLabels == 0) ExportToBasic(p);
-      WaitButtonRelease(p);
-    }
-    if (GroupButtonClicked(p, 4, kDialogMiddleButton)) {
-      ShowAboutBox(p);
-      WaitButtonRelease(p);
-    }
-    if (GroupButtonClicked(p, 4, kDialogHelpButton)) HelpAction(p);
-    if (LeftClickIn(p, kDialogCloseButton)) {
-      CloseAction(p);
-      return;
-    }
-
-    if (st.closeMenu == 1) {
-      st.closeMenu = 0;
-      return;
-    }
+    if (closes) return;
     // The readout stays and the keyboard is left alone while the dialog is open.
     if (st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY) {
       ErasePointerAtPrevious(p);
@@ -129,9 +165,9 @@ void OpenMenuGroup(Program& p, int group) {
   DialogClickLoop(p);
 }
 
-void HelpAction(Program& p) {
+bool HelpAction(Program& p) {
   const std::string helpProgram = ChooseHelpProgram(p);
-  if (helpProgram.empty()) return;
+  if (helpProgram.empty()) return false;
   auto& st = p.st;
   st.rebuildingScreen = 1;
   ErasePointer(p);
@@ -152,8 +188,8 @@ void HelpAction(Program& p) {
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
-  st.closeMenu = 1;
   st.pendingRecord.pending = false;  // the snapshots now hold the present picture
+  return true;
 }
 
 void CloseAction(Program& p) {

@@ -47,6 +47,31 @@ void OpenMenuButton(Program& p) {
   if (Holds(p, kMenuGroup4, kLeftButton)) OpenMenuGroup(p, 4);
 }
 
+void PickBorderColour(Program& p) {
+  p.st.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
+  DrawColourIndicator(p);
+}
+
+void PickDrawColour(Program& p) {
+  p.st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
+  DrawColourIndicatorInner(p);
+}
+
+// The regions of the working screen, tested in this order in every pass.
+struct ScreenRegion {
+  const Rect* area;
+  int button;
+  void (*action)(Program&);
+};
+constexpr ScreenRegion kScreenRegions[] = {
+    {&kPaletteArea, kRightButton, PickBorderColour},
+    {&kPaletteArea, kLeftButton, PickDrawColour},
+    {&kCanvas, kLeftButton, CanvasClick},
+    {&kToolStepper, kLeftButton, StepTool},
+    {&kUndoButton, kLeftButton, UndoLastOperation},
+    {&kMenuButtons, kLeftButton, OpenMenuButton},
+};
+
 }  // namespace
 
 void MainLoopPass(Program& p) {
@@ -65,30 +90,9 @@ void MainLoopPass(Program& p) {
   if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p);
 
   // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
-  if (Holds(p, kPaletteArea, kRightButton)) {
-    st.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
-    DrawColourIndicator(p);
-    WaitButtonRelease(p);
-  }
-  if (Holds(p, kPaletteArea, kLeftButton)) {
-    st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
-    DrawColourIndicatorInner(p);
-    WaitButtonRelease(p);
-  }
-  if (Holds(p, kCanvas, kLeftButton)) {
-    CanvasClick(p);
-    WaitButtonRelease(p);
-  }
-  if (Holds(p, kToolStepper, kLeftButton)) {
-    StepTool(p);
-    WaitButtonRelease(p);
-  }
-  if (Holds(p, kUndoButton, kLeftButton)) {
-    UndoLastOperation(p);
-    WaitButtonRelease(p);
-  }
-  if (Holds(p, kMenuButtons, kLeftButton)) {
-    OpenMenuButton(p);
+  for (const ScreenRegion& region : kScreenRegions) {
+    if (!Holds(p, *region.area, region.button)) continue;
+    region.action(p);
     WaitButtonRelease(p);
   }
 

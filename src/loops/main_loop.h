@@ -10,9 +10,10 @@ void MainLoopPass(Program& p);
 
 // Captions the open file dialog for group 1..4 and runs its click loop until it closes.
 void OpenMenuGroup(Program& p, int group);
-// The file dialog's click loop; returns on CLOSE or when an action sets closeMenu.
+// The file dialog's click loop; returns on CLOSE or after an action that closes the dialog.
 void DialogClickLoop(Program& p);
-void HelpAction(Program& p);
+// Runs the help program and builds the screen again; true when the dialog is gone.
+bool HelpAction(Program& p);
 void CloseAction(Program& p);
 
 // The window's close button (or SIGTERM) acts as EXIT: called by the main loop when the host

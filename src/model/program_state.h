@@ -35,7 +35,6 @@ struct ProgramState {
   // Where pointerUnder was read: the erasers put the colours back there, also when the pointer
   // has moved since (a click that arrives together with its move).
   int16_t pointerUnderX = -100, pointerUnderY = -100;
-  std::string keyText;
 
   // --- tools and colours ------------------------------------------------------------------
   int16_t currentTool = 1;
@@ -59,7 +58,6 @@ struct ProgramState {
 
   // --- file dialog ------------------------------------------------------------------------
   int16_t menuGroup = 1;
-  int16_t closeMenu = 0;
   int16_t fileOpFlag = 0;
   std::string enteredFileName = kNoName;
   std::string currentFileName = kNoName;

@@ -85,8 +85,7 @@ void WaitButtonRelease(Program& p) {
 
 bool ReadKeyboardCursor(Program& p) {
   ProgramState& st = p.st;
-  st.keyText = p.pc.keyboard.inkey();
-  const std::string& key = st.keyText;
+  const std::string key = p.pc.keyboard.inkey();
   auto extended = [&key](char scanCode) {
     return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
   };
