@@ -17,6 +17,7 @@
 #include "screen/layout.h"
 #include "support/export_samples.h"
 #include "support/story.h"
+#include "support/temp_dir.h"
 
 namespace pb::test {
 namespace {
@@ -36,13 +37,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    names.insert(fs::relative(entry.path(), dir).string());
-  return names;
 }
 
 // A scratch directory of its own, removed afterwards.

@@ -1,11 +1,15 @@
 #include "dialogs/file_dialog.h"
 
+#include <algorithm>
+
 #include "core/startup.h"
 #include "dialogs/about_exit.h"
 #include "dialogs/stroke_font.h"
 #include "drawing/save_drawing.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "screen/clear_area.h"
 #include "screen/layout.h"
 #include "screen/panels.h"
@@ -24,6 +28,10 @@ static_assert(messages::kNotFoundUpper.size() == 49 && messages::kNotFoundLower.
 static_assert(messages::kExistsUpper.size() == 49 && messages::kExistsLower.size() == 49);
 static_assert(messages::kBadNameUpper.size() == 49 && messages::kBadNameLower.size() == 49);
 static_assert(messages::kWorkingFileFaultUpper.size() == 49);
+static_assert(messages::kWriteFailedUpper.size() == 49 && messages::kReadFailedUpper.size() == 49);
+static_assert(messages::kInPlaceFailedUpper.size() == 49);
+
+constexpr size_t kMessageWidth = 49, kOperationStartWidth = 47;
 static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
 
 // Left buttons span x 73..137; the click that started the operation tells which one it was.
@@ -36,6 +44,7 @@ void ShowMessageLine(Program& p, int row, std::string_view text, int colour) {
   screen.locate(row, kMessageColumn, false);
   screen.color(colour);
   screen.print(text);
+  if (text.size() < kMessageWidth) screen.print(std::string(kMessageWidth - text.size(), ' '));
   screen.newLine();
 }
 
@@ -80,14 +89,14 @@ void ConfirmSaveAsTarget(Program& p) {
       }
     }
   }
+  // Nothing is cut or created here: the target is replaced only once the whole drawing is
+  // written. Whether it can be is known now.
   st.fileOpFlag = 0;
-  if (!files.open(st.enteredFileName, FileTable::Mode::Output, kDrawingFile)) st.fileOpFlag = 1;
-  if (st.fileOpFlag == 1) {
-    files.close(kDrawingFile);
+  const platform::FileReplacement probe(st.enteredFileName, true);
+  if (probe.start() != platform::FileReplacement::Start::Ready) {
+    st.fileOpFlag = 1;
     ShowErrorAndWaitForEsc(p, messages::kBadNameUpper, messages::kBadNameLower);
-    return;
   }
-  files.close(kDrawingFile);
 }
 
 }  // namespace
@@ -98,6 +107,14 @@ void ShowUpperMessage(Program& p, std::string_view text, int colour) {
 
 void ShowLowerMessage(Program& p, std::string_view text, int colour) {
   ShowMessageLine(p, kLowerMessageRow, text, colour);
+}
+
+void ShowOperationStart(Program& p, std::string_view upper, std::string_view label) {
+  ShowUpperMessage(p, upper, 11);
+  ShowLowerMessage(p, "", 11);
+  std::string target = std::string(label) + platform::UpperCaseCp437(p.st.enteredFileName);
+  target.resize(std::min(target.size(), kOperationStartWidth));
+  ShowLowerMessage(p, target, 3);
 }
 
 void ShowIdleMessages(Program& p) {

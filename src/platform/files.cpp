@@ -17,8 +17,8 @@ namespace {
 
 constexpr size_t kMaxNameLength = 255;
 
-// A name the system takes exactly as it stands: not empty, no control characters (a NUL would
-// cut it short), not too long as a whole or in any of its parts.
+}  // namespace
+
 bool IsAcceptableName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
   size_t part = 0;
@@ -30,6 +30,8 @@ bool IsAcceptableName(std::string_view name) {
   }
   return true;
 }
+
+namespace {
 
 int OpenFlags(FileTable::Mode mode) {
   switch (mode) {
@@ -79,6 +81,12 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
     return fail();
   }
   files_[number] = std::make_unique<OpenFile>(fd, mode);
+  return true;
+}
+
+bool FileTable::adoptForOutput(int fd, int number) {
+  if (number < kFirst || number > kLast || files_[number] || fd < 0) return fail();
+  files_[number] = std::make_unique<OpenFile>(fd, Mode::Output);
   return true;
 }
 
@@ -192,6 +200,10 @@ std::string_view FileTable::buffered(int number) {
 
 void FileTable::take(int number, size_t count) {
   if (OpenFile* f = get(number, true)) f->file.skip(count);
+}
+
+bool FileTable::readFailed(int number) const {
+  return isOpen(number) && files_[number]->mode == Mode::Input && files_[number]->file.readFailed();
 }
 
 bool FileTable::identity(int number, uint64_t& device, uint64_t& inode) const {
