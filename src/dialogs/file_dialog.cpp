@@ -112,7 +112,9 @@ void ShowLowerMessage(Program& p, std::string_view text, int colour) {
 void ShowOperationStart(Program& p, std::string_view upper, std::string_view label) {
   ShowUpperMessage(p, upper, 11);
   ShowLowerMessage(p, "", 11);
-  std::string target = std::string(label) + platform::UpperCaseCp437(p.st.enteredFileName);
+  // The name as the screen shows it: back from the disk's UTF-8 to code page 437.
+  std::string target =
+      std::string(label) + platform::UpperCaseCp437(platform::Utf8ToCp437(p.st.enteredFileName));
   target.resize(std::min(target.size(), kOperationStartWidth));
   ShowLowerMessage(p, target, 3);
 }

@@ -212,17 +212,22 @@ std::string FollowLinks(const std::string& name) {
 
 FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
     : final_(FollowLinks(target)) {
-  if (!IsAcceptableName(final_) || std::filesystem::path(final_).filename().empty()) return;
+  if (!IsAcceptableName(final_) || std::filesystem::path(final_).filename().empty()) {
+    reason_ = EINVAL;
+    return;
+  }
   struct stat info {};
   exists_ = ::lstat(final_.c_str(), &info) == 0;
   if (exists_) {
     regular_ = S_ISREG(info.st_mode);
     mode_ = info.st_mode & 07777;
     if (!regular_ && !(takesDevices && S_ISCHR(info.st_mode))) {
+      reason_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
       start_ = Start::NotRegular;
       return;
     }
     if (::access(final_.c_str(), W_OK) != 0) {
+      reason_ = errno;
       start_ = Start::NotWritable;
       return;
     }
@@ -231,12 +236,13 @@ FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
   // file whose folder takes no new file.
   inPlace_ = exists_ && (!regular_ || info.st_nlink > 1);
   if (!inPlace_) temporary_ = CreateFileBeside(final_);
+  reason_ = temporary_.empty() ? errno : 0;
   if (temporary_.empty() && exists_) {
     inPlace_ = true;
     const auto beside = std::filesystem::temp_directory_path() / "plotterbench";
     temporary_ = CreateFileBeside(beside.string());
   }
-  if (temporary_.empty()) return;  // CannotCreate
+  if (temporary_.empty()) return;  // CannotCreate, for the reason the folder gave
   slot_ = NoteLive(temporary_);
   start_ = Start::Ready;
 }
@@ -264,6 +270,7 @@ FileReplacement::Result FileReplacement::commit() {
   bool ready = fd >= 0 && SyncFile(fd) && (!exists_ || ::fchmod(fd, mode_) == 0);
   if (fd >= 0) ready = ::close(fd) == 0 && ready;
   if (!ready || std::rename(temporary_.c_str(), final_.c_str()) != 0) {
+    reason_ = errno;
     forgetTemporary();
     return Result::Failed;
   }
@@ -285,6 +292,7 @@ FileReplacement::Result FileReplacement::writeInPlace() {
   if (fd < 0) return Result::Failed;
   Result result = Result::Done;
   if (!OverwriteFile(fd, content, regular_)) {
+    reason_ = errno;
     result = !regular_ || OverwriteFile(fd, before, true) ? Result::Failed : Result::FailedInPlace;
   }
   if (::close(fd) != 0 && result == Result::Done) result = Result::Failed;

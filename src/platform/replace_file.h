@@ -51,6 +51,8 @@ class FileReplacement {
   FileReplacement& operator=(const FileReplacement&) = delete;
 
   Start start() const { return start_; }
+  // The system's reason (errno) when the start or the commit failed.
+  int reason() const { return reason_; }
   // Where the new content goes (empty unless Ready); the caller writes and closes it.
   const std::string& temporary() const { return temporary_; }
   // The new content on the disk, then under the target's name.
@@ -67,6 +69,7 @@ class FileReplacement {
   bool regular_ = false;
   bool inPlace_ = false;
   mode_t mode_ = 0;
+  int reason_ = 0;
   int slot_ = -1;  // in the list of temporaries removed on a signal
 };
 
