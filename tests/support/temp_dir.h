@@ -14,7 +14,7 @@ namespace pb::test {
 inline std::set<std::string> Listing(const std::filesystem::path& dir) {
   std::set<std::string> names;
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
-    names.insert(std::filesystem::relative(entry.path(), dir).string());
+    names.insert(entry.path().lexically_relative(dir).string());
   return names;
 }
 
