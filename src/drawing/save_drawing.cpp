@@ -22,7 +22,6 @@ using Mode = platform::FileTable::Mode;
 using platform::FileReplacement;
 
 constexpr int kSaveMessageWidth = 47;
-constexpr char kCtrlZ = 26;  // the end of a DOS text file's data
 constexpr std::string_view kSavingUpper = " WAIT A MOMENT, SAVEING FILE...";
 constexpr std::string_view kSavedUpper = " FILE IS SAVED NOW!";
 constexpr std::string_view kSavedWithoutOldUpper = " FILE IS SAVED NOW! THE OLD FILE WAS MISSING.";
@@ -79,46 +78,13 @@ class FailureWatch {
   int16_t flag_;
 };
 
-// Lines are copied whole and written back with CR LF: the records are never parsed here. A
-// line ends where a reader ends it (CR or LF, with the LFs after it) and may be of any length;
-// a last line without its end gets one, and a Ctrl-Z ends the data, as for every reader.
-SaveOutcome CopyLines(platform::FileTable& files, int from, int to) {
-  bool lineOpen = false;      // bytes of a line written, its end not yet
-  bool afterLineEnd = false;  // LFs that follow are part of that line end
-  while (!files.atEnd(from)) {
-    const std::string_view ahead = files.buffered(from);
-    if (ahead.empty()) return SaveOutcome::ReadFailed;
-    size_t stop = 0;
-    if (afterLineEnd) {
-      while (stop < ahead.size() && ahead[stop] == '\n') ++stop;
-      files.take(from, stop);
-      afterLineEnd = stop == ahead.size();
-      continue;
-    }
-    while (stop < ahead.size() && ahead[stop] != '\r' && ahead[stop] != '\n' &&
-           ahead[stop] != kCtrlZ)
-      ++stop;
-    if (stop > 0 && !files.writeText(to, ahead.substr(0, stop))) return SaveOutcome::WriteFailed;
-    lineOpen = lineOpen || stop > 0;
-    const bool atLineEnd = stop < ahead.size() && (ahead[stop] == '\r' || ahead[stop] == '\n');
-    files.take(from, atLineEnd ? stop + 1 : stop);
-    if (atLineEnd) {
-      if (!files.writeLineEnd(to)) return SaveOutcome::WriteFailed;
-      lineOpen = false;
-      afterLineEnd = true;
-    }
-  }
-  if (files.readFailed(from)) return SaveOutcome::ReadFailed;
-  if (lineOpen && !files.writeLineEnd(to)) return SaveOutcome::WriteFailed;
-  return SaveOutcome::Saved;
-}
-
 // The previous drawing file by name onto file 1, through file 2.
 SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
   if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
-  SaveOutcome outcome = CopyLines(files, kReadBackFile, kDrawingFile);
+  const drawing::CopyResult copied = drawing::CopyLines(files, kReadBackFile, kDrawingFile);
   files.close(kReadBackFile);
-  return outcome;
+  if (copied == drawing::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
+  return copied == drawing::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
 }
 
 // The records drawn since the last save, as the working file holds them. They come from
