@@ -140,6 +140,50 @@ TEST(SafeSave, OnlyThisProgramsStaleTemporariesAreRemovedAtTheStart) {
   for (const std::string& name : kept) EXPECT_EQ(s.file(name), "mine") << name;
 }
 
+// Save through a link: the link stays, the file it names gets the records and keeps its mode.
+TEST(SafeSave, SaveWritesThroughALinkAndKeepsTheMode) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  s.writeFile("REAL", kOld);
+  fs::permissions(s.dir() / "REAL", fs::perms::owner_read | fs::perms::owner_write);
+  fs::create_symlink("REAL", s.dir() / "X");
+  menu.open("X");
+  DrawLine(s);
+  menu.save();
+  s.run();
+  EXPECT_EQ(s.upperMessage(), kSavedUpper);
+  EXPECT_TRUE(fs::is_symlink(s.dir() / "X"));
+  EXPECT_EQ(s.file("REAL"), kOld + kLine);
+  EXPECT_EQ(fs::status(s.dir() / "REAL").permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// A folder that takes no new file, with files in it that may be written: Save As and MAKE
+// write them in place, and leave nothing else there.
+TEST(SafeSave, InAFolderThatTakesNoNewFileAWritableTargetIsWrittenInPlace) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    fs::create_directory(s.dir() / "RO");
+    s.writeFile("RO/Y", "old\r\n");
+    s.writeFile("RO/READY.BAS", "old\r\n");
+    s.writeFile("X", kCircle);
+    fs::create_symlink("RO/READY.BAS", s.dir() / kBasicFileName);
+    fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+    DrawLine(s);
+    menu.saveAs("RO/Y");
+    s.type("y");
+    menu.close();
+    Make(s, "X").run();
+    EXPECT_EQ(s.file("RO/Y"), kLine);
+    EXPECT_EQ(s.file("RO/READY.BAS"), WithHeader(kCircleStatement));
+    EXPECT_EQ(Listing(s.dir() / "RO"), (std::set<std::string>{"READY.BAS", "Y"}));
+    fs::permissions(s.dir() / "RO", fs::perms::owner_all);
+  });
+}
+
 // --- what Save appends reads back -------------------------------------------------------------
 
 struct AppendCase {
