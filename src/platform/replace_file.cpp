@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
+#include <pthread.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -56,6 +57,26 @@ int NoteLive(const std::string& name) {
 void ForgetLive(int slot) {
   if (slot >= 0) gLiveUsed[static_cast<size_t>(slot)].store(false);
 }
+
+constexpr int kRemovingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGPIPE};
+
+// Holds those signals back while a temporary is made and noted, so that none is ever on disk
+// without being in the list.
+class SignalsHeld {
+ public:
+  SignalsHeld() {
+    sigset_t held;
+    sigemptyset(&held);
+    for (int signal : kRemovingSignals) sigaddset(&held, signal);
+    ::pthread_sigmask(SIG_BLOCK, &held, &before_);
+  }
+  ~SignalsHeld() { ::pthread_sigmask(SIG_SETMASK, &before_, nullptr); }
+  SignalsHeld(const SignalsHeld&) = delete;
+  SignalsHeld& operator=(const SignalsHeld&) = delete;
+
+ private:
+  sigset_t before_;
+};
 
 void RemoveLiveAndEnd(int signal) {
   for (size_t i = 0; i < kLiveSlots; ++i)
@@ -235,6 +256,7 @@ FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
   // A device is written where it is; so is a file of several names, which all keep it, and a
   // file whose folder takes no new file.
   inPlace_ = exists_ && (!regular_ || info.st_nlink > 1);
+  const SignalsHeld held;
   if (!inPlace_) temporary_ = CreateFileBeside(final_);
   reason_ = temporary_.empty() ? errno : 0;
   if (temporary_.empty() && exists_) {
@@ -303,7 +325,7 @@ void RemoveTemporariesOnSignals() {
   struct sigaction action {};
   action.sa_handler = RemoveLiveAndEnd;
   sigemptyset(&action.sa_mask);
-  for (int signal : {SIGTERM, SIGINT, SIGHUP, SIGPIPE}) ::sigaction(signal, &action, nullptr);
+  for (int signal : kRemovingSignals) ::sigaction(signal, &action, nullptr);
 }
 
 void RemoveStaleTemporaries(const std::string& folder) {
