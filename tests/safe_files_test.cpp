@@ -2,6 +2,7 @@
 // leaves the old bytes; what is saved always reads back; comments never cut a drawing; links,
 // modes and special files are respected; names are UTF-8 on disk.
 #include <gtest/gtest.h>
+#include <pwd.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -140,14 +141,21 @@ TEST(SafeSave, OnlyThisProgramsStaleTemporariesAreRemovedAtTheStart) {
   for (const std::string& name : kept) EXPECT_EQ(s.file(name), "mine") << name;
 }
 
-// Save through a link: the link stays, the file it names gets the records and keeps its mode.
-TEST(SafeSave, SaveWritesThroughALinkAndKeepsTheMode) {
+// Save through a link: the link stays, the file it names gets the records and keeps its mode
+// and its owner.
+TEST(SafeSave, SaveWritesThroughALinkAndKeepsTheModeAndOwner) {
   Story s;
   FileMenu menu{s};
   s.startWorking();
   s.writeFile("REAL", kOld);
   fs::permissions(s.dir() / "REAL", fs::perms::owner_read | fs::perms::owner_write);
   fs::create_symlink("REAL", s.dir() / "X");
+  // Root saving another user's file leaves it that user's.
+  const passwd* nobody = getpwnam("nobody");
+  const bool asRoot = geteuid() == 0 && nobody;
+  if (asRoot) {
+    ASSERT_EQ(chown((s.dir() / "REAL").c_str(), nobody->pw_uid, nobody->pw_gid), 0);
+  }
   menu.open("X");
   DrawLine(s);
   menu.save();
@@ -157,6 +165,11 @@ TEST(SafeSave, SaveWritesThroughALinkAndKeepsTheMode) {
   EXPECT_EQ(s.file("REAL"), kOld + kLine);
   EXPECT_EQ(fs::status(s.dir() / "REAL").permissions() & fs::perms::all,
             fs::perms::owner_read | fs::perms::owner_write);
+  struct stat info {};
+  ASSERT_EQ(stat((s.dir() / "REAL").c_str(), &info), 0);
+  if (asRoot) {
+    EXPECT_EQ(info.st_uid, nobody->pw_uid);
+  }
 }
 
 // A folder that takes no new file, with files in it that may be written: Save As and MAKE

@@ -242,6 +242,8 @@ FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
   if (exists_) {
     regular_ = S_ISREG(info.st_mode);
     mode_ = info.st_mode & 07777;
+    owner_ = info.st_uid;
+    group_ = info.st_gid;
     if (!regular_ && !(takesDevices && S_ISCHR(info.st_mode))) {
       reason_ = S_ISDIR(info.st_mode) ? EISDIR : EINVAL;
       start_ = Start::NotRegular;
@@ -289,6 +291,11 @@ FileReplacement::Result FileReplacement::commit() {
     return result;
   }
   const int fd = ::open(temporary_.c_str(), O_RDWR | O_CLOEXEC | O_NOFOLLOW);
+  // The owner too, where the user may give it (root saving another user's file; refused to
+  // others, which is no failure); the mode after it, as a change of owner can clear set-id bits.
+  if (fd >= 0 && exists_) {
+    [[maybe_unused]] const int owned = ::fchown(fd, owner_, group_);
+  }
   bool ready = fd >= 0 && SyncFile(fd) && (!exists_ || ::fchmod(fd, mode_) == 0);
   if (fd >= 0) ready = ::close(fd) == 0 && ready;
   if (!ready || std::rename(temporary_.c_str(), final_.c_str()) != 0) {

@@ -29,7 +29,8 @@ std::string FollowLinks(const std::string& name);
 
 // The new content of a file, written under a temporary name and put in place whole. The
 // target's name is followed through links, so a link keeps pointing where it did and the file
-// it names gets the content; an existing target keeps its mode. A folder that takes no new
+// it names gets the content; an existing target keeps its mode (and its owner, where the user
+// may give it). A folder that takes no new
 // file but holds a writable target, a device and a file of several (hard-linked) names get the
 // content written over the target in place, once it is complete. The temporary goes on every
 // failure, and on a signal once RemoveTemporariesOnSignals has run.
@@ -69,6 +70,8 @@ class FileReplacement {
   bool regular_ = false;
   bool inPlace_ = false;
   mode_t mode_ = 0;
+  uid_t owner_ = 0;
+  gid_t group_ = 0;
   int reason_ = 0;
   int slot_ = -1;  // in the list of temporaries removed on a signal
 };
