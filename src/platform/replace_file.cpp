@@ -259,8 +259,10 @@ FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
   // file whose folder takes no new file.
   inPlace_ = exists_ && (!regular_ || info.st_nlink > 1);
   const SignalsHeld held;
-  if (!inPlace_) temporary_ = CreateFileBeside(final_);
-  reason_ = temporary_.empty() ? errno : 0;
+  if (!inPlace_) {
+    temporary_ = CreateFileBeside(final_);
+    if (temporary_.empty()) reason_ = errno;
+  }
   if (temporary_.empty() && exists_) {
     inPlace_ = true;
     const auto beside = std::filesystem::temp_directory_path() / "plotterbench";
