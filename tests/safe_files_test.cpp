@@ -197,6 +197,30 @@ TEST(SafeSave, InAFolderThatTakesNoNewFileAWritableTargetIsWrittenInPlace) {
   });
 }
 
+// In a folder that takes no new file, a save that the disk stops half-way leaves the old bytes.
+TEST(SafeSave, AFailedSaveInPlaceLeavesTheOldBytes) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    fs::create_directory(s.dir() / "RO");
+    s.writeFile("RO/Y", kOld);
+    std::string current;
+    for (int i = 0; i < 10; ++i) current += kOld;
+    s.writeFile("X", current);
+    fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
+    s.st().currentFileName = s.st().enteredFileName = "X";
+    DrawLine(s).run();
+    LimitFileSize(150);  // the working file and Y's old bytes fit, the new drawing does not
+    menu.saveAs("RO/Y");
+    s.type("y").run();
+    EXPECT_EQ(s.upperMessage(), messages::kWriteFailedUpper);
+    EXPECT_EQ(s.file("RO/Y"), kOld);
+    LimitFileSize(RLIM_INFINITY);
+    fs::permissions(s.dir() / "RO", fs::perms::owner_all);
+  });
+}
+
 // --- what Save appends reads back -------------------------------------------------------------
 
 struct AppendCase {
