@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "model/record_format.h"
 #include "platform/files.h"
 
 namespace {
@@ -76,15 +77,12 @@ void BM_CopyMillionLines(benchmark::State& state) {
   std::string name = BenchFile();
   std::string copy = name + ".COPY";
   WriteRecords(files, name);
-  std::string line;
   for (auto _ : state) {
     files.open(name, FileTable::Mode::Input, 1);
     files.open(copy, FileTable::Mode::Output, 3);
-    while (!files.atEnd(1)) {
-      files.readLine(1, line);
-      files.writeText(3, line);
-      files.writeLineEnd(3);
-    }
+    // The copy of Save and Save As.
+    if (pb::drawing::CopyLines(files, 1, 3) != pb::drawing::CopyResult::Copied)
+      state.SkipWithError("the copy failed");
     files.close(1);
     files.close(3);
   }

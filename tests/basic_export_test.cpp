@@ -16,6 +16,7 @@
 #include "platform/cp437.h"
 #include "support/export_samples.h"
 #include "support/story.h"
+#include "support/temp_dir.h"
 
 namespace pb::test {
 namespace {
@@ -194,13 +195,6 @@ void ExpectIdleAfterMake(Story& s) {
   EXPECT_EQ(s.st().fileOpFlag, 0);
 }
 
-std::set<std::string> Listing(const std::filesystem::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir))
-    names.insert(entry.path().filename().string());
-  return names;
-}
-
 TEST(Make, WritesReadyBasAndReportsIt) {
   Story s;
   s.writeFile("HOUSE.DRW", kWorkedDrawing);
@@ -217,16 +211,16 @@ TEST(Make, WritesReadyBasAndReportsIt) {
             (std::set<std::string>{"BWCO_SYS.BW1", "BWCO_SYS.LCK", "HOUSE.DRW", "READY.BAS"}));
 }
 
-TEST(Make, ConvertingMessageNamesTheFileInUpperCase) {
-  // The completion messages are two characters shorter than the lines, so the end of the
-  // converting message stays visible: here the 28th and 29th characters of the name.
+TEST(Make, ConvertingMessageIsCutInsideTheWellAndTheDoneMessageCoversIt) {
+  // The name is cut where the message well ends, and the completion messages, two characters
+  // shorter than the lines, are padded so that nothing of it stays visible.
   const std::string name = std::string(27, 'd') + "xy.drw";
   Story s;
   s.writeFile(platform::UpperCaseCp437(name), kWorkedDrawing);
   s.startWorking();
   Make(s, name);
   EXPECT_EQ(s.file("READY.BAS"), WithHeader(kWorkedStatements));
-  EXPECT_EQ(s.lowerMessage(), std::string(messages::kConvertedLower) + "XY");
+  EXPECT_EQ(s.lowerMessage(), std::string(messages::kConvertedLower) + "  ");
   EXPECT_EQ(s.upperMessage(), std::string(messages::kConvertedUpper) + "  ");
 }
 

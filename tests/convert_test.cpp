@@ -1,4 +1,6 @@
 #include <png.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -6,6 +8,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
@@ -17,6 +20,7 @@
 #include "platform/palette.h"
 #include "support/export_samples.h"
 #include "support/story.h"
+#include "support/temp_dir.h"
 
 namespace pb::test {
 namespace {
@@ -36,13 +40,6 @@ std::string ReadFile(const fs::path& path) {
 void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
-
-std::set<std::string> Listing(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::recursive_directory_iterator(dir))
-    names.insert(fs::relative(entry.path(), dir).string());
-  return names;
 }
 
 // A scratch directory of its own, removed afterwards.
@@ -327,6 +324,139 @@ INSTANTIATE_TEST_SUITE_P(
         ErrorCase{"PngIntoAMissingDirectory", "png A.DRW NODIR/P.PNG --screen", 1,
                   "cannot write 'NODIR/P.PNG': No such file or directory"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// --- outputs that are not plain files ----------------------------------------------------------
+
+struct OutputCase {
+  const char* name;
+  std::function<bool(const fs::path&)> make;  // makes OUT in the directory; false: skip
+  const char* message;                        // the line on standard error, "" for success
+};
+
+class ConverterOutput : public ::testing::TestWithParam<OutputCase> {};
+
+// Every command, onto every kind of OUT: written through a link, a mode kept, anything but a
+// regular file refused with the reason and left as it was.
+TEST_P(ConverterOutput, WritesThroughOrRefusesAndLeavesItAlone) {
+  for (const char* command : {"basic", "drawing", "png"}) {
+    SCOPED_TRACE(command);
+    ScratchDir dir;
+    WriteFile(dir.path / "A.DRW", kWorkedDrawing);
+    WriteFile(dir.path / "A.BAS", WithHeader(kWorkedStatements));
+    if (!GetParam().make(dir.path)) GTEST_SKIP() << "cannot make this output here";
+    struct stat before {};
+    ASSERT_EQ(lstat((dir.path / "OUT").c_str(), &before), 0);
+    std::string input = std::string(command) == "drawing" ? "A.BAS" : "A.DRW";
+    if (std::string(GetParam().name) == "TheDrawingUnderAnotherName") input = "A.DRW";
+    const Result r = RunConverter(dir.path, std::string(command) + " " + input + " OUT");
+    struct stat after {};
+    ASSERT_EQ(lstat((dir.path / "OUT").c_str(), &after), 0);
+    EXPECT_EQ(after.st_mode, before.st_mode) << "the same kind of file, with its mode";
+    if (*GetParam().message == '\0') {
+      EXPECT_EQ(r.status, 0) << r.err;
+      EXPECT_NE(ReadFile(dir.path / "REAL"), "OLD");
+    } else {
+      EXPECT_EQ(r.status, 1);
+      EXPECT_EQ(r.err, std::string("plotterbench-convert: ") + GetParam().message + "\n");
+      EXPECT_EQ(after.st_ino, before.st_ino);
+    }
+    for (const std::string& name : Listing(dir.path))
+      EXPECT_EQ(name.find(".pbtmp-"), std::string::npos) << name;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Converter, ConverterOutput,
+    ::testing::Values(
+        OutputCase{"Link",
+                   [](const fs::path& d) {
+                     WriteFile(d / "REAL", "OLD");
+                     fs::create_symlink("REAL", d / "OUT");
+                     return true;
+                   },
+                   ""},
+        OutputCase{"ModeSixHundred",
+                   [](const fs::path& d) {
+                     WriteFile(d / "OUT", "OLD");
+                     fs::permissions(d / "OUT", fs::perms::owner_read | fs::perms::owner_write);
+                     fs::create_symlink("OUT", d / "REAL");  // where the test looks
+                     return true;
+                   },
+                   ""},
+        OutputCase{"Fifo", [](const fs::path& d) { return mkfifo((d / "OUT").c_str(), 0644) == 0; },
+                   "cannot write 'OUT': not a regular file"},
+        // A device node of its own in the scratch directory, never a real one.
+        OutputCase{"DeviceNode",
+                   [](const fs::path& d) {
+                     return mknod((d / "OUT").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+                   },
+                   "cannot write 'OUT': not a regular file"},
+        OutputCase{"TheDrawingUnderAnotherName",
+                   [](const fs::path& d) {
+                     fs::create_hard_link(d / "A.DRW", d / "OUT");
+                     return true;
+                   },
+                   "cannot write 'OUT': it is the file being read"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Reading /proc/self/mem from its start fails with EIO: the converter says so, writes nothing.
+TEST(Converter, AnInputThatFailsToReadIsAnError) {
+  ScratchDir dir;
+  fs::create_symlink("/proc/self/mem", dir.path / "X");
+  for (const char* args : {"basic X OUT", "png X OUT", "basic X -"}) {
+    SCOPED_TRACE(args);
+    const Result r = RunConverter(dir.path, args);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotterbench-convert: cannot read 'X': Input/output error\n");
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"X"}));
+  }
+}
+
+// A reader that goes away: the converter ends quietly, and nothing is left in the temporary
+// folder or beside the drawing.
+TEST(Converter, AClosedPipeEndsItQuietly) {
+  ScratchDir dir, temporaries;
+  std::string big;
+  for (int i = 0; i < 20000; ++i) big += kWorkedDrawing;
+  WriteFile(dir.path / "BIG.DRW", big);
+  const std::string command = "cd '" + dir.path.string() + "' && TMPDIR='" +
+                              temporaries.path.string() + "' '" + kConverter +
+                              "' basic BIG.DRW - 2>err | head -c 100 >/dev/null";
+  ASSERT_EQ(std::system(command.c_str()), 0);
+  EXPECT_EQ(ReadFile(dir.path / "err"), "");
+  EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"BIG.DRW", "err"}));
+  EXPECT_EQ(Listing(temporaries.path), std::set<std::string>{});
+}
+
+// Ended by a signal half-way through a large output: its temporary goes with it and OUT is as
+// it was.
+TEST(Converter, ASignalRemovesTheTemporary) {
+  ScratchDir dir;
+  std::string big;
+  for (int i = 0; i < 200000; ++i) big += kWorkedDrawing;
+  WriteFile(dir.path / "BIG.DRW", big);
+  WriteFile(dir.path / "OUT", "OLD");
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(dir.path.c_str()) != 0) _exit(3);
+    execl(kConverter.c_str(), kConverter.c_str(), "basic", "BIG.DRW", "OUT", nullptr);
+    _exit(3);
+  }
+  bool seen = false;
+  for (int i = 0; i < 20000 && !seen; ++i) {
+    for (const std::string& name : Listing(dir.path)) seen = seen || name.starts_with(".OUT.");
+    if (!seen) usleep(200);
+  }
+  kill(child, SIGTERM);
+  int status = 0;
+  waitpid(child, &status, 0);
+  std::printf("ended %s\n", WIFSIGNALED(status) ? "by the signal" : "before the signal");
+  const std::string out = ReadFile(dir.path / "OUT");
+  EXPECT_TRUE(out == "OLD" || out.size() > big.size()) << out.size() << " bytes";
+  EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"BIG.DRW", "OUT"}));
+}
 
 // File permissions stop only an unprivileged user: the converter runs as nobody.
 TEST(Converter, UnreadableInputAndReadOnlyDirectoryAsAnUnprivilegedUser) {

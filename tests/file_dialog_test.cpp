@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "support/routine.h"
 #include "support/story.h"
+#include "support/temp_dir.h"
 
 namespace pb::test {
 namespace {
@@ -264,9 +266,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"y"},
                     Ended::Returned,
                     0,
-                    kExists,
-                    false,
-                    ""},
+                    kExists},
         ConfirmCase{"SaveAsOverwriteUpperY",
                     2,
                     kMiddle,
@@ -275,9 +275,7 @@ INSTANTIATE_TEST_SUITE_P(
                     {"Y"},
                     Ended::Returned,
                     0,
-                    kExists,
-                    false,
-                    ""},
+                    kExists},
         ConfirmCase{"SaveAsOverwriteEscKeepsTheFile",
                     2,
                     kMiddle,
@@ -305,7 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                     kIdle}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(FileDialog, SaveAsCreatesTheNewFileEmpty) {
+// The confirmation only finds out whether the target can be written: the file is replaced once
+// the whole drawing is written, so a save that fails never leaves it cut or half there.
+TEST(FileDialog, SaveAsConfirmationNeitherCreatesNorCutsTheTarget) {
   Story s;
   PrepareScreen(s);
   DrawFileDialog(s.program());
@@ -315,8 +315,8 @@ TEST(FileDialog, SaveAsCreatesTheNewFileEmpty) {
   s.st().fileOpFlag = 1;
   ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), Ended::Returned);
   EXPECT_EQ(s.st().fileOpFlag, 0);
-  EXPECT_TRUE(s.fileExists("NEW.PB"));
-  EXPECT_EQ(s.file("NEW.PB"), "");
+  EXPECT_FALSE(s.fileExists("NEW.PB"));
+  EXPECT_EQ(Listing(s.dir()), (std::set<std::string>{"BWCO_SYS.BW1"})) << "no temporary left";
 }
 
 // Save As onto the drawing's own file is the plain Save, under any spelling: the file is never

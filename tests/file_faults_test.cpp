@@ -344,40 +344,47 @@ struct ReadyCase {
 
 class UnwritableReadyBas : public ::testing::TestWithParam<ReadyCase> {};
 
-// Either MAKE converts (and READY.BAS holds the program) or it says it could not, and the
-// dialog goes back to idle; the drawing is untouched either way.
-TEST_P(UnwritableReadyBas, ConvertsOrSaysItCouldNot) {
+void Block(Story& s, ReadyBlocker blocker) {
+  switch (blocker) {
+    case ReadyBlocker::ReadOnlyFile:
+      s.writeFile(kBasicFileName, "old\r\n");
+      fs::permissions(s.dir() / kBasicFileName, fs::perms::owner_read);
+      break;
+    case ReadyBlocker::LinkToFullDevice:
+      fs::create_symlink("/dev/full", s.dir() / kBasicFileName);
+      break;
+    case ReadyBlocker::LinkIntoMissingDirectory:
+      fs::create_symlink("NODIR/READY.BAS", s.dir() / kBasicFileName);
+      break;
+  }
+}
+
+// MAKE says it could not write READY.BAS, and after Esc the dialog is idle again; READY.BAS
+// (a file the user may not write, or a link) is left as it was, and the drawing is untouched.
+TEST_P(UnwritableReadyBas, SaysItCouldNotAndLeavesReadyBasAsItWas) {
   RUN_IN_CHILD(true, [] {
-    Story s;
-    FileMenu menu{s};
-    s.startWorking();
-    s.writeFile("X", kDrawing);
-    const std::string program = BasicHeader() + "LINE ( 20 , 20 )-( 60 , 60 ), 14 ,B\r\n";
-    switch (GetParam().blocker) {
-      case ReadyBlocker::ReadOnlyFile:
-        s.writeFile(kBasicFileName, "old\r\n");
-        fs::permissions(s.dir() / kBasicFileName, fs::perms::owner_read);
-        break;
-      case ReadyBlocker::LinkToFullDevice:
-        fs::create_symlink("/dev/full", s.dir() / kBasicFileName);
-        break;
-      case ReadyBlocker::LinkIntoMissingDirectory:
-        fs::create_symlink("NODIR/READY.BAS", s.dir() / kBasicFileName);
-        break;
+    for (const bool pressEsc : {false, true}) {
+      Story s;
+      FileMenu menu{s};
+      s.startWorking();
+      s.writeFile("X", kDrawing);
+      Block(s, GetParam().blocker);
+      menu.group(4).left().name("X");
+      if (pressEsc) s.press(key::kEsc);
+      s.run();
+      if (pressEsc) {
+        ExpectIdle(s);
+      } else {
+        EXPECT_EQ(s.upperMessage(), messages::kCannotWriteBasicUpper);
+      }
+      if (GetParam().blocker == ReadyBlocker::ReadOnlyFile) {
+        EXPECT_EQ(s.file(kBasicFileName), "old\r\n");
+      } else {
+        EXPECT_TRUE(fs::is_symlink(s.dir() / kBasicFileName));
+      }
+      EXPECT_EQ(s.file("X"), kDrawing);
+      EXPECT_FALSE(s.ended());
     }
-    menu.group(4).left().name("X");
-    s.run();
-    const bool converted = s.upperMessage().starts_with(messages::kConvertedUpper);
-    if (converted) {
-      EXPECT_EQ(s.file(kBasicFileName), program);
-    } else {
-      EXPECT_NE(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
-      s.press(key::kEsc).run();
-      ExpectIdle(s);
-    }
-    EXPECT_EQ(s.file("X"), kDrawing);
-    EXPECT_FALSE(s.ended());
-    std::printf("READY.BAS %s: %s\n", GetParam().label, converted ? "converted" : "refused");
   });
 }
 

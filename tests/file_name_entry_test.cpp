@@ -52,8 +52,9 @@ const std::vector<std::string> kEnter{"\r"}, kEsc{"\x1b"}, kBackspace{"\b"};
 INSTANTIATE_TEST_SUITE_P(
     FileDialog, FileNameEntry,
     ::testing::Values(NameCase{"LowerCaseComesBackUpper", Keys("story1.pb\r"), "STORY1.PB"},
+                      // Typed in code page 437, upper-cased there, given as the disk's UTF-8.
                       NameCase{"CodePageLettersUpper", Keys("\x84\x94\x81\x82\xa4\x86\x87\r"),
-                               "\x8e\x99\x9a\x90\xa5\x8f\x80"},
+                               "\u00c4\u00d6\u00dc\u00c9\u00d1\u00c5\u00c7"},
                       NameCase{"BlankIgnored", Keys("a b  c\r"), "ABC"},
                       NameCase{"FortyKeepsThirtyFive", Keys(std::string(40, 'q') + "\r"),
                                std::string(35, 'Q')},

@@ -79,16 +79,16 @@ TEST(ExtendedKeys, KeysWithoutAMeaningOnTheWorkingScreenChangeNothing) {
   EXPECT_FALSE(s.st().firstPointSet);
 }
 
-TEST(ExtendedKeys, InTheCommentCountAsTheirTwoCharacters) {
+// An extended key is no text: neither its character 0 nor its scan code enters the comment.
+TEST(ExtendedKeys, AreLeftOutOfTheComment) {
   Story s;
   s.startWorking();
   StepTool(s, 8);  // COMMENT
-  s.click(100, 100).press(key::kUp).type("ab").press(key::kEnter);
+  s.click(100, 100).press(key::kUp).type("ab").press(key::kF1).press(key::kEnter);
   s.click(100, 100).run();  // the next comment makes the first one's record
   ASSERT_FALSE(s.st().pendingRecord.text.empty());
   const std::string& text = s.st().pendingRecord.text;
-  EXPECT_EQ(text.size(), 48u);
-  EXPECT_EQ(text.substr(0, 4), " Hab");  // character 0 shows as a blank cell, then "H"
+  EXPECT_EQ(text, "ab" + std::string(46, ' '));
 }
 
 TEST(ExtendedKeys, EndTheExitScreenWithTheWorkingFileLeftOnDisk) {

@@ -34,7 +34,6 @@ std::string Padded(std::string text, size_t width) {
 const std::string kSavedUpper = Padded(" FILE IS SAVED NOW!", 47);
 const std::string kSavedLower = Padded(" CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.", 47);
 const std::string kWriteFailedUpper = " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
-const std::string kReadFailedUpper = " ERROR: CANNOT READ THE DRAWING FILE.            ";
 
 class SaveStory : public ::testing::Test {
  protected:
@@ -451,23 +450,21 @@ TEST(SaveFailure, SaveOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
       kWriteFailedUpper, [](Story& s, FileMenu&) { ExpectWorkKept(s, kSecondLine, "X"); });
 }
 
-TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedReportsTheReadAndWritesNoTarget) {
-  PlayFailedSave(
-      [](Story& s, FileMenu& menu) {
-        LoadXAndDrawTwoLines(s, menu);
-        fs::remove(s.dir() / "X");
-        menu.saveAs("Y");
-      },
-      kReadFailedUpper,
-      [](Story& s, FileMenu& menu) {
-        ExpectWorkKept(s, kLine + kSecondLine, "X");
-        EXPECT_FALSE(s.fileExists("Y"));
-        // A plain Save still keeps the work, in a new file of the old name.
-        menu.save();
-        s.run();
-        EXPECT_EQ(s.file("X"), kLine + kSecondLine);
-        EXPECT_EQ(s.workingFile(), "");
-      });
+// The records of a current file that has vanished are gone already; what the working file holds
+// is still saved, and the message says the old part is missing.
+TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedSavesTheNewWorkAndSaysSo) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  LoadXAndDrawTwoLines(s, menu);
+  fs::remove(s.dir() / "X");
+  menu.saveAs("Y");
+  s.run();
+  EXPECT_EQ(s.file("Y"), kLine + kSecondLine);
+  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.upperMessage(), " FILE IS SAVED NOW! THE OLD FILE WAS MISSING.    ");
+  EXPECT_FALSE(s.fileExists("X"));
 }
 
 TEST(SaveFailure, SaveOntoAFileThatBecameTheWorkingFileIsRefused) {

@@ -1,6 +1,8 @@
 // plotterbench-convert: batch conversion and previews of drawing files, and BASIC programs read
 // back into drawings, with the program's own reader, export and replay code.
+#include <unistd.h>
 #include <cctype>
+
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -29,10 +31,8 @@
 namespace {
 
 using namespace pb;
-using platform::CreateFileBeside;
+using platform::FileReplacement;
 using platform::FileTable;
-using platform::RemoveQuietly;
-using platform::ReplaceWith;
 
 constexpr std::string_view kName = "plotterbench-convert";
 constexpr std::string_view kVersion = "1.0.0";
@@ -93,24 +93,66 @@ void OpenDrawing(FileTable& files, const std::string& name) {
 }
 
 Failure CannotWrite(const std::string& name, int reason) {
-  std::error_code ec;
   std::string why = reason ? std::strerror(reason) : "write failed";
-  if (std::filesystem::is_directory(name, ec)) why = "is a directory";
+  if (reason == EISDIR) why = "is a directory";
   return {kFailed, "cannot write " + Quoted(name) + ": " + why};
 }
 
-// Moves a finished temporary file into place (or onto standard output for "-").
-void Publish(const std::string& temporary, const std::string& out, bool toStdout) {
-  if (toStdout) {
-    std::ifstream in(temporary, std::ios::binary);
-    std::cout << in.rdbuf();
-    std::cout.flush();
-    RemoveQuietly(temporary);
-    if (!std::cout) throw Failure{kFailed, "cannot write to standard output"};
-    return;
-  }
-  if (!ReplaceWith(temporary, out)) throw CannotWrite(out, errno);
+Failure ReadFailed(const std::string& name) {
+  return {kFailed, "cannot read " + Quoted(name) + ": " + std::strerror(EIO)};
 }
+
+constexpr std::string_view kCannotWriteStdout = "cannot write to standard output";
+
+// Where a command's output goes: standard output, written directly, or a file replaced whole
+// once the output is complete (see FileReplacement). The output name's trouble is found out
+// before any work is done.
+class Output {
+ public:
+  explicit Output(const std::string& name) : name_(name) {
+    if (toStdout()) return;
+    replacement_.emplace(name);
+    switch (replacement_->start()) {
+      case FileReplacement::Start::Ready:
+        return;
+      case FileReplacement::Start::NotRegular:
+        if (replacement_->reason() == EISDIR) throw CannotWrite(name, EISDIR);
+        throw Failure{kFailed, "cannot write " + Quoted(name) + ": not a regular file"};
+      case FileReplacement::Start::NotWritable:
+      case FileReplacement::Start::CannotCreate:
+        throw CannotWrite(name, replacement_->reason());
+    }
+  }
+  bool toStdout() const { return name_ == "-"; }
+  // The file to write the output into (not for standard output).
+  const std::string& file() const { return replacement_->temporary(); }
+  // Opens the output as file 3 of the machine.
+  bool openAsBasicFile(FileTable& files) const {
+    if (toStdout()) return files.adoptForOutput(::dup(STDOUT_FILENO), kBasicFile);
+    return files.open(file(), FileTable::Mode::Output, kBasicFile);
+  }
+  Failure writeFailed() const {
+    return toStdout() ? Failure{kFailed, std::string(kCannotWriteStdout)} : CannotWrite(name_, 0);
+  }
+  // Puts the finished output in place.
+  void publish() {
+    if (toStdout()) return;
+    switch (replacement_->commit()) {
+      case FileReplacement::Result::Done:
+        return;
+      case FileReplacement::Result::Failed:
+        throw CannotWrite(name_, replacement_->reason());
+      case FileReplacement::Result::FailedInPlace:
+        throw Failure{kFailed, "cannot write " + Quoted(name_) + ": " +
+                                   std::strerror(replacement_->reason()) +
+                                   " (written in place: the file may be cut short)"};
+    }
+  }
+
+ private:
+  std::string name_;
+  std::optional<FileReplacement> replacement_;
+};
 
 // Writing over the file being read would lose it when the output is made of other things.
 void RefuseToOverwrite(const std::string& input, const std::string& out) {
@@ -118,29 +160,18 @@ void RefuseToOverwrite(const std::string& input, const std::string& out) {
     throw Failure{kFailed, "cannot write " + Quoted(out) + ": it is the file being read"};
 }
 
-std::string TemporaryFor(const std::string& out, bool toStdout) {
-  const std::string beside =
-      toStdout ? (std::filesystem::temp_directory_path() / "plotterbench-convert.bas").string()
-               : out;
-  std::string temporary = CreateFileBeside(beside);
-  if (temporary.empty()) throw CannotWrite(toStdout ? beside : out, errno);
-  return temporary;
-}
-
 void ConvertToBasic(const std::string& drawing, const std::string& out) {
-  const bool toStdout = out == "-";
   Files f;
   OpenDrawing(f.table, drawing);
   RefuseToOverwrite(drawing, out);
-  const std::string temporary = TemporaryFor(out, toStdout);
-  const bool written = f.table.open(temporary, FileTable::Mode::Output, kBasicFile) &&
-                       WriteBasicProgram(f.table, kDrawingFile, kBasicFile);
+  Output output(out);
+  const bool written =
+      output.openAsBasicFile(f.table) && WriteBasicProgram(f.table, kDrawingFile, kBasicFile);
+  const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
-  if (!written) {
-    RemoveQuietly(temporary);
-    throw CannotWrite(toStdout ? "-" : out, 0);
-  }
-  Publish(temporary, out, toStdout);
+  if (unreadable) throw ReadFailed(drawing);
+  if (!written) throw output.writeFailed();
+  output.publish();
 }
 
 std::string ReadWholeFile(const std::string& name) {
@@ -173,21 +204,18 @@ void ConvertToDrawing(const std::string& program, const std::string& out, bool s
     throw Failure{kFailed, Describe(program, drawing.refused.front())};
   for (const RefusedLine& line : drawing.refused)
     std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
-  if (out == "-") {
+  Output output(out);
+  if (output.toStdout()) {
     std::cout.write(drawing.records.data(), static_cast<std::streamsize>(drawing.records.size()));
     std::cout.flush();
-    if (!std::cout) throw Failure{kFailed, "cannot write to standard output"};
+    if (!std::cout) throw output.writeFailed();
     return;
   }
-  const std::string temporary = TemporaryFor(out, false);
-  std::ofstream file(temporary, std::ios::binary);
+  std::ofstream file(output.file(), std::ios::binary);
   file.write(drawing.records.data(), static_cast<std::streamsize>(drawing.records.size()));
   file.close();
-  if (!file) {
-    RemoveQuietly(temporary);
-    throw CannotWrite(out, 0);
-  }
-  Publish(temporary, out, false);
+  if (!file) throw output.writeFailed();
+  output.publish();
 }
 
 struct PngOptions {
@@ -215,20 +243,19 @@ void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions
   platform::Screen& s = screen.pc.screen;
   s.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
   ReplayDrawingFile(s, f.table, kDrawingFile, options.gray);
+  const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
+  if (unreadable) throw ReadFailed(drawing);
 
-  const std::string temporary = TemporaryFor(out, false);
+  Output output(out);
   const platform::Picture picture = s.picture();
   const bool written =
       options.wholeScreen
-          ? platform::WritePng(temporary, picture)
-          : platform::WritePng(temporary, picture, kCanvas.x1, kCanvas.y1,
+          ? platform::WritePng(output.file(), picture)
+          : platform::WritePng(output.file(), picture, kCanvas.x1, kCanvas.y1,
                                kCanvas.x2 - kCanvas.x1 + 1, kCanvas.y2 - kCanvas.y1 + 1);
-  if (!written) {
-    RemoveQuietly(temporary);
-    throw CannotWrite(out, 0);
-  }
-  Publish(temporary, out, false);
+  if (!written) throw output.writeFailed();
+  output.publish();
 }
 
 void RunBasic(const std::vector<std::string>& args) {
@@ -311,6 +338,8 @@ int Run(const std::vector<std::string>& args) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Killed half-way, it leaves no temporary behind; a closed pipe ends it quietly.
+  platform::RemoveTemporariesOnSignals();
   try {
     return Run(std::vector<std::string>(argv + 1, argv + argc));
   } catch (const Failure& failure) {

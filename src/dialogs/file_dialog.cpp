@@ -3,8 +3,10 @@
 #include "dialogs/about_exit.h"
 #include "model/error_handlers.h"
 #include "model/layout.h"
+#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
+#include "platform/replace_file.h"
 #include "screen/clear_area.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
@@ -28,7 +30,8 @@ void DrawMessageWell(Program& p, const Rect& well, int blackTop) {
   p.screen().fillBox(72, blackTop, 463, blackTop + 1, 0);
 }
 
-// The existence probe and creation of the Save As target (entered with fileOpFlag 1).
+// The existence probe of the Save As target (entered with fileOpFlag 1). Nothing is cut or
+// created here: the target is replaced only once the whole drawing is written.
 Confirmed ConfirmSaveAsTarget(Program& p) {
   auto& st = p.st;
   if (st.enteredFileName == kNoName) return Confirmed::AsAsked;
@@ -56,14 +59,13 @@ Confirmed ConfirmSaveAsTarget(Program& p) {
       }
     }
   }
+  // Whether the target can be written is known now.
   st.fileOpFlag = 0;
-  if (!files.open(st.enteredFileName, FileTable::Mode::Output, kDrawingFile)) st.fileOpFlag = 1;
-  if (st.fileOpFlag == 1) {
-    files.close(kDrawingFile);
+  const platform::FileReplacement probe(st.enteredFileName, true);
+  if (probe.start() != platform::FileReplacement::Start::Ready) {
+    st.fileOpFlag = 1;
     ShowErrorAndWaitForEsc(p, messages::kBadNameUpper, messages::kBadNameLower);
-    return Confirmed::AsAsked;
   }
-  files.close(kDrawingFile);
   return Confirmed::AsAsked;
 }
 

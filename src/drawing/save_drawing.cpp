@@ -1,6 +1,5 @@
 #include "drawing/save_drawing.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +10,8 @@
 #include "model/record_format.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/files.h"
+#include "platform/replace_file.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
 
@@ -19,21 +20,18 @@ namespace pb {
 namespace {
 
 using Mode = platform::FileTable::Mode;
+using platform::FileReplacement;
 
 constexpr int kSaveMessageWidth = 47;
 constexpr std::string_view kSavingUpper = " WAIT A MOMENT, SAVEING FILE...";
 constexpr std::string_view kSavedUpper = " FILE IS SAVED NOW!";
+constexpr std::string_view kSavedWithoutOldUpper = " FILE IS SAVED NOW! THE OLD FILE WAS MISSING.";
 constexpr std::string_view kSavedLower = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.";
 constexpr std::string_view kSaveTarget = " OPERATING WITH FILE: ";
 constexpr std::string_view kSaveAsTarget = " OPERATE WITH FILE: ";
+static_assert(kSavedWithoutOldUpper.size() <= kSaveMessageWidth);
 
-// A save that could not be finished says why, in the form of the dialog's other errors.
-constexpr std::string_view kWriteFailedUpper = " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
-constexpr std::string_view kReadFailedUpper = " ERROR: CANNOT READ THE DRAWING FILE.            ";
-static_assert(kWriteFailedUpper.size() == messages::kBadNameUpper.size());
-static_assert(kReadFailedUpper.size() == messages::kBadNameUpper.size());
-
-enum class SaveOutcome { Saved, BadName, WriteFailed, ReadFailed };
+enum class SaveOutcome { Saved, SavedWithoutOld, BadName, WriteFailed, ReadFailed, InPlaceFailed };
 
 std::string Padded(std::string_view text, size_t width) {
   std::string padded(text);
@@ -41,33 +39,27 @@ std::string Padded(std::string_view text, size_t width) {
   return padded;
 }
 
-// The lower line is blanked first, then names the file from its start. The text is cut to the
-// blanked width so that it stays inside the message well (a long name would otherwise run over
-// the canvas and the tool window) and the done message covers all of it.
 void ShowSaveStart(Program& p, std::string_view targetLabel) {
-  ShowUpperMessage(p, Padded(kSavingUpper, kSaveMessageWidth), 11);
-  platform::Screen& screen = p.screen();
-  screen.locate(kLowerMessageRow, kMessageColumn, false);
-  screen.color(11);
-  screen.print(std::string(kSaveMessageWidth, ' '));
-  std::string target = std::string(targetLabel) + platform::UpperCaseCp437(p.st.enteredFileName);
-  target.resize(std::min<size_t>(target.size(), kSaveMessageWidth));
-  screen.locate(kLowerMessageRow, kMessageColumn, false);
-  screen.color(3);
-  screen.print(target);
-  screen.newLine();
+  ShowOperationStart(p, Padded(kSavingUpper, kSaveMessageWidth), targetLabel);
 }
 
-void ShowSaveDone(Program& p) {
-  ShowUpperMessage(p, Padded(kSavedUpper, kSaveMessageWidth), 11);
+void ShowSaveDone(Program& p, SaveOutcome outcome) {
+  const std::string_view upper =
+      outcome == SaveOutcome::SavedWithoutOld ? kSavedWithoutOldUpper : kSavedUpper;
+  ShowUpperMessage(p, Padded(upper, kSaveMessageWidth), 11);
   ShowLowerMessage(p, Padded(kSavedLower, kSaveMessageWidth), 3);
+}
+
+bool Succeeded(SaveOutcome outcome) {
+  return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithoutOld;
 }
 
 // The save did not happen: say so, wait for Esc, and put the dialog back to its idle state.
 void ReportSaveFailure(Program& p, SaveOutcome outcome) {
-  std::string_view upper = outcome == SaveOutcome::WriteFailed  ? kWriteFailedUpper
-                           : outcome == SaveOutcome::ReadFailed ? kReadFailedUpper
-                                                                : messages::kBadNameUpper;
+  std::string_view upper = messages::kBadNameUpper;
+  if (outcome == SaveOutcome::WriteFailed) upper = messages::kWriteFailedUpper;
+  if (outcome == SaveOutcome::ReadFailed) upper = messages::kReadFailedUpper;
+  if (outcome == SaveOutcome::InPlaceFailed) upper = messages::kInPlaceFailedUpper;
   ShowErrorAndWaitForEsc(p, upper, messages::kBadNameLower);
   ShowIdleMessages(p);
 }
@@ -87,23 +79,13 @@ class FailureWatch {
   int16_t flag_;
 };
 
-// Lines are copied whole and written back with CR LF: the records are never parsed here.
-SaveOutcome CopyLines(platform::FileTable& files, int from, int to) {
-  if (!files.isOpen(from)) return SaveOutcome::ReadFailed;
-  std::string line;
-  while (!files.atEnd(from)) {
-    if (!files.readLine(from, line)) return SaveOutcome::ReadFailed;
-    if (!files.writeText(to, line) || !files.writeLineEnd(to)) return SaveOutcome::WriteFailed;
-  }
-  return SaveOutcome::Saved;
-}
-
-// Copies the drawing file by name onto file 1, through file 2.
+// The previous drawing file by name onto file 1, through file 2.
 SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
   if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
-  SaveOutcome outcome = CopyLines(files, kReadBackFile, kDrawingFile);
+  const drawing::CopyResult copied = drawing::CopyLines(files, kReadBackFile, kDrawingFile);
   files.close(kReadBackFile);
-  return outcome;
+  if (copied == drawing::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
+  return copied == drawing::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
 }
 
 // The records drawn since the last save, as the working file holds them. They come from
@@ -113,70 +95,60 @@ SaveOutcome WriteWorkingRecords(Program& p) {
                                                                     : SaveOutcome::WriteFailed;
 }
 
-// Nothing of the copy stays on disk unless it all reached the system.
-SaveOutcome FinishTarget(platform::FileTable& files, SaveOutcome outcome) {
+// The file that holds the drawing's saved records, as Save or Save As finds it.
+enum class Previous { None, Missing, File };
+
+bool IsWorkingFile(Program& p, std::string_view name) {
+  uint64_t device = 0, inode = 0, workingDevice = 0, workingInode = 0;
+  return platform::FileIdentity(name, device, inode) &&
+         p.pc.working.identity(workingDevice, workingInode) && device == workingDevice &&
+         inode == workingInode;
+}
+
+// A name that reaches the working file holds no saved records (they are the working file's
+// own); a name that holds no regular file has lost them.
+Previous LookForPrevious(Program& p, std::string_view name) {
+  if (name == kNoName || IsWorkingFile(p, name)) return Previous::None;
+  uint64_t length = 0;
+  return platform::RegularFileLength(name, length) ? Previous::File : Previous::Missing;
+}
+
+// The whole drawing, the previous file's records and then the working file's, replaces the
+// target: written beside it, on the disk, then moved over it in one step. On any failure the
+// target keeps its old bytes.
+SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_view previous) {
+  platform::FileTable& files = p.pc.files;
+  FileReplacement replacement(std::string(target), true);
+  if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
+  if (!files.open(replacement.temporary(), Mode::Output, kDrawingFile))
+    return SaveOutcome::WriteFailed;
+  SaveOutcome outcome = SaveOutcome::Saved;
+  const Previous found = LookForPrevious(p, previous);
+  if (found == Previous::File) outcome = CopyFileInto(files, previous);
+  if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(p);
   if (outcome == SaveOutcome::Saved && !files.flush(kDrawingFile))
     outcome = SaveOutcome::WriteFailed;
   files.close(kDrawingFile);
-  return outcome;
-}
-
-// What the named file was before Save appended to it, so a failure can put it back.
-struct FileBefore {
-  bool existed = false;
-  bool regular = false;
-  uint64_t length = 0;
-};
-
-FileBefore LookAt(std::string_view name) {
-  FileBefore before;
-  before.existed = platform::NameExists(name);
-  before.regular = platform::RegularFileLength(name, before.length);
-  return before;
-}
-
-void PutBack(std::string_view name, const FileBefore& before) {
-  if (before.regular) {
-    platform::CutFileTo(name, before.length);
-  } else if (!before.existed) {
-    platform::RemoveFile(name);  // the append created it
+  if (outcome != SaveOutcome::Saved) return outcome;
+  switch (replacement.commit()) {
+    case FileReplacement::Result::Done:
+      return found == Previous::Missing ? SaveOutcome::SavedWithoutOld : SaveOutcome::Saved;
+    case FileReplacement::Result::Failed:
+      return SaveOutcome::WriteFailed;
+    case FileReplacement::Result::FailedInPlace:
+      return SaveOutcome::InPlaceFailed;
   }
-}
-
-// Save's file work: the working file's records appended to the named file.
-SaveOutcome AppendWorkingFile(Program& p, std::string_view target) {
-  platform::FileTable& files = p.pc.files;
-  if (!files.open(target, Mode::Append, kDrawingFile)) return SaveOutcome::BadName;
-  return FinishTarget(files, WriteWorkingRecords(p));
-}
-
-// Save As's file work: the previous drawing file, then the working file's records, into the
-// target.
-SaveOutcome WriteWholeDrawing(Program& p, std::string_view target) {
-  platform::FileTable& files = p.pc.files;
-  if (!files.open(target, Mode::Output, kDrawingFile)) return SaveOutcome::BadName;
-  SaveOutcome outcome = SaveOutcome::Saved;
-  if (p.st.currentFileName != kNoName) outcome = CopyFileInto(files, p.st.currentFileName);
-  if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(p);
-  return FinishTarget(files, outcome);
-}
-
-// No half-written drawing is left behind: the file goes, or, reached through a link, is
-// emptied as the overwrite had left it.
-void DiscardHalfWritten(std::string_view name) {
-  if (!platform::RemoveFile(name)) platform::CutFileTo(name, 0);
+  return SaveOutcome::WriteFailed;
 }
 
 // The file work of Save and Save As: the pending record joins the working file's records
-// first, then they are written. After a failure the target is put right and the working file
-// keeps every record; fileOpFlag is given back, as the trap in force may have set it.
-template <typename Write, typename PutRight>
-SaveOutcome SaveThrough(Program& p, Write write, PutRight putRight) {
+// first, then the drawing is written. After a failure the working file keeps every record;
+// fileOpFlag is given back, as the trap in force may have set it.
+SaveOutcome SaveThrough(Program& p, std::string_view target, std::string_view previous) {
   FailureWatch watch(p);
   FlushPendingRecord(p);  // the disk's answer does not matter here: the records are in memory
-  SaveOutcome outcome = write();
-  if (outcome == SaveOutcome::Saved && watch.failed()) outcome = SaveOutcome::WriteFailed;
-  if (outcome != SaveOutcome::Saved) putRight();
+  SaveOutcome outcome = WriteWholeDrawing(p, target, previous);
+  if (Succeeded(outcome) && watch.failed()) outcome = SaveOutcome::WriteFailed;
   watch.restoreFlag();
   return outcome;
 }
@@ -204,16 +176,15 @@ void SaveDrawing(Program& p) {
     return;
   }
   ShowSaveStart(p, kSaveTarget);
-  const FileBefore before = LookAt(target);
-  SaveOutcome outcome = SaveThrough(
-      p, [&] { return AppendWorkingFile(p, target); },
-      [&] { PutBack(target, before); });  // so a retry does not append twice
-  if (outcome != SaveOutcome::Saved) {
+  // The file's own records come first, read back as every reader reads them, so that the new
+  // ones always follow a whole line, never a Ctrl-Z.
+  const SaveOutcome outcome = SaveThrough(p, target, target);
+  if (!Succeeded(outcome)) {
     ReportSaveFailure(p, outcome);
     return;
   }
   ForgetWorkingRecords(p);
-  ShowSaveDone(p);
+  ShowSaveDone(p, outcome);
   st.lastClickX = 0;
 }
 
@@ -231,9 +202,8 @@ void SaveDrawingAs(Program& p) {
   }
   ShowSaveStart(p, kSaveAsTarget);
   const std::string target = st.enteredFileName;
-  SaveOutcome outcome = SaveThrough(
-      p, [&] { return WriteWholeDrawing(p, target); }, [&] { DiscardHalfWritten(target); });
-  if (outcome != SaveOutcome::Saved) {
+  const SaveOutcome outcome = SaveThrough(p, target, st.currentFileName);
+  if (!Succeeded(outcome)) {
     st.enteredFileName = st.currentFileName;
     ReportSaveFailure(p, outcome);
     return;
@@ -241,7 +211,7 @@ void SaveDrawingAs(Program& p) {
   ForgetWorkingRecords(p);
   st.currentFileName = st.enteredFileName;
   st.lastClickX = 0;
-  ShowSaveDone(p);
+  ShowSaveDone(p, outcome);
 }
 
 void NewDrawing(Program& p) {

@@ -6,6 +6,7 @@
 #include "export/basic_statements.h"
 #include "model/record_format.h"
 #include "platform/cp437.h"
+#include "platform/file_system.h"
 #include "platform/replace_file.h"
 #include "screen/file_name_entry.h"
 
@@ -13,10 +14,7 @@ namespace pb {
 
 namespace {
 
-using platform::CreateFileBeside;
 using platform::FileTable;
-using platform::RemoveQuietly;
-using platform::ReplaceWith;
 
 // A kind read that fails away from the end of the input is given a few more tries before the
 // input counts as unreadable: the loop must end even when the stream no longer moves.
@@ -37,33 +35,39 @@ void ReturnToIdle(Program& p) {
   ShowIdleMessages(p);
 }
 
-void ShowConverting(Program& p) {
-  ShowUpperMessage(p, messages::kConvertingUpper, 11);
-  ShowLowerMessage(p, std::string(messages::kConvertingUpper.size(), ' '), 11);
-  ShowLowerMessage(p,
-                   std::string(messages::kConvertingLowerPrefix) +
-                       platform::UpperCaseCp437(p.st.enteredFileName),
-                   3);
-}
-
-enum class Outcome { Converted, InputLost, OutputFailed };
+enum class Outcome { Converted, InputLost, InputUnreadable, SameFile, OutputFailed, InPlaceFailed };
 
 // Writes READY.BAS from the drawing file under a temporary name and moves it into place only
-// when every write succeeded.
+// when every record was read and every write succeeded.
 Outcome ConvertToReadyBas(Program& p) {
   FileTable& files = p.pc.files;
+  // A drawing that is READY.BAS itself, under any name, would be lost to its own BASIC.
+  if (platform::SameFile(p.st.enteredFileName, kBasicFileName)) return Outcome::SameFile;
   if (!files.open(p.st.enteredFileName, FileTable::Mode::Input, kDrawingFile))
     return Outcome::InputLost;
-  const std::string temporary = CreateFileBeside(kBasicFileName);
-  bool written = !temporary.empty() && files.open(temporary, FileTable::Mode::Output, kBasicFile) &&
-                 WriteBasicProgram(files, kDrawingFile, kBasicFile);
+  platform::FileReplacement replacement(kBasicFileName);
+  const bool written = replacement.start() == platform::FileReplacement::Start::Ready &&
+                       files.open(replacement.temporary(), FileTable::Mode::Output, kBasicFile) &&
+                       WriteBasicProgram(files, kDrawingFile, kBasicFile);
+  const bool unreadable = files.readFailed(kDrawingFile);
   files.close(kDrawingFile);
   files.close(kBasicFile);
-  if (!written) {
-    if (!temporary.empty()) RemoveQuietly(temporary);
-    return Outcome::OutputFailed;
+  if (unreadable) return Outcome::InputUnreadable;
+  if (!written) return Outcome::OutputFailed;
+  switch (replacement.commit()) {
+    case platform::FileReplacement::Result::Done:
+      return Outcome::Converted;
+    case platform::FileReplacement::Result::FailedInPlace:
+      return Outcome::InPlaceFailed;
+    case platform::FileReplacement::Result::Failed:
+      break;
   }
-  return ReplaceWith(temporary, kBasicFileName) ? Outcome::Converted : Outcome::OutputFailed;
+  return Outcome::OutputFailed;
+}
+
+void ReportFailure(Program& p, std::string_view upper, std::string_view lower) {
+  ShowErrorAndWaitForEsc(p, upper, lower);
+  ReturnToIdle(p);
 }
 
 }  // namespace
@@ -73,7 +77,7 @@ void ExportToBasic(Program& p) {
   ConfirmFileOperation(p);
   if (p.st.fileOpFlag == 1) return ReturnToIdle(p);
 
-  ShowConverting(p);
+  ShowOperationStart(p, messages::kConvertingUpper, messages::kConvertingLowerPrefix);
   switch (ConvertToReadyBas(p)) {
     case Outcome::Converted:
       p.st.enteredFileName = p.st.currentFileName;
@@ -81,11 +85,15 @@ void ExportToBasic(Program& p) {
       ShowLowerMessage(p, messages::kConvertedLower, 3);
       return;
     case Outcome::InputLost:  // gone since the confirmation looked at it
-      ShowErrorAndWaitForEsc(p, messages::kNotFoundUpper, messages::kNotFoundLower);
-      return ReturnToIdle(p);
+      return ReportFailure(p, messages::kNotFoundUpper, messages::kNotFoundLower);
+    case Outcome::InputUnreadable:
+      return ReportFailure(p, messages::kReadFailedUpper, messages::kBadNameLower);
+    case Outcome::SameFile:
+      return ReportFailure(p, messages::kConvertsItselfUpper, messages::kBadNameLower);
     case Outcome::OutputFailed:
-      ShowErrorAndWaitForEsc(p, messages::kCannotWriteBasicUpper, messages::kBadNameLower);
-      return ReturnToIdle(p);
+      return ReportFailure(p, messages::kCannotWriteBasicUpper, messages::kBadNameLower);
+    case Outcome::InPlaceFailed:
+      return ReportFailure(p, messages::kInPlaceFailedUpper, messages::kBadNameLower);
   }
 }
 

@@ -37,6 +37,8 @@ inline constexpr std::string_view kConvertedLower =
     " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.    ";
 inline constexpr std::string_view kCannotWriteBasicUpper =
     " ERROR: CANNOT WRITE READY.BAS.                  ";
+inline constexpr std::string_view kConvertsItselfUpper =
+    " ERROR: READY.BAS IS THE FILE TO CONVERT.        ";
 }  // namespace messages
 
 }  // namespace pb

@@ -334,7 +334,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
         out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::move(key)});
       break;
     case SDL_TEXTINPUT:
-      for (char c : platform::Utf8ToCp437(event.text.text))
+      for (char c : platform::TypedTextToCp437(event.text.text))
         out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::string(1, c)});
       break;
     default:

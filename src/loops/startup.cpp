@@ -38,6 +38,8 @@ void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
 void TakeFolderLock(Program& p) {
   switch (p.pc.folderLock.take(kFolderLockName)) {
     case FolderLock::Outcome::Taken:
+      // No other copy works in this folder now: a temporary of ours is a killed run's.
+      platform::RemoveStaleTemporaries(".");
       return;
     case FolderLock::Outcome::HeldByAnother:
       PrintStartUpMessage(p, {kAlreadyRunning});

@@ -130,4 +130,40 @@ RecordRead RecordReader::next() {
   return files_.atEnd(number_) ? RecordRead::FileEnded : RecordRead::Damaged;
 }
 
+namespace {
+constexpr char kCtrlZ = 26;  // the end of a DOS text file's data
+}  // namespace
+
+// The bytes already read ahead are scanned and written as runs, not one line at a time.
+CopyResult CopyLines(platform::FileTable& files, int from, int to) {
+  bool lineOpen = false;      // bytes of a line written, its end not yet
+  bool afterLineEnd = false;  // LFs that follow are part of that line end
+  while (!files.atEnd(from)) {
+    const std::string_view ahead = files.buffered(from);
+    if (ahead.empty()) return CopyResult::ReadFailed;
+    size_t stop = 0;
+    if (afterLineEnd) {
+      while (stop < ahead.size() && ahead[stop] == '\n') ++stop;
+      files.take(from, stop);
+      afterLineEnd = stop == ahead.size();
+      continue;
+    }
+    while (stop < ahead.size() && ahead[stop] != '\r' && ahead[stop] != '\n' &&
+           ahead[stop] != kCtrlZ)
+      ++stop;
+    if (stop > 0 && !files.writeText(to, ahead.substr(0, stop))) return CopyResult::WriteFailed;
+    lineOpen = lineOpen || stop > 0;
+    const bool atLineEnd = stop < ahead.size() && (ahead[stop] == '\r' || ahead[stop] == '\n');
+    files.take(from, atLineEnd ? stop + 1 : stop);
+    if (atLineEnd) {
+      if (!files.writeLineEnd(to)) return CopyResult::WriteFailed;
+      lineOpen = false;
+      afterLineEnd = true;
+    }
+  }
+  if (files.readFailed(from)) return CopyResult::ReadFailed;
+  if (lineOpen && !files.writeLineEnd(to)) return CopyResult::WriteFailed;
+  return CopyResult::Copied;
+}
+
 }  // namespace pb::drawing

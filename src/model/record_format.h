@@ -196,4 +196,11 @@ class RecordReader {
   std::array<int16_t, 7> numbers_{};  // in file order
 };
 
+// Copies the lines of input file `from` to output file `to` whole, each followed by CR LF: the
+// records are never parsed. A line ends where a reader ends it (CR or LF, with the LFs after
+// it) and may be of any length; a last line without its end gets one, and a Ctrl-Z ends the
+// data, as for every reader.
+enum class CopyResult { Copied, ReadFailed, WriteFailed };
+CopyResult CopyLines(platform::FileTable& files, int from, int to);
+
 }  // namespace pb::drawing

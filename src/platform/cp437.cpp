@@ -113,6 +113,14 @@ std::string Utf8ToCp437(std::string_view utf8) {
   return out;
 }
 
+std::string TypedTextToCp437(std::string_view utf8) {
+  std::string out;
+  for (char c : Utf8ToCp437(utf8)) {
+    if (c != 0 && c != 8 && c != 9 && c != 10 && c != 13 && c != 26 && c != 27) out += c;
+  }
+  return out;
+}
+
 std::string Cp437ToUtf8(unsigned char c) {
   // Control codes stay control codes outside the screen (a line end stays a line end).
   return Utf8Of((c < 32 || c == 127) ? char32_t(c) : kCp437Unicode[c]);

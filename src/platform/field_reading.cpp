@@ -161,8 +161,11 @@ bool ReadTextField(BufferedFile& file, std::string& field) {
 bool ReadWholeLine(BufferedFile& file, std::string& line) {
   line.clear();
   if (file.peek() == kEnd) return false;
-  TakeUntil(file, line, [](int c) { return c == '\r'; });
-  if (file.peek() == '\r') SkipLineEnd(file);
+  auto lineEnd = [](int c) { return c == '\r' || c == '\n'; };
+  TakeUntil(file, line, lineEnd);
+  // A line longer than a field can hold is cut; its tail belongs to it all the same.
+  SkipWhile(file, [&](int c) { return !lineEnd(c); });
+  SkipLineEnd(file);
   return true;
 }
 

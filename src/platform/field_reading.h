@@ -18,6 +18,8 @@ bool ReadNumberField(BufferedFile& file, std::string& field);
 // nothing taken, for any other field: ReadNumberField then reads it.
 bool ReadInt16Field(BufferedFile& file, int16_t& value);
 bool ReadTextField(BufferedFile& file, std::string& field);
+// The rest of the line up to CR, LF or the end of the data, cut to kMaxFieldLength; the line
+// end and any cut-off tail are taken too.
 bool ReadWholeLine(BufferedFile& file, std::string& line);
 
 // The value of the number at the start of a field, as VAL reads it: optional sign, digits with

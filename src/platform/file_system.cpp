@@ -19,12 +19,6 @@ bool UsableName(std::string_view name) {
 
 }  // namespace
 
-bool NameExists(std::string_view name) {
-  if (!UsableName(name)) return false;
-  std::error_code ec;
-  return fs::exists(fs::symlink_status(fs::path{std::string(name)}, ec));
-}
-
 bool RegularFileLength(std::string_view name, uint64_t& length) {
   if (!UsableName(name)) return false;
   std::error_code ec;
@@ -43,24 +37,6 @@ bool NonEmptyPlainFile(std::string_view name) {
   if (!fs::is_regular_file(fs::symlink_status(path, ec))) return false;
   uintmax_t size = fs::file_size(path, ec);
   return !ec && size > 0;
-}
-
-bool CutFileTo(std::string_view name, uint64_t length) {
-  if (!UsableName(name)) return false;
-  std::error_code ec;
-  fs::path path{std::string(name)};
-  if (!fs::is_regular_file(path, ec)) return false;
-  fs::resize_file(path, length, ec);
-  return !ec;
-}
-
-bool RemoveFile(std::string_view name) {
-  if (!UsableName(name)) return false;
-  std::error_code ec;
-  fs::path path{std::string(name)};
-  fs::file_status status = fs::symlink_status(path, ec);
-  if (ec || !fs::is_regular_file(status)) return false;
-  return fs::remove(path, ec) && !ec;
 }
 
 bool SameFile(std::string_view a, std::string_view b) {

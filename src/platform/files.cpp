@@ -21,8 +21,8 @@ namespace {
 
 constexpr size_t kMaxNameLength = 255;
 
-// A name the system takes exactly as it stands: not empty, no control characters (a NUL would
-// cut it short), not too long as a whole or in any of its parts.
+}  // namespace
+
 bool IsAcceptableName(std::string_view name) {
   if (name.empty() || name.size() > kMaxNameLength) return false;
   size_t part = 0;
@@ -34,6 +34,8 @@ bool IsAcceptableName(std::string_view name) {
   }
   return true;
 }
+
+namespace {
 
 int OpenFlags(FileTable::Mode mode) {
   switch (mode) {
@@ -90,6 +92,12 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
     return fail();
   }
   files_[number] = std::make_unique<OpenFile>(fd, mode);
+  return true;
+}
+
+bool FileTable::adoptForOutput(int fd, int number) {
+  if (number < kFirst || number > kLast || files_[number] || fd < 0) return fail();
+  files_[number] = std::make_unique<OpenFile>(fd, Mode::Output);
   return true;
 }
 
@@ -186,6 +194,20 @@ bool FileTable::atEnd(int number) {
   if (f->file.peek() != BufferedFile::kEnd) return false;
   if (f->file.readFailed()) fail();
   return true;
+}
+
+std::string_view FileTable::buffered(int number) {
+  OpenFile* f = get(number, true);
+  if (!f || f->file.readFailed()) return {};
+  return f->file.ahead();
+}
+
+void FileTable::take(int number, size_t count) {
+  if (OpenFile* f = get(number, true)) f->file.skip(count);
+}
+
+bool FileTable::readFailed(int number) const {
+  return isOpen(number) && files_[number]->mode == Mode::Input && files_[number]->file.readFailed();
 }
 
 bool FileTable::identity(int number, uint64_t& device, uint64_t& inode) const {

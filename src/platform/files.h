@@ -30,6 +30,8 @@ class FileTable {
   // A number already open, a bad or empty name, a missing file for Input: failure. A name the
   // system cannot take as it stands (control characters, a directory, too long) is a bad name.
   bool open(std::string_view name, Mode mode, int number);
+  // Takes over a descriptor already open for writing (standard output) as a number.
+  bool adoptForOutput(int fd, int number);
   void close(int number);  // a number that is not open is ignored
   void closeAll();
   bool isOpen(int number) const;
@@ -45,10 +47,18 @@ class FileTable {
   bool readNumber(int number, int16_t& value);
   // INPUT #: one text field, quoted or bare.
   bool readText(int number, std::string& value);
-  // LINE INPUT #: the rest of the line up to CR.
+  // LINE INPUT #: the rest of the line up to its end (CR LF, CR or a bare LF), at most 255
+  // characters; the rest of a longer line is passed over, so it is never read as records.
   bool readLine(int number, std::string& value);
   // EOF(): the next byte is Ctrl-Z or all bytes are read. Input files only.
   bool atEnd(int number);
+  // The bytes of an input file read ahead and not taken yet, for a reader that scans whole
+  // records in place (empty when the number is not open for input or a read failed); take()
+  // then takes `count` of them.
+  std::string_view buffered(int number);
+  void take(int number, size_t count);
+  // A read of the system failed on an input file (as opposed to its plain end).
+  bool readFailed(int number) const;
 
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
@@ -66,6 +76,10 @@ class FileTable {
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
 };
+
+// A name the system takes exactly as it stands: not empty, no control characters (a NUL would
+// cut it short), not too long as a whole or in any of its parts.
+bool IsAcceptableName(std::string_view name);
 
 // Identity of a file by name (false when it does not exist).
 bool FileIdentity(std::string_view name, uint64_t& device, uint64_t& inode);

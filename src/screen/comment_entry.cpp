@@ -13,6 +13,14 @@ namespace pb {
 namespace {
 
 constexpr char kEsc = 27, kBackspace = 8, kEnter = 13;
+constexpr char kExtended = 0, kLineFeed = 10, kCtrlZ = 26;
+
+// Bytes a comment record cannot hold as text: a line end would end the record and a Ctrl-Z the
+// file's data, so every record after it would be lost. Character 0 starts an extended key,
+// whose scan code is no text either.
+bool IsRefusedAsText(char key) {
+  return key == kExtended || key == kLineFeed || key == kCtrlZ;
+}
 constexpr std::string_view kPrompt = " WRITE YOUR COMMENT TO LIST AND PRESS ENTER.     ";
 constexpr std::string_view kHint = "PRESS ESC TO QUIT COMMENT...\\";
 constexpr int kTypedColour = 11, kReadBackColour = 5;
@@ -67,7 +75,9 @@ void EnterComment(Program& p) {
       p.st.commentText.clear();
       break;
     }
-    if (key == kBackspace) {
+    if (IsRefusedAsText(key)) {
+      if (key == kExtended) p.pc.keyboard.waitKey();  // its scan code goes with it
+    } else if (key == kBackspace) {
       column = std::max(kCommentFirstColumn, column - 1);
       PrintAt(p, column, " ");
     } else if (key != kEnter) {

@@ -58,7 +58,11 @@ void EnterFileName(Program& p) {
       ++position;
       continue;
     }
-    for (int cell = 1; cell <= kNameCells; ++cell) st.enteredFileName += nameChars[cell];
+    std::string typed;
+    for (int cell = 1; cell <= kNameCells; ++cell) typed += nameChars[cell];
+    // Names on disk are UTF-8, as every other program on the desktop reads and types them;
+    // all-ASCII names are the same either way.
+    st.enteredFileName = platform::Cp437ToUtf8(typed);
     // The working file (and the lock beside it) is never a drawing's name, however spelt.
     for (const char* own : {kWorkingFileName, kFolderLockName}) {
       if (st.enteredFileName == own || platform::SameFile(st.enteredFileName, own))

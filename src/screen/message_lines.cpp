@@ -1,6 +1,9 @@
 #include "screen/message_lines.h"
 
+#include <algorithm>
+
 #include "model/layout.h"
+#include "platform/cp437.h"
 
 namespace pb {
 
@@ -15,6 +18,10 @@ static_assert(messages::kNotFoundUpper.size() == 49 && messages::kNotFoundLower.
 static_assert(messages::kExistsUpper.size() == 49 && messages::kExistsLower.size() == 49);
 static_assert(messages::kBadNameUpper.size() == 49 && messages::kBadNameLower.size() == 49);
 static_assert(messages::kWorkingFileFaultUpper.size() == 49);
+static_assert(messages::kWriteFailedUpper.size() == 49 && messages::kReadFailedUpper.size() == 49);
+static_assert(messages::kInPlaceFailedUpper.size() == 49);
+
+constexpr size_t kMessageWidth = 49, kOperationStartWidth = 47;
 static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
 
 void ShowMessageLine(Program& p, int row, std::string_view text, int colour) {
@@ -22,6 +29,7 @@ void ShowMessageLine(Program& p, int row, std::string_view text, int colour) {
   screen.locate(row, kMessageColumn, false);
   screen.color(colour);
   screen.print(text);
+  if (text.size() < kMessageWidth) screen.print(std::string(kMessageWidth - text.size(), ' '));
   screen.newLine();
 }
 
@@ -38,6 +46,16 @@ void ShowUpperMessage(Program& p, std::string_view text, int colour) {
 
 void ShowLowerMessage(Program& p, std::string_view text, int colour) {
   ShowMessageLine(p, kLowerMessageRow, text, colour);
+}
+
+void ShowOperationStart(Program& p, std::string_view upper, std::string_view label) {
+  ShowUpperMessage(p, upper, 11);
+  ShowLowerMessage(p, "", 11);
+  // The name as the screen shows it: back from the disk's UTF-8 to code page 437.
+  std::string target =
+      std::string(label) + platform::UpperCaseCp437(platform::Utf8ToCp437(p.st.enteredFileName));
+  target.resize(std::min(target.size(), kOperationStartWidth));
+  ShowLowerMessage(p, target, 3);
 }
 
 void ShowIdleMessages(Program& p) {

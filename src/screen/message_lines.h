@@ -7,7 +7,8 @@
 namespace pb {
 
 // The dialog's two message lines: row 9 and row 11 from column 10, cursor hidden, text in the
-// colour given, followed by a line end.
+// colour given, followed by a line end. A shorter text is padded with blanks to the line's 49
+// characters, so that nothing of the message before it stays visible.
 void ShowUpperMessage(Program& p, std::string_view text, int colour = 11);
 void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
 // Both lines at once: the upper in colour 11, the lower in colour 3.
@@ -16,6 +17,10 @@ void ShowMessages(Program& p, std::string_view upper, std::string_view lower);
 void ShowIdleMessages(Program& p);
 // Polls the keyboard until Esc arrives; other keys are read and dropped.
 void WaitForEsc(Program& p);
+// The start of a long file operation: `upper` (47 characters) on the upper line; the lower line
+// blanked, then `label` and the entered name in upper case, cut to 47 characters so that a long
+// name stays inside the message well.
+void ShowOperationStart(Program& p, std::string_view upper, std::string_view label);
 // An error on the two message lines, acknowledged with Esc only.
 void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower);
 
@@ -33,8 +38,6 @@ inline constexpr std::string_view kNotFoundUpper =
     " ERROR: FILE NOT FOUND. CHECK FILENAME.          ";
 inline constexpr std::string_view kNotFoundLower =
     " PRESS ESC TO CONTINUE...                        ";
-inline constexpr std::string_view kNoHelpUpper =
-    " ERROR: HELP PROGRAM NOT FOUND.                  ";
 inline constexpr std::string_view kExistsUpper =
     " WARNING: FILE ALREADY EXISTS. OVERWRITE?        ";
 inline constexpr std::string_view kExistsLower =
@@ -43,8 +46,17 @@ inline constexpr std::string_view kBadNameUpper =
     " ERROR: BAD FILE NAME.                           ";
 inline constexpr std::string_view kBadNameLower =
     " PRESS ESC KEY TO CONTINUE...                    ";
+inline constexpr std::string_view kNoHelpUpper =
+    " ERROR: HELP PROGRAM NOT FOUND.                  ";
 inline constexpr std::string_view kWorkingFileFaultUpper =
     " ERROR: CANNOT WRITE THE WORKING FILE. DISK FULL?";
+// A file operation that could not be finished says why, in the form of the errors above.
+inline constexpr std::string_view kWriteFailedUpper =
+    " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
+inline constexpr std::string_view kReadFailedUpper =
+    " ERROR: CANNOT READ THE DRAWING FILE.            ";
+inline constexpr std::string_view kInPlaceFailedUpper =
+    " ERROR: WRITE IN PLACE FAILED. FILE MAY BE CUT.  ";
 inline constexpr std::string_view kFileNamePrompt =
     " FILE NAME :                                     ";
 inline constexpr std::string_view kFileNameHint =

@@ -3,11 +3,20 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <string_view>
 
 namespace pb::test {
+
+// The names in a directory and below it, relative to it: for "nothing else was left there".
+inline std::set<std::string> Listing(const std::filesystem::path& dir) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
+    names.insert(entry.path().lexically_relative(dir).string());
+  return names;
+}
 
 // A fresh temporary directory that is the current directory while the object lives.
 class TempDir {
