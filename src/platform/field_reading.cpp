@@ -58,24 +58,6 @@ void TakeUntil(BufferedFile& file, std::string& field, auto&& stop) {
   }
 }
 
-// Takes a field's first `taken` bytes of the buffer with the separator after them: in the common
-// cases, blanks and a comma or a CR with its LFs, straight from the buffer.
-[[gnu::always_inline]] inline void TakeSeparator(BufferedFile& file, size_t taken) {
-  const std::string_view ahead = file.ahead();
-  const char* p = ahead.data() + taken;
-  const char* const end = ahead.data() + ahead.size();
-  while (p != end && (*p == ' ' || *p == '\t')) ++p;
-  if (p != end && *p == ',') return file.skip(static_cast<size_t>(p + 1 - ahead.data()));
-  if (p != end && *p == '\r') {
-    const char* q = p + 1;
-    while (q != end && *q == '\n') ++q;
-    // The LF run must end inside the buffer, or the next bytes may hold more of it.
-    if (q != end) return file.skip(static_cast<size_t>(q - ahead.data()));
-  }
-  file.skip(static_cast<size_t>(p - ahead.data()));
-  SkipSeparator(file);
-}
-
 bool StartField(BufferedFile& file, std::string& field) {
   field.clear();
   SkipWhile(file, [](int b) { return b == ' '; });
@@ -91,60 +73,7 @@ bool ReadNumberField(BufferedFile& file, std::string& field) {
   return true;
 }
 
-bool ReadInt16Field(BufferedFile& file, int16_t& value) {
-  if (file.peek() == kEnd) return false;
-  const std::string_view ahead = file.ahead();
-  const char* p = ahead.data();
-  const char* const end = p + ahead.size();
-  while (p != end && *p == ' ') ++p;
-  if (p == end) return false;
-  const bool negative = *p == '-';
-  if (negative || *p == '+') ++p;
-  // Six digits are more than 16 bits can hold; a seventh sends the field the long way.
-  const char* const first = p;
-  const char* const last = end - p > 6 ? p + 6 : end;
-  int32_t magnitude = 0;
-  for (; p != last && IsDigit(*p); ++p) magnitude = magnitude * 10 + (*p - '0');
-  // The field must end inside the buffer, where ReadNumberField would end it.
-  if (p == first || p == end) return false;
-  if (*p != ',' && *p != ' ' && *p != '\r' && *p != '\n') return false;
-  const int32_t whole = negative ? -magnitude : magnitude;
-  if (whole < -32768 || whole > 32767) return false;
-  value = static_cast<int16_t>(whole);
-  TakeSeparator(file, static_cast<size_t>(p - ahead.data()));
-  return true;
-}
-
-namespace {
-
-// A bare text that ends inside the buffer, the usual kind field, read straight from it. False,
-// with nothing taken, for any other field.
-bool ReadBareTextInBuffer(BufferedFile& file, std::string& field) {
-  if (file.peek() == kEnd) return false;
-  const std::string_view ahead = file.ahead();
-  const char* const start = ahead.data();
-  const char* p = start;
-  const char* const end = start + ahead.size();
-  while (p != end && *p == ' ') ++p;
-  constexpr char kCtrlZ = static_cast<char>(BufferedFile::kCtrlZ);
-  if (p == end || *p == '"' || *p == kCtrlZ) return false;
-  const char* const first = p;
-  const char* const last =
-      static_cast<size_t>(end - p) > kMaxFieldLength ? p + kMaxFieldLength : end;
-  for (; p != last; ++p) {
-    const char c = *p;
-    if (c == ',' || c == '\r' || c == '\n' || c == kCtrlZ) break;
-  }
-  if (p == last) return false;  // the buffer or the field is full: the long way
-  field.assign(first, static_cast<size_t>(p - first));
-  TakeSeparator(file, static_cast<size_t>(p - start));
-  return true;
-}
-
-}  // namespace
-
 bool ReadTextField(BufferedFile& file, std::string& field) {
-  if (ReadBareTextInBuffer(file, field)) return true;
   if (!StartField(file, field)) return false;
   if (file.peek() == '"') {
     file.skip();

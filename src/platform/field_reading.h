@@ -13,10 +13,6 @@ namespace pb::platform {
 inline constexpr size_t kMaxFieldLength = 255;
 
 bool ReadNumberField(BufferedFile& file, std::string& field);
-// The common number field, a plain integer in 16-bit range that ends inside the buffered
-// bytes, read as ReadNumberField and VAL would read it but without the text. False, with
-// nothing taken, for any other field: ReadNumberField then reads it.
-bool ReadInt16Field(BufferedFile& file, int16_t& value);
 bool ReadTextField(BufferedFile& file, std::string& field);
 // The rest of the line up to CR, LF or the end of the data, cut to kMaxFieldLength; the line
 // end and any cut-off tail are taken too.

@@ -154,16 +154,6 @@ bool FileTable::readNumber(int number, int16_t& value) {
 }
 
 bool FileTable::readNumber(OpenFile& f, int16_t& value) {
-  if (int16_t whole = 0; ReadInt16Field(f.file, whole)) {
-    if (f.file.readFailed()) return fail();
-    value = whole;
-    return true;
-  }
-  return readNumberAsText(f, value);
-}
-
-// Any field but a plain 16-bit integer: apart, so that the common case stays small.
-bool FileTable::readNumberAsText(OpenFile& f, int16_t& value) {
   if (!ReadNumberField(f.file, f.field) || f.file.readFailed()) return fail();
   int16_t result = 0;
   if (!RoundToInt16(BasicNumberValue(f.field), result)) return fail();  // overflow

@@ -70,7 +70,6 @@ class FileTable {
   struct OpenFile;
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
-  [[gnu::noinline]] bool readNumberAsText(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});
 
   ErrorTrap& trap_;
