@@ -72,10 +72,8 @@ std::string Quoted(const std::string& name) {
 // on, as in the program once a dialog has opened a file.
 struct Files {
   platform::ErrorTrap trap;
+  platform::ErrorTrap::Scope goOn{trap, [] {}};
   FileTable table{trap};
-  Files() {
-    trap.select([] {});
-  }
 };
 
 Failure CannotRead(const std::string& name) {

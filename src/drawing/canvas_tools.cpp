@@ -53,7 +53,7 @@ void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
 }
 
 // The primitive the clicks have given, with the tool's kind, the colours and the comment.
-drawing::Record PrimitiveOfClicks(const ProgramState& st, const drawing::KindInfo& info) {
+drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& info) {
   drawing::Record r;
   r.kind = info.kind;
   r.a = st.pointA;
@@ -69,16 +69,15 @@ drawing::Record PrimitiveOfClicks(const ProgramState& st, const drawing::KindInf
 void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
   if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
-  ErasePointer(p);  // neither the snapshot nor the drawing may hold the cross
-  TakeCanvasSnapshot(p);
   drawing::Record primitive;
   {
+    PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
+    TakeCanvasSnapshot(p);
     CanvasClip clip(p.screen());
     if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
     DrawRecord(p.screen(), primitive);
   }
-  SaveUnderPointer(p);
   ResetPointCounter(p);
   static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
   st.pendingRecord.pending = true;
@@ -175,17 +174,15 @@ bool FlushPendingRecord(Program& p) {
 void ReportWorkingFileFault(Program& p, bool dialogOpen) {
   if (p.st.workingFileFaultShown) return;
   p.st.workingFileFaultShown = true;
-  if (!dialogOpen) {
-    ErasePointer(p);
-    DrawFileDialog(p);
-  }
-  ShowErrorAndWaitForEsc(p, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
   if (dialogOpen) {
+    ShowErrorAndWaitForEsc(p, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
     ShowIdleMessages(p);
-  } else {
-    RemoveFileDialog(p);
-    SaveUnderPointer(p);
+    return;
   }
+  PointerHidden hidden(p);
+  DrawFileDialog(p);
+  ShowErrorAndWaitForEsc(p, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
+  RemoveFileDialog(p);
 }
 
 void ForgetWorkingRecords(Program& p) {

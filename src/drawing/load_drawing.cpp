@@ -96,21 +96,21 @@ bool LoadDrawing(Program& p) {
   ProgramState& st = p.st;
   if (!OpenDrawingToLoad(p)) return false;
 
-  ErasePointer(p);
   {
-    CanvasClip clip(p.screen());
-    p.screen().cls();  // the dialog lies inside the canvas and goes too
+    PointerHidden hidden(p);
+    {
+      CanvasClip clip(p.screen());
+      p.screen().cls();  // the dialog lies inside the canvas and goes too
+    }
+    ReplayDrawingFile(p.screen(), p.pc.files, kDrawingFile, st.grayLoad);
+    if (st.grayLoad) {
+      st.enteredFileName = kNoName;
+      st.currentFileName = kNoName;
+    }
+    p.pc.files.close(kDrawingFile);
+    ForgetWorkingRecords(p);
+    TakeCanvasSnapshot(p);
   }
-  ReplayDrawingFile(p.screen(), p.pc.files, kDrawingFile, st.grayLoad);
-
-  if (st.grayLoad) {
-    st.enteredFileName = kNoName;
-    st.currentFileName = kNoName;
-  }
-  p.pc.files.close(kDrawingFile);
-  ForgetWorkingRecords(p);
-  TakeCanvasSnapshot(p);
-  SaveUnderPointer(p);
   ShowTool(p);
 
   st.currentFileName = st.enteredFileName;

@@ -216,7 +216,7 @@ void SaveDrawingAs(Program& p) {
 
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
-  ErasePointer(p);
+  PointerHidden hidden(p);
   {
     CanvasClip clip(p.screen());
     p.screen().cls();  // the dialog, inside the canvas, goes with it
@@ -227,7 +227,6 @@ void NewDrawing(Program& p) {
   st.currentFileName = kNoName;
   st.fileOpFlag = 0;
   ForgetWorkingRecords(p);
-  SaveUnderPointer(p);
 }
 
 }  // namespace pb

@@ -14,7 +14,7 @@ void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
   if (p.st.lastClickX == 0) CloseThroughExitScreen(p);
 
-  ErasePointer(p);  // the dialog may come up under the cross
+  PointerHidden hidden(p);  // the dialog may come up under the cross
   DrawFileDialog(p);
   DrawMenuGroupButtons(p, 3);
   if (ConfirmUnsavedChanges(p)) {
@@ -22,7 +22,6 @@ void HandleCloseRequest(Program& p) {
     ShowExitScreen(p);
   }
   RemoveFileDialog(p);
-  SaveUnderPointer(p);
 }
 
 }  // namespace pb

@@ -170,21 +170,22 @@ bool HelpAction(Program& p) {
   if (helpProgram.empty()) return false;
   auto& st = p.st;
   st.rebuildingScreen = 1;
-  ErasePointer(p);
-  // Nothing drawn may be lost while another program runs.
-  if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
-  RemoveFileDialog(p);
-  TakeCanvasSnapshot(p);
+  {
+    PointerHidden hidden(p);
+    // Nothing drawn may be lost while another program runs.
+    if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
+    RemoveFileDialog(p);
+    TakeCanvasSnapshot(p);
 
-  p.pc.launcher.run(helpProgram);  // its result is not looked at
+    p.pc.launcher.run(helpProgram);  // its result is not looked at
 
-  p.pc.setMode(12);
-  BuildScreen(p);
-  ShowTool(p);
-  DrawColourIndicator(p);
-  ShowCountersAfterRebuild(p);
-  RestoreCanvasSnapshot(p);
-  SaveUnderPointer(p);
+    p.pc.setMode(12);
+    BuildScreen(p);
+    ShowTool(p);
+    DrawColourIndicator(p);
+    ShowCountersAfterRebuild(p);
+    RestoreCanvasSnapshot(p);
+  }
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
@@ -193,9 +194,10 @@ bool HelpAction(Program& p) {
 }
 
 void CloseAction(Program& p) {
-  ErasePointer(p);
-  RemoveFileDialog(p);
-  SaveUnderPointer(p);
+  {
+    PointerHidden hidden(p);
+    RemoveFileDialog(p);
+  }
   WaitButtonRelease(p);
   p.st.highlightLabels = 0;
 }

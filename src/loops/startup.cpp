@@ -103,14 +103,12 @@ void StartUp(Program& p) {
 int RunPlotterbench(platform::Pc& pc) {
   Program p(pc);
   TerminationSignals signals;
-  // However the run ends, the files are closed, the launch mode comes back and no handler is
-  // left pointing at this run's state.
+  // No handler of this run outlives it: the one before the run comes back at its end.
+  platform::ErrorTrap::Scope handlers(pc.trap, {});
+  // However the run ends, the files are closed and the launch mode comes back.
   struct EndOfRun {
     platform::Pc& pc;
-    ~EndOfRun() {
-      pc.shutdown();
-      pc.trap.select({});
-    }
+    ~EndOfRun() { pc.shutdown(); }
   } endOfRun{pc};
   try {
     StartUp(p);

@@ -24,9 +24,8 @@ struct PendingRecord : drawing::Record {
   bool pending = false;
 };
 
-// Everything the program remembers, for the whole run. One instance, owned by Program.
-struct ProgramState {
-  // --- pointer and polling loops ------------------------------------------------------------
+// The pointer cross and what the polling loops last read.
+struct PointerState {
   // The cross starts off the screen, so the first erase at the "previous" position draws nothing.
   int16_t pointerX = -100, pointerY = -100;
   int16_t prevPointerX = -100, prevPointerY = -100;
@@ -35,37 +34,51 @@ struct ProgramState {
   // Where pointerUnder was read: the erasers put the colours back there, also when the pointer
   // has moved since (a click that arrives together with its move).
   int16_t pointerUnderX = -100, pointerUnderY = -100;
+};
 
-  // --- tools and colours ------------------------------------------------------------------
+// The tool, the colours and the clicks of the primitive being entered.
+struct ToolInput {
   int16_t currentTool = 1;
   int16_t pointsToGo = 2;
   bool firstPointSet = false;
   int16_t drawColour = 15;
   int16_t borderColour = 15;
-
-  // --- the primitive being entered and the pending record ---------------------------------
   Point pointA, pointB, pointC;
   int16_t lastClickX = 0, lastClickY = 0;  // lastClickX != 0: unsaved changes
   std::string commentText;
+};
+
+// The latest primitive's record, and how the working file takes the records.
+struct PendingWork {
   PendingRecord pendingRecord;
   bool workingFileFaultShown = false;  // said once until a write to the working file works
-  bool grayLoad = false;
+};
 
-  // --- saved screen blocks ------------------------------------------------------------------
+// The saved screen blocks.
+struct Snapshots {
   platform::ScreenBlock dialogUnderlay;        // (40,100)-(495,300), or the comment box
   platform::ScreenBlock canvasTopSnapshot;     // (15,15)-(520,260)
   platform::ScreenBlock canvasBottomSnapshot;  // (15,261)-(520,465)
+};
 
-  // --- file dialog ------------------------------------------------------------------------
+// The file dialog and the names its operations work on.
+struct DialogState {
   int16_t menuGroup = 1;
   int16_t fileOpFlag = 0;
+  bool grayLoad = false;
   std::string enteredFileName = kNoName;
   std::string currentFileName = kNoName;
   std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
+};
 
-  // --- screen construction and captions ---------------------------------------------------
+// How the screen is being built and the captions drawn.
+struct ScreenBuild {
   int16_t rebuildingScreen = 0;
   int16_t highlightLabels = 0;
 };
+
+// Everything the program remembers, for the whole run, in its named parts; one instance, owned
+// by Program. A routine that needs only one part can take just that part.
+struct ProgramState : PointerState, ToolInput, PendingWork, Snapshots, DialogState, ScreenBuild {};
 
 }  // namespace pb

@@ -21,6 +21,21 @@ class ErrorTrap {
   long failures() const { return failures_; }
   const std::string& reason() const { return reason_; }
 
+  // A stretch of work with its own handler: the one in force before it comes back at its end.
+  class Scope {
+   public:
+    Scope(ErrorTrap& trap, Handler handler) : trap_(trap), before_(std::move(trap.handler_)) {
+      trap_.select(std::move(handler));
+    }
+    ~Scope() { trap_.select(std::move(before_)); }
+    Scope(const Scope&) = delete;
+    Scope& operator=(const Scope&) = delete;
+
+   private:
+    ErrorTrap& trap_;
+    Handler before_;
+  };
+
  private:
   Handler handler_;
   long failures_ = 0;

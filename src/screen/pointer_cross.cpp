@@ -57,6 +57,14 @@ void DrawPointer(Program& p) {
 // pass that runs them: then the cross still stands at the previous position, and putting its
 // colours at the new one would stamp them into the picture and leave the cross in the undo
 // snapshot.
+PointerHidden::PointerHidden(Program& p) : p_(p) {
+  ErasePointer(p_);
+}
+
+PointerHidden::~PointerHidden() {
+  SaveUnderPointer(p_);
+}
+
 void ErasePointerAtPrevious(Program& p) {
   RestoreUnder(p);
 }

@@ -14,6 +14,18 @@ inline constexpr std::array<CrossOffset, 8> kPointerCross{
     {{-3, 0}, {-2, 0}, {3, 0}, {2, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
 
 void SaveUnderPointer(Program& p);
+// For drawing where the cross may be: it is hidden first, and the pixels under it are saved
+// afresh at the end of the scope (it comes back at the next move).
+class PointerHidden {
+ public:
+  explicit PointerHidden(Program& p);
+  ~PointerHidden();
+  PointerHidden(const PointerHidden&) = delete;
+  PointerHidden& operator=(const PointerHidden&) = delete;
+
+ private:
+  Program& p_;
+};
 void DrawPointer(Program& p);
 void ErasePointerAtPrevious(Program& p);
 void ErasePointer(Program& p);
