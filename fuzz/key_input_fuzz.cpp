@@ -15,6 +15,7 @@
 
 #include "loops/startup.h"
 #include "model/layout.h"
+#include "platform/cp437.h"
 #include "screen/comment_entry.h"
 #include "screen/file_name_entry.h"
 #include "support/fuzz_program.h"
@@ -76,7 +77,9 @@ void RunFileNameEntry(fuzz::FuzzProgram& f) {
     EnterFileName(f.p);
     const std::string& name = f.p.st.enteredFileName;
     if (name == kNoName) continue;
-    if (name.size() > 35) fuzz::Violated("a file name has at most 35 characters");
+    // The name reaches the disk in UTF-8: its characters are those of code page 437.
+    if (platform::Utf8ToCp437(name).size() > 35)
+      fuzz::Violated("a file name has at most 35 characters");
     for (char c : name)
       if (c >= 'a' && c <= 'z') fuzz::Violated("a file name comes back in upper case");
   }
