@@ -97,10 +97,10 @@ TEST(WhileWorking, PresentsAtMostEveryFiftyMillisecondsAndOnlyChanges) {
   platform::Pc pc(host);
   ASSERT_TRUE(pc.setMode(12));
   host.clockStep = 1ms;
-  for (int i = 0; i < 16 * 1000; ++i) pc.hub.whileWorking();  // a second, nothing drawn
+  for (int i = 0; i < 1000; ++i) pc.hub.whileWorking();  // a second, nothing drawn
   EXPECT_LE(host.presents, 1);
   const int before = host.presents;
-  for (int i = 0; i < 16 * 1000; ++i) {
+  for (int i = 0; i < 1000; ++i) {
     pc.screen.pset(i % 640, 100, 4);
     pc.hub.whileWorking();
   }

@@ -83,12 +83,14 @@ void ReplayDrawingFile(platform::Screen& screen, platform::FileTable& files, int
     if (read == drawing::RecordRead::KindUnreadable || read == drawing::RecordRead::FileEnded)
       break;
     if (read == drawing::RecordRead::Damaged) continue;  // a value the file cannot hold
-    drawing::Record record = reader.record();
-    if (gray) {
-      record.colour = Grey(record.colour);
-      record.borderColour = Grey(record.borderColour);
+    if (!gray) {
+      DrawRecord(screen, reader.record());
+      continue;
     }
-    DrawRecord(screen, record);
+    drawing::Record grey = reader.record();
+    grey.colour = Grey(grey.colour);
+    grey.borderColour = Grey(grey.borderColour);
+    DrawRecord(screen, grey);
   }
 }
 

@@ -105,7 +105,7 @@ std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& nu
 }
 
 RecordRead RecordReader::next() {
-  std::string kindText;
+  std::string& kindText = kindText_;
   if (!files_.readText(number_, kindText)) {
     record_.kind = RecordKind::Unknown;
     return RecordRead::KindUnreadable;

@@ -194,6 +194,7 @@ class RecordReader {
   int number_;
   Record record_;
   std::array<int16_t, 7> numbers_{};  // in file order
+  std::string kindText_;              // scratch for the kind field
 };
 
 // Copies the lines of input file `from` to output file `to` whole, each followed by CR LF: the

@@ -58,6 +58,24 @@ void TakeUntil(BufferedFile& file, std::string& field, auto&& stop) {
   }
 }
 
+// The bytes up to `stop` (or a Ctrl-Z, the end of the data, the longest field): the buffer's
+// own bytes when the field ends inside it, otherwise gathered in `field`. Either holds until
+// the next byte is read.
+std::string_view TakeField(BufferedFile& file, std::string& field, auto&& stop) {
+  const std::string_view ahead = file.ahead();
+  const size_t room = std::min(ahead.size(), kMaxFieldLength);
+  size_t taken = 0;
+  for (; taken < room; ++taken) {
+    const auto c = static_cast<unsigned char>(ahead[taken]);
+    if (c == BufferedFile::kCtrlZ || stop(c)) break;
+  }
+  file.skip(taken);
+  if (taken < ahead.size()) return ahead.substr(0, taken);
+  field.assign(ahead.data(), taken);
+  TakeUntil(file, field, stop);
+  return field;
+}
+
 bool StartField(BufferedFile& file, std::string& field) {
   field.clear();
   SkipWhile(file, [](int b) { return b == ' '; });
@@ -66,9 +84,10 @@ bool StartField(BufferedFile& file, std::string& field) {
 
 }  // namespace
 
-bool ReadNumberField(BufferedFile& file, std::string& field) {
-  if (!StartField(file, field)) return false;
-  TakeUntil(file, field, [](int c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; });
+bool ReadNumberField(BufferedFile& file, std::string& scratch, double& value) {
+  if (!StartField(file, scratch)) return false;
+  value = BasicNumberValue(TakeField(
+      file, scratch, [](int c) { return c == ',' || c == ' ' || c == '\r' || c == '\n'; }));
   SkipSeparator(file);
   return true;
 }

@@ -12,7 +12,9 @@ namespace pb::platform {
 // unusable and the caller reports the failure.
 inline constexpr size_t kMaxFieldLength = 255;
 
-bool ReadNumberField(BufferedFile& file, std::string& field);
+// A number field and its value as VAL gives it; `scratch` holds a field that runs across the
+// buffer's end.
+bool ReadNumberField(BufferedFile& file, std::string& scratch, double& value);
 bool ReadTextField(BufferedFile& file, std::string& field);
 // The rest of the line up to CR, LF or the end of the data, cut to kMaxFieldLength; the line
 // end and any cut-off tail are taken too.

@@ -117,7 +117,10 @@ bool FileTable::isOpen(int number) const {
 }
 
 FileTable::OpenFile* FileTable::get(int number, bool forInput) {
-  if (onWork) onWork();
+  if (--operationsUntilWorkCall_ == 0) {
+    operationsUntilWorkCall_ = kOperationsPerWorkCall;
+    if (onWork) onWork();
+  }
   if (!isOpen(number)) return nullptr;
   OpenFile* f = files_[number].get();
   return (f->mode == Mode::Input) == forInput ? f : nullptr;
@@ -154,9 +157,10 @@ bool FileTable::readNumber(int number, int16_t& value) {
 }
 
 bool FileTable::readNumber(OpenFile& f, int16_t& value) {
-  if (!ReadNumberField(f.file, f.field) || f.file.readFailed()) return fail();
+  double number = 0;
+  if (!ReadNumberField(f.file, f.field, number) || f.file.readFailed()) return fail();
   int16_t result = 0;
-  if (!RoundToInt16(BasicNumberValue(f.field), result)) return fail();  // overflow
+  if (!RoundToInt16(number, result)) return fail();  // overflow
   value = result;
   return true;
 }

@@ -63,8 +63,9 @@ class FileTable {
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
 
-  // Called at every operation on an open file: long file work keeps the window alive by it.
+  // Called at every 16th operation on a file: long file work keeps the window alive by it.
   std::function<void()> onWork;
+  static constexpr int kOperationsPerWorkCall = 16;
 
  private:
   struct OpenFile;
@@ -72,6 +73,7 @@ class FileTable {
   bool readNumber(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});
 
+  int operationsUntilWorkCall_ = kOperationsPerWorkCall;
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
 };

@@ -11,8 +11,6 @@ namespace {
 constexpr auto kFrameInterval = std::chrono::milliseconds(16);
 // While it works without polling: the picture and the window's events at most this often.
 constexpr auto kWorkingInterval = std::chrono::milliseconds(50);
-// Work calls in often; the clock is read only at every so many calls.
-constexpr int kCallsPerClockReading = 16;
 // A wait wakes up at least this often, so nothing can sleep for ever.
 constexpr int kWaitTimeoutMs = 500;
 // Quiet polls before sleeping: a whole pass of the main loop (a mouse and a key poll) has run
@@ -52,8 +50,6 @@ void InputHub::serveWhileAway(int timeoutMs) {
 }
 
 void InputHub::whileWorking() {
-  if (--callsUntilClockReading_ > 0) return;
-  callsUntilClockReading_ = kCallsPerClockReading;
   const auto now = host_.now();
   if (now - lastLookWhileWorking_ < kWorkingInterval) return;
   lastLookWhileWorking_ = now;

@@ -74,7 +74,6 @@ class InputHub {
   int presentedMode_ = -2;
   std::chrono::steady_clock::time_point lastPresent_{};
   std::chrono::steady_clock::time_point lastLookWhileWorking_{};
-  int callsUntilClockReading_ = 0;
   int pointerX_ = 320, pointerY_ = 240;
   int buttonsDown_ = 0;
   int buttonsLatched_ = 0;
