@@ -5,7 +5,6 @@
 #include <array>
 
 #include "hosts/web_input.h"
-#include "platform/cp437.h"
 #include "platform/palette.h"
 
 namespace pb::hosts {
@@ -194,7 +193,7 @@ void WebHost::warpPointer(int x, int y) {
 }
 
 void WebHost::writeTerminal(std::string_view text) {
-  pb_page_terminal(platform::Cp437ToUtf8(text).c_str());
+  pb_page_terminal(std::string(text).c_str());  // UTF-8, as a terminal takes it
 }
 
 void WebHost::setTitle(std::string_view title) {

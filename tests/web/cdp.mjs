@@ -56,6 +56,12 @@ export class Browser {
     return page;
   }
 
+  // Closes a tab as its close button does, without asking the page.
+  async closeTab(page) {
+    await fetch(`http://127.0.0.1:${this.port}/json/close/${page.target.id}`);
+    page.close();
+  }
+
   // The browser's processes, for measuring the processor time the page takes.
   pids() {
     return [this.child.pid];
@@ -67,7 +73,7 @@ export class Browser {
       if (this.child.exitCode !== null) resolve();
       else this.child.on('exit', resolve);
     });
-    rmSync(this.profile, { recursive: true, force: true });
+    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
   }
 }
 
@@ -81,6 +87,8 @@ export class Page {
   }
 
   connect() {
+    if (typeof WebSocket !== 'function')
+      throw new Error('this Node has no WebSocket: Node 20 needs --experimental-websocket, or 22');
     this.socket = new WebSocket(this.target.webSocketDebuggerUrl);
     this.socket.onmessage = (message) => {
       const data = JSON.parse(message.data);

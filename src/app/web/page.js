@@ -129,6 +129,10 @@ const PlotterbenchPage = (function () {
       s.canvas.style.width = shownW / ratio + 'px';
       s.canvas.style.height = shownH / ratio + 'px';
     },
+    // The program sleeps, waiting for input, with everything sent to where it waits taken.
+    idle() {
+      return surfaces.some((s) => s.waiter !== null && !s.queue.length);
+    },
     takeEvent(index) {
       return surfaces[index].queue.shift() || null;
     },
