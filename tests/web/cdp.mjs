@@ -73,7 +73,16 @@ export class Browser {
       if (this.child.exitCode !== null) resolve();
       else this.child.on('exit', resolve);
     });
-    rmSync(this.profile, { recursive: true, force: true, maxRetries: 10, retryDelay: 100 });
+    // Its helper processes may still write into the profile for a moment.
+    for (let tries = 0; ; ++tries) {
+      try {
+        rmSync(this.profile, { recursive: true, force: true });
+        return;
+      } catch (e) {
+        if (tries === 30) throw e;
+        await sleep(100);
+      }
+    }
   }
 }
 

@@ -5,11 +5,11 @@
 // second tab, HELP over the canvas, EXIT.
 //
 //   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR
-import { createServer } from 'node:http';
-import { readFileSync, existsSync, writeFileSync } from 'node:fs';
-import { join, extname, dirname } from 'node:path';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser } from './cdp.mjs';
+import { serveFolder } from './serve.mjs';
 
 const [pageDir, expectedDir] = process.argv.slice(2);
 if (!pageDir || !expectedDir) {
@@ -21,20 +21,8 @@ const script = readFileSync(join(here, 'story.txt'), 'utf8').split('\n')
   .map((line) => line.trim()).filter((line) => line && !line.startsWith('#'));
 
 // --- the page, served from its folder on a free port of 127.0.0.1 --------------------------
-const types = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                '.wasm': 'application/wasm', '.png': 'image/png' };
-const server = createServer((request, response) => {
-  const name = new URL(request.url, 'http://x').pathname.replace(/^\/$/, '/index.html');
-  const path = join(pageDir, name);
-  if (name.includes('..') || !existsSync(path)) {
-    response.writeHead(404).end();
-    return;
-  }
-  response.writeHead(200, { 'Content-Type': types[extname(path)] || 'application/octet-stream' });
-  response.end(readFileSync(path));
-});
-await new Promise((resolve) => server.listen(0, '127.0.0.1', resolve));
-const url = `http://127.0.0.1:${server.address().port}/`;
+const server = await serveFolder(pageDir);
+const url = server.url;
 
 let passed = 0, failed = 0;
 function check(what, ok, detail = '') {

@@ -126,6 +126,8 @@ const PlotterbenchPage = (function () {
         s.canvas.height = h;
       }
       s.context.putImageData(new ImageData(rgba, w, h), 0, 0);
+      // For the measurements: when the first picture (the title screen) was shown.
+      if (window.plotterbenchFirstPicture === undefined) window.plotterbenchFirstPicture = performance.now();
       s.canvas.style.width = shownW / ratio + 'px';
       s.canvas.style.height = shownH / ratio + 'px';
     },

@@ -39,3 +39,19 @@ if(EXISTS "${PB_HOST_ICON}")
   list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/icon.png)
 endif()
 add_custom_target(pb_page ALL DEPENDS ${PB_PAGE_OUTPUTS})
+
+# The primitive timings of bench/primitive_times.cpp in the browser (bench/web_page.mjs).
+add_library(pb_web_scripted_host STATIC tests/support/scripted_host.cpp)
+target_include_directories(pb_web_scripted_host PUBLIC tests src)
+target_link_libraries(pb_web_scripted_host PUBLIC pb_loops)
+add_executable(plotterbench_primitives bench/primitive_times.cpp)
+target_link_libraries(plotterbench_primitives PRIVATE pb_web_scripted_host)
+set_target_properties(plotterbench_primitives PROPERTIES SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+file(WRITE ${CMAKE_BINARY_DIR}/bench/primitives.html "<!doctype html><meta charset=utf-8>
+<title>Plotterbench primitives</title><pre id=out></pre><script>
+var Module = { print(line) { document.getElementById('out').textContent += line + '\\n'; },
+  onExit() { window.primitivesDone = true; } };
+</script><script src=plotterbench_primitives.js></script>\n")
+target_link_options(plotterbench_primitives PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXIT_RUNTIME=1)
