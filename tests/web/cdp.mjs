@@ -93,6 +93,8 @@ export class Page {
     this.waiting = new Map();
     this.listeners = [];
     this.console = [];
+    this.dialogs = [];
+    this.answerDialogs = true;
   }
 
   connect() {
@@ -109,6 +111,11 @@ export class Page {
       } else if (data.method) {
         if (data.method === 'Runtime.consoleAPICalled')
           this.console.push(data.params.args.map((a) => a.value).join(' '));
+        // A confirmation is answered as `answerDialogs` says (OK by default).
+        if (data.method === 'Page.javascriptDialogOpening') {
+          this.dialogs.push(data.params.message);
+          this.send('Page.handleJavaScriptDialog', { accept: this.answerDialogs });
+        }
         if (data.method === 'Runtime.exceptionThrown')
           this.console.push('exception: ' + JSON.stringify(data.params.exceptionDetails));
         for (const listener of this.listeners) listener(data);
@@ -174,6 +181,13 @@ export class Page {
       if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for: ' + expression);
       await sleep(20);
     }
+  }
+
+  // Chooses files in a file input, as the file chooser does.
+  async chooseFiles(selector, paths) {
+    const { root } = await this.send('DOM.getDocument');
+    const { nodeId } = await this.send('DOM.querySelector', { nodeId: root.nodeId, selector });
+    await this.send('DOM.setFileInputFiles', { nodeId, files: paths });
   }
 
   async screenshot() {

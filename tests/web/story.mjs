@@ -5,7 +5,8 @@
 // second tab, HELP over the canvas, EXIT.
 //
 //   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR
-import { readFileSync, writeFileSync } from 'node:fs';
+import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { Browser } from './cdp.mjs';
@@ -170,6 +171,24 @@ try {
   await idle(page);
   await play(page, ['move 600 300']);  // the dialog closes with the help screen
   check('closing the help screen returns to the drawing', (await canvasHex(page)) === expectedCanvas);
+
+  // --- the panel: a drawing uploaded, opened by its name, deleted ------------------------
+  const upload = join(mkdtempSync(join(tmpdir(), 'pb-upload-')), 'upload.drw');
+  writeFileSync(upload, 'lbf, 30 , 30 , 60 , 50 , 12 \r\n');
+  await page.chooseFiles('#upload', [upload]);
+  await page.waitFor('Module.folder.exists("UPLOAD.DRW")');
+  await play(page, ['click 550 30', 'click 100 220', 'type UPLOAD.DRW', 'enter',
+                    'move 600 300']);
+  const uploaded = await canvasHex(page);
+  check('an uploaded drawing is in the folder under its upper-case name and opens',
+        uploaded[(40 - 15) * 506 + (45 - 15)] === 'c' && uploaded[(40 - 15) * 506 + (25 - 15)] === '0');
+  page.dialogs.length = 0;
+  await page.evaluate(`document.querySelector('#files button[title="Delete UPLOAD.DRW"]').click()`);
+  await page.waitFor('!Module.folder.exists("UPLOAD.DRW")');
+  const names = await page.evaluate(`Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent)`);
+  check('Delete asks first, then the file is gone from the folder and the panel',
+        page.dialogs.length === 1 && page.dialogs[0].includes('UPLOAD.DRW') && !names.includes('UPLOAD.DRW'),
+        page.dialogs.join(' / '));
 
   // --- a closed tab: the working file is rescued at the next start ----------------------
   // As after a crash, everything but the last primitive (held until the next one begins) is
