@@ -158,8 +158,12 @@ const PlotterbenchPage = (function () {
     setTitle(title) {
       document.title = title;
     },
+    isRunning() {
+      return running;
+    },
     started() {
       running = true;
+      statusLine.className = '';
       statusLine.textContent = 'Running. Files are kept in this browser.';
     },
     ended(status) {
@@ -200,9 +204,17 @@ function refreshFiles() {
     link.download = file.name;
     link.href = '#';
     // The file as it is at the moment of the click.
-    link.addEventListener('click', () => {
-      const blob = new Blob([Module.folder.read(file.name)], { type: 'application/octet-stream' });
-      link.href = URL.createObjectURL(blob);
+    link.addEventListener('click', (e) => {
+      let bytes;
+      try {
+        bytes = Module.folder.read(file.name);
+      } catch (err) {
+        e.preventDefault();
+        showFilesMessage(file.name + ' is no longer in the folder.', true);
+        refreshFiles();
+        return;
+      }
+      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
     });
     const size = document.createElement('span');
@@ -240,7 +252,7 @@ document.getElementById('upload').addEventListener('change', async (e) => {
   for (const file of input.files) {
     // The program's names are upper case: it types them so.
     const name = file.name.toUpperCase();
-    if (kProgramFiles.includes(name) || name.startsWith('.')) {
+    if (kProgramFiles.includes(name) || name.startsWith('.') || name.includes('/')) {
       showFilesMessage(name + ' is a name of the program\'s own; not uploaded.', true);
       continue;
     }
@@ -263,16 +275,20 @@ var Module = {
   print: (text) => console.log(text),
   printErr: (text) => console.warn(text),
   onRuntimeInitialized() {
+    const warn = (failure) => {
+      const status = document.getElementById('status');
+      status.textContent = 'The browser does not keep the files: ' + failure;
+      status.className = 'warning';
+    };
     Module.folder.onWriteBack((failure) => {
       refreshFiles();
-      if (failure) {
-        const status = document.getElementById('status');
-        status.textContent = 'The browser did not keep the last changes: ' + failure;
-        status.className = 'warning';
-      }
+      if (failure) warn(failure);
+      else if (PlotterbenchPage.isRunning()) PlotterbenchPage.started();  // kept again
     });
     refreshFiles();
     PlotterbenchPage.started();
+    // The folder could not be read from the browser's storage.
+    if (Module.folder.failure()) warn(Module.folder.failure());
   },
   onAbort(what) {
     const status = document.getElementById('status');
