@@ -57,6 +57,8 @@ const PlotterbenchPage = (function () {
       e.preventDefault();
     });
     s.canvas.addEventListener('pointerup', (e) => pointer(index, kUp, e));
+    // A press the browser took over (a touch turned into a gesture) leaves no button held.
+    s.canvas.addEventListener('pointercancel', () => queue(index, { type: kBlur }));
     s.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
   });
 
