@@ -1,10 +1,13 @@
 // Measures the web page (build-web/, from ./web --build) in headless Chromium: its size as
 // served compressed, its start to the title screen, the processor time of the idle tab at the
-// title screen and in the main loop, and a completed primitive's time in the browser beside
-// the native build's (bench/primitive_times.cpp, the same source).
+// title screen and in the main loop, OPEN of a 100,000-record drawing, and a completed
+// primitive's time in the browser beside the native build's (bench/primitive_times.cpp, the
+// same source).
 //
 //   node --experimental-websocket bench/web_page.mjs [build-web] [build/plotterbench_primitives]
-import { readFileSync } from 'node:fs';
+//     [build/plotterbench_gen]
+import { readFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
@@ -73,6 +76,42 @@ console.log(`idle    at the title screen: ${(await busy(page, 5)).toFixed(2)} % 
 await page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
 console.log(`idle    in the main loop:    ${(await busy(page, 5)).toFixed(2)} % of the page's thread`);
 await browser.closeTab(page);
+
+// --- OPEN of a 100,000-record mixed drawing, from Enter to the program waiting again -------
+{
+  const generator = process.argv[4] || 'build/plotterbench_gen';
+  const drawing = join(mkdtempSync(join(tmpdir(), 'pb-web-bench-')), 'BIG');
+  execFileSync(generator, ['100000', drawing, 'mixed']);
+  const page = await openPage(server.url);
+  await page.waitFor('typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.idle()');
+  const idle = () => page.waitFor('PlotterbenchPage.idle()', 60000);
+  const base64 = readFileSync(drawing).toString('base64');
+  await page.evaluate(`Module.folder.write('BIG', Uint8Array.from(atob('${base64}'), (c) => c.charCodeAt(0))), true`);
+  const click = async (x, y) => {
+    const r = await page.evaluate(`(() => { const r = document.getElementById('canvas')
+      .getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
+    await page.click(r[0] + (x + 0.5) * r[2] / 640, r[1] + (y + 0.5) * r[3] / 480);
+    await idle();
+  };
+  const enter = () => page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
+  await enter();
+  await idle();
+  const opens = [];
+  for (let i = 0; i < 3; ++i) {
+    await click(550, 30);
+    await click(100, 220);
+    for (const c of 'BIG') {
+      await page.key(c, { keyCode: c.charCodeAt(0) });
+      await idle();
+    }
+    const start = Date.now();
+    await enter();
+    await idle();
+    opens.push(Date.now() - start);
+  }
+  console.log(`open    100,000 mixed records: ${opens.join(', ')} ms`);
+  await browser.closeTab(page);
+}
 
 // --- a completed primitive, in the browser and natively -----------------------------------
 const benchServer = await serveFolder(join(pageDir, 'wasm', 'bench'));
