@@ -1,5 +1,8 @@
 // The program as a web page: the same start-up and loops as on the desktop, on the web host.
 // The page script (src/app/web/page.js) has made the browser-kept folder the current directory.
+// The folder lock's flock always succeeds in the browser's file system; one program per folder
+// is the page's Web Lock, which refuses a second tab before this program starts. The lock file
+// still tells the next run whether this one ended through its exit screen.
 #include <emscripten.h>
 #include <sys/stat.h>
 
