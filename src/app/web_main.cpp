@@ -15,6 +15,7 @@
 #include "loops/startup.h"
 #include "platform/help_program.h"
 #include "platform/pc.h"
+#include "platform/termination.h"
 
 namespace {
 
@@ -40,6 +41,12 @@ EM_JS(void, pb_page_ended, (int status), { PlotterbenchPage.ended(status); });
 // clang-format on
 
 }  // namespace
+
+// The page is closing (src/app/web/page.js): as on the desktop when the session ends, the next
+// wait for input ends the program, keeping the record it holds.
+extern "C" EMSCRIPTEN_KEEPALIVE void pb_web_note_termination() {
+  pb::platform::NoteTerminationRequest();
+}
 
 int main() {
   pb::hosts::WebHost host(pb::hosts::WebSurface::Program);

@@ -191,8 +191,7 @@ try {
         page.dialogs.join(' / '));
 
   // --- a closed tab: the working file is rescued at the next start ----------------------
-  // As after a crash, everything but the last primitive (held until the next one begins) is
-  // in the working file.
+  // The last line is still held by the program when the tab closes: closing keeps it.
   await play(page, ['click 30 400', 'click 200 440', 'click 40 420', 'click 210 460']);
   await written(page);
   await browser.closeTab(page);
@@ -208,7 +207,8 @@ try {
   await idle(page);
   const rescued = await readFolderFile(page, 'RESCUE1.BW1');
   check('a closed tab\'s unsaved work is rescued into RESCUE1.BW1 at the next start',
-        rescued && rescued.toString().includes(' 30 , 400 , 200 , 440 '),
+        rescued && rescued.toString().includes(' 30 , 400 , 200 , 440 ') &&
+          rescued.toString().includes(' 40 , 420 , 210 , 460 '),
         rescued ? JSON.stringify(rescued.toString()) : 'missing');
 
   // --- EXIT: the exit screen, then the line saying how to start again ---------------------

@@ -132,6 +132,25 @@ Module.folder = (function () {
     remove(name) {
       FS.unlink(full(name));
     },
+    // While the page closes there is no time for a whole write-back (it reads the stored
+    // files' times first): the named files go to the browser's storage in one transaction
+    // begun at once, which the browser completes after the page is gone.
+    keepNow(names) {
+      const db = IDBFS.dbs[path];
+      if (!db) return false;
+      try {
+        const store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite')
+          .objectStore(IDBFS.DB_STORE_NAME);
+        for (const name of names) {
+          IDBFS.loadLocalEntry(full(name), (err, entry) => {
+            if (!err) store.put(entry, full(name));
+          });
+        }
+        return true;
+      } catch (e) {
+        return false;
+      }
+    },
     // Called with null after each write-back that worked, with the reason after one that did not.
     onWriteBack(listener) {
       listeners.push(listener);

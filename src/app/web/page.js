@@ -90,6 +90,17 @@ const PlotterbenchPage = (function () {
     }
   });
 
+  // A closing tab is a request to end, as logging out is on the desktop: the program, woken
+  // from its wait, writes the record it holds and ends, and the working file is stored at
+  // once. (A program busy with long work when the tab closes keeps all but that record.)
+  let closing = false;
+  window.addEventListener('pagehide', (e) => {
+    if (!running || e.persisted) return;
+    closing = true;
+    Module._pb_web_note_termination();
+    for (const s of surfaces) if (s.waiter) s.waiter();
+  });
+
   return {
     open(index) {
       const s = surfaces[index];
@@ -170,6 +181,10 @@ const PlotterbenchPage = (function () {
     },
     ended(status) {
       running = false;
+      if (closing) {
+        Module.folder.keepNow(['BWCO_SYS.BW1', 'BWCO_SYS.LCK']);
+        return;
+      }
       Module.folder.flush().then((failure) => {
         refreshFiles();
         statusLine.textContent = failure
