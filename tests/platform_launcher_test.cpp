@@ -78,5 +78,16 @@ TEST(LauncherPlace, ExecutableDirectoryIsWhereThisProgramLives) {
             std::filesystem::canonical(PB_BINARY_DIR));
 }
 
+// Where no process can be started (the web page), the host runs the found program itself.
+TEST_F(LauncherTest, ARunInPlaceTakesTheFoundProgramAndStartsNoProcess) {
+  WriteScript("HELPME.EXE", "echo ran > RAN.TXT");
+  std::string given;
+  launcher.runInPlace = [&](const std::string& program) { given = program; };
+  EXPECT_TRUE(launcher.run("HELPME.EXE"));
+  EXPECT_EQ(given, "./HELPME.EXE");
+  EXPECT_FALSE(std::filesystem::exists("RAN.TXT"));
+  EXPECT_EQ(failures, 0);
+}
+
 }  // namespace
 }  // namespace pb::platform

@@ -1,40 +1,37 @@
 #include "hosts/sdl_keys.h"
 
+#include "hosts/pc_keys.h"
+
 namespace pb::hosts {
 
 namespace {
 
-std::string Extended(int scanCode) {
-  return std::string(1, '\0') + static_cast<char>(scanCode);
-}
-
-// Home 71, Up 72, PgUp 73, Left 75, Right 77, End 79, Down 80, PgDn 81, Ins 82, Del 83.
 int ExtendedScanCode(SDL_Keycode key) {
   switch (key) {
     case SDLK_UP:
-      return 72;
+      return scan::kUp;
     case SDLK_DOWN:
-      return 80;
+      return scan::kDown;
     case SDLK_LEFT:
-      return 75;
+      return scan::kLeft;
     case SDLK_RIGHT:
-      return 77;
+      return scan::kRight;
     case SDLK_HOME:
-      return 71;
+      return scan::kHome;
     case SDLK_END:
-      return 79;
+      return scan::kEnd;
     case SDLK_PAGEUP:
-      return 73;
+      return scan::kPageUp;
     case SDLK_PAGEDOWN:
-      return 81;
+      return scan::kPageDown;
     case SDLK_INSERT:
-      return 82;
+      return scan::kInsert;
     case SDLK_DELETE:
-      return 83;
+      return scan::kDelete;
     default:
       break;
   }
-  if (key >= SDLK_F1 && key <= SDLK_F10) return 59 + (key - SDLK_F1);
+  if (key >= SDLK_F1 && key <= SDLK_F10) return scan::kF1 + (key - SDLK_F1);
   return 0;
 }
 
@@ -42,25 +39,25 @@ int ExtendedScanCode(SDL_Keycode key) {
 int KeypadScanCode(SDL_Keycode key) {
   switch (key) {
     case SDLK_KP_7:
-      return 71;
+      return scan::kHome;
     case SDLK_KP_8:
-      return 72;
+      return scan::kUp;
     case SDLK_KP_9:
-      return 73;
+      return scan::kPageUp;
     case SDLK_KP_4:
-      return 75;
+      return scan::kLeft;
     case SDLK_KP_6:
-      return 77;
+      return scan::kRight;
     case SDLK_KP_1:
-      return 79;
+      return scan::kEnd;
     case SDLK_KP_2:
-      return 80;
+      return scan::kDown;
     case SDLK_KP_3:
-      return 81;
+      return scan::kPageDown;
     case SDLK_KP_0:
-      return 82;
+      return scan::kInsert;
     case SDLK_KP_PERIOD:
-      return 83;
+      return scan::kDelete;
     default:
       return 0;
   }
@@ -79,13 +76,13 @@ std::string PcKeyFor(const SDL_Keysym& key) {
     case SDLK_BACKSPACE:
       return "\b";
     case SDLK_TAB:
-      return shift ? Extended(15) : "\t";
+      return shift ? ExtendedKey(scan::kShiftTab) : "\t";
     default:
       break;
   }
-  if (int code = ExtendedScanCode(key.sym)) return Extended(code);
+  if (int code = ExtendedScanCode(key.sym)) return ExtendedKey(code);
   if ((key.mod & KMOD_NUM) == 0) {
-    if (int code = KeypadScanCode(key.sym)) return Extended(code);
+    if (int code = KeypadScanCode(key.sym)) return ExtendedKey(code);
   }
   return {};
 }

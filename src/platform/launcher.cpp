@@ -50,8 +50,12 @@ std::string Interpreter() {
 Launcher::Launcher(ErrorTrap& trap) : trap_(trap) {}
 
 bool Launcher::run(std::string_view command) {
-  std::string interpreter = Interpreter();
   std::string program = FindProgram(std::string(command));
+  if (runInPlace) {
+    runInPlace(program);
+    return true;
+  }
+  std::string interpreter = Interpreter();
   // The program's path reaches the interpreter as its own argument ($0), never as part of
   // the command text, so no character in a directory name can change what runs.
   std::string script = "\"$0\"";

@@ -20,6 +20,9 @@ class Launcher {
   // Called over and over while the launched program runs; it must not return at once (it
   // waits on the window's events). Without it the wait only sleeps.
   std::function<void()> whileWaiting;
+  // Where no process can be started (a browser page), the host runs the found program in the
+  // program's place and returns when it has ended.
+  std::function<void(const std::string& program)> runInPlace;
 
  private:
   ErrorTrap& trap_;

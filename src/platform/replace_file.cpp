@@ -27,6 +27,19 @@ constexpr int kMostLinksFollowed = 40;
 // What marks a temporary as this program's: ".<name>.pbtmp-<pid>-<n>".
 constexpr std::string_view kTemporaryMark = ".pbtmp-";
 
+#ifdef __EMSCRIPTEN__
+// A browser page's file system has neither that move nor links, and nothing else works in it
+// while the program runs: a look at the name, then the move.
+bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
+  struct stat info {};
+  if (::lstat(to.c_str(), &info) == 0) {
+    errno = EEXIST;
+    return false;
+  }
+  if (errno != ENOENT) return false;
+  return std::rename(from.c_str(), to.c_str()) == 0;
+}
+#else
 // A move that fails rather than replace: the system's own where the file system has it,
 // otherwise a second name made and the first removed.
 bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
@@ -36,6 +49,7 @@ bool MoveWithoutReplacing(const std::string& from, const std::string& to) {
   ::unlink(from.c_str());
   return true;
 }
+#endif
 
 // --- the temporaries a signal removes ---------------------------------------------------------
 

@@ -1,0 +1,137 @@
+// Measures the web page (build-web/, from ./web --build) in headless Chromium: its size as
+// served compressed, its start to the title screen, the processor time of the idle tab at the
+// title screen and in the main loop, OPEN of a 100,000-record drawing, and a completed
+// primitive's time in the browser beside the native build's (bench/primitive_times.cpp, the
+// same source).
+//
+//   node --experimental-websocket bench/web_page.mjs [build-web] [build/plotterbench_primitives]
+//     [build/plotterbench_gen]
+import { readFileSync, mkdtempSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { execFileSync } from 'node:child_process';
+import { join } from 'node:path';
+import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
+import { Browser } from '../tests/web/cdp.mjs';
+import { serveFolder } from '../tests/web/serve.mjs';
+
+const pageDir = process.argv[2] || 'build-web';
+const nativePrimitives = process.argv[3] || 'build/plotterbench_primitives';
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
+
+// --- size ------------------------------------------------------------------------------
+let total = { raw: 0, gzip: 0, brotli: 0 };
+for (const name of ['plotterbench.wasm', 'plotterbench.js', 'index.html', 'page.js', 'page.css']) {
+  const bytes = readFileSync(join(pageDir, name));
+  const gzip = gzipSync(bytes, { level: 9 }).length;
+  const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+  total.raw += bytes.length;
+  total.gzip += gzip;
+  total.brotli += brotli;
+  console.log(`size    ${name.padEnd(18)} ${bytes.length} B, gzip ${gzip} B, brotli ${brotli} B`);
+}
+console.log(`size    all                ${total.raw} B, gzip ${total.gzip} B, brotli ${total.brotli} B`);
+
+const server = await serveFolder(pageDir);
+const browser = await Browser.launch();
+async function openPage(url) {
+  const page = await browser.newPage();
+  await page.send('Emulation.setDeviceMetricsOverride',
+                  { width: 1600, height: 1000, deviceScaleFactor: 1, mobile: false });
+  await page.goto(url);
+  return page;
+}
+
+// --- start to the title screen ----------------------------------------------------------
+const starts = [];
+for (let i = 0; i < 7; ++i) {
+  const page = await openPage(server.url);
+  await page.waitFor('window.plotterbenchFirstPicture !== undefined');
+  starts.push(await page.evaluate('window.plotterbenchFirstPicture'));
+  await browser.closeTab(page);
+  await sleep(300);  // the closed tab's hold on the folder goes
+}
+console.log(`start   to the title screen: median ${median(starts).toFixed(0)} ms ` +
+            `(${starts.map((t) => t.toFixed(0)).join(', ')})`);
+
+// --- idle processor time of the tab ------------------------------------------------------
+async function busy(page, seconds) {
+  const metric = async () => (await page.send('Performance.getMetrics')).metrics
+    .find((m) => m.name === 'TaskDuration').value;
+  await sleep(1000);
+  const before = await metric();
+  await sleep(seconds * 1000);
+  return (100 * (await metric() - before)) / seconds;
+}
+let page;
+for (let tries = 0; ; ++tries) {
+  page = await openPage(server.url);
+  await page.waitFor('window.plotterbenchRefused === true || window.plotterbenchFirstPicture !== undefined');
+  if (!(await page.evaluate('window.plotterbenchRefused === true')) || tries > 20) break;
+  await browser.closeTab(page);
+  await sleep(300);
+}
+await page.send('Performance.enable');
+console.log(`idle    at the title screen: ${(await busy(page, 5)).toFixed(2)} % of the page's thread`);
+await page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
+console.log(`idle    in the main loop:    ${(await busy(page, 5)).toFixed(2)} % of the page's thread`);
+await browser.closeTab(page);
+
+// --- OPEN of a 100,000-record mixed drawing, from Enter to the program waiting again -------
+{
+  const generator = process.argv[4] || 'build/plotterbench_gen';
+  const drawing = join(mkdtempSync(join(tmpdir(), 'pb-web-bench-')), 'BIG');
+  execFileSync(generator, ['100000', drawing, 'mixed']);
+  const page = await openPage(server.url);
+  await page.waitFor('typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.idle()');
+  const idle = () => page.waitFor('PlotterbenchPage.idle()', 60000);
+  const base64 = readFileSync(drawing).toString('base64');
+  await page.evaluate(`Module.folder.write('BIG', Uint8Array.from(atob('${base64}'), (c) => c.charCodeAt(0))), true`);
+  const click = async (x, y) => {
+    const r = await page.evaluate(`(() => { const r = document.getElementById('canvas')
+      .getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
+    await page.click(r[0] + (x + 0.5) * r[2] / 640, r[1] + (y + 0.5) * r[3] / 480);
+    await idle();
+  };
+  const enter = () => page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
+  await enter();
+  await idle();
+  const opens = [];
+  for (let i = 0; i < 3; ++i) {
+    await click(550, 30);
+    await click(100, 220);
+    for (const c of 'BIG') {
+      await page.key(c, { keyCode: c.charCodeAt(0) });
+      await idle();
+    }
+    const start = Date.now();
+    await enter();
+    await idle();
+    opens.push(Date.now() - start);
+  }
+  console.log(`open    100,000 mixed records: ${opens.join(', ')} ms`);
+  await browser.closeTab(page);
+}
+
+// --- a completed primitive, in the browser and natively -----------------------------------
+const benchServer = await serveFolder(join(pageDir, 'wasm', 'bench'));
+const bench = await openPage(benchServer.url + 'primitives.html');
+await bench.waitFor('window.primitivesDone === true', 120000);
+const inBrowser = await bench.evaluate('document.getElementById("out").textContent');
+let native = '';
+try {
+  // The working file in memory, as the page's folder is between its write-backs.
+  native = execFileSync(nativePrimitives, { encoding: 'utf8',
+                                            env: { ...process.env, TMPDIR: '/dev/shm' } });
+} catch (e) {
+  native = '';
+}
+const nativeTimes = Object.fromEntries(native.trim().split('\n').filter(Boolean)
+  .map((line) => line.trim().split(/\s+/)).map(([name, us]) => [name, us]));
+for (const line of inBrowser.trim().split('\n')) {
+  const [name, us] = line.trim().split(/\s+/);
+  console.log(`prim    ${name.padEnd(7)} browser ${us.padStart(8)} us   native ${(nativeTimes[name] || '?').padStart(8)} us (working file on tmpfs)`);
+}
+benchServer.close();
+await browser.close();
+server.close();

@@ -1,0 +1,57 @@
+# The web page: the floors, the web host and the web main, compiled to WebAssembly (Emscripten).
+# ASYNCIFY lets the program's blocking loops give the browser its turn where they wait.
+set(PB_PAGE_DIR ${PB_WEB_OUTPUT_DIR})
+if(NOT PB_PAGE_DIR)
+  set(PB_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
+endif()
+
+add_library(pb_web_host STATIC src/hosts/web_host.cpp src/hosts/picture_scaling.cpp)
+target_include_directories(pb_web_host PRIVATE ${CMAKE_BINARY_DIR}/include-roots/hosts)
+target_link_libraries(pb_web_host PUBLIC pb_web_input)
+
+add_executable(plotterbench_web src/app/web_main.cpp src/app/web_termination_signals.cpp
+  src/app/web_no_processes.cpp)
+target_include_directories(plotterbench_web PRIVATE src)
+target_link_libraries(plotterbench_web PRIVATE pb_web_host pb_loops)
+set_target_properties(plotterbench_web PROPERTIES OUTPUT_NAME plotterbench SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${PB_PAGE_DIR})
+target_link_options(plotterbench_web PRIVATE
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+  -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
+  -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
+  "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/folder.js")
+set_property(TARGET plotterbench_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/folder.js)
+
+# The page around it, and the icon.
+set(PB_PAGE_FILES index.html page.js page.css)
+set(PB_PAGE_OUTPUTS)
+foreach(file ${PB_PAGE_FILES})
+  add_custom_command(OUTPUT ${PB_PAGE_DIR}/${file}
+    COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/src/app/web/${file} ${PB_PAGE_DIR}/${file}
+    DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/${file})
+  list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/${file})
+endforeach()
+set(PB_HOST_ICON "" CACHE FILEPATH "The program's icon (PNG), drawn by the native build")
+if(EXISTS "${PB_HOST_ICON}")
+  add_custom_command(OUTPUT ${PB_PAGE_DIR}/icon.png
+    COMMAND ${CMAKE_COMMAND} -E copy ${PB_HOST_ICON} ${PB_PAGE_DIR}/icon.png
+    DEPENDS ${PB_HOST_ICON})
+  list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/icon.png)
+endif()
+add_custom_target(pb_page ALL DEPENDS ${PB_PAGE_OUTPUTS})
+
+# The primitive timings of bench/primitive_times.cpp in the browser (bench/web_page.mjs).
+add_library(pb_web_scripted_host STATIC tests/support/scripted_host.cpp)
+target_include_directories(pb_web_scripted_host PUBLIC tests src)
+target_link_libraries(pb_web_scripted_host PUBLIC pb_loops)
+add_executable(plotterbench_primitives bench/primitive_times.cpp)
+target_link_libraries(plotterbench_primitives PRIVATE pb_web_scripted_host)
+set_target_properties(plotterbench_primitives PROPERTIES SUFFIX .js
+  RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/bench)
+file(WRITE ${CMAKE_BINARY_DIR}/bench/primitives.html "<!doctype html><meta charset=utf-8>
+<title>Plotterbench primitives</title><pre id=out></pre><script>
+var Module = { print(line) { document.getElementById('out').textContent += line + '\\n'; },
+  onExit() { window.primitivesDone = true; } };
+</script><script src=plotterbench_primitives.js></script>\n")
+target_link_options(plotterbench_primitives PRIVATE -sALLOW_MEMORY_GROWTH=1 -sENVIRONMENT=web
+  -sEXIT_RUNTIME=1)

@@ -1,0 +1,203 @@
+#include "hosts/web_host.h"
+
+#include <emscripten.h>
+
+#include <array>
+
+#include "hosts/web_input.h"
+#include "platform/palette.h"
+
+namespace pb::hosts {
+
+using platform::HostEvent;
+using Kind = HostEvent::Kind;
+
+namespace {
+
+constexpr int kWidth = 640;
+// Long work that reads no input still lets the page draw and answer this often.
+constexpr double kTurnIntervalMs = 50;
+
+// The palette as the canvas takes it: bytes R, G, B, A in memory (little-endian words).
+constexpr std::array<uint32_t, 16> kCanvasColours = [] {
+  std::array<uint32_t, 16> colours{};
+  for (size_t i = 0; i < colours.size(); ++i) {
+    const uint32_t rgb = platform::kPalette[i];
+    colours[i] = 0xFF000000u | (rgb & 0xFF) << 16 | (rgb & 0xFF00) | (rgb >> 16 & 0xFF);
+  }
+  return colours;
+}();
+
+// What the page script queued, one event at a time (see src/app/web/page.js).
+enum PageEvent { kNone = 0, kMove, kDown, kUp, kKey, kClose, kBlur, kResize };
+struct RawEvent {
+  int type = kNone;
+  double x = 0, y = 0, shownW = 0, shownH = 0;
+  int button = 0;
+  int modifiers = 0;  // 1 Shift, 2 Ctrl, 4 Alt, 8 Meta
+  char key[32] = {};
+};
+
+// clang-format off
+EM_JS(void, pb_page_open, (int surface), { PlotterbenchPage.open(surface); });
+EM_JS(void, pb_page_close, (int surface), { PlotterbenchPage.close(surface); });
+EM_JS(void, pb_page_area, (int surface, int* w, int* h), {
+  const area = PlotterbenchPage.area(surface);
+  HEAP32[w >> 2] = area.w;
+  HEAP32[h >> 2] = area.h;
+});
+EM_JS(void, pb_page_show, (int surface, const void* rgba, int w, int h, int shownW, int shownH), {
+  PlotterbenchPage.show(surface, new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h,
+                        shownW, shownH);
+});
+EM_JS(int, pb_page_take_event, (int surface, double* numbers, int* ints, char* key, int keySize), {
+  const e = PlotterbenchPage.takeEvent(surface);
+  if (!e) return 0;
+  HEAPF64[numbers >> 3] = e.x || 0;
+  HEAPF64[(numbers >> 3) + 1] = e.y || 0;
+  HEAPF64[(numbers >> 3) + 2] = e.shownW || 0;
+  HEAPF64[(numbers >> 3) + 3] = e.shownH || 0;
+  HEAP32[ints >> 2] = e.button || 0;
+  HEAP32[(ints >> 2) + 1] = e.modifiers || 0;
+  stringToUTF8(e.key || "", key, keySize);
+  return e.type;
+});
+EM_ASYNC_JS(void, pb_page_wait, (int surface, int timeoutMs), {
+  await PlotterbenchPage.waitForEvent(surface, timeoutMs);
+});
+EM_ASYNC_JS(void, pb_page_turn, (), { await new Promise(resolve => setTimeout(resolve, 0)); });
+EM_JS(void, pb_page_terminal, (const char* text), { PlotterbenchPage.terminal(UTF8ToString(text)); });
+EM_JS(void, pb_page_title, (const char* text), { PlotterbenchPage.setTitle(UTF8ToString(text)); });
+// clang-format on
+
+RawEvent TakeRawEvent(int surface) {
+  RawEvent e;
+  double numbers[4] = {};
+  int ints[2] = {};
+  e.type = pb_page_take_event(surface, numbers, ints, e.key, sizeof e.key);
+  e.x = numbers[0];
+  e.y = numbers[1];
+  e.shownW = numbers[2];
+  e.shownH = numbers[3];
+  e.button = ints[0];
+  e.modifiers = ints[1];
+  return e;
+}
+
+}  // namespace
+
+WebHost::WebHost(WebSurface surface) : surface_(static_cast<int>(surface)) {}
+
+bool WebHost::openDisplay() {
+  if (!open_) pb_page_open(surface_);
+  open_ = true;
+  return true;
+}
+
+void WebHost::closeDisplay() {
+  if (open_) pb_page_close(surface_);
+  open_ = false;
+  pending_.clear();
+}
+
+void WebHost::present(const platform::Picture& picture) {
+  if (!open_ || !picture.indexes || picture.width != kWidth) return;
+  indexes_.assign(picture.indexes, picture.indexes + static_cast<size_t>(kWidth) * picture.height);
+  pictureHeight_ = picture.height;
+  redraw();
+}
+
+// As in the desktop window: whole multiples where 2x or more fits, otherwise the picture
+// fills the room sharply (enlarged by the next whole multiple, reduced from there).
+void WebHost::redraw() {
+  if (indexes_.empty()) return;
+  int roomW = kWidth, roomH = pictureHeight_;
+  pb_page_area(surface_, &roomW, &roomH);
+  const Placement place = PlacePicture(roomW, roomH, kWidth, pictureHeight_, false, Scaling::Sharp);
+  if (place.upscale == 0) {
+    // The canvas keeps the picture's own pixels; the page enlarges them without smoothing.
+    pixels_.resize(indexes_.size());
+    for (size_t i = 0; i < indexes_.size(); ++i) pixels_[i] = kCanvasColours[indexes_[i] & 15];
+    pb_page_show(surface_, pixels_.data(), kWidth, pictureHeight_, place.w, place.h);
+    return;
+  }
+  pixels_.resize(static_cast<size_t>(place.w) * place.h);
+  scaler_.scale(indexes_.data(), kWidth, pictureHeight_, kCanvasColours.data(), place,
+                pixels_.data(), place.w * 4);
+  pb_page_show(surface_, pixels_.data(), place.w, place.h, place.w, place.h);
+}
+
+void WebHost::takePageEvents(std::vector<HostEvent>& out) {
+  for (;;) {
+    const RawEvent e = TakeRawEvent(surface_);
+    if (e.type == kNone) return;
+    switch (e.type) {
+      case kMove:
+      case kDown:
+      case kUp: {
+        const PicturePixel at =
+            PicturePixelAt(e.x, e.y, e.shownW, e.shownH, kWidth, pictureHeight_);
+        out.push_back(HostEvent{Kind::PointerMoved, at.x, at.y, 0, {}});
+        if (e.type == kMove || (e.button != 1 && e.button != 2)) break;
+        out.push_back(
+            HostEvent{e.type == kDown ? Kind::ButtonDown : Kind::ButtonUp, 0, 0, e.button, {}});
+        break;
+      }
+      case kKey: {
+        const WebModifiers modifiers{(e.modifiers & 1) != 0, (e.modifiers & 2) != 0,
+                                     (e.modifiers & 4) != 0, (e.modifiers & 8) != 0};
+        if (std::string key = PcKeyForWebKey(e.key, modifiers); !key.empty())
+          out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::move(key)});
+        break;
+      }
+      case kClose:
+        out.push_back(HostEvent{Kind::CloseRequest, 0, 0, 0, {}});
+        break;
+      case kBlur:
+        out.push_back(HostEvent{Kind::FocusLost, 0, 0, 0, {}});
+        break;
+      case kResize:
+        redraw();
+        break;
+      default:
+        break;
+    }
+  }
+}
+
+void WebHost::giveTheBrowserItsTurn() {
+  pb_page_turn();
+  lastTurn_ = emscripten_get_now();
+}
+
+void WebHost::pollEvents(std::vector<HostEvent>& out) {
+  for (HostEvent& e : pending_) out.push_back(std::move(e));
+  pending_.clear();
+  // Events arrive, and the canvas shows what was drawn, only while the page has its turn.
+  if (emscripten_get_now() - lastTurn_ >= kTurnIntervalMs) giveTheBrowserItsTurn();
+  takePageEvents(out);
+}
+
+void WebHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
+  const size_t before = out.size();
+  pollEvents(out);
+  if (out.size() != before) return;
+  pb_page_wait(surface_, timeoutMs);
+  lastTurn_ = emscripten_get_now();
+  takePageEvents(out);
+}
+
+void WebHost::warpPointer(int x, int y) {
+  // A page cannot move the system pointer; the program's own cross follows the new place.
+  if (open_) pending_.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
+}
+
+void WebHost::writeTerminal(std::string_view text) {
+  pb_page_terminal(std::string(text).c_str());  // UTF-8, as a terminal takes it
+}
+
+void WebHost::setTitle(std::string_view title) {
+  pb_page_title(std::string(title).c_str());
+}
+
+}  // namespace pb::hosts

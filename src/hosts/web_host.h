@@ -1,0 +1,47 @@
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hosts/picture_scaling.h"
+#include "platform/host.h"
+
+namespace pb::hosts {
+
+// One picture area of the web page, as the page script (src/app/web/page.js) names them.
+enum class WebSurface { Program = 0, Help = 1 };
+
+// The program in a browser page: the picture in a <canvas> of the page, scaled sharply to
+// the room the page gives it (whole multiples where they fit, as in the desktop window), the
+// page's pointer and key events as host events, and waits that give the browser its turn
+// (ASYNCIFY), sleeping until an event comes or the time is up.
+class WebHost : public platform::Host {
+ public:
+  explicit WebHost(WebSurface surface = WebSurface::Program);
+
+  bool openDisplay() override;
+  void closeDisplay() override;
+  bool hasPointingDevice() override { return true; }
+  void present(const platform::Picture& picture) override;
+  void pollEvents(std::vector<platform::HostEvent>& out) override;
+  void waitEvents(std::vector<platform::HostEvent>& out, int timeoutMs) override;
+  void warpPointer(int x, int y) override;
+  void writeTerminal(std::string_view text) override;
+  void setTitle(std::string_view title) override;
+
+ private:
+  void redraw();
+  void takePageEvents(std::vector<platform::HostEvent>& out);
+  void giveTheBrowserItsTurn();
+
+  int surface_;
+  bool open_ = false;
+  int pictureHeight_ = 480;
+  std::vector<uint8_t> indexes_;
+  std::vector<uint32_t> pixels_;  // RGBA bytes in memory order, for the canvas
+  SharpScaler scaler_;
+  std::vector<platform::HostEvent> pending_;  // what the host itself caused (a warp)
+  double lastTurn_ = 0;                       // when the browser last had its turn (ms)
+};
+
+}  // namespace pb::hosts

@@ -1,0 +1,74 @@
+#include "hosts/web_input.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "hosts/pc_keys.h"
+#include "platform/cp437.h"
+
+namespace pb::hosts {
+
+namespace {
+
+struct NamedKey {
+  std::string_view name;
+  int scanCode;
+};
+
+constexpr NamedKey kExtendedKeys[] = {
+    {"ArrowUp", scan::kUp},       {"ArrowDown", scan::kDown},    {"ArrowLeft", scan::kLeft},
+    {"ArrowRight", scan::kRight}, {"Home", scan::kHome},         {"End", scan::kEnd},
+    {"PageUp", scan::kPageUp},    {"PageDown", scan::kPageDown}, {"Insert", scan::kInsert},
+    {"Delete", scan::kDelete},
+};
+
+// F1..F10; F11 and F12 belong to the browser.
+int FunctionKeyScanCode(std::string_view key) {
+  if (key.size() < 2 || key.size() > 3 || key[0] != 'F') return 0;
+  int number = 0;
+  for (char c : key.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    number = number * 10 + (c - '0');
+  }
+  return number >= 1 && number <= 10 ? scan::kF1 + number - 1 : 0;
+}
+
+// One Unicode character in UTF-8: key values of typed characters are exactly one.
+bool IsOneCharacter(std::string_view key) {
+  if (key.empty()) return false;
+  const auto lead = static_cast<unsigned char>(key[0]);
+  const size_t length = lead < 0x80    ? 1
+                        : lead >= 0xF0 ? 4
+                        : lead >= 0xE0 ? 3
+                        : lead >= 0xC0 ? 2
+                                       : 0;
+  return length == key.size();
+}
+
+}  // namespace
+
+std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
+  if (key == "Enter") return "\r";
+  if (key == "Escape") return "\x1b";
+  if (key == "Backspace") return "\b";
+  if (key == "Tab") return modifiers.shift ? ExtendedKey(scan::kShiftTab) : "\t";
+  for (const NamedKey& named : kExtendedKeys)
+    if (key == named.name) return ExtendedKey(named.scanCode);
+  if (int code = FunctionKeyScanCode(key)) return ExtendedKey(code);
+  if (!IsOneCharacter(key)) return {};  // "Shift", "Dead", "Unidentified", ...
+  const bool altGr = modifiers.ctrl && modifiers.alt;
+  if (modifiers.meta || ((modifiers.ctrl || modifiers.alt) && !altGr)) return {};
+  const auto lead = static_cast<unsigned char>(key[0]);
+  if (lead < 0x20 || lead == 0x7F) return {};
+  return platform::Utf8ToCp437(key);
+}
+
+PicturePixel PicturePixelAt(double x, double y, double shownW, double shownH, int pictureW,
+                            int pictureH) {
+  if (shownW <= 0 || shownH <= 0) return {};
+  const int px = static_cast<int>(std::floor(x * pictureW / shownW));
+  const int py = static_cast<int>(std::floor(y * pictureH / shownH));
+  return {std::clamp(px, 0, pictureW - 1), std::clamp(py, 0, pictureH - 1)};
+}
+
+}  // namespace pb::hosts
