@@ -137,7 +137,8 @@ export class Page {
     return new Promise((resolve, reject) => this.waiting.set(id, { resolve, reject }));
   }
 
-  async goto(url) {
+  // Sends a command that loads a page and waits for its load event.
+  async load(method, params) {
     const loaded = new Promise((resolve) => {
       const listener = (event) => {
         if (event.method === 'Page.loadEventFired') {
@@ -147,22 +148,16 @@ export class Page {
       };
       this.listeners.push(listener);
     });
-    await this.send('Page.navigate', { url });
+    await this.send(method, params);
     await loaded;
   }
 
+  async goto(url) {
+    await this.load('Page.navigate', { url });
+  }
+
   async reload() {
-    const loaded = new Promise((resolve) => {
-      const listener = (event) => {
-        if (event.method === 'Page.loadEventFired') {
-          this.listeners = this.listeners.filter((l) => l !== listener);
-          resolve();
-        }
-      };
-      this.listeners.push(listener);
-    });
-    await this.send('Page.reload', { ignoreCache: true });
-    await loaded;
+    await this.load('Page.reload', { ignoreCache: true });
   }
 
   // The value of an expression in the page (promises awaited).
