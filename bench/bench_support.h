@@ -136,7 +136,7 @@ struct BenchProgram {
   Program p{pc};
   BenchProgram() {
     pc.setMode(12);
-    pc.files.open("BWCO_SYS.BW1", platform::FileTable::Mode::Output, 2);
+    pc.working.create(kWorkingFileName);
   }
 };
 
