@@ -40,7 +40,6 @@ std::span<const Caption> CaptionsOf(int group) {
 }  // namespace
 
 void DrawMenuGroupButtons(Program& p, int group) {
-  auto& st = p.st;
   if (group == 4) {
     DrawRingedButton(p, kDialogButtonLefts[0], kDialogHelpButtonTop, 100);
   }

@@ -32,10 +32,8 @@ void ForgetWorkingFileName(ProgramState& st) {
 }
 
 bool OpenedWorkingFile(platform::Pc& pc) {
-  uint64_t device = 0, inode = 0, workingDevice = 0, workingInode = 0;
-  return pc.files.identity(kDrawingFile, device, inode) &&
-         pc.working.identity(workingDevice, workingInode) && device == workingDevice &&
-         inode == workingInode;
+  uint64_t device = 0, inode = 0;
+  return pc.files.identity(kDrawingFile, device, inode) && pc.working.isFile(device, inode);
 }
 
 // A device or a pipe is no drawing: its data may never end. It is reported as a file that is

@@ -98,17 +98,10 @@ SaveOutcome WriteWorkingRecords(Program& p) {
 // The file that holds the drawing's saved records, as Save or Save As finds it.
 enum class Previous { None, Missing, File };
 
-bool IsWorkingFile(Program& p, std::string_view name) {
-  uint64_t device = 0, inode = 0, workingDevice = 0, workingInode = 0;
-  return platform::FileIdentity(name, device, inode) &&
-         p.pc.working.identity(workingDevice, workingInode) && device == workingDevice &&
-         inode == workingInode;
-}
-
 // A name that reaches the working file holds no saved records (they are the working file's
 // own); a name that holds no regular file has lost them.
 Previous LookForPrevious(Program& p, std::string_view name) {
-  if (name == kNoName || IsWorkingFile(p, name)) return Previous::None;
+  if (name == kNoName || p.pc.working.isFile(name)) return Previous::None;
   uint64_t length = 0;
   return platform::RegularFileLength(name, length) ? Previous::File : Previous::Missing;
 }
@@ -170,8 +163,8 @@ void SaveDrawing(Program& p) {
   }
   const std::string target = st.enteredFileName;
   if (platform::SameFile(target, kWorkingFileName)) {
-    // The drawing's file was made the working file behind the program's back: appending the
-    // working file to itself would never end.
+    // The drawing's file was made the working file behind the program's back: a save would
+    // put the drawing in the working file's place.
     ReportSaveFailure(p, SaveOutcome::BadName);
     return;
   }

@@ -27,10 +27,6 @@ bool LeftClickIn(Program& p, const Rect& area) {
   return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
 }
 
-bool GroupButtonClicked(Program& p, int group, const Rect& area) {
-  return p.st.menuGroup == group && LeftClickIn(p, area);
-}
-
 void ReadPointerPosition(Program& p) {
   auto& st = p.st;
   ReadMouse(p);

@@ -1,5 +1,7 @@
 #include "platform/buffered_file.h"
 
+#include "platform/descriptor_io.h"
+
 #include <unistd.h>
 
 #include <cerrno>
@@ -33,23 +35,12 @@ bool BufferedFile::refill() {
   return true;
 }
 
-bool BufferedFile::writeAll(const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t done = ::write(fd_, data, size);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    data += done;
-    size -= static_cast<size_t>(done);
-  }
-  return true;
-}
-
 bool BufferedFile::write(std::string_view bytes) {
   if (fd_ < 0) return false;
   if (writeBuffer_.capacity() == 0) writeBuffer_.reserve(kBufferSize);
   if (writeBuffer_.size() + bytes.size() > kBufferSize || bytes.size() >= kDirectWrite) {
     if (!flush()) return false;
-    if (bytes.size() >= kDirectWrite) return writeAll(bytes.data(), bytes.size());
+    if (bytes.size() >= kDirectWrite) return WriteAll(fd_, bytes);
   }
   writeBuffer_.insert(writeBuffer_.end(), bytes.begin(), bytes.end());
   return true;
@@ -57,7 +48,7 @@ bool BufferedFile::write(std::string_view bytes) {
 
 bool BufferedFile::flush() {
   if (fd_ < 0) return false;
-  bool ok = writeAll(writeBuffer_.data(), writeBuffer_.size());
+  bool ok = WriteAll(fd_, {writeBuffer_.data(), writeBuffer_.size()});
   writeBuffer_.clear();
   return ok;
 }

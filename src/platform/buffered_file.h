@@ -48,7 +48,6 @@ class BufferedFile {
 
  private:
   bool refill();
-  bool writeAll(const char* data, size_t size);
 
   int fd_;
   std::vector<unsigned char> readBuffer_;

@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <string>
 
+#include "platform/descriptor_io.h"
+
 namespace pb::platform {
 
 namespace {
@@ -61,9 +63,7 @@ FolderLock::Outcome FolderLock::take(std::string_view name) {
 
 bool FolderLock::markEnded() {
   if (fd_ < 0) return false;
-  return ::pwrite(fd_, kEndedMark.data(), kEndedMark.size(), 0) ==
-             static_cast<ssize_t>(kEndedMark.size()) &&
-         ::fdatasync(fd_) == 0;
+  return WriteAllAt(fd_, kEndedMark, 0) && SyncToDisk(fd_, true);
 }
 
 void FolderLock::release() {

@@ -1,5 +1,6 @@
 #include "platform/replace_file.h"
 
+#include "platform/descriptor_io.h"
 #include "platform/files.h"
 
 #include <dirent.h>
@@ -101,16 +102,6 @@ void RemoveLiveAndEnd(int signal) {
 
 // --- writing ---------------------------------------------------------------------------------
 
-bool WriteAll(int fd, std::string_view bytes) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::write(fd, bytes.data(), bytes.size());
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(done));
-  }
-  return true;
-}
-
 bool ReadAll(int fd, std::string& bytes) {
   char buffer[1 << 16];
   for (;;) {
@@ -122,22 +113,13 @@ bool ReadAll(int fd, std::string& bytes) {
   }
 }
 
-// On the disk itself; a file that cannot be synced (a device) has nothing to lose.
-bool SyncFile(int fd) {
-  while (::fsync(fd) != 0) {
-    if (errno == EINTR) continue;
-    return errno == EINVAL || errno == EROFS;
-  }
-  return true;
-}
-
 // The rename itself reaches the disk with the folder's entry.
 void SyncFolderOf(const std::string& name) {
   std::string folder = std::filesystem::path(name).parent_path().string();
   if (folder.empty()) folder = ".";
   const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  SyncToDisk(fd);  // a folder that cannot be synced leaves the rename to the system's time
   ::close(fd);
 }
 
@@ -154,7 +136,7 @@ bool OverwriteFile(int fd, std::string_view bytes, bool regular) {
   if (regular && ::lseek(fd, 0, SEEK_SET) != 0) return false;
   if (!WriteAll(fd, bytes)) return false;
   if (regular && ::ftruncate(fd, static_cast<off_t>(bytes.size())) != 0) return false;
-  return SyncFile(fd);
+  return SyncToDisk(fd);
 }
 
 bool IsNumber(std::string_view text) {
@@ -205,7 +187,10 @@ std::string CreateFileBeside(const std::string& target) {
 }
 
 bool ReplaceWith(const std::string& temporary, const std::string& target) {
-  if (std::rename(temporary.c_str(), target.c_str()) == 0) return true;
+  if (std::rename(temporary.c_str(), target.c_str()) == 0) {
+    SyncFolderOf(target);
+    return true;
+  }
   const int reason = errno;  // kept for the caller's message
   RemoveQuietly(temporary);
   errno = reason;
@@ -312,9 +297,9 @@ FileReplacement::Result FileReplacement::commit() {
   if (fd >= 0 && exists_) {
     [[maybe_unused]] const int owned = ::fchown(fd, owner_, group_);
   }
-  bool ready = fd >= 0 && SyncFile(fd) && (!exists_ || ::fchmod(fd, mode_) == 0);
+  bool ready = fd >= 0 && SyncToDisk(fd) && (!exists_ || ::fchmod(fd, mode_) == 0);
   if (fd >= 0) ready = ::close(fd) == 0 && ready;
-  if (!ready || std::rename(temporary_.c_str(), final_.c_str()) != 0) {
+  if (!ready || !ReplaceWith(temporary_, final_)) {
     reason_ = errno;
     forgetTemporary();
     return Result::Failed;
@@ -322,7 +307,6 @@ FileReplacement::Result FileReplacement::commit() {
   ForgetLive(slot_);
   slot_ = -1;
   temporary_.clear();
-  SyncFolderOf(final_);
   return Result::Done;
 }
 

@@ -14,7 +14,8 @@ std::string CreateFileBeside(const std::string& target);
 // The same, kept open for reading and writing: returns the descriptor (-1 on failure) and
 // puts the name into `temporary`.
 int OpenFileBeside(const std::string& target, std::string& temporary);
-// Moves `temporary` over `target` in one step; on failure the temporary is removed.
+// Moves `temporary` over `target` in one step, the folder's new entry on the disk too; on
+// failure the temporary is removed.
 bool ReplaceWith(const std::string& temporary, const std::string& target);
 // Removes a file if it is there; failures are of no interest.
 void RemoveQuietly(const std::string& name);

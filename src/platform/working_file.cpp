@@ -6,33 +6,11 @@
 
 #include <cerrno>
 
+#include "platform/descriptor_io.h"
+#include "platform/files.h"
 #include "platform/replace_file.h"
 
 namespace pb::platform {
-
-namespace {
-
-bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {
-  while (!bytes.empty()) {
-    const ssize_t done = ::pwrite(fd, bytes.data(), bytes.size(), offset);
-    if (done < 0 && errno == EINTR) continue;
-    if (done <= 0) return false;
-    bytes.remove_prefix(static_cast<size_t>(done));
-    offset += done;
-  }
-  return true;
-}
-
-// On the disk itself, not only in the system's cache: a power cut keeps it too.
-bool SyncData(int fd) {
-  while (::fdatasync(fd) != 0) {
-    if (errno == EINTR) continue;
-    return errno == EINVAL || errno == EROFS;  // a device that cannot sync has nothing to lose
-  }
-  return true;
-}
-
-}  // namespace
 
 WorkingFile::~WorkingFile() {
   close();
@@ -69,12 +47,14 @@ void WorkingFile::close() {
   fd_ = -1;
 }
 
-bool WorkingFile::identity(uint64_t& device, uint64_t& inode) const {
+bool WorkingFile::isFile(uint64_t device, uint64_t inode) const {
   struct stat info {};
-  if (fd_ < 0 || ::fstat(fd_, &info) != 0) return false;
-  device = info.st_dev;
-  inode = info.st_ino;
-  return true;
+  return fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_dev == device && info.st_ino == inode;
+}
+
+bool WorkingFile::isFile(std::string_view name) const {
+  uint64_t device = 0, inode = 0;
+  return FileIdentity(name, device, inode) && isFile(device, inode);
 }
 
 bool WorkingFile::stillOurs() const {
@@ -88,7 +68,7 @@ bool WorkingFile::stillOurs() const {
 bool WorkingFile::writeRest() {
   if (written_ == records_.size()) return true;
   std::string_view rest = std::string_view(records_).substr(written_);
-  if (WriteAllAt(fd_, rest, static_cast<off_t>(written_)) && SyncData(fd_)) {
+  if (WriteAllAt(fd_, rest, static_cast<off_t>(written_)) && SyncToDisk(fd_, true)) {
     written_ = records_.size();
     return true;
   }
@@ -105,7 +85,7 @@ bool WorkingFile::writeAfresh() {
   std::string temporary;
   const int fd = OpenFileBeside(name_, temporary);
   if (fd < 0) return false;
-  if (!WriteAllAt(fd, records_, 0) || !SyncData(fd) || !ReplaceWith(temporary, name_)) {
+  if (!WriteAllAt(fd, records_, 0) || !SyncToDisk(fd, true) || !ReplaceWith(temporary, name_)) {
     const int reason = errno;
     ::close(fd);
     RemoveQuietly(temporary);

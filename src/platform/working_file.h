@@ -36,8 +36,10 @@ class WorkingFile {
   void close();
 
   std::string_view records() const { return records_; }
-  // The identity (device, inode) of the open file, for "is this the working file".
-  bool identity(uint64_t& device, uint64_t& inode) const;
+  // The open file is the file of that identity (device, inode), or of that name, however
+  // spelt or linked.
+  bool isFile(uint64_t device, uint64_t inode) const;
+  bool isFile(std::string_view name) const;
   bool onDisk() const { return isOpen() && written_ == records_.size(); }
 
  private:

@@ -1,0 +1,19 @@
+#pragma once
+#include <sys/types.h>
+
+#include <string_view>
+
+namespace pb::platform {
+
+// Whole writes and syncs on an open file descriptor, for the files the program writes itself.
+// A write the system takes only in part is carried on; an interrupted call is made again.
+
+bool WriteAll(int fd, std::string_view bytes);
+// At `offset`, whatever the descriptor's own position.
+bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
+// On the disk itself, not only in the system's cache, so a power cut keeps it too (`dataOnly`:
+// the data and what is needed to read it back). A file that cannot be synced (a device) has
+// nothing to lose.
+bool SyncToDisk(int fd, bool dataOnly = false);
+
+}  // namespace pb::platform
