@@ -41,8 +41,21 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
 
 TEST(WindowTitle, ANameOutsideAsciiReachesTheDesktopAsUtf8) {
   ProgramState st;
-  st.currentFileName = "\x8e\x99";  // code page 437 for the upper-case umlauts of A and O
+  st.currentFileName = "\u00c4\u00d6";  // as the file-name entry keeps a typed name: in UTF-8
   EXPECT_EQ(WindowTitle(st), kNamed + "\u00c4\u00d6");
+}
+
+// A name typed with a code page 437 letter ("\x8e", upper-case A umlaut) is shown once
+// converted, not twice.
+TEST(WindowTitle, ATypedNameOutsideAsciiIsShownAsTyped) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  DrawLine(s);
+  menu.saveAs("\x8eRGER");
+  s.run();
+  EXPECT_TRUE(s.fileExists("\u00c4RGER"));
+  EXPECT_EQ(s.host().title, kNamed + "\u00c4RGER");
 }
 
 }  // namespace

@@ -1,7 +1,5 @@
 #include "loops/window_title.h"
 
-#include "platform/cp437.h"
-
 namespace pb {
 
 std::string WindowTitle(const ProgramState& st) {
@@ -9,7 +7,7 @@ std::string WindowTitle(const ProgramState& st) {
   if (st.currentFileName == kNoName) return title;
   title += " \u2014 ";
   if (st.lastClickX != 0) title += '*';
-  return title + platform::Cp437ToUtf8(st.currentFileName);
+  return title + st.currentFileName;  // names are kept as the disk has them, in UTF-8
 }
 
 void ShowWindowTitle(Program& p) {
