@@ -54,10 +54,13 @@ void SetWindowTitle(SDL_Window* window, const std::string& title) {
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(window, &info) || info.subsystem != SDL_SYSWM_X11) return;
   Display* display = info.info.x11.display;
-  XChangeProperty(display, info.info.x11.window, XInternAtom(display, "_NET_WM_NAME", False),
-                  XInternAtom(display, "UTF8_STRING", False), 8, PropModeReplace,
-                  reinterpret_cast<const unsigned char*>(title.data()),
-                  static_cast<int>(title.size()));
+  // WM_NAME too, which older tools and managers read: typed as UTF-8 text, where SDL would
+  // leave UTF-8 bytes typed as Latin-1 (STRING) in a locale that cannot convert them.
+  const Atom utf8 = XInternAtom(display, "UTF8_STRING", False);
+  for (const char* name : {"_NET_WM_NAME", "WM_NAME"})
+    XChangeProperty(display, info.info.x11.window, XInternAtom(display, name, False), utf8, 8,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(title.data()),
+                    static_cast<int>(title.size()));
   XFlush(display);
 #endif
 }

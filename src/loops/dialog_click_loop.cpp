@@ -138,6 +138,9 @@ void DialogClickLoop(Program& p) {
       return;
     }
     ShowWindowTitle(p);
+    // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
+    // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
+    p.pc.keyboard.discardTypedAhead();
     ReadPointerPosition(p);
 
     bool closes = false;
