@@ -424,6 +424,10 @@ void SdlHost::setTitle(std::string_view title) {
   if (impl_->window) SetWindowTitle(impl_->window, impl_->look.title);
 }
 
+void SdlHost::raiseWindowOf(int processId) {
+  if (impl_->window) RaiseWindowOfProcess(impl_->window, processId);
+}
+
 std::string SdlHost::displayFailure() const {
   return impl_->failure;
 }

@@ -176,6 +176,7 @@ bool HelpAction(Program& p) {
     RemoveFileDialog(p);
     TakeCanvasSnapshot(p);
 
+    ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
@@ -188,6 +189,7 @@ bool HelpAction(Program& p) {
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
+  ShowWindowTitle(p);
   st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
 }
