@@ -311,6 +311,10 @@ TEST_F(WindowStory, TheWindowStaysDrawnWhileHelpRuns) {
   EXPECT_TRUE(x_.running());
 }
 
+std::string DesktopName(const ::testing::TestParamInfo<XSession::Desktop>& info) {
+  return info.param == XSession::Desktop::Bare ? "Bare" : "WithWindowManager";
+}
+
 // While HELP runs, a click on the main window brings the help window back: minimised by the
 // window manager, or unmapped on a bare X server. The main window's title says help is open.
 class HelpWindowStory : public WindowStory,
@@ -345,10 +349,7 @@ TEST_P(HelpWindowStory, AClickOnTheMainWindowRaisesTheHelpWindow) {
 INSTANTIATE_TEST_SUITE_P(Desktops, HelpWindowStory,
                          ::testing::Values(XSession::Desktop::Bare,
                                            XSession::Desktop::WithWindowManager),
-                         [](const auto& info) {
-                           return info.param == XSession::Desktop::Bare ? "Bare"
-                                                                        : "WithWindowManager";
-                         });
+                         DesktopName);
 
 // An Esc pressed while the dialog waits for a click is dropped: the SAVE AS clicked next
 // asks for its name and saves.
@@ -427,10 +428,7 @@ TEST_P(FullScreenStory, F11FillsTheScreenAndGivesTheWindowBack) {
 INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenStory,
                          ::testing::Values(XSession::Desktop::Bare,
                                            XSession::Desktop::WithWindowManager),
-                         [](const auto& info) {
-                           return info.param == XSession::Desktop::Bare ? "Bare"
-                                                                        : "WithWindowManager";
-                         });
+                         DesktopName);
 
 // A laptop's 1366x768: 2x does not fit, so the window and then the full screen fill the
 // height. The pixels are enlarged by 2 and reduced from there: between two areas of one
