@@ -161,8 +161,9 @@ TEST(HelpScreen, EveryLineHasRoom) {
       for (int y = y0; y < y0 + 16 && colour < 0; ++y)
         for (int x = x0; x < x0 + 8 && colour < 0; ++x)
           if (s.pixel(x, y) != 0) colour = s.pixel(x, y);
-      if (colour >= 0 && lastColour >= 0 && colour != lastColour)
+      if (colour >= 0 && lastColour >= 0 && colour != lastColour) {
         EXPECT_GE(blanks, 2) << "row " << row << ", column " << column;
+      }
       if (colour >= 0) lastColour = colour;
       blanks = 0;
       // The glyphs leave their cell's top row free: there, black reaches 4 pixels beyond.
