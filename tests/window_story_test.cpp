@@ -315,29 +315,38 @@ std::string DesktopName(const ::testing::TestParamInfo<XSession::Desktop>& info)
   return info.param == XSession::Desktop::Bare ? "Bare" : "WithWindowManager";
 }
 
-// While HELP runs, a click on the main window brings the help window back: minimised by the
-// window manager, or unmapped on a bare X server. The main window's title says help is open.
+// While HELP runs, a click or a key on the main window brings the help window back: minimised
+// by the window manager, or unmapped on a bare X server. The main window's title says help is
+// open.
 class HelpWindowStory : public WindowStory,
                         public ::testing::WithParamInterface<XSession::Desktop> {
  protected:
   HelpWindowStory() : WindowStory(GetParam()) {}
 };
 
-TEST_P(HelpWindowStory, AClickOnTheMainWindowRaisesTheHelpWindow) {
+TEST_P(HelpWindowStory, AClickOrAKeyOnTheMainWindowRaisesTheHelpWindow) {
   constexpr const char* kHelpTitle = "Plotterbench Help";
   toWorkingScreen();
   x_.click(kGroup4X, kGroup4Y);
   x_.click(100, 268);  // HELP
   ASSERT_TRUE(eventually([&] { return x_.windowOnTop(kHelpTitle); })) << "no help window";
   EXPECT_TRUE(titleBecomes("Plotterbench (help is open)")) << x_.windowTitle();
-  if (GetParam() == XSession::Desktop::WithWindowManager)
-    x_.minimizeWindow(kHelpTitle);
-  else
-    x_.hideWindow(kHelpTitle);
+  const auto hide = [&] {
+    if (GetParam() == XSession::Desktop::WithWindowManager)
+      x_.minimizeWindow(kHelpTitle);
+    else
+      x_.hideWindow(kHelpTitle);
+  };
+  hide();
   ASSERT_TRUE(eventually([&] { return !x_.windowOnTop(kHelpTitle); }));
   x_.click(300, 300);
   EXPECT_TRUE(eventually([&] { return x_.windowOnTop(kHelpTitle); }))
       << "the help window did not come forward";
+  hide();  // and once more, with a key
+  ASSERT_TRUE(eventually([&] { return !x_.windowOnTop(kHelpTitle); }));
+  x_.key("a");
+  EXPECT_TRUE(eventually([&] { return x_.windowOnTop(kHelpTitle); }))
+      << "a key did not bring the help window forward";
   x_.keyToWindow(kHelpTitle, "Return");
   EXPECT_TRUE(eventually([&] { return !x_.windowTitled(kHelpTitle); }));
   EXPECT_TRUE(titleBecomes("Plotterbench")) << x_.windowTitle();
