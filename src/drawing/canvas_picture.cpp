@@ -1,10 +1,29 @@
 #include "drawing/canvas_picture.h"
 
+#include <array>
+#include <iterator>
+#include <tuple>
+
 #include "drawing/canvas_tools.h"
 #include "model/layout.h"
 #include "screen/clear_area.h"
 
 namespace pb {
+
+namespace {
+
+// The screen READY.BAS draws on outside the canvas: the rows above and below it, whole, and
+// the columns left and right of it.
+constexpr Rect kAroundCanvas[] = {
+    {0, 0, platform::Screen::kWidth - 1, kCanvas.y1 - 1},
+    {0, kCanvas.y2 + 1, platform::Screen::kWidth - 1, platform::Screen::kHeight - 1},
+    {0, kCanvas.y1, kCanvas.x1 - 1, kCanvas.y2},
+    {kCanvas.x2 + 1, kCanvas.y1, platform::Screen::kWidth - 1, kCanvas.y2},
+};
+static_assert(std::size(kAroundCanvas) ==
+              std::tuple_size_v<decltype(CanvasSnapshot::aroundCanvas)>);
+
+}  // namespace
 
 void TakeInCanvas(const platform::Screen& screen, platform::Screen& basicScreen) {
   basicScreen.clearView();
@@ -35,8 +54,10 @@ void TakeCanvasSnapshot(Program& p, CanvasSnapshot& snapshot) {
                   snapshot.canvasTopSnapshot);
   screen.getBlock(kCanvasBottom.x1, kCanvasBottom.y1, kCanvasBottom.x2, kCanvasBottom.y2,
                   snapshot.canvasBottomSnapshot);
-  p.st.basicScreen.getBlock(0, 0, platform::Screen::kWidth - 1, platform::Screen::kHeight - 1,
-                            snapshot.basicScreen);
+  for (size_t i = 0; i < std::size(kAroundCanvas); ++i) {
+    const Rect& r = kAroundCanvas[i];
+    p.st.basicScreen.getBlock(r.x1, r.y1, r.x2, r.y2, snapshot.aroundCanvas[i]);
+  }
 }
 
 void RestoreCanvasSnapshot(Program& p, const CanvasSnapshot& snapshot) {
@@ -44,10 +65,12 @@ void RestoreCanvasSnapshot(Program& p, const CanvasSnapshot& snapshot) {
   ClearArea(p, kCanvas);
   p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, snapshot.canvasTopSnapshot);
   p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, snapshot.canvasBottomSnapshot);
+  // Its canvas part is taken in again before anything is drawn there.
   platform::Screen& basicScreen = p.st.basicScreen;
   basicScreen.clearView();
   basicScreen.cls();
-  basicScreen.putBlock(0, 0, snapshot.basicScreen);
+  for (size_t i = 0; i < std::size(kAroundCanvas); ++i)
+    basicScreen.putBlock(kAroundCanvas[i].x1, kAroundCanvas[i].y1, snapshot.aroundCanvas[i]);
 }
 
 }  // namespace pb

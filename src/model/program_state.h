@@ -54,12 +54,12 @@ struct PendingWork {
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
-// Everything a primitive can change, as it was: the canvas as shown and the screen READY.BAS
-// draws on, with what the drawing put around the canvas.
+// Everything a primitive can change, as it was: the canvas as shown, and what the drawing put
+// around the canvas on the screen READY.BAS draws on.
 struct CanvasSnapshot {
-  platform::ScreenBlock canvasTopSnapshot;     // (15,15)-(520,260)
-  platform::ScreenBlock canvasBottomSnapshot;  // (15,261)-(520,465)
-  platform::ScreenBlock basicScreen;           // the whole of it, 640x480
+  platform::ScreenBlock canvasTopSnapshot;            // (15,15)-(520,260)
+  platform::ScreenBlock canvasBottomSnapshot;         // (15,261)-(520,465)
+  std::array<platform::ScreenBlock, 4> aroundCanvas;  // above, below, left and right of it
 };
 
 // The saved screen blocks.
