@@ -1,5 +1,6 @@
 // A drawing file of any bytes, replayed onto a cleared screen as Open does: the replay ends,
-// and nothing is drawn outside the canvas.
+// and the program's screen shows nothing outside the canvas (what the drawing puts there is
+// on the screen READY.BAS draws on).
 #include "drawing/load_drawing.h"
 #include "model/layout.h"
 #include "support/fuzz_program.h"

@@ -13,7 +13,8 @@ void ShowCanvasPart(const platform::Screen& basicScreen, platform::Screen& scree
 void DrawOnCanvas(Program& p, const drawing::Record& record);
 // The canvas and all around it black, as a new drawing starts (New, Open).
 void ClearCanvasPicture(Program& p);
-// The canvas as shown and the screen READY.BAS draws on, saved and put back whole.
+// The canvas as shown and what lies around it on the screen READY.BAS draws on, saved and put
+// back (undo, Help, and a history's checkpoints keep both in one snapshot).
 void TakeCanvasSnapshot(Program& p, CanvasSnapshot& snapshot);
 void RestoreCanvasSnapshot(Program& p, const CanvasSnapshot& snapshot);
 
