@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 
 namespace pb::platform {
@@ -40,6 +41,24 @@ bool SyncToDisk(int fd, bool dataOnly) {
   while ((dataOnly ? ::fdatasync(fd) : ::fsync(fd)) != 0) {
     if (errno == EINTR) continue;
     return errno == EINVAL || errno == EROFS;
+  }
+  return true;
+}
+
+bool CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t length) {
+  char buffer[1 << 16];
+  for (off_t done = 0; done < length;) {
+    const size_t wanted = static_cast<size_t>(std::min<off_t>(length - done, sizeof buffer));
+    const ssize_t got = ::pread(from, buffer, wanted, fromOffset + done);
+    if (got < 0 && errno == EINTR) continue;
+    if (got <= 0) {
+      if (got == 0) errno = EIO;
+      return false;
+    }
+    const std::string_view bytes(buffer, static_cast<size_t>(got));
+    if (!(toOffset < 0 ? WriteAll(to, bytes) : WriteAllAt(to, bytes, toOffset + done)))
+      return false;
+    done += got;
   }
   return true;
 }

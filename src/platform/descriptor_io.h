@@ -15,5 +15,9 @@ bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
 // the data and what is needed to read it back). A file that cannot be synced (a device) has
 // nothing to lose.
 bool SyncToDisk(int fd, bool dataOnly = false);
+// `length` bytes of `from` at `fromOffset` to `to` at `toOffset` (at its own position when
+// negative, for a device); false when a read or a write failed or `from` ended before (errno
+// EIO then).
+bool CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t length);
 
 }  // namespace pb::platform
