@@ -1,5 +1,6 @@
 #include "platform/descriptor_io.h"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +30,16 @@ bool WriteWhole(std::string_view bytes, Put put) {
 bool WriteAll(int fd, std::string_view bytes) {
   return WriteWhole(
       bytes, [fd](std::string_view rest, off_t) { return ::write(fd, rest.data(), rest.size()); });
+}
+
+bool WriteFileNamed(const std::string& name, std::string_view bytes) {
+  const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  bool written = WriteAll(fd, bytes);
+  const int reason = errno;
+  if (::close(fd) != 0 && written) return false;
+  errno = reason;
+  return written;
 }
 
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset) {

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
 
 namespace pb::platform {
@@ -9,6 +10,8 @@ namespace pb::platform {
 // A write the system takes only in part is carried on; an interrupted call is made again.
 
 bool WriteAll(int fd, std::string_view bytes);
+// The whole of an existing file by name, cut to `bytes`; errno says why when it fails.
+bool WriteFileNamed(const std::string& name, std::string_view bytes);
 // At `offset`, whatever the descriptor's own position.
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
 // On the disk itself, not only in the system's cache, so a power cut keeps it too (`dataOnly`:
