@@ -58,7 +58,7 @@ void CreateWorkingFile(Program& p) {
   if (!p.pc.folderLock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
     std::string rescued;
     if (!platform::MoveToFreeName(kWorkingFileName, "RESCUE", ".BW1", rescued)) {
-      p.pc.trap.fail();
+      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, errno));
       return;
     }
     p.st.rescuedFileName = rescued;
