@@ -117,17 +117,29 @@ KillCounts KillLoop(const fs::path& watched, const std::function<void()>& reset,
   return counts;
 }
 
-pid_t StartConverter(const fs::path& dir, const std::string& drawing, const std::string& out) {
+// `asNobody`: as the unprivileged user nobody, whom folder modes stop (the same process).
+pid_t StartConverter(const fs::path& dir, const std::string& drawing, const std::string& out,
+                     bool asNobody = false) {
   std::fflush(stdout);
   const pid_t child = fork();
   if (child == 0) {
     if (chdir(dir.c_str()) != 0) _exit(3);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, STDERR_FILENO);
-    execl(kConverter.c_str(), kConverter.c_str(), "basic", drawing.c_str(), out.c_str(), nullptr);
+    const char* c = kConverter.c_str();
+    if (asNobody)
+      execlp("setpriv", "setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups", c,
+             "basic", drawing.c_str(), out.c_str(), nullptr);
+    else
+      execl(c, c, "basic", drawing.c_str(), out.c_str(), nullptr);
     _exit(3);
   }
   return child;
+}
+
+bool CanRunAsNobody() {
+  return geteuid() == 0 &&
+         std::system("setpriv --reuid=nobody --regid=nogroup --clear-groups true") == 0;
 }
 
 std::string BigDrawing(int copies) {
@@ -138,12 +150,23 @@ std::string BigDrawing(int copies) {
 
 // --- the converter ------------------------------------------------------------------------
 
-class ConverterKilled : public ::testing::TestWithParam<bool> {};  // OUT has a second name
+struct ConverterCase {
+  const char* label;
+  bool twoNames;
+  bool folderTakesNoFile;  // its work goes to the temporary folder
+};
+
+class ConverterKilled : public ::testing::TestWithParam<ConverterCase> {};
 
 TEST_P(ConverterKilled, LeavesOldOrNewUnderEveryNameAndNoTemporaryAfterTheNextRun) {
-  const bool linked = GetParam();
+  const ConverterCase& c = GetParam();
+  if (c.folderTakesNoFile && !CanRunAsNobody())
+    GTEST_SKIP() << "needs root and setpriv to run the converter as nobody";
   ScratchDir dir, temporaries;
   const EnvSetting tmpdir("TMPDIR", temporaries.path.string());
+  fs::permissions(dir.path, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(temporaries.path, fs::perms::all);
   const std::string old = "OLD\r\n" + std::string(3 << 20, 'o');  // longer than the new bytes
   TempDir::write((dir.path / "BIG.DRW").string(), BigDrawing(12000));
   TempDir::write((dir.path / "EMPTY.DRW").string(), "");
@@ -156,14 +179,15 @@ TEST_P(ConverterKilled, LeavesOldOrNewUnderEveryNameAndNoTemporaryAfterTheNextRu
     fs::remove(out);
     fs::remove(second);
     TempDir::write(out.string(), old);
-    if (linked) fs::create_hard_link(out, second);
+    if (c.folderTakesNoFile) fs::permissions(out, fs::perms::all);  // but nobody may write it
+    if (c.twoNames) fs::create_hard_link(out, second);
   };
   const auto check = [&] {
-    // The next run into the folder: anything that writes there.
-    waitpid(StartConverter(dir.path, "EMPTY.DRW", "OTHER.BAS"), nullptr, 0);
+    // The next run into the folder, whatever it writes there (or fails to, as nobody).
+    waitpid(StartConverter(dir.path, "EMPTY.DRW", "OTHER.BAS", c.folderTakesNoFile), nullptr, 0);
     const std::string now = TempDir::read(out.string());
     EXPECT_TRUE(now == old || now == fresh) << "OUT.BAS has " << now.size() << " bytes";
-    if (linked) {
+    if (c.twoNames) {
       EXPECT_EQ(fs::hard_link_count(out), 2u) << "the names stay one file";
       EXPECT_EQ(TempDir::read(second.string()), now);
     }
@@ -176,14 +200,19 @@ TEST_P(ConverterKilled, LeavesOldOrNewUnderEveryNameAndNoTemporaryAfterTheNextRu
     return now == old || now == fresh;
   };
   const KillCounts counts = KillLoop(
-      dir.path, reset, [&] { return StartConverter(dir.path, "BIG.DRW", "OUT.BAS"); }, whole,
+      c.folderTakesNoFile ? temporaries.path : dir.path, reset,
+      [&] { return StartConverter(dir.path, "BIG.DRW", "OUT.BAS", c.folderTakesNoFile); }, whole,
       check);
-  counts.print(linked ? "converter onto a file of two names" : "converter onto a file");
+  counts.print((std::string("converter, ") + c.label).c_str());
   EXPECT_GT(counts.kills, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, ConverterKilled, ::testing::Bool(),
-                         [](const auto& info) { return info.param ? "HardLinked" : "OneName"; });
+INSTANTIATE_TEST_SUITE_P(Targets, ConverterKilled,
+                         ::testing::Values(ConverterCase{"OneName", false, false},
+                                           ConverterCase{"TwoNames", true, false},
+                                           ConverterCase{"TwoNamesInAFolderThatTakesNoFile", true,
+                                                         true}),
+                         [](const auto& info) { return std::string(info.param.label); });
 
 // --- Save -------------------------------------------------------------------------------
 
