@@ -350,6 +350,29 @@ INSTANTIATE_TEST_SUITE_P(
                      [](const std::string&) { return std::string("the old bytes"); }, false}),
     [](const auto& info) { return std::string(info.param.label); });
 
+// A kept copy in another folder than the one a start works in is found through its pointer in
+// the temporary folder; a pointer whose copy has gone already goes too.
+TEST(KilledRunsLeftovers, APointerInTheTemporaryFolderLeadsToTheCopyFromAnyFolder) {
+  ScratchDir dir, elsewhere, temporaries;
+  const EnvSetting tmpdir("TMPDIR", temporaries.path.string());
+  const fs::path x = dir.path / "X";
+  TempDir::write(x.string(), "the new bytes, cut sh");
+  fs::create_hard_link(x, dir.path / "Y");
+  const std::string dead = std::to_string(EndedProcess());
+  const fs::path copy = dir.path / (".X.pbold-" + dead + "-0");
+  TempDir::write(copy.string(), KeptCopyOf(x, "the old bytes"));
+  fs::create_symlink(copy, temporaries.path / (".plotterbench.pbold-" + dead + "-0"));
+  // A pointer whose copy went with its folder's next start.
+  fs::create_symlink(dir.path / (".Z.pbold-" + dead + "-1"),
+                     temporaries.path / (".plotterbench.pbold-" + dead + "-1"));
+
+  platform::RecoverInterruptedWrites(elsewhere.path.string());
+  EXPECT_EQ(TempDir::read(x.string()), "the old bytes");
+  EXPECT_EQ(TempDir::read((dir.path / "Y").string()), "the old bytes");
+  EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"X", "Y"}));
+  EXPECT_EQ(Listing(temporaries.path), std::set<std::string>{});
+}
+
 // A temporary of a killed run goes, beside a target and in the temporary folder; one of a
 // running process, or of another name, stays.
 TEST(KilledRunsTemporaries, GoWhereverTheyWereMadeAndOnlyThey) {

@@ -152,6 +152,10 @@ WriteResult WriteOverInPlace(const std::string& target, const std::string& conte
   }
   kept = KeepCopy(target, to.fd, info, reason);
   if (kept.empty()) return WriteResult::Failed;  // the file is untouched
+  const std::string pointer = PointToKeptCopy(kept);
+  const auto forgetPointer = [&pointer] {
+    if (!pointer.empty()) ::unlink(pointer.c_str());
+  };
 
   bool written = WriteOver(from.fd, 0, to.fd, newInfo.st_size);
   if (!written) reason = errno;
@@ -161,11 +165,13 @@ WriteResult WriteOverInPlace(const std::string& target, const std::string& conte
   }
   if (written && RemoveKeptCopy(kept)) {
     kept.clear();
+    forgetPointer();
     return WriteResult::Done;
   }
   if (written) reason = errno;  // the copy would bring the old bytes back later: it does now
   if (PutBackKeptCopy(kept)) {
     kept.clear();
+    forgetPointer();
     return WriteResult::Failed;
   }
   return WriteResult::FailedInPlace;

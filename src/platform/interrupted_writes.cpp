@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <filesystem>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +32,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 void RecoverIn(const std::string& folder, std::string_view prefix) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  std::vector<std::string> stale, kept;
+  std::vector<std::string> stale, kept, pointers;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(prefix)) continue;
@@ -44,13 +45,23 @@ void RecoverIn(const std::string& folder, std::string_view prefix) {
     if ((kind == Leftover::Temporary && ours) || (!ours && StillRuns(owner))) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat info {};
-    if (::lstat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid())
-      continue;
-    (kind == Leftover::Temporary ? stale : kept).push_back(path);
+    if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+    if (kind == Leftover::KeptCopy && S_ISLNK(info.st_mode))
+      pointers.push_back(path);
+    else if (S_ISREG(info.st_mode))
+      (kind == Leftover::Temporary ? stale : kept).push_back(path);
   }
   ::closedir(dir);
   for (const std::string& path : kept) PutBackKeptCopy(path);  // one that cannot go stays
   for (const std::string& path : stale) ::unlink(path.c_str());
+  // A pointer goes with the copy it points at, put back now or before.
+  for (const std::string& path : pointers) {
+    std::error_code ec;
+    const std::string copy = std::filesystem::read_symlink(path, ec).string();
+    struct stat info {};
+    if (!ec && (::lstat(copy.c_str(), &info) != 0 ? errno == ENOENT : PutBackKeptCopy(copy)))
+      ::unlink(path.c_str());
+  }
 }
 
 }  // namespace

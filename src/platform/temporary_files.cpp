@@ -119,6 +119,22 @@ bool MoveToKeptName(const std::string& temporary, std::string& kept) {
   return false;
 }
 
+std::string PointToKeptCopy(const std::string& kept) {
+  std::error_code ec;
+  const std::filesystem::path folder = std::filesystem::canonical(FolderOf(kept), ec);
+  const std::filesystem::path temporaries = std::filesystem::canonical(TemporaryFolder(), ec);
+  if (ec || folder == temporaries) return {};
+  const std::filesystem::path to = folder / std::filesystem::path(kept).filename();
+  const std::string stem = (temporaries / (std::string(kOwnTemporaryPrefix) + "pbold-")).string() +
+                           std::to_string(::getpid()) + "-";
+  for (int n = 0; n < kMostNamesTried; ++n) {
+    const std::string name = stem + std::to_string(n);
+    if (::symlink(to.c_str(), name.c_str()) == 0) return name;
+    if (errno != EEXIST) break;
+  }
+  return {};
+}
+
 std::string FolderOf(const std::string& name) {
   const std::string folder = std::filesystem::path(name).parent_path().string();
   return folder.empty() ? "." : folder;

@@ -19,7 +19,8 @@ enum class Leftover { None, Temporary, KeptCopy };
 
 // What a name in a folder is, and the process that made it (when it is not None).
 Leftover KindOfLeftover(std::string_view name, pid_t& owner);
-// The name a temporary and a kept copy of the system's temporary folder start with.
+// The name a temporary, a kept copy and a pointer to a kept copy in the system's temporary
+// folder start with.
 inline constexpr std::string_view kOwnTemporaryPrefix = ".plotterbench.";
 
 // Creates a new, empty temporary beside `target`, open for reading and writing: returns the
@@ -36,6 +37,11 @@ int OpenInTemporaryFolder(std::string& temporary);
 // Gives a finished temporary the name of a kept copy of the same file, by the same process, in
 // one step that never replaces another file.
 bool MoveToKeptName(const std::string& temporary, std::string& kept);
+// A kept copy outside the temporary folder gets a pointer there too, a link of a kept copy's
+// name, so that a start in any folder finds it. Returns the link's name; "" when there is none
+// (the copy is in the temporary folder, or the link could not be made: then only a start in
+// the copy's folder finds it).
+std::string PointToKeptCopy(const std::string& kept);
 
 // The folder a file is in ("." for a bare name).
 std::string FolderOf(const std::string& name);
