@@ -47,7 +47,7 @@ struct Descriptor {
   }
 };
 
-bool SameFile(const struct stat& info, uintmax_t device, uintmax_t inode) {
+bool IsTheFile(const struct stat& info, uintmax_t device, uintmax_t inode) {
   return info.st_dev == device && info.st_ino == inode;
 }
 
@@ -203,10 +203,10 @@ bool PutBackKeptCopy(const std::string& kept) {
     return false;
   struct stat target {};
   if (::lstat(head.name.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
-      !SameFile(target, head.device, head.inode))
+      !IsTheFile(target, head.device, head.inode))
     return false;
   Descriptor to(::open(head.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
-  if (to.fd < 0 || ::fstat(to.fd, &target) != 0 || !SameFile(target, head.device, head.inode))
+  if (to.fd < 0 || ::fstat(to.fd, &target) != 0 || !IsTheFile(target, head.device, head.inode))
     return false;
   const bool written = WriteOver(from.fd, head.bytesAt, to.fd, static_cast<off_t>(head.length));
   if (!to.close() || !written) return false;
