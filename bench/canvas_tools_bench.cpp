@@ -27,7 +27,7 @@ struct Bench {
   }
   void selectTool(int tool) {
     p.st.currentTool = static_cast<int16_t>(tool);
-    pb::ShowTool(p);
+    pb::ShowTool(p.screen(), p.st);
   }
   std::filesystem::path dir;
   pb::hosts::ScriptedHost host;

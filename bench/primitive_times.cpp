@@ -31,7 +31,7 @@ double MicrosecondsPerPrimitive(const Tool& tool) {
   pc.setMode(12);
   pc.working.create((dir / pb::kWorkingFileName).string());
   p.st.currentTool = static_cast<int16_t>(tool.number);
-  pb::ShowTool(p);
+  pb::ShowTool(p.screen(), p.st);
   auto primitive = [&](int i) {
     for (int click = 0; click < tool.clicks; ++click) {
       p.st.pointerX = static_cast<int16_t>(20 + (i * 7 + click * 130) % 480);

@@ -37,7 +37,7 @@ void BM_CompletedPrimitive(benchmark::State& state) {
   BenchProgram b;
   ProgramState& st = b.p.st;
   st.currentTool = static_cast<int16_t>(state.range(0));
-  ShowTool(b.p);
+  ShowTool(b.p.screen(), b.p.st);
   st.drawColour = 14;
   st.borderColour = 12;  // a PAINT bounded by a colour that is not there fills the whole canvas
   for (auto _ : state) {

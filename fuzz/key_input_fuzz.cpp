@@ -74,7 +74,7 @@ void RunCommentEntry(fuzz::FuzzProgram& f) {
 
 void RunFileNameEntry(fuzz::FuzzProgram& f) {
   for (;;) {
-    EnterFileName(f.p);
+    EnterFileName(f.p.pc);
     const std::string& name = f.p.st.enteredFileName;
     if (name == kNoName) continue;
     // The name reaches the disk in UTF-8: its characters are those of code page 437.

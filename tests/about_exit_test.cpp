@@ -29,8 +29,8 @@ TEST(AboutBox, ShowsTheEmblemAndYellowLinesInsideTheDialog) {
   Story s;
   PrepareScreen(s);
   DrawFileDialog(s.program());
-  ShowAboutBox(s.program());
-  EXPECT_EQ(s.st().highlightLabels, 1);
+  ShowAboutBox(s.pc().screen, s.st());
+  EXPECT_TRUE(s.st().aboutBoxShown);
   EXPECT_EQ(s.pixel(300, 182), 7);  // the panel's face
   EXPECT_EQ(s.pixel(50, 110), 0);   // its outline
   // The emblem: white field, black border, light-blue bars, the upright left of centre.
@@ -66,7 +66,7 @@ TEST(ExitScreen, ShowsTheFarewellBoxCellByCell) {
   Story s;
   PrepareScreen(s);
   s.press("x");
-  ASSERT_EQ(RunRoutine(s, ShowExitScreen), Ended::ProgramEnded);
+  ASSERT_EQ(RunRoutine(s, [](Program& p) { ShowExitScreen(p.pc); }), Ended::ProgramEnded);
   ASSERT_EQ(s.pc().screen.mode(), 0);
 
   const std::string expected[] = {
@@ -101,7 +101,7 @@ TEST(ExitScreen, ClosesTheWorkingFileAndLeavesItOnDisk) {
   PrepareScreen(s);
   s.pc().working.append("ps, 20 , 20 , 15 \r\n");
   s.press("x");
-  ASSERT_EQ(RunRoutine(s, ShowExitScreen), Ended::ProgramEnded);
+  ASSERT_EQ(RunRoutine(s, [](Program& p) { ShowExitScreen(p.pc); }), Ended::ProgramEnded);
   EXPECT_FALSE(s.pc().working.isOpen());
   EXPECT_EQ(s.workingFile(), "ps, 20 , 20 , 15 \r\n");
 }
@@ -111,25 +111,25 @@ TEST(ExitScreen, AnyKeyEvenAnExtendedOneOrTheWindowClosingEndsIt) {
     Story s;
     PrepareScreen(s);
     s.press(k);
-    EXPECT_EQ(RunRoutine(s, ShowExitScreen), Ended::ProgramEnded);
+    EXPECT_EQ(RunRoutine(s, [](Program& p) { ShowExitScreen(p.pc); }), Ended::ProgramEnded);
   }
   Story closing;
   PrepareScreen(closing);
   closing.closeWindow();
-  EXPECT_EQ(RunRoutine(closing, ShowExitScreen), Ended::ProgramEnded);
+  EXPECT_EQ(RunRoutine(closing, [](Program& p) { ShowExitScreen(p.pc); }), Ended::ProgramEnded);
 
   Story waiting;
   PrepareScreen(waiting);
   waiting.move(10, 10).click(20, 20);
-  EXPECT_EQ(RunRoutine(waiting, ShowExitScreen), Ended::StillWaiting);
+  EXPECT_EQ(RunRoutine(waiting, [](Program& p) { ShowExitScreen(p.pc); }), Ended::StillWaiting);
 }
 
 TEST(ExitScreen, TheTerminalGetsTheSameBoxInUtf8) {
   Story s;
   PrepareScreen(s);
   s.press("x");
-  ASSERT_EQ(RunRoutine(s, ShowExitScreen), Ended::ProgramEnded);
-  const std::string text = FarewellBoxText(s.program());
+  ASSERT_EQ(RunRoutine(s, [](Program& p) { ShowExitScreen(p.pc); }), Ended::ProgramEnded);
+  const std::string text = FarewellBoxText(s.pc().screen);
   std::string rule;
   for (int i = 0; i < 58; ++i) rule += "\u2550";
   EXPECT_NE(text.find("        \u2554" + rule + "\u2557\n"), std::string::npos);

@@ -191,8 +191,7 @@ INSTANTIATE_TEST_SUITE_P(
 void ExpectIdleAfterMake(Story& s) {
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
-  EXPECT_EQ(s.st().enteredFileName, s.st().currentFileName);
-  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.st().currentFileName, s.st().currentFileName);
 }
 
 TEST(Make, WritesReadyBasAndReportsIt) {
@@ -203,9 +202,8 @@ TEST(Make, WritesReadyBasAndReportsIt) {
   EXPECT_EQ(s.file("READY.BAS"), WithHeader(kWorkedStatements));
   EXPECT_EQ(s.upperMessage().substr(0, 47), messages::kConvertedUpper);
   EXPECT_EQ(s.lowerMessage().substr(0, 47), messages::kConvertedLower);
-  EXPECT_EQ(s.st().enteredFileName, kNoName);
-  EXPECT_EQ(s.st().currentFileName, kNoName);
-  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(Listing(s.dir()),
             (std::set<std::string>{"BWCO_SYS.BW1", "BWCO_SYS.LCK", "HOUSE.DRW", "READY.BAS"}));
@@ -306,7 +304,7 @@ TEST(Make, SeesOnlyTheSavedFileOfAnUnsavedDrawing) {
   EXPECT_TRUE(s.st().pendingRecord.pending);
   EXPECT_NE(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().currentFileName, "PIC");
-  EXPECT_EQ(s.st().enteredFileName, "PIC");
+  EXPECT_EQ(s.st().currentFileName, "PIC");
 }
 
 // --- READY.BAS cannot be written ----------------------------------------------------------

@@ -295,7 +295,7 @@ TEST(CanvasTools, CommentCancelledWithEscWritesNothing) {
   s.click(300, 400).type("NO").press(key::kEsc);
   s.click(300, 400).press(key::kEnter).run();
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(s.st().commentText, std::string(48, ' '));
+  EXPECT_EQ(s.st().pendingRecord.text, std::string(48, ' '));
 }
 
 TEST(CanvasTools, CommentOfAnEmptyLineIsFortyEightBlanks) {

@@ -33,7 +33,7 @@ class CommentEntryTest : public ::testing::Test {
   // Runs EnterComment on the queued keys; false when it was still waiting at their end.
   bool enter() {
     try {
-      EnterComment(s.program());
+      comment = EnterComment(s.pc(), false);
       return true;
     } catch (const hosts::ScriptEnded&) {
       return false;
@@ -42,6 +42,7 @@ class CommentEntryTest : public ::testing::Test {
   std::string commentRow(int column, int length) const { return s.textAt(9, column, length); }
   Story s;
   std::vector<int> before;
+  std::string comment;  // what the last entry gave
 };
 
 struct TypingCase {
@@ -75,9 +76,9 @@ TEST_F(CommentEntryTest, TypedKeysGiveTheCommentText) {
     }
     if (c.keys.back() != key::kEnter && c.keys.back() != key::kEsc) c.keys.push_back(key::kEnter);
     for (const std::string& k : c.keys) s.press(k);
-    s.st().commentText = "previous";
+    comment = "previous";
     ASSERT_TRUE(enter());
-    EXPECT_EQ(s.st().commentText, c.text);
+    EXPECT_EQ(comment, c.text);
     ASSERT_EQ(screenPixels(), before) << "the area under the box is put back";
   }
 }

@@ -61,13 +61,13 @@ TEST(FileDialog, WaitForEscDropsEveryOtherKey) {
   Story s;
   PrepareScreen(s);
   s.type("ab").press(key::kEnter).press(key::kF1).press(key::kEsc).type("c");
-  EXPECT_EQ(RunRoutine(s, WaitForEsc), Ended::Returned);
+  EXPECT_EQ(RunRoutine(s, [](Program& p) { WaitForEsc(p.pc); }), Ended::Returned);
   EXPECT_EQ(s.pc().keyboard.inkey(), "");  // "c" is still in the script
   s.type("xy");
-  EXPECT_EQ(RunRoutine(s, WaitForEsc), Ended::StillWaiting);
+  EXPECT_EQ(RunRoutine(s, [](Program& p) { WaitForEsc(p.pc); }), Ended::StillWaiting);
 }
 
-// --- ConfirmFileOperation: one row per situation -------------------------------------------
+// --- the questions of the file operations: one row per situation ----------------------------
 
 enum : int { kLeft = 90, kMiddle = 220 };
 
@@ -76,10 +76,10 @@ struct ConfirmCase {
   int group;
   int pointerX;
   int lastClickX;
-  std::string entered;
+  std::optional<std::string> entered;
   std::vector<std::string> keys;
   Ended ended;
-  int flag;
+  int flag;                // 1: New goes ahead, or Open, Save As and MAKE do not
   std::string_view upper;  // the upper message line afterwards
   bool drawingFileOpen = false;
   std::string existingAfter = kRecord;  // EXISTING.PB afterwards
@@ -102,18 +102,38 @@ TEST_P(Confirm, DecidesAsTheTableSays) {
   st.menuGroup = static_cast<int16_t>(c.group);
   st.pointerX = static_cast<int16_t>(c.pointerX);
   st.lastClickX = static_cast<int16_t>(c.lastClickX);
-  st.enteredFileName = c.entered;
-  st.fileOpFlag = c.group == 2 ? 1 : 0;  // Save As calls it with the flag set
   for (const std::string& k : c.keys) s.press(k);
 
-  ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), c.ended);
+  // Each operation's question as the operation asks it, with the name entered.
+  bool refused = false;
+  auto ask = [&](Program& p) {
+    platform::Pc& pc = p.pc;
+    const bool unsaved = p.st.hasUnsavedChanges();
+    switch (c.group) {
+      case 1:
+        refused = !ConfirmOpen(pc, unsaved, *c.entered);
+        break;
+      case 2:
+        refused = !c.entered ||
+                  ConfirmSaveAsTarget(pc, *c.entered, p.st.currentFileName) != SaveAsTarget::Write;
+        break;
+      case 3:
+        refused = ConfirmNewOrExit(pc, unsaved, c.pointerX == kLeft);
+        break;
+      case 4:
+        refused = !c.entered || !OpenInputFile(pc, *c.entered);
+        pc.files.close(kDrawingFile);
+        break;
+    }
+  };
+  ASSERT_EQ(RunRoutine(s, ask), c.ended);
   if (c.ended == Ended::ProgramEnded) {
     EXPECT_EQ(s.pc().screen.mode(), 0);
     EXPECT_EQ(s.pc().screen.textCellChar(2, 9), 201);  // the exit screen's box
     return;
   }
   if (c.ended != Ended::Returned) return;
-  EXPECT_EQ(st.fileOpFlag, c.flag);
+  EXPECT_EQ(refused ? 1 : 0, c.flag);
   EXPECT_EQ(s.upperMessage().substr(0, c.upper.size()), c.upper);
   EXPECT_EQ(s.pc().files.isOpen(1), c.drawingFileOpen);
   EXPECT_EQ(s.file("EXISTING.PB"), c.existingAfter);
@@ -128,15 +148,29 @@ INSTANTIATE_TEST_SUITE_P(
     FileDialog, Confirm,
     ::testing::Values(
         // New (group 3 left)
-        ConfirmCase{
-            "NewWithoutChangesAsksNothing", 3, kLeft, 0, kNoName, {}, Ended::Returned, 1, kIdle},
-        ConfirmCase{
-            "NewWithChangesEnter", 3, kLeft, 100, kNoName, {kEnter}, Ended::Returned, 1, kNotSaved},
+        ConfirmCase{"NewWithoutChangesAsksNothing",
+                    3,
+                    kLeft,
+                    0,
+                    std::nullopt,
+                    {},
+                    Ended::Returned,
+                    1,
+                    kIdle},
+        ConfirmCase{"NewWithChangesEnter",
+                    3,
+                    kLeft,
+                    100,
+                    std::nullopt,
+                    {kEnter},
+                    Ended::Returned,
+                    1,
+                    kNotSaved},
         ConfirmCase{"NewWithChangesEscLeavesTheWarning",
                     3,
                     kLeft,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {kEsc},
                     Ended::Returned,
                     0,
@@ -145,7 +179,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     kLeft,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {"Y", "y", " ", key::kF1, key::kUp, kEnter},
                     Ended::Returned,
                     1,
@@ -155,7 +189,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     kLeft,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {std::string("\0\x1b", 2), std::string("\0\r", 2)},
                     Ended::StillWaiting,
                     0,
@@ -164,19 +198,26 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     kLeft,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {"Y", "n"},
                     Ended::StillWaiting,
                     0,
                     kNotSaved},
         // Exit (group 3 middle)
-        ConfirmCase{
-            "ExitWithoutChangesEnds", 3, kMiddle, 0, kNoName, {"x"}, Ended::ProgramEnded, 0, kIdle},
+        ConfirmCase{"ExitWithoutChangesEnds",
+                    3,
+                    kMiddle,
+                    0,
+                    std::nullopt,
+                    {"x"},
+                    Ended::ProgramEnded,
+                    0,
+                    kIdle},
         ConfirmCase{"ExitWithChangesEscGoesBack",
                     3,
                     kMiddle,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {"Y", kEsc},
                     Ended::Returned,
                     0,
@@ -185,7 +226,7 @@ INSTANTIATE_TEST_SUITE_P(
                     3,
                     kMiddle,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {kEnter, "x"},
                     Ended::ProgramEnded,
                     0,
@@ -252,7 +293,7 @@ INSTANTIATE_TEST_SUITE_P(
                     2,
                     kMiddle,
                     100,
-                    kNoName,
+                    std::nullopt,
                     {},
                     Ended::Returned,
                     1,
@@ -289,8 +330,15 @@ INSTANTIATE_TEST_SUITE_P(
         ConfirmCase{
             "SaveAsBadName", 2, kMiddle, 0, "A_FOLDER", {"y", kEsc}, Ended::Returned, 1, kBadName},
         // Make (group 4 left)
-        ConfirmCase{
-            "MakeWithoutNameSaysNothing", 4, kLeft, 100, kNoName, {}, Ended::Returned, 1, kIdle},
+        ConfirmCase{"MakeWithoutNameSaysNothing",
+                    4,
+                    kLeft,
+                    100,
+                    std::nullopt,
+                    {},
+                    Ended::Returned,
+                    1,
+                    kIdle},
         ConfirmCase{
             "MakeNotFound", 4, kLeft, 0, "MISSING.PB", {kEsc}, Ended::Returned, 1, kNotFound},
         ConfirmCase{"MakeFoundNeverWarnsAndClosesTheFile",
@@ -312,10 +360,13 @@ TEST(FileDialog, SaveAsConfirmationNeitherCreatesNorCutsTheTarget) {
   DrawFileDialog(s.program());
   s.st().menuGroup = 2;
   s.st().pointerX = kMiddle;
-  s.st().enteredFileName = "NEW.PB";
-  s.st().fileOpFlag = 1;
-  ASSERT_EQ(RunRoutine(s, ConfirmFileOperation), Ended::Returned);
-  EXPECT_EQ(s.st().fileOpFlag, 0);
+  SaveAsTarget chose = SaveAsTarget::Abandon;
+  ASSERT_EQ(RunRoutine(s,
+                       [&](Program& p) {
+                         chose = ConfirmSaveAsTarget(p.pc, "NEW.PB", p.st.currentFileName);
+                       }),
+            Ended::Returned);
+  EXPECT_EQ(chose, SaveAsTarget::Write);
   EXPECT_FALSE(s.fileExists("NEW.PB"));
   EXPECT_EQ(Listing(s.dir()), (std::set<std::string>{"BWCO_SYS.BW1"})) << "no temporary left";
 }
@@ -335,14 +386,14 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
   st.pointerX = kMiddle;
   st.lastClickX = 100;
   st.currentFileName = "CURRENT.PB";
-  st.enteredFileName = GetParam();
-  st.fileOpFlag = 1;
 
-  Confirmed confirmed = Confirmed::AsAsked;
-  ASSERT_EQ(RunRoutine(s, [&](Program& p) { confirmed = ConfirmFileOperation(p); }),
+  SaveAsTarget chose = SaveAsTarget::Write;
+  ASSERT_EQ(RunRoutine(s,
+                       [&](Program& p) {
+                         chose = ConfirmSaveAsTarget(p.pc, GetParam(), p.st.currentFileName);
+                       }),
             Ended::Returned);
-  EXPECT_EQ(confirmed, Confirmed::PlainSaveInstead);
-  EXPECT_EQ(st.fileOpFlag, 1);
+  EXPECT_EQ(chose, SaveAsTarget::PlainSave);
   EXPECT_EQ(s.file("CURRENT.PB"), kRecord);
   EXPECT_NE(s.upperMessage(), messages::kExistsUpper);
 }

@@ -29,12 +29,12 @@ Story& DrawThirdLine(Story& s) {
 }
 
 // The work of a story: what is in the working file, what is pending, and the name.
-void ExpectWorkKept(Story& s, const std::string& working, bool pending, const std::string& name) {
+void ExpectWorkKept(Story& s, const std::string& working, bool pending,
+                    const std::optional<std::string>& name) {
   EXPECT_EQ(s.workingFile(), working);
   EXPECT_EQ(s.st().pendingRecord.pending, pending);
   EXPECT_NE(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().currentFileName, name);
-  EXPECT_EQ(s.st().enteredFileName, name);
   EXPECT_FALSE(s.ended());
 }
 
@@ -111,7 +111,7 @@ TEST_P(BadTargetName, SaveAsSaysBadNameAndKeepsTheWorkForAGoodName) {
       [](Story& s, FileMenu& menu) {
         s.run();
         ExpectIdle(s);
-        ExpectWorkKept(s, kLine, true, kNoName);
+        ExpectWorkKept(s, kLine, true, std::nullopt);
         menu.saveAs("GOOD");
         s.run();
         EXPECT_EQ(s.file("GOOD"), kLine + kSecondLine);
@@ -213,7 +213,7 @@ TEST_P(EndlessInput, OpenSaysNotFound) {
         s.press(key::kEsc);
         menu.close();
         s.run();
-        EXPECT_EQ(s.st().currentFileName, kNoName);
+        EXPECT_EQ(s.st().currentFileName, std::nullopt);
         EXPECT_FALSE(s.ended());
       });
 }

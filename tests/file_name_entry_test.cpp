@@ -16,7 +16,7 @@ namespace {
 struct NameCase {
   const char* name;
   std::vector<std::string> keys;  // each one key, as the keyboard delivers it
-  std::string entered;
+  std::optional<std::string> entered;
 };
 
 void PrintTo(const NameCase& c, std::ostream* os) {
@@ -43,8 +43,9 @@ TEST_P(FileNameEntry, GivesTheTypedName) {
   std::filesystem::create_symlink("BWCO_SYS.BW1", s.dir() / "WORKLINK");
   DrawFileDialog(s.program());
   for (const std::string& k : c.keys) s.press(k);
-  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
-  EXPECT_EQ(s.st().enteredFileName, c.entered);
+  std::optional<std::string> entered;
+  ASSERT_EQ(RunRoutine(s, [&](Program& p) { entered = EnterFileName(p.pc); }), Ended::Returned);
+  EXPECT_EQ(entered, c.entered);
 }
 
 const std::vector<std::string> kEnter{"\r"}, kEsc{"\x1b"}, kBackspace{"\b"};
@@ -67,12 +68,12 @@ INSTANTIATE_TEST_SUITE_P(
                                Keys("a") + std::vector<std::string>{std::string("\0;", 2)} + kEnter,
                                std::string("A\0;", 3)},
                       NameCase{"ControlCharactersCount", Keys("a\x01\r"), "A\x01"},
-                      NameCase{"WorkingFileUpper", Keys("BWCO_SYS.BW1\r"), kNoName},
-                      NameCase{"WorkingFileLower", Keys("bwco_sys.bw1\r"), kNoName},
-                      NameCase{"WorkingFileByPath", Keys("./bwco_sys.bw1\r"), kNoName},
-                      NameCase{"WorkingFileByLink", Keys("worklink\r"), kNoName},
-                      NameCase{"EscGivesNoName", Keys("abc") + kEsc, kNoName},
-                      NameCase{"EscAfterBackspaces", Keys("ab\b\b\b") + kEsc, kNoName}),
+                      NameCase{"WorkingFileUpper", Keys("BWCO_SYS.BW1\r"), std::nullopt},
+                      NameCase{"WorkingFileLower", Keys("bwco_sys.bw1\r"), std::nullopt},
+                      NameCase{"WorkingFileByPath", Keys("./bwco_sys.bw1\r"), std::nullopt},
+                      NameCase{"WorkingFileByLink", Keys("worklink\r"), std::nullopt},
+                      NameCase{"EscGivesNoName", Keys("abc") + kEsc, std::nullopt},
+                      NameCase{"EscAfterBackspaces", Keys("ab\b\b\b") + kEsc, std::nullopt}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FileNameEntryScreen, PromptsAndEchoesFromColumn23InLightBlue) {
@@ -80,7 +81,7 @@ TEST(FileNameEntryScreen, PromptsAndEchoesFromColumn23InLightBlue) {
   PrepareScreen(s);
   DrawFileDialog(s.program());
   s.type("ab\bcd");
-  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::StillWaiting);
+  ASSERT_EQ(RunRoutine(s, [](Program& p) { EnterFileName(p.pc); }), Ended::StillWaiting);
   EXPECT_EQ(s.upperMessage(), " FILE NAME : ACD                                 ");
   EXPECT_EQ(s.lowerMessage(), " <FILE NAME> + ENTER                 ESC = QUIT  ");
   EXPECT_EQ(s.textAt(9, 23, 3), "ACD");
@@ -99,7 +100,7 @@ TEST(FileNameEntryScreen, EscRestoresTheIdleMessages) {
   PrepareScreen(s);
   DrawFileDialog(s.program());
   s.type("abc").press(key::kEsc);
-  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
+  ASSERT_EQ(RunRoutine(s, [](Program& p) { EnterFileName(p.pc); }), Ended::Returned);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
 }
@@ -109,7 +110,7 @@ TEST(FileNameEntryScreen, EnterLeavesThePromptAndTheName) {
   PrepareScreen(s);
   DrawFileDialog(s.program());
   s.type("x1").press(key::kEnter);
-  ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
+  ASSERT_EQ(RunRoutine(s, [](Program& p) { EnterFileName(p.pc); }), Ended::Returned);
   EXPECT_EQ(s.upperMessage(), " FILE NAME : X1                                  ");
 }
 

@@ -45,7 +45,7 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_EQ(CanvasPixels(s), canvas);  // the dialog went with the rest of the old screen
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
   EXPECT_FALSE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().rebuildingScreen, 0);
+  EXPECT_FALSE(s.st().rebuildingScreen);
   EXPECT_EQ(s.st().currentTool, before.currentTool);
   EXPECT_EQ(s.st().drawColour, before.drawColour);
   EXPECT_EQ(s.st().lastClickX, before.lastClickX);
@@ -73,7 +73,7 @@ TEST(HelpAction, AMissingHelpProgramIsReportedInTheDialog) {
   s.click(360, 220).move(400, 400);
   s.run();
   EXPECT_FALSE(s.ended());
-  EXPECT_EQ(s.st().rebuildingScreen, 0);
+  EXPECT_FALSE(s.st().rebuildingScreen);
   EXPECT_TRUE(s.st().pendingRecord.pending) << "nothing happened to the drawing";
   EXPECT_EQ(CanvasPixels(s), canvas);
 }
@@ -111,7 +111,7 @@ TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
   EXPECT_EQ(RunHelpScreen(s.pc()), 0);
   s.pc().setMode(12);
   Program program(s.pc());
-  DrawHelpScreen(program);
+  DrawHelpScreen(program.screen());
   // Every word is in the text font, headings too (the captions' stroke font is for captions).
   EXPECT_EQ(s.textAt(2, 3, 25), "PLOTTERBENCH 1.0  -  HELP");
   EXPECT_EQ(s.textAt(4, 3, 5), "TOOLS");
@@ -129,7 +129,7 @@ TEST(HelpScreen, NamesThePictureOfEachMenu) {
   Story s;
   s.pc().setMode(12);
   Program program(s.pc());
-  DrawHelpScreen(program);
+  DrawHelpScreen(program.screen());
   const std::vector<std::pair<int, std::string>> menus = {
       {19, "Triangle  OPEN"},    {20, "          GRAY"},  {21, "Disc      SAVE"},
       {22, "          SAVE AS"}, {23, "Square    NEW"},   {24, "          EXIT"},
@@ -146,7 +146,7 @@ TEST(HelpScreen, EveryLineHasRoom) {
   Story s;
   s.pc().setMode(12);
   Program program(s.pc());
-  DrawHelpScreen(program);
+  DrawHelpScreen(program.screen());
   EXPECT_EQ(s.textAt(22, 13, 11), "SAVE AS  un");
   for (int row = 1; row <= 30; ++row) {
     int lastColour = -1, blanks = 0;
@@ -178,7 +178,7 @@ TEST(HelpScreen, ListsEveryKey) {
   Story s;
   s.pc().setMode(12);
   Program program(s.pc());
-  DrawHelpScreen(program);
+  DrawHelpScreen(program.screen());
   std::string keys;
   for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 11) + "|";
   for (const char* key :

@@ -241,7 +241,7 @@ TEST(SaveKilled, AHardLinkedDrawingIsOldOrNewUnderEveryNameAndNoRecordIsLost) {
       Story s(dir.path);
       FileMenu menu{s};
       s.startWorking();
-      s.st().currentFileName = s.st().enteredFileName = "X";  // as if X were open
+      s.st().currentFileName = "X";  // as if X were open
       DrawLine(s);
       menu.save();
       s.run();

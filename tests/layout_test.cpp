@@ -26,8 +26,8 @@ class Panel : public ::testing::Test {
     s.pc().screen.fillBox(0, 0, 639, 479, kGreen);
   }
   void draw(int style, int shade, int face = 7) {
-    DrawPanel(s.program(), x1, y1, x2, y2, static_cast<int16_t>(face), static_cast<int16_t>(style),
-              static_cast<int16_t>(shade));
+    DrawPanel(s.pc().screen, x1, y1, x2, y2, static_cast<int16_t>(face),
+              static_cast<int16_t>(style), static_cast<int16_t>(shade));
   }
   test::Story s;
 };
@@ -148,7 +148,7 @@ TEST_F(Build, TitleWaitsForAKeyAndIgnoresMouseButtons) {
   EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
   EXPECT_EQ(s.pixel(0, 0), 0);      // no grey working screen yet
   EXPECT_EQ(s.pixel(140, 300), 5);  // the pencil panel's face
-  EXPECT_EQ(s.st().highlightLabels, 0);
+  EXPECT_FALSE(s.st().aboutBoxShown);
 }
 
 TEST_F(Build, AKeyAfterAClickEndsTheTitle) {
@@ -203,10 +203,10 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   s.st().drawColour = 3;
   s.st().borderColour = 4;
   s.st().pendingRecord.pending = true;
-  s.st().currentFileName = s.st().enteredFileName = "OLD";
+  s.st().currentFileName = "OLD";
   firstBuild();
-  EXPECT_EQ(s.st().currentFileName, "0 NONAME 0");
-  EXPECT_EQ(s.st().enteredFileName, "0 NONAME 0");
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.st().currentTool, 1);
   EXPECT_EQ(s.st().pointsToGo, 2);
   EXPECT_EQ(s.st().drawColour, 15);
@@ -299,12 +299,12 @@ TEST_F(Build, WellsAndWindowAreBlackInside) {
 }
 
 TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
-  s.st().rebuildingScreen = 1;
+  s.st().rebuildingScreen = true;
   s.st().currentTool = 5;
   s.st().drawColour = 3;
   s.st().borderColour = 4;
   s.st().pendingRecord.pending = true;
-  s.st().currentFileName = s.st().enteredFileName = "STORY1";
+  s.st().currentFileName = "STORY1";
   s.press("x");  // a key that must stay unread
   BuildScreen(s.program());
   EXPECT_EQ(s.host().stepsLeft(), 1u);

@@ -33,7 +33,7 @@ class LoadStory : public ::testing::Test {
   // The state every completed load leaves.
   void expectLoaded(const std::string& name) {
     EXPECT_EQ(s.st().currentFileName, name);
-    EXPECT_EQ(s.st().enteredFileName, name);
+    EXPECT_EQ(s.st().currentFileName, name);
     EXPECT_EQ(s.st().lastClickX, 0);
     EXPECT_FALSE(s.st().pendingRecord.pending);
     EXPECT_EQ(s.workingFile(), "");
@@ -112,12 +112,11 @@ TEST_F(LoadStory, AGreyLoadMapsTheColoursAndLeavesTheDrawingUnnamed) {
   EXPECT_EQ(CanvasPixels(s), expected);
   EXPECT_EQ(s.pixel(100, 30), 8);
   EXPECT_EQ(s.pixel(100, 40), 7);
-  EXPECT_EQ(s.st().currentFileName, kNoName);
-  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.st().currentTool, tool);
   EXPECT_EQ(s.st().drawColour, colour);
   EXPECT_EQ(s.st().borderColour, border);
-  EXPECT_FALSE(s.st().grayLoad);
 }
 
 TEST_F(LoadStory, UndoAfterALoadComesBackToTheLoadedPicture) {
@@ -151,8 +150,8 @@ TEST_F(LoadStory, EscAtTheWarningAsksForTheNameAgainAndEscThenChangesNothing) {
   s.press(key::kEsc).press(key::kEsc);
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_EQ(s.st().currentFileName, kNoName);
-  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.workingFile(), kLine);
   EXPECT_TRUE(s.st().pendingRecord.pending);
 }
@@ -190,7 +189,7 @@ TEST_P(WorkingFileAtOpen, IsNeverLoadedNorEmptied) {
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.workingFile(), kLine);
   EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileAtOpen,
@@ -285,7 +284,7 @@ TEST_P(NoDrawingAtOpen, LeavesTheDrawingAsItWas) {
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().enteredFileName, "X");
+  EXPECT_EQ(s.st().currentFileName, "X");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NoDrawingAtOpen, ::testing::Values("FOLDER", "ZERO"),

@@ -37,7 +37,7 @@ TEST(MainLoop, ThePointerOverTheReadoutLeavesTheNewDigitsWhole) {
   Story s;
   s.startWorking();
   s.move(620, 262).move(620, 263).move(620, 269).run();
-  ErasePointer(s.program());
+  ErasePointer(s.pc().screen, s.st());
   EXPECT_EQ(s.textAt(kPointerReadoutRow, kReadoutColumn, 11), " 620  : 269");
 }
 

@@ -81,12 +81,12 @@ TEST_P(EveryGroup, CloseRestoresTheUnderlayPixelExactly) {
   PrepareScreen(s);
   PaintPattern(s);
   const std::vector<uint8_t> before = Pixels(s);
-  s.st().highlightLabels = 1;
+  s.st().aboutBoxShown = true;
   DrawFileDialog(s.program());
   s.move(300, 250).click(kCloseButton.x, kCloseButton.y);
   ASSERT_EQ(RunRoutine(s, [&](Program& p) { OpenMenuGroup(p, GetParam()); }), Ended::Returned);
   EXPECT_EQ(Pixels(s), before);
-  EXPECT_EQ(s.st().highlightLabels, 0);
+  EXPECT_FALSE(s.st().aboutBoxShown);
   EXPECT_EQ(s.st().menuGroup, GetParam());  // kept after the dialog has gone
 }
 
@@ -104,13 +104,13 @@ TEST_P(EveryGroup, ButtonsOfOtherGroupsAndTheRightButtonDoNothing) {
   std::vector<uint8_t> captioned;
   ASSERT_EQ(RunRoutine(s,
                        [&](Program& p) {
-                         DrawMenuGroupButtons(p, group);
+                         DrawMenuGroupButtons(p.screen(), group, false);
                          captioned = DialogPixels(s);
                          OpenMenuGroup(p, group);
                        }),
             Ended::StillWaiting);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_EQ(s.st().highlightLabels, 0);
+  EXPECT_FALSE(s.st().aboutBoxShown);
   EXPECT_TRUE(DialogPixels(s) == captioned);
 }
 
@@ -173,7 +173,7 @@ TEST(MenuGroups, HelloThenMakeDoesNothingUntilClose) {
   s.click(kLeftButton.x, kLeftButton.y).type("pic\r").click(kCloseButton.x, kCloseButton.y);
   s.run();
   EXPECT_FALSE(s.fileExists("READY.BAS"));
-  EXPECT_EQ(s.st().highlightLabels, 0);
+  EXPECT_FALSE(s.st().aboutBoxShown);
 
   // A HELP run in between leaves the about box's hold on MAKE as it was.
   s.click(kMenuQuarter[4].x, kMenuQuarter[4].y).click(kMiddleButton.x, kMiddleButton.y);
@@ -182,7 +182,7 @@ TEST(MenuGroups, HelloThenMakeDoesNothingUntilClose) {
   s.run();
   EXPECT_TRUE(s.fileExists("HELP_RAN"));
   EXPECT_FALSE(s.fileExists("READY.BAS"));
-  EXPECT_EQ(s.st().highlightLabels, 0);
+  EXPECT_FALSE(s.st().aboutBoxShown);
 
   // Closed and opened again, MAKE converts.
   make();

@@ -37,13 +37,13 @@ TEST_F(PointerCrossTest, TheCrossIsTheInverseOfWhatLiesBeneath) {
     SCOPED_TRACE(c.under);
     screen().fillBox(90, 90, 110, 110, c.under);
     PlaceAt(100, 100);
-    SaveUnderPointer(p());
-    DrawPointer(p());
+    SaveUnderPointer(p().screen(), p().st);
+    DrawPointer(p().screen(), p().st);
     for (int dy = -4; dy <= 4; ++dy)
       for (int dx = -4; dx <= 4; ++dx)
         EXPECT_EQ(s.pixel(100 + dx, 100 + dy), InCross(dx, dy) ? c.cross : c.under)
             << dx << "," << dy;
-    ErasePointer(p());
+    ErasePointer(p().screen(), p().st);
     for (int dy = -4; dy <= 4; ++dy)
       for (int dx = -4; dx <= 4; ++dx) EXPECT_EQ(s.pixel(100 + dx, 100 + dy), c.under);
   }
@@ -58,27 +58,27 @@ TEST_F(PointerCrossTest, PointerUnderKeepsTheOffsetsInTheirOrder) {
     screen().pset(200 + order[k].dx, 200 + order[k].dy, static_cast<int>(k) + 1);
   }
   PlaceAt(200, 200);
-  SaveUnderPointer(p());
+  SaveUnderPointer(p().screen(), p().st);
   EXPECT_EQ(s.st().pointerUnder, (std::array<int16_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(PointerCrossTest, AtTheScreenCornerTheCrossLosesItsOuterPixels) {
   screen().fillBox(0, 0, 10, 10, 8);
   PlaceAt(0, 0);
-  SaveUnderPointer(p());
+  SaveUnderPointer(p().screen(), p().st);
   EXPECT_EQ(s.st().pointerUnder, (std::array<int16_t, 8>{-1, -1, 8, 8, -1, -1, 8, 8}));
-  DrawPointer(p());
+  DrawPointer(p().screen(), p().st);
   EXPECT_EQ(s.pixel(2, 0), 7);
   EXPECT_EQ(s.pixel(0, 3), 7);
-  ErasePointer(p());
+  ErasePointer(p().screen(), p().st);
   for (int y = 0; y <= 10; ++y)
     for (int x = 0; x <= 10; ++x) EXPECT_EQ(s.pixel(x, y), 8);
 }
 
 TEST_F(PointerCrossTest, TheFirstEraseLeavesNoMark) {
   screen().fillBox(0, 0, 639, 479, 6);
-  ErasePointerAtPrevious(p());
-  ErasePointer(p());
+  ErasePointerAtPrevious(p().screen(), p().st);
+  ErasePointer(p().screen(), p().st);
   for (int y = 0; y < 480; y += 2)
     for (int x = 0; x < 640; x += 2) ASSERT_EQ(s.pixel(x, y), 6) << x << "," << y;
 }
@@ -86,10 +86,10 @@ TEST_F(PointerCrossTest, TheFirstEraseLeavesNoMark) {
 TEST_F(PointerCrossTest, ErasingPutsTheColoursBackWhereTheyWereRead) {
   screen().fillBox(90, 90, 110, 110, 15);
   PlaceAt(100, 100);
-  SaveUnderPointer(p());
-  DrawPointer(p());
+  SaveUnderPointer(p().screen(), p().st);
+  DrawPointer(p().screen(), p().st);
   PlaceAt(300, 300);  // moved, the cross not yet
-  ErasePointer(p());
+  ErasePointer(p().screen(), p().st);
   for (int dy = -4; dy <= 4; ++dy)
     for (int dx = -4; dx <= 4; ++dx) {
       EXPECT_EQ(s.pixel(100 + dx, 100 + dy), 15);
@@ -100,13 +100,13 @@ TEST_F(PointerCrossTest, ErasingPutsTheColoursBackWhereTheyWereRead) {
 TEST_F(PointerCrossTest, MovingByOneOrTwoPixelsLeavesNoTrace) {
   screen().fillBox(150, 150, 250, 250, 8);
   PlaceAt(200, 200);
-  SaveUnderPointer(p());
-  DrawPointer(p());
+  SaveUnderPointer(p().screen(), p().st);
+  DrawPointer(p().screen(), p().st);
   for (auto [x, y] : std::vector<std::pair<int, int>>{{201, 200}, {201, 202}, {199, 201}}) {
     s.st().prevPointerX = s.st().pointerX;
     s.st().prevPointerY = s.st().pointerY;
     PlaceAt(x, y);
-    MovePointerCross(p());
+    MovePointerCross(p().screen(), p().st);
     for (int py = 190; py <= 210; ++py)
       for (int px = 190; px <= 210; ++px)
         ASSERT_EQ(s.pixel(px, py), InCross(px - x, py - y) ? 7 : 8) << px << "," << py;
@@ -117,10 +117,11 @@ TEST_F(PointerCrossTest, WaitButtonReleaseEndsWithAFreshReadingWithoutButtons) {
   s.host().pressButton(100, 100);
   s.host().movePointer(120, 130);  // held while moving
   s.host().releaseButton();
-  for (int i = 0; i < 10 && s.st().buttonState == 0; ++i) ReadMouse(p());  // the press seen
+  for (int i = 0; i < 10 && s.st().buttonState == 0; ++i)
+    ReadMouse(p().pc.mouse, p().st);  // the press seen
   ASSERT_EQ(s.st().buttonState, 1);
   s.st().pointerX = 100;
-  WaitButtonRelease(p());
+  WaitButtonRelease(p().pc.mouse, p().st);
   EXPECT_EQ(s.st().buttonState, 0);
   EXPECT_EQ(s.pc().mouse.regs[platform::kBX], 0);
   EXPECT_EQ(s.pc().mouse.regs[platform::kAX], 3);
@@ -132,8 +133,8 @@ TEST_F(PointerCrossTest, WaitButtonReleaseEndsWithAFreshReadingWithoutButtons) {
 TEST_F(PointerCrossTest, ReadMouseTakesPositionAndButtons) {
   s.host().pressButton(300, 200, 2);
   s.host().releaseButton(2);
-  ReadMouse(p());
-  for (int i = 0; i < 5 && s.st().buttonState == 0; ++i) ReadMouse(p());
+  ReadMouse(p().pc.mouse, p().st);
+  for (int i = 0; i < 5 && s.st().buttonState == 0; ++i) ReadMouse(p().pc.mouse, p().st);
   EXPECT_EQ(s.st().buttonState, 2);
   EXPECT_EQ(s.pc().mouse.regs[platform::kCX], 300);
   EXPECT_EQ(s.pc().mouse.regs[platform::kDX], 200);
@@ -164,7 +165,7 @@ TEST_F(PointerCrossTest, CursorKeysMoveOnePixelAndSetOnlyTheirOwnSlot) {
     s.pc().mouse.regs[platform::kAX] = 3;
     s.pc().hub.keys().push_back(c.key);
     size_t warps = s.host().warps.size();
-    ReadKeyboardCursor(p());
+    ReadKeyboardCursor(p().pc, p().st);
     EXPECT_TRUE(s.pc().hub.keys().empty()) << "the key is taken";
     EXPECT_EQ(s.st().pointerX, c.x);
     EXPECT_EQ(s.st().pointerY, c.y);
@@ -180,14 +181,14 @@ TEST_F(PointerCrossTest, OneKeyPerCall) {
   s.pc().hub.keys().push_back(key::kRight);
   s.pc().hub.keys().push_back(key::kRight);
   PlaceAt(50, 60);
-  ReadKeyboardCursor(p());
+  ReadKeyboardCursor(p().pc, p().st);
   EXPECT_EQ(s.st().pointerX, 51);
   EXPECT_EQ(s.pc().hub.keys().size(), 1u);
 }
 
 TEST_F(PointerCrossTest, NoKeyDoesNothing) {
   PlaceAt(50, 60);
-  ReadKeyboardCursor(p());
+  ReadKeyboardCursor(p().pc, p().st);
   EXPECT_EQ(s.st().pointerX, 50);
   EXPECT_TRUE(s.host().warps.empty());
 }
@@ -202,7 +203,7 @@ TEST_F(PointerCrossTest, SpaceClicksOnlyOnTheCanvas) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     PlaceAt(c.x, c.y);
     s.pc().hub.keys().push_back(key::kSpace);
-    EXPECT_EQ(ReadKeyboardCursor(p()), c.clicks);
+    EXPECT_EQ(ReadKeyboardCursor(p().pc, p().st), c.clicks);
   }
 }
 

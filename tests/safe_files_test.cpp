@@ -66,7 +66,7 @@ TEST(SafeSave, SaveAsOntoAnExistingFileOnAFullDiskKeepsItAndARetryWorks) {
     for (int i = 0; i < 10; ++i) current += kOld;
     s.writeFile("X", current);
     s.writeFile("Y", kOld);
-    s.st().currentFileName = s.st().enteredFileName = "X";  // as if X were open
+    s.st().currentFileName = "X";  // as if X were open
     DrawLine(s);
     DrawSecondLine(s).run();
     LimitFileSize(150);  // the working file fits, X's records with the new ones do not
@@ -99,7 +99,7 @@ TEST(SafeSave, AKillDuringALargeSaveAsLeavesTheOldOrTheNewFile) {
     Story s(dir.path());
     FileMenu menu{s};
     s.startWorking();
-    s.st().currentFileName = s.st().enteredFileName = "X";  // as if X were open
+    s.st().currentFileName = "X";  // as if X were open
     DrawSecondLine(s);
     menu.saveAs("Y");
     s.type("y").run();
@@ -209,7 +209,7 @@ TEST(SafeSave, AFailedSaveInPlaceLeavesTheOldBytes) {
     for (int i = 0; i < 10; ++i) current += kOld;
     s.writeFile("X", current);
     fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
-    s.st().currentFileName = s.st().enteredFileName = "X";
+    s.st().currentFileName = "X";
     DrawLine(s).run();
     LimitFileSize(150);  // the working file and Y's old bytes fit, the new drawing does not
     menu.saveAs("RO/Y");
@@ -272,7 +272,7 @@ TEST(SafeSave, SaveAsOfADrawingWithBareLineFeedsKeepsEveryRecord) {
     crLf += record + "\r\n";
   }
   s.writeFile("X", lfOnly);
-  s.st().currentFileName = s.st().enteredFileName = "X";
+  s.st().currentFileName = "X";
   menu.saveAs("Y").close();
   s.run();
   EXPECT_EQ(s.file("Y"), crLf);

@@ -54,7 +54,7 @@ TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
   EXPECT_EQ(s.file("FIRST"), kLine);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(s.st().currentFileName, "FIRST");
-  EXPECT_EQ(s.st().enteredFileName, "FIRST");
+  EXPECT_EQ(s.st().currentFileName, "FIRST");
   EXPECT_EQ(s.st().lastClickX, 0);
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_EQ(upper47(), kSavedUpper);
@@ -106,7 +106,7 @@ TEST_F(SaveStory, SaveAsWritesTheOldFileThenTheNewWorkAndLeavesTheOldFileAlone) 
   EXPECT_EQ(s.file("Y"), kOld + kLine);
   EXPECT_EQ(s.file("X"), kOld);
   EXPECT_EQ(s.st().currentFileName, "Y");
-  EXPECT_EQ(s.st().enteredFileName, "Y");
+  EXPECT_EQ(s.st().currentFileName, "Y");
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(upper47(), kSavedUpper);
 }
@@ -143,7 +143,7 @@ TEST_F(SaveStory, SaveWithoutAnyClickDoesNothingEvenWithoutAName) {
   menu.save();
   s.run();
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
 }
 
 TEST_F(SaveStory, SaveAsWithNoChangeStillWritesTheCurrentFile) {
@@ -164,8 +164,7 @@ TEST_F(SaveStory, SaveAsOntoTheCurrentNameIsAPlainSave) {
   EXPECT_EQ(s.file("X"), kOld + kLine);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().enteredFileName, "X");
-  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.st().currentFileName, "X");
   // The abandoned Save As has the last word.
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
@@ -200,8 +199,7 @@ TEST_F(SaveStory, EscAtTheOverwriteQuestionLeavesEverythingAsItWas) {
   EXPECT_EQ(s.file("Y"), "old\r\n");
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().enteredFileName, kNoName);
-  EXPECT_EQ(s.st().fileOpFlag, 0);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
 }
 
@@ -216,7 +214,7 @@ TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().enteredFileName, "X");
+  EXPECT_EQ(s.st().currentFileName, "X");
   EXPECT_EQ(s.workingFile(), kLine);
   EXPECT_TRUE(s.st().pendingRecord.pending);
 
@@ -224,12 +222,11 @@ TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
   s.press(key::kEnter);
   std::vector<int> cleared = CanvasPixels(s);
   EXPECT_EQ(cleared, std::vector<int>(cleared.size(), 0));  // the dialog went too
-  EXPECT_EQ(s.st().currentFileName, kNoName);
-  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_EQ(s.st().lastClickX, 0);
-  EXPECT_EQ(s.st().fileOpFlag, 0);
   EXPECT_EQ(s.file("X"), kOld);
 }
 
@@ -269,7 +266,7 @@ TEST_P(CurrentFileSpelling, SaveAsOntoTheCurrentFileIsAPlainSaveThatNeverCutsIt)
   EXPECT_EQ(s.file("X"), kOld + kLine);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().enteredFileName, "X");
+  EXPECT_EQ(s.st().currentFileName, "X");
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
 }
 
@@ -288,8 +285,8 @@ TEST_P(WorkingFileSpelling, SaveAsNeverTakesTheWorkingFileAsItsTarget) {
   s.run();
   EXPECT_EQ(s.workingFile(), kLine);
   EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().currentFileName, kNoName);
-  EXPECT_EQ(s.st().enteredFileName, kNoName);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
 }
 
@@ -327,13 +324,12 @@ void PlayFailedSave(const Scenario& untilTheSave, const std::string& upper,
 
 // Every record still in the working file, the drawing still marked as changed, its name as it
 // was, and the dialog idle again.
-void ExpectWorkKept(Story& s, const std::string& working, const std::string& currentName) {
+void ExpectWorkKept(Story& s, const std::string& working,
+                    const std::optional<std::string>& currentName) {
   EXPECT_EQ(s.workingFile(), working);
   EXPECT_FALSE(s.st().pendingRecord.pending);
   EXPECT_NE(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().currentFileName, currentName);
-  EXPECT_EQ(s.st().enteredFileName, currentName);
-  EXPECT_EQ(s.st().fileOpFlag, 0);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
 }
@@ -391,7 +387,7 @@ TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
         std::string(messages::kBadNameUpper),
         [](Story& s, FileMenu&) {
           EXPECT_EQ(s.file("Y"), "old\r\n");
-          EXPECT_EQ(s.st().currentFileName, kNoName);
+          EXPECT_EQ(s.st().currentFileName, std::nullopt);
           EXPECT_NE(s.st().lastClickX, 0);
           EXPECT_TRUE(s.st().pendingRecord.pending);
           EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
@@ -414,7 +410,7 @@ TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
           EXPECT_FALSE(s.fileExists("RO/Y"));
           EXPECT_EQ(s.workingFile(), kLine);
           EXPECT_TRUE(s.st().pendingRecord.pending);
-          EXPECT_EQ(s.st().currentFileName, kNoName);
+          EXPECT_EQ(s.st().currentFileName, std::nullopt);
           EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
         });
   });
@@ -431,7 +427,7 @@ TEST(SaveFailure, SaveAsOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
       },
       kWriteFailedUpper,
       [](Story& s, FileMenu& menu) {
-        ExpectWorkKept(s, kLine, kNoName);
+        ExpectWorkKept(s, kLine, std::nullopt);
         EXPECT_TRUE(fs::is_symlink(s.dir() / "FULL"));
         menu.saveAs("OK");
         s.run();

@@ -110,9 +110,9 @@ TEST(StartUp, AFailureInTheMainLoopIsFlaggedAndTheProgramGoesOn) {
   Story s;
   s.startWorking();
   ASSERT_FALSE(s.ended());
-  s.st().fileOpFlag = 0;
+  const long before = s.pc().trap.failures();
   s.pc().trap.fail();
-  EXPECT_EQ(s.st().fileOpFlag, 1);
+  EXPECT_EQ(s.pc().trap.failures(), before + 1);
   EXPECT_EQ(s.host().terminal, "");
   s.click(100, 100).click(200, 200).run();
   EXPECT_FALSE(s.ended());
@@ -123,10 +123,10 @@ TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
   Story s;
   s.startWorking();
   SelectFlagErrorAndContinue(s.program());
-  s.st().fileOpFlag = 0;
+  const long before = s.pc().trap.failures();
   std::string kept = "kept";
   EXPECT_FALSE(s.pc().files.readLine(1, kept));  // file 1 is not open
-  EXPECT_EQ(s.st().fileOpFlag, 1);
+  EXPECT_EQ(s.pc().trap.failures(), before + 1);
   EXPECT_EQ(kept, "kept");
   EXPECT_TRUE(s.pc().working.isOpen());
 }

@@ -18,8 +18,8 @@ class StrokeFont : public ::testing::Test {
     s.pc().setMode(12);
     s.pc().screen.fillBox(0, 0, 639, 479, kGrey);
   }
-  void draw(std::string_view text, int16_t x, int16_t y) {
-    pen = DrawLabel(s.program(), text, x, y);
+  void draw(std::string_view text, int16_t x, int16_t y, bool highlighted = false) {
+    pen = DrawLabel(s.pc().screen, text, x, y, highlighted);
   }
 
   // The smallest rectangle holding every pixel of a colour, {x1, y1, x2, y2}; x1 -1 if none.
@@ -105,12 +105,10 @@ TEST_F(StrokeFont, SAndFiveAreTheSame) {
 }
 
 TEST_F(StrokeFont, HighlightTurnsTheFaceYellowButNotTheShadow) {
-  s.st().highlightLabels = 1;
-  draw("OPEN\\", 90, 216);
+  draw("OPEN\\", 90, 216, true);
   EXPECT_EQ(bounds(14), (std::vector<int>{90, 216, 119, 222}));
   EXPECT_EQ(bounds(15)[0], -1);
   EXPECT_EQ(bounds(0), (std::vector<int>{92, 218, 121, 224}));
-  EXPECT_EQ(s.st().highlightLabels, 1);
 }
 
 TEST_F(StrokeFont, TerminatorAloneDrawsNothingAndKeepsThePen) {

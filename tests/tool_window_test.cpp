@@ -23,7 +23,7 @@ class ToolWindow : public ::testing::Test {
   }
   void show(int tool) {
     s.st().currentTool = static_cast<int16_t>(tool);
-    ShowTool(s.program());
+    ShowTool(s.pc().screen, s.st());
   }
   // The tool window's pixels, row by row.
   std::vector<int> window() const {
@@ -172,7 +172,7 @@ TEST_F(ToolWindow, ResetPointCounterShowsTheClicksOfTheCurrentTool) {
   for (int tool : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     s.st().currentTool = static_cast<int16_t>(tool);
     s.st().pointsToGo = 0;
-    ResetPointCounter(s.program());
+    ResetPointCounter(s.pc().screen, s.st());
     const int expected = tool == 5 ? 3 : tool >= 7 ? 1 : 2;
     EXPECT_EQ(s.st().pointsToGo, expected) << tool;
     EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(expected) + " ");

@@ -42,12 +42,12 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
 // While HELP runs the window answers only by raising the help window; its title says why.
 TEST(WindowTitle, SaysWhileHelpIsOpen) {
   ProgramState st;
-  st.rebuildingScreen = 1;
+  st.rebuildingScreen = true;
   EXPECT_EQ(WindowTitle(st), "Plotterbench (help is open)");
   st.currentFileName = "HOUSE";
   st.lastClickX = 100;
   EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE (help is open)");
-  st.rebuildingScreen = 0;
+  st.rebuildingScreen = false;
   EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE");
 }
 

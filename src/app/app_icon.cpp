@@ -39,13 +39,13 @@ struct Source {
 Source DrawPencil() {
   hosts::HeadlessHost host;
   platform::Pc pc(host);
-  Program p(pc);
   pc.setMode(12);
-  p.st.currentTool = kLineTool;
-  ShowTool(p);
+  ToolInput tool;
+  tool.currentTool = kLineTool;
+  platform::Screen& s = pc.screen;
+  ShowTool(s, tool);
   // The icon is the picture alone: the tool's name above it goes (the pencil never reaches
   // those cells).
-  platform::Screen& s = p.screen();
   const int nameX = (kReadoutColumn - 1) * kCellWidth, nameY = (kToolNameRow - 1) * kCellHeight;
   s.fillBox(nameX, nameY, nameX + kNameCells * kCellWidth - 1, nameY + kCellHeight - 1, 0);
 

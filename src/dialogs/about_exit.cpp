@@ -22,8 +22,7 @@ static_assert(kAboutLines[2].size() == 50 && kAboutLines[3].size() == 50);
 static_assert(kAboutLines[4].size() == 47 && kAboutLines[5].size() == 37);
 
 // The flag emblem: a white field with a black border, crossed by two light-blue bars.
-void DrawEmblem(Program& p) {
-  auto& screen = p.screen();
+void DrawEmblem(platform::Screen& screen) {
   screen.fillBox(440, 160, 475, 180, 15);
   screen.box(440, 160, 475, 180, 0);
   screen.fillBox(441, 168, 474, 172, 9);
@@ -55,62 +54,60 @@ std::string Rule(char left, char right) {
 }
 
 // One piece of a row in its colours (foreground on blue).
-void PrintPiece(Program& p, std::string_view text, int foreground) {
-  p.screen().color(foreground, 1);
-  p.screen().print(text);
+void PrintPiece(platform::Screen& screen, std::string_view text, int foreground) {
+  screen.color(foreground, 1);
+  screen.print(text);
 }
 
-void StartRow(Program& p, int row) {
-  p.screen().locate(row, kBoxColumn, false);
+void StartRow(platform::Screen& screen, int row) {
+  screen.locate(row, kBoxColumn, false);
 }
 
-void DrawFarewellBox(Program& p) {
-  auto& screen = p.screen();
-  StartRow(p, 2);
-  PrintPiece(p, Rule(kTopLeft, kTopRight), 15);
+void DrawFarewellBox(platform::Screen& screen) {
+  StartRow(screen, 2);
+  PrintPiece(screen, Rule(kTopLeft, kTopRight), 15);
   screen.newLine();
 
-  StartRow(p, 3);
-  PrintPiece(p, std::string(1, kVertical), 15);
-  PrintPiece(p, kExitTitle, 11);
-  PrintPiece(p, std::string(" ") + kVertical, 15);
+  StartRow(screen, 3);
+  PrintPiece(screen, std::string(1, kVertical), 15);
+  PrintPiece(screen, kExitTitle, 11);
+  PrintPiece(screen, std::string(" ") + kVertical, 15);
   screen.newLine();
 
-  StartRow(p, 4);
-  PrintPiece(p, Rule(kLeftT, kRightT), 15);
+  StartRow(screen, 4);
+  PrintPiece(screen, Rule(kLeftT, kRightT), 15);
   screen.newLine();
 
   int row = 5;
   for (std::string_view message : kExitMessages) {
-    StartRow(p, row++);
-    PrintPiece(p, kVertical + std::string(message) + kVertical, 15);
+    StartRow(screen, row++);
+    PrintPiece(screen, kVertical + std::string(message) + kVertical, 15);
     screen.newLine();
   }
 
-  StartRow(p, 8);
-  PrintPiece(p, kVertical + std::string(39, ' '), 15);
-  PrintPiece(p, kExitSignature, 14);
-  PrintPiece(p, std::string(10, ' ') + kVertical, 15);
+  StartRow(screen, 8);
+  PrintPiece(screen, kVertical + std::string(39, ' '), 15);
+  PrintPiece(screen, kExitSignature, 14);
+  PrintPiece(screen, std::string(10, ' ') + kVertical, 15);
   screen.newLine();
 
-  StartRow(p, 9);
-  PrintPiece(p, Rule(kBottomLeft, kBottomRight), 15);
+  StartRow(screen, 9);
+  PrintPiece(screen, Rule(kBottomLeft, kBottomRight), 15);
   screen.newLine();
 }
 
 }  // namespace
 
-void ShowAboutBox(Program& p) {
-  p.st.highlightLabels = 1;
-  DrawPanel(p, kAboutBox.x1, kAboutBox.y1, kAboutBox.x2, kAboutBox.y2, 7, 0, 2);
-  DrawEmblem(p);
+void ShowAboutBox(platform::Screen& screen, ScreenBuild& build) {
+  build.aboutBoxShown = true;
+  DrawPanel(screen, kAboutBox.x1, kAboutBox.y1, kAboutBox.x2, kAboutBox.y2, 7, 0, 2);
+  DrawEmblem(screen);
   for (int line = 0; line < 6; ++line) {
-    DrawLabel(p, std::string(kAboutLines[line]) + "\\", 55, kAboutLinePenY[line]);
+    DrawLabel(screen, std::string(kAboutLines[line]) + "\\", 55, kAboutLinePenY[line], true);
   }
 }
 
-std::string FarewellBoxText(const Program& p) {
-  const platform::Screen& screen = p.pc.screen;
+std::string FarewellBoxText(const platform::Screen& screen) {
   std::string text = "\n";
   for (int row = 2; row <= 9; ++row) {
     std::string cells;
@@ -125,35 +122,36 @@ std::string FarewellBoxText(const Program& p) {
 
 namespace {
 
-[[noreturn]] void LeaveThroughExitScreen(Program& p, bool waitForKey) {
+[[noreturn]] void LeaveThroughExitScreen(platform::Pc& pc, bool waitForKey) {
   // The user leaves on purpose: what the working file holds is not rescued at the next start.
-  p.pc.working.close();
-  p.pc.folderLock.markEnded();
-  p.pc.setMode(0);
-  p.screen().cls();
-  DrawFarewellBox(p);
+  pc.working.close();
+  pc.folderLock.markEnded();
+  pc.setMode(0);
+  platform::Screen& screen = pc.screen;
+  screen.cls();
+  DrawFarewellBox(screen);
 
-  p.screen().color(7, 0);
-  p.screen().locate(12, 1, false);
-  p.screen().print(kPressAnyKey);
-  p.screen().newLine();
+  screen.color(7, 0);
+  screen.locate(12, 1, false);
+  screen.print(kPressAnyKey);
+  screen.newLine();
 
   // Any key ends it; so does the window's close button, as nothing is left to lose.
-  while (waitForKey && p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
+  while (waitForKey && pc.keyboard.inkey().empty() && !pc.hub.closeRequested()) {
   }
   // The window closes now; the terminal the program was started from keeps the farewell.
-  if (isatty(STDOUT_FILENO)) p.pc.writeTerminal(FarewellBoxText(p));
+  if (isatty(STDOUT_FILENO)) pc.writeTerminal(FarewellBoxText(screen));
   throw platform::ProgramEnd{0};
 }
 
 }  // namespace
 
-void ShowExitScreen(Program& p) {
-  LeaveThroughExitScreen(p, true);
+void ShowExitScreen(platform::Pc& pc) {
+  LeaveThroughExitScreen(pc, true);
 }
 
-void CloseThroughExitScreen(Program& p) {
-  LeaveThroughExitScreen(p, false);
+void CloseThroughExitScreen(platform::Pc& pc) {
+  LeaveThroughExitScreen(pc, false);
 }
 
 }  // namespace pb

@@ -2,7 +2,8 @@
 #include <string>
 #include <string_view>
 
-#include "model/program.h"
+#include "model/program_state.h"
+#include "platform/pc.h"
 
 namespace pb {
 
@@ -18,14 +19,15 @@ inline constexpr std::string_view kAboutLines[] = {
     " GREETINGS - TO ALL HAPPY PEOPLE ! ! ",
 };
 
-void ShowAboutBox(Program& p);
+// HELLO: the about box over the dialog; from now until the dialog closes MAKE does nothing.
+void ShowAboutBox(platform::Screen& screen, ScreenBuild& build);
 // Closes the working file, shows the farewell box in text mode, waits for a key and ends the
 // program (throws ProgramEnd with status 0).
-[[noreturn]] void ShowExitScreen(Program& p);
+[[noreturn]] void ShowExitScreen(platform::Pc& pc);
 // The same without waiting for a key, for a window that is closing: the farewell box still
 // reaches the terminal.
-[[noreturn]] void CloseThroughExitScreen(Program& p);
+[[noreturn]] void CloseThroughExitScreen(platform::Pc& pc);
 // The farewell box as the text screen shows it (rows 2..9), in UTF-8 for a terminal.
-std::string FarewellBoxText(const Program& p);
+std::string FarewellBoxText(const platform::Screen& screen);
 
 }  // namespace pb

@@ -6,6 +6,7 @@
 
 #include "platform/error_trap.h"
 #include "screen/panels.h"
+#include "screen/text_cells.h"
 
 namespace pb {
 
@@ -92,33 +93,23 @@ constexpr std::string_view kTitle = "PLOTTERBENCH 1.0  -  HELP";
 constexpr std::string_view kHint = "Any key or a click: back to your drawing";
 
 // A black well in a grey panel around text rows first..last from a column.
-void DrawWell(Program& p, int firstRow, int lastRow, int left, int width) {
+void DrawWell(platform::Screen& screen, int firstRow, int lastRow, int left, int width) {
   const int top = (firstRow - 1) * kRowHeight - 4, bottom = lastRow * kRowHeight + 3;
-  DrawPanel(p, static_cast<int16_t>(left), static_cast<int16_t>(top),
+  DrawPanel(screen, static_cast<int16_t>(left), static_cast<int16_t>(top),
             static_cast<int16_t>(left + width), static_cast<int16_t>(bottom), 7, 1, 1);
-  p.screen().fillBox(left + 3, top + 3, left + width - 3, bottom - 3, 0);
+  screen.fillBox(left + 3, top + 3, left + width - 3, bottom - 3, 0);
 }
 
-// Text from a row and column, or (column 0) on from where the last text ended.
-void PrintAt(Program& p, int row, int column, int colour, std::string_view text, size_t width = 0) {
-  auto& screen = p.screen();
-  if (column > 0) screen.locate(row, column, false);
-  screen.color(colour);
-  std::string padded(text);
-  if (padded.size() < width) padded.resize(width, ' ');
-  screen.print(padded);
-}
-
-void DrawSection(Program& p, const HelpSection& section) {
+void DrawSection(platform::Screen& screen, const HelpSection& section) {
   const bool right = section.firstColumn == kRightColumn;
-  DrawWell(p, section.firstRow, section.lastRow, right ? kRightWell : kLeftWell,
+  DrawWell(screen, section.firstRow, section.lastRow, right ? kRightWell : kLeftWell,
            right ? kRightWellWidth : kLeftWellWidth);
-  PrintAt(p, section.firstRow, section.firstColumn, 15, section.heading);
+  PrintAt(screen, section.firstRow, section.firstColumn, 15, section.heading);
   int row = section.firstRow + 1;
   for (const HelpLine& line : section.lines) {
-    PrintAt(p, row, section.firstColumn, 11, line.term, section.termWidth);
-    if (section.buttonWidth > 0) PrintAt(p, row, 0, 15, line.button, section.buttonWidth);
-    PrintAt(p, row++, 0, 7, line.text);
+    PrintAt(screen, row, section.firstColumn, 11, line.term, section.termWidth);
+    if (section.buttonWidth > 0) PrintAt(screen, row, 0, 15, line.button, section.buttonWidth);
+    PrintAt(screen, row++, 0, 7, line.text);
   }
 }
 
@@ -131,21 +122,19 @@ bool AnyKeyOrClick(platform::Pc& pc) {
 
 }  // namespace
 
-void DrawHelpScreen(Program& p) {
-  auto& screen = p.screen();
+void DrawHelpScreen(platform::Screen& screen) {
   screen.cls();
-  DrawPanel(p, 0, 0, 639, 479, 7, 0, 2);
-  DrawWell(p, kTitleRow, kTitleRow, kLeftWell, kRightWell + kRightWellWidth - kLeftWell);
-  PrintAt(p, kTitleRow, 3, 15, kTitle);
-  PrintAt(p, kTitleRow, static_cast<int>(79 - kHint.size()), 14, kHint);
-  for (const HelpSection& section : kSections) DrawSection(p, section);
+  DrawPanel(screen, 0, 0, 639, 479, 7, 0, 2);
+  DrawWell(screen, kTitleRow, kTitleRow, kLeftWell, kRightWell + kRightWellWidth - kLeftWell);
+  PrintAt(screen, kTitleRow, 3, 15, kTitle);
+  PrintAt(screen, kTitleRow, static_cast<int>(79 - kHint.size()), 14, kHint);
+  for (const HelpSection& section : kSections) DrawSection(screen, section);
 }
 
 int RunHelpScreen(platform::Pc& pc) {
-  Program program(pc);
   try {
     if (!pc.setMode(12)) return 1;
-    DrawHelpScreen(program);
+    DrawHelpScreen(pc.screen);
     while (!pc.hub.closeRequested() && !AnyKeyOrClick(pc)) {
     }
   } catch (const platform::ProgramEnd& end) {

@@ -1,12 +1,12 @@
 #pragma once
-#include "model/program.h"
+#include "platform/pc.h"
 
 namespace pb {
 
 // The help program's one screen, all in the text font: the tools, the file menus (which
 // picture opens which), the mouse buttons, every key and the drawing files, in the look of the
 // working screen.
-void DrawHelpScreen(Program& p);
+void DrawHelpScreen(platform::Screen& screen);
 // The whole help program on a PC: the screen, then any key, a click or the window's close
 // button ends it. Returns the exit status.
 int RunHelpScreen(platform::Pc& pc);

@@ -39,14 +39,14 @@ std::span<const Caption> CaptionsOf(int group) {
 
 }  // namespace
 
-void DrawMenuGroupButtons(Program& p, int group) {
+void DrawMenuGroupButtons(platform::Screen& screen, int group, bool labelsHighlighted) {
   if (group == 4) {
-    DrawRingedButton(p, kDialogButtonLefts[0], kDialogHelpButtonTop, 100);
+    DrawRingedButton(screen, kDialogButtonLefts[0], kDialogHelpButtonTop, 100);
   }
   int16_t row = 0;
   for (const Caption& caption : CaptionsOf(group)) {
     if (caption.penY != Caption::kSameRow) row = caption.penY;
-    DrawLabel(p, caption.label, caption.penX, row);
+    DrawLabel(screen, caption.label, caption.penX, row, labelsHighlighted);
   }
 }
 

@@ -1,9 +1,9 @@
 #pragma once
-#include "model/program.h"
+#include "platform/screen.h"
 
 namespace pb {
 
 // The group's captions (and group 4's HELP button) on the open dialog, without the loop.
-void DrawMenuGroupButtons(Program& p, int group);
+void DrawMenuGroupButtons(platform::Screen& screen, int group, bool labelsHighlighted);
 
 }  // namespace pb

@@ -17,7 +17,7 @@ void ShowRescueNotice(Program& p) {
   std::string upper = std::string(kKeptUpper) + p.st.rescuedFileName;
   upper.resize(messages::kBadNameUpper.size(), ' ');
   DrawFileDialog(p);
-  ShowErrorAndWaitForEsc(p, upper, kKeptLower);
+  ShowErrorAndWaitForEsc(p.pc, upper, kKeptLower);
   RemoveFileDialog(p);
 }
 

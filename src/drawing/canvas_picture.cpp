@@ -35,38 +35,38 @@ void ShowCanvasPart(const platform::Screen& basicScreen, platform::Screen& scree
   screen.copyFrom(basicScreen, kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2);
 }
 
-void DrawOnCanvas(Program& p, const drawing::Record& record) {
-  platform::Screen& basicScreen = p.st.basicScreen;
-  TakeInCanvas(p.screen(), basicScreen);
+void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
+                  const drawing::Record& record) {
+  TakeInCanvas(screen, basicScreen);
   DrawRecord(basicScreen, record);
-  ShowCanvasPart(basicScreen, p.screen());
+  ShowCanvasPart(basicScreen, screen);
 }
 
-void ClearCanvasPicture(Program& p) {
-  ClearArea(p, kCanvas);
-  p.st.basicScreen.clearView();
-  p.st.basicScreen.cls();
+void ClearCanvasPicture(platform::Screen& screen, platform::Screen& basicScreen) {
+  ClearArea(screen, kCanvas);
+  basicScreen.clearView();
+  basicScreen.cls();
 }
 
-void TakeCanvasSnapshot(Program& p, CanvasSnapshot& snapshot) {
-  const platform::Screen& screen = p.screen();
+void TakeCanvasSnapshot(const platform::Screen& screen, const platform::Screen& basicScreen,
+                        CanvasSnapshot& snapshot) {
   screen.getBlock(kCanvasTop.x1, kCanvasTop.y1, kCanvasTop.x2, kCanvasTop.y2,
                   snapshot.canvasTopSnapshot);
   screen.getBlock(kCanvasBottom.x1, kCanvasBottom.y1, kCanvasBottom.x2, kCanvasBottom.y2,
                   snapshot.canvasBottomSnapshot);
   for (size_t i = 0; i < std::size(kAroundCanvas); ++i) {
     const Rect& r = kAroundCanvas[i];
-    p.st.basicScreen.getBlock(r.x1, r.y1, r.x2, r.y2, snapshot.aroundCanvas[i]);
+    basicScreen.getBlock(r.x1, r.y1, r.x2, r.y2, snapshot.aroundCanvas[i]);
   }
 }
 
-void RestoreCanvasSnapshot(Program& p, const CanvasSnapshot& snapshot) {
+void RestoreCanvasSnapshot(platform::Screen& screen, platform::Screen& basicScreen,
+                           const CanvasSnapshot& snapshot) {
   // The blocks go back by exclusive or, onto black.
-  ClearArea(p, kCanvas);
-  p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, snapshot.canvasTopSnapshot);
-  p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, snapshot.canvasBottomSnapshot);
+  ClearArea(screen, kCanvas);
+  screen.putBlock(kCanvasTop.x1, kCanvasTop.y1, snapshot.canvasTopSnapshot);
+  screen.putBlock(kCanvasBottom.x1, kCanvasBottom.y1, snapshot.canvasBottomSnapshot);
   // Its canvas part is taken in again before anything is drawn there.
-  platform::Screen& basicScreen = p.st.basicScreen;
   basicScreen.clearView();
   basicScreen.cls();
   for (size_t i = 0; i < std::size(kAroundCanvas); ++i)

@@ -1,5 +1,5 @@
 #pragma once
-#include "model/program.h"
+#include "model/program_state.h"
 #include "model/record.h"
 
 namespace pb {
@@ -10,12 +10,15 @@ void TakeInCanvas(const platform::Screen& screen, platform::Screen& basicScreen)
 void ShowCanvasPart(const platform::Screen& basicScreen, platform::Screen& screen);
 // One primitive drawn as READY.BAS draws it, unclipped on its screen; the canvas shows the
 // result. The program's panels are never touched.
-void DrawOnCanvas(Program& p, const drawing::Record& record);
+void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
+                  const drawing::Record& record);
 // The canvas and all around it black, as a new drawing starts (New, Open).
-void ClearCanvasPicture(Program& p);
+void ClearCanvasPicture(platform::Screen& screen, platform::Screen& basicScreen);
 // The canvas as shown and what lies around it on the screen READY.BAS draws on, saved and put
 // back (undo, Help, and a history's checkpoints keep both in one snapshot).
-void TakeCanvasSnapshot(Program& p, CanvasSnapshot& snapshot);
-void RestoreCanvasSnapshot(Program& p, const CanvasSnapshot& snapshot);
+void TakeCanvasSnapshot(const platform::Screen& screen, const platform::Screen& basicScreen,
+                        CanvasSnapshot& snapshot);
+void RestoreCanvasSnapshot(platform::Screen& screen, platform::Screen& basicScreen,
+                           const CanvasSnapshot& snapshot);
 
 }  // namespace pb

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "dialogs/file_dialog.h"
 #include "drawing/canvas_picture.h"
 #include "model/layout.h"
 #include "model/record_format.h"
@@ -33,20 +32,9 @@ int32_t RadiusBetween(Point a, Point b) {
   return root + (squared - root * root > root ? 1 : 0);
 }
 
-// Row 9 shows the clicks still to go, row 18 the last click.
-void ShowClickReadout(Program& p) {
-  platform::Screen& screen = p.screen();
-  screen.color(4);
-  screen.locate(kPointCounterRow, kReadoutColumn, false);
-  screen.print(int32_t{p.st.pointsToGo});
-  screen.newLine();
-  ShowCoordinateReadout(p, kLastClickRow, 1, p.st.lastClickX, p.st.lastClickY);
-}
-
 void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
   const Point a = r.a, b = r.b, c = r.c;
-  // The fourth corner in the program's 16-bit integers; it may lie off the canvas.
-  const Point d{static_cast<int16_t>(b.x + c.x - a.x), static_cast<int16_t>(b.y + c.y - a.y)};
+  const Point d = drawing::FourthCorner(r);
   screen.line(a.x, a.y, b.x, b.y, r.colour);
   screen.line(a.x, a.y, c.x, c.y, r.colour);
   screen.line(c.x, c.y, d.x, d.y, r.colour);
@@ -54,7 +42,8 @@ void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
 }
 
 // The primitive the clicks have given, with the tool's kind, the colours and the comment.
-drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& info) {
+drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& info,
+                                  std::string comment) {
   drawing::Record r;
   r.kind = info.kind;
   r.a = st.pointA;
@@ -63,36 +52,39 @@ drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& 
   r.colour = st.drawColour;
   r.borderColour = st.borderColour;
   r.radius = RadiusBetween(r.a, r.b);  // written only by the kinds that have a radius
-  r.text = st.commentText;
+  r.text = std::move(comment);
   return r;
 }
 
-void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
+FileFault CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
-  if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
+  const FileFault fault = ReportWorkingFileFault(st, FlushPendingRecord(p.pc.working, st));
   drawing::Record primitive;
   {
-    PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
-    TakeCanvasSnapshot(p, st.undoSnapshot);
-    if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
-    primitive = PrimitiveOfClicks(st, info);
-    DrawOnCanvas(p, primitive);
+    PointerHidden hidden(p.screen(), st);  // neither the snapshot nor the drawing may hold it
+    TakeCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
+    std::string comment;
+    if (info.shape == drawing::StatementShape::Remark)
+      comment = EnterComment(p.pc, st.aboutBoxShown);
+    primitive = PrimitiveOfClicks(st, info, std::move(comment));
+    DrawOnCanvas(p.screen(), st.basicScreen, primitive);
   }
-  ResetPointCounter(p);
+  ResetPointCounter(p.screen(), st);
   static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
   st.pendingRecord.pending = true;
+  return fault;
 }
 
 }  // namespace
 
-void CanvasClick(Program& p) {
+FileFault CanvasClick(Program& p) {
   ProgramState& st = p.st;
   const drawing::KindInfo* info = drawing::InfoOfTool(st.currentTool);
-  if (!info) return;
+  if (!info) return FileFault::None;
   --st.pointsToGo;
   st.lastClickX = st.pointerX;
   st.lastClickY = st.pointerY;
-  ShowClickReadout(p);
+  ShowClickCounters(p.screen(), st);
 
   // The clicks fill the points in the tool's order; the last one completes the primitive.
   const int click = std::clamp(info->clicks - 1 - st.pointsToGo, 0, info->clicks - 1);
@@ -110,11 +102,11 @@ void CanvasClick(Program& p) {
   }
   if (click < info->clicks - 1) {
     st.firstPointSet = info->clickOrder[click] == drawing::ClickPoint::A;
-    return;
+    return FileFault::None;
   }
   if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
   st.firstPointSet = false;
-  CompletePrimitive(p, *info);
+  return CompletePrimitive(p, *info);
 }
 
 void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
@@ -156,9 +148,8 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
   }
 }
 
-bool FlushPendingRecord(Program& p) {
-  PendingRecord& record = p.st.pendingRecord;
-  platform::WorkingFile& working = p.pc.working;
+bool FlushPendingRecord(platform::WorkingFile& working, PendingWork& work) {
+  PendingRecord& record = work.pendingRecord;
   bool onDisk = true;
   if (record.pending) {
     record.pending = false;
@@ -167,42 +158,26 @@ bool FlushPendingRecord(Program& p) {
     if (!line.empty()) onDisk = working.append(line.append("\r\n"));
   }
   if (onDisk && !working.onDisk()) onDisk = working.sync();  // records an earlier write left
-  if (onDisk) p.st.workingFileFaultShown = false;
+  if (onDisk) work.workingFileFaultShown = false;
   return onDisk;
 }
 
-void ReportWorkingFileFault(Program& p, bool dialogOpen) {
-  if (p.st.workingFileFaultShown) return;
-  p.st.workingFileFaultShown = true;
-  if (dialogOpen) {
-    ShowErrorAndWaitForEsc(p, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
-    ShowIdleMessages(p);
-    return;
-  }
-  PointerHidden hidden(p);
-  DrawFileDialog(p);
-  ShowErrorAndWaitForEsc(p, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
-  RemoveFileDialog(p);
+FileFault ReportWorkingFileFault(PendingWork& work, bool flushed) {
+  if (flushed || work.workingFileFaultShown) return FileFault::None;
+  work.workingFileFaultShown = true;
+  return FileFault::WorkingFile;
 }
 
-void ForgetWorkingRecords(Program& p) {
-  p.pc.working.clear();
-  p.st.workingFileFaultShown = false;
+void ForgetWorkingRecords(platform::WorkingFile& working, PendingWork& work) {
+  working.clear();
+  work.workingFileFaultShown = false;
 }
 
 void UndoLastOperation(Program& p) {
   ProgramState& st = p.st;
   if (!st.pendingRecord.pending) return;
-  RestoreCanvasSnapshot(p, st.undoSnapshot);
+  RestoreCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
   st.pendingRecord.pending = false;
-}
-
-CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {
-  screen_.setView(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2);
-}
-
-CanvasClip::~CanvasClip() {
-  screen_.clearView();
 }
 
 }  // namespace pb

@@ -3,33 +3,36 @@
 
 #include "model/program.h"
 #include "model/record.h"
+#include "screen/view_scope.h"
 
 namespace pb {
 
-// A left click (or Space) on the canvas with the current tool.
-void CanvasClick(Program& p);
+// A fault the user is to be told of; the loops show it.
+enum class FileFault {
+  None,
+  WorkingFile,  // the working file did not take every record (said once until a write works)
+};
+
+// A left click (or Space) on the canvas with the current tool; the click that completes a
+// primitive first sends the one before to the working file.
+FileFault CanvasClick(Program& p);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const drawing::Record& record);
 // Appends the pending record to the working file, if there is one. False when the file could
 // not take every record: they are kept in memory and go out with the next write that works.
-bool FlushPendingRecord(Program& p);
-// Says once, until a write works again, that the working file cannot be written; with the
-// file dialog closed it comes up for the message and goes again.
-void ReportWorkingFileFault(Program& p, bool dialogOpen);
+bool FlushPendingRecord(platform::WorkingFile& working, PendingWork& work);
+// The fault of a flush that did not get every record to the disk, once until a write to the
+// working file works again; FileFault::None when it has been said already or nothing failed.
+FileFault ReportWorkingFileFault(PendingWork& work, bool flushed);
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
-void ForgetWorkingRecords(Program& p);
+void ForgetWorkingRecords(platform::WorkingFile& working, PendingWork& work);
 void UndoLastOperation(Program& p);
-// Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the whole
-// screen again afterwards.
-class CanvasClip {
- public:
-  explicit CanvasClip(platform::Screen& screen);
-  ~CanvasClip();
-  CanvasClip(const CanvasClip&) = delete;
-  CanvasClip& operator=(const CanvasClip&) = delete;
 
- private:
-  platform::Screen& screen_;
+// Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the view
+// found before comes back afterwards.
+class CanvasClip : public ViewScope {
+ public:
+  explicit CanvasClip(platform::Screen& screen) : ViewScope(screen, kCanvas) {}
 };
 
 }  // namespace pb

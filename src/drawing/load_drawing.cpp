@@ -30,47 +30,29 @@ int16_t Grey(int16_t colour) {
   return colour;
 }
 
-// Before anything changes: a name that reaches the working file by any spelling is no name.
-void ForgetWorkingFileName(ProgramState& st) {
-  if (st.enteredFileName != kNoName && platform::SameFile(st.enteredFileName, kWorkingFileName))
-    st.enteredFileName = kNoName;
-}
-
 bool OpenedWorkingFile(platform::Pc& pc) {
   uint64_t device = 0, inode = 0;
   return pc.files.identity(kDrawingFile, device, inode) && pc.working.isFile(device, inode);
 }
 
-// A device or a pipe is no drawing: its data may never end. It is reported as a file that is
-// not there, and the name is asked for again.
-void RefuseEndlessFile(Program& p) {
-  p.pc.files.close(kDrawingFile);
-  ShowErrorAndWaitForEsc(p, messages::kNotFoundUpper, messages::kNotFoundLower);
-}
-
-// Asks for a name until file 1 is open on it; false when the user gave up.
-bool OpenDrawingToLoad(Program& p) {
-  ProgramState& st = p.st;
+// Asks for a name until file 1 is open on a drawing of that name; no name when the user gave
+// up. A device or a pipe is no drawing, as its data may never end: it is reported as a file
+// that is not there, and the name is asked for again.
+std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChanges) {
   for (;;) {
-    EnterFileName(p);
-    ForgetWorkingFileName(st);
-    if (st.enteredFileName == kNoName) break;
-    ConfirmFileOperation(p);
-    if (st.fileOpFlag == 1) {
-      st.fileOpFlag = 0;
-      continue;
-    }
-    if (OpenedWorkingFile(p.pc)) {
-      p.pc.files.close(kDrawingFile);  // reached the working file after all: never load it
+    std::optional<std::string> name = EnterFileName(pc);
+    if (!name) break;
+    if (!ConfirmOpen(pc, unsavedChanges, *name)) continue;
+    if (OpenedWorkingFile(pc)) {
+      pc.files.close(kDrawingFile);  // reached the working file after all: never load it
       break;
     }
     uint64_t length = 0;
-    if (platform::RegularFileLength(st.enteredFileName, length)) return true;
-    RefuseEndlessFile(p);
+    if (platform::RegularFileLength(*name, length)) return name;
+    ReportFileNotFound(pc);
   }
-  st.enteredFileName = st.currentFileName;
-  ShowIdleMessages(p);
-  return false;
+  ShowIdleMessages(pc.screen);
+  return std::nullopt;
 }
 
 }  // namespace
@@ -103,27 +85,26 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
   if (gray) basicScreen.cls();
 }
 
-bool LoadDrawing(Program& p) {
+bool LoadDrawing(Program& p, bool gray) {
   ProgramState& st = p.st;
-  if (!OpenDrawingToLoad(p)) return false;
+  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, st.hasUnsavedChanges());
+  if (!name) return false;
 
   {
-    PointerHidden hidden(p);
-    ClearCanvasPicture(p);  // the dialog lies inside the canvas and goes too
-    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, st.grayLoad);
-    if (st.grayLoad) {
-      st.enteredFileName = kNoName;
-      st.currentFileName = kNoName;
-    }
+    PointerHidden hidden(p.screen(), st);
+    ClearCanvasPicture(p.screen(),
+                       st.basicScreen);  // the dialog lies inside the canvas and goes too
+    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray);
     p.pc.files.close(kDrawingFile);
-    ForgetWorkingRecords(p);
-    TakeCanvasSnapshot(p, st.undoSnapshot);
+    ForgetWorkingRecords(p.pc.working, st);
+    TakeCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
   }
-  ShowTool(p);
+  ShowTool(p.screen(), st);
 
-  st.currentFileName = st.enteredFileName;
+  // The grey picture is in no file: the drawing has none.
+  st.currentFileName = gray ? std::nullopt : name;
   st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
-  st.lastClickX = 0;
+  st.markSaved();
   return true;
 }
 

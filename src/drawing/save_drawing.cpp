@@ -15,6 +15,7 @@
 #include "platform/replace_file.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
+#include "screen/text_cells.h"
 
 namespace pb {
 
@@ -32,53 +33,14 @@ constexpr std::string_view kSaveTarget = " OPERATING WITH FILE: ";
 constexpr std::string_view kSaveAsTarget = " OPERATE WITH FILE: ";
 static_assert(kSavedWithoutOldUpper.size() <= kSaveMessageWidth);
 
-enum class SaveOutcome { Saved, SavedWithoutOld, BadName, WriteFailed, ReadFailed, InPlaceFailed };
-
-std::string Padded(std::string_view text, size_t width) {
-  std::string padded(text);
-  if (padded.size() < width) padded.append(width - padded.size(), ' ');
-  return padded;
-}
-
-void ShowSaveStart(Program& p, std::string_view targetLabel) {
-  ShowOperationStart(p, Padded(kSavingUpper, kSaveMessageWidth), targetLabel);
-}
-
-void ShowSaveDone(Program& p, SaveOutcome outcome) {
-  const std::string_view upper =
-      outcome == SaveOutcome::SavedWithoutOld ? kSavedWithoutOldUpper : kSavedUpper;
-  ShowUpperMessage(p, Padded(upper, kSaveMessageWidth), 11);
-  ShowLowerMessage(p, Padded(kSavedLower, kSaveMessageWidth), 3);
+void ShowSaveStart(platform::Screen& screen, std::string_view targetLabel,
+                   std::string_view target) {
+  ShowOperationStart(screen, Padded(kSavingUpper, kSaveMessageWidth), targetLabel, target);
 }
 
 bool Succeeded(SaveOutcome outcome) {
   return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithoutOld;
 }
-
-// The save did not happen: say so, wait for Esc, and put the dialog back to its idle state.
-void ReportSaveFailure(Program& p, SaveOutcome outcome) {
-  std::string_view upper = messages::kBadNameUpper;
-  if (outcome == SaveOutcome::WriteFailed) upper = messages::kWriteFailedUpper;
-  if (outcome == SaveOutcome::ReadFailed) upper = messages::kReadFailedUpper;
-  if (outcome == SaveOutcome::InPlaceFailed) upper = messages::kInPlaceFailedUpper;
-  ShowErrorAndWaitForEsc(p, upper, messages::kBadNameLower);
-  ShowIdleMessages(p);
-}
-
-// Watches the error trap over a stretch of file work. The trap in force sets fileOpFlag as a
-// side effect; the flag is given back afterwards so callers see the values they expect.
-class FailureWatch {
- public:
-  explicit FailureWatch(Program& p)
-      : p_(p), failures_(p.pc.trap.failures()), flag_(p.st.fileOpFlag) {}
-  bool failed() const { return p_.pc.trap.failures() != failures_; }
-  void restoreFlag() const { p_.st.fileOpFlag = flag_; }
-
- private:
-  Program& p_;
-  long failures_;
-  int16_t flag_;
-};
 
 // The previous drawing file by name onto file 1, through file 2.
 SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
@@ -91,9 +53,9 @@ SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
 
 // The records drawn since the last save, as the working file holds them. They come from
 // memory, which holds them also when the disk would not take them.
-SaveOutcome WriteWorkingRecords(Program& p) {
-  return p.pc.files.writeText(kDrawingFile, p.pc.working.records()) ? SaveOutcome::Saved
-                                                                    : SaveOutcome::WriteFailed;
+SaveOutcome WriteWorkingRecords(platform::Pc& pc) {
+  return pc.files.writeText(kDrawingFile, pc.working.records()) ? SaveOutcome::Saved
+                                                                : SaveOutcome::WriteFailed;
 }
 
 // The file that holds the drawing's saved records, as Save or Save As finds it.
@@ -101,25 +63,27 @@ enum class Previous { None, Missing, File };
 
 // A name that reaches the working file holds no saved records (they are the working file's
 // own); a name that holds no regular file has lost them.
-Previous LookForPrevious(Program& p, std::string_view name) {
-  if (name == kNoName || p.pc.working.isFile(name)) return Previous::None;
+Previous LookForPrevious(const platform::WorkingFile& working,
+                         const std::optional<std::string>& name) {
+  if (!name || working.isFile(*name)) return Previous::None;
   uint64_t length = 0;
-  return platform::RegularFileLength(name, length) ? Previous::File : Previous::Missing;
+  return platform::RegularFileLength(*name, length) ? Previous::File : Previous::Missing;
 }
 
 // The whole drawing, the previous file's records and then the working file's, replaces the
 // target: written beside it, on the disk, then moved over it in one step. On any failure the
 // target keeps its old bytes.
-SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_view previous) {
-  platform::FileTable& files = p.pc.files;
+SaveOutcome WriteWholeDrawing(platform::Pc& pc, std::string_view target,
+                              const std::optional<std::string>& previous) {
+  platform::FileTable& files = pc.files;
   FileReplacement replacement(std::string(target), true);
   if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
   if (!files.open(replacement.temporary(), Mode::Output, kDrawingFile))
     return SaveOutcome::WriteFailed;
   SaveOutcome outcome = SaveOutcome::Saved;
-  const Previous found = LookForPrevious(p, previous);
-  if (found == Previous::File) outcome = CopyFileInto(files, previous);
-  if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(p);
+  const Previous found = LookForPrevious(pc.working, previous);
+  if (found == Previous::File) outcome = CopyFileInto(files, *previous);
+  if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(pc);
   if (outcome == SaveOutcome::Saved && !files.flush(kDrawingFile))
     outcome = SaveOutcome::WriteFailed;
   files.close(kDrawingFile);
@@ -136,88 +100,106 @@ SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_v
 }
 
 // The file work of Save and Save As: the pending record joins the working file's records
-// first, then the drawing is written. After a failure the working file keeps every record;
-// fileOpFlag is given back, as the trap in force may have set it.
-SaveOutcome SaveThrough(Program& p, std::string_view target, std::string_view previous) {
-  FailureWatch watch(p);
-  FlushPendingRecord(p);  // the disk's answer does not matter here: the records are in memory
-  SaveOutcome outcome = WriteWholeDrawing(p, target, previous);
-  if (Succeeded(outcome) && watch.failed()) outcome = SaveOutcome::WriteFailed;
-  watch.restoreFlag();
+// first, then the drawing is written. A fault the trap saw on the way is a failed write, even
+// when every step said it had worked. After a failure the working file keeps every record.
+SaveOutcome SaveThrough(Program& p, std::string_view target,
+                        const std::optional<std::string>& previous) {
+  const long faultsBefore = p.pc.trap.failures();
+  // The disk's answer does not matter here: the records are in memory.
+  FlushPendingRecord(p.pc.working, p.st);
+  SaveOutcome outcome = WriteWholeDrawing(p.pc, target, previous);
+  if (Succeeded(outcome) && p.pc.trap.failures() != faultsBefore)
+    outcome = SaveOutcome::WriteFailed;
   return outcome;
 }
 
-void AbandonSaveAs(Program& p) {
-  p.st.fileOpFlag = 0;
-  p.st.enteredFileName = p.st.currentFileName;
-  ShowIdleMessages(p);
+// A save under the name given: the file's own records come first, read back as every reader
+// reads them, so that the new ones always follow a whole line, never a Ctrl-Z.
+SaveOutcome SaveUnder(Program& p, const std::string& target) {
+  ProgramState& st = p.st;
+  if (!st.hasUnsavedChanges()) return SaveOutcome::NothingToSave;
+  if (platform::SameFile(target, kWorkingFileName)) {
+    // The drawing's file was made the working file behind the program's back: a save would
+    // put the drawing in the working file's place.
+    return SaveOutcome::BadName;
+  }
+  ShowSaveStart(p.screen(), kSaveTarget, target);
+  const SaveOutcome outcome = SaveThrough(p, target, target);
+  if (!Succeeded(outcome)) return outcome;
+  ForgetWorkingRecords(p.pc.working, st);
+  st.markSaved();
+  return outcome;
 }
 
 }  // namespace
 
-void SaveDrawing(Program& p) {
+SaveResult SaveDrawing(Program& p) {
   ProgramState& st = p.st;
-  if (st.lastClickX == 0) return;  // nothing to save
-  if (st.enteredFileName == kNoName) {
-    SaveDrawingAs(p);
-    return;
-  }
-  const std::string target = st.enteredFileName;
-  if (platform::SameFile(target, kWorkingFileName)) {
-    // The drawing's file was made the working file behind the program's back: a save would
-    // put the drawing in the working file's place.
-    ReportSaveFailure(p, SaveOutcome::BadName);
-    return;
-  }
-  ShowSaveStart(p, kSaveTarget);
-  // The file's own records come first, read back as every reader reads them, so that the new
-  // ones always follow a whole line, never a Ctrl-Z.
-  const SaveOutcome outcome = SaveThrough(p, target, target);
-  if (!Succeeded(outcome)) {
-    ReportSaveFailure(p, outcome);
-    return;
-  }
-  ForgetWorkingRecords(p);
-  ShowSaveDone(p, outcome);
-  st.lastClickX = 0;
+  if (!st.hasUnsavedChanges()) return {SaveOutcome::NothingToSave};
+  if (!st.currentFileName) return SaveDrawingAs(p);
+  return {SaveUnder(p, *st.currentFileName)};
 }
 
-void SaveDrawingAs(Program& p) {
+SaveResult SaveDrawingAs(Program& p) {
   ProgramState& st = p.st;
-  EnterFileName(p);
-  // The working file is never a target, whatever the spelling.
-  if (st.enteredFileName != kNoName && platform::SameFile(st.enteredFileName, kWorkingFileName))
-    st.enteredFileName = kNoName;
-  st.fileOpFlag = 1;
-  if (ConfirmFileOperation(p) == Confirmed::PlainSaveInstead) SaveDrawing(p);
-  if (st.fileOpFlag == 1) {
-    AbandonSaveAs(p);
-    return;
+  const std::optional<std::string> target = EnterFileName(p.pc);
+  if (!target) return {SaveOutcome::Abandoned};
+  switch (ConfirmSaveAsTarget(p.pc, *target, st.currentFileName)) {
+    case SaveAsTarget::Abandon:
+      return {SaveOutcome::Abandoned};
+    case SaveAsTarget::PlainSave:
+      return {SaveUnder(p, *target), true};
+    case SaveAsTarget::Write:
+      break;
   }
-  ShowSaveStart(p, kSaveAsTarget);
-  const std::string target = st.enteredFileName;
-  const SaveOutcome outcome = SaveThrough(p, target, st.currentFileName);
-  if (!Succeeded(outcome)) {
-    st.enteredFileName = st.currentFileName;
-    ReportSaveFailure(p, outcome);
-    return;
+  ShowSaveStart(p.screen(), kSaveAsTarget, *target);
+  const SaveOutcome outcome = SaveThrough(p, *target, st.currentFileName);
+  if (!Succeeded(outcome)) return {outcome};
+  ForgetWorkingRecords(p.pc.working, st);
+  st.currentFileName = *target;
+  st.markSaved();
+  return {outcome};
+}
+
+void ShowSaveResult(platform::Pc& pc, const SaveResult& result) {
+  switch (result.outcome) {
+    case SaveOutcome::NothingToSave:
+      break;
+    case SaveOutcome::Abandoned:
+      ShowIdleMessages(pc.screen);
+      break;
+    case SaveOutcome::Saved:
+    case SaveOutcome::SavedWithoutOld: {
+      const std::string_view upper =
+          result.outcome == SaveOutcome::SavedWithoutOld ? kSavedWithoutOldUpper : kSavedUpper;
+      ShowUpperMessage(pc.screen, Padded(upper, kSaveMessageWidth), 11);
+      ShowLowerMessage(pc.screen, Padded(kSavedLower, kSaveMessageWidth), 3);
+      break;
+    }
+    case SaveOutcome::BadName:
+      ShowErrorAndReturnToIdle(pc, messages::kBadNameUpper, messages::kBadNameLower);
+      break;
+    case SaveOutcome::WriteFailed:
+      ShowErrorAndReturnToIdle(pc, messages::kWriteFailedUpper, messages::kBadNameLower);
+      break;
+    case SaveOutcome::ReadFailed:
+      ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+      break;
+    case SaveOutcome::InPlaceFailed:
+      ShowErrorAndReturnToIdle(pc, messages::kInPlaceFailedUpper, messages::kBadNameLower);
+      break;
   }
-  ForgetWorkingRecords(p);
-  st.currentFileName = st.enteredFileName;
-  st.lastClickX = 0;
-  ShowSaveDone(p, outcome);
+  if (result.idleAfter) ShowIdleMessages(pc.screen);
 }
 
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
-  PointerHidden hidden(p);
-  ClearCanvasPicture(p);             // the dialog, inside the canvas, goes with it
-  st.pendingRecord.pending = false;  // dropped unwritten
-  st.lastClickX = 0;
-  st.enteredFileName = kNoName;
-  st.currentFileName = kNoName;
-  st.fileOpFlag = 0;
-  ForgetWorkingRecords(p);
+  PointerHidden hidden(p.screen(), st);
+  ClearCanvasPicture(p.screen(), st.basicScreen);  // the dialog, inside the canvas, goes with it
+  st.pendingRecord.pending = false;                // dropped unwritten
+  st.markSaved();
+  st.currentFileName.reset();
+  ForgetWorkingRecords(p.pc.working, st);
 }
 
 }  // namespace pb

@@ -28,23 +28,14 @@ bool WriteLine(FileTable& files, int to, std::string_view line) {
   return files.writeText(to, line) && files.writeLineEnd(to);
 }
 
-// The end of a cancelled or failed MAKE: the dialog back in its idle state.
-void ReturnToIdle(Program& p) {
-  p.st.fileOpFlag = 0;
-  p.st.enteredFileName = p.st.currentFileName;
-  ShowIdleMessages(p);
-}
-
 enum class Outcome { Converted, InputLost, InputUnreadable, SameFile, OutputFailed, InPlaceFailed };
 
 // Writes READY.BAS from the drawing file under a temporary name and moves it into place only
 // when every record was read and every write succeeded.
-Outcome ConvertToReadyBas(Program& p) {
-  FileTable& files = p.pc.files;
+Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing) {
   // A drawing that is READY.BAS itself, under any name, would be lost to its own BASIC.
-  if (platform::SameFile(p.st.enteredFileName, kBasicFileName)) return Outcome::SameFile;
-  if (!files.open(p.st.enteredFileName, FileTable::Mode::Input, kDrawingFile))
-    return Outcome::InputLost;
+  if (platform::SameFile(drawing, kBasicFileName)) return Outcome::SameFile;
+  if (!files.open(drawing, FileTable::Mode::Input, kDrawingFile)) return Outcome::InputLost;
   platform::FileReplacement replacement(kBasicFileName);
   const bool written = replacement.start() == platform::FileReplacement::Start::Ready &&
                        files.open(replacement.temporary(), FileTable::Mode::Output, kBasicFile) &&
@@ -65,35 +56,34 @@ Outcome ConvertToReadyBas(Program& p) {
   return Outcome::OutputFailed;
 }
 
-void ReportFailure(Program& p, std::string_view upper, std::string_view lower) {
-  ShowErrorAndWaitForEsc(p, upper, lower);
-  ReturnToIdle(p);
-}
-
 }  // namespace
 
-void ExportToBasic(Program& p) {
-  EnterFileName(p);
-  ConfirmFileOperation(p);
-  if (p.st.fileOpFlag == 1) return ReturnToIdle(p);
+void ExportToBasic(platform::Pc& pc) {
+  const std::optional<std::string> drawing = EnterFileName(pc);
+  if (!drawing) return ShowIdleMessages(pc.screen);
+  // Only a drawing that is there is converted: file 1 is opened on it once to find out.
+  const bool there = OpenInputFile(pc, *drawing);
+  pc.files.close(kDrawingFile);
+  if (!there) return ShowIdleMessages(pc.screen);
 
-  ShowOperationStart(p, messages::kConvertingUpper, messages::kConvertingLowerPrefix);
-  switch (ConvertToReadyBas(p)) {
+  ShowOperationStart(pc.screen, messages::kConvertingUpper, messages::kConvertingLowerPrefix,
+                     *drawing);
+  switch (ConvertToReadyBas(pc.files, *drawing)) {
     case Outcome::Converted:
-      p.st.enteredFileName = p.st.currentFileName;
-      ShowUpperMessage(p, messages::kConvertedUpper, 11);
-      ShowLowerMessage(p, messages::kConvertedLower, 3);
+      ShowUpperMessage(pc.screen, messages::kConvertedUpper, 11);
+      ShowLowerMessage(pc.screen, messages::kConvertedLower, 3);
       return;
     case Outcome::InputLost:  // gone since the confirmation looked at it
-      return ReportFailure(p, messages::kNotFoundUpper, messages::kNotFoundLower);
+      return ShowErrorAndReturnToIdle(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
     case Outcome::InputUnreadable:
-      return ReportFailure(p, messages::kReadFailedUpper, messages::kBadNameLower);
+      return ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
     case Outcome::SameFile:
-      return ReportFailure(p, messages::kConvertsItselfUpper, messages::kBadNameLower);
+      return ShowErrorAndReturnToIdle(pc, messages::kConvertsItselfUpper, messages::kBadNameLower);
     case Outcome::OutputFailed:
-      return ReportFailure(p, messages::kCannotWriteBasicUpper, messages::kBadNameLower);
+      return ShowErrorAndReturnToIdle(pc, messages::kCannotWriteBasicUpper,
+                                      messages::kBadNameLower);
     case Outcome::InPlaceFailed:
-      return ReportFailure(p, messages::kInPlaceFailedUpper, messages::kBadNameLower);
+      return ShowErrorAndReturnToIdle(pc, messages::kInPlaceFailedUpper, messages::kBadNameLower);
   }
 }
 

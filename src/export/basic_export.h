@@ -3,12 +3,13 @@
 #include <string>
 #include <string_view>
 
-#include "model/program.h"
+#include "model/program_state.h"
+#include "platform/pc.h"
 
 namespace pb {
 
 // MAKE: converts a named drawing file into READY.BAS.
-void ExportToBasic(Program& p);
+void ExportToBasic(platform::Pc& pc);
 
 // The export's record loop: reads the open drawing file `from` to its end and writes the
 // statements to the open file `to` (the header not included). False when a write failed.

@@ -268,7 +268,7 @@ class RecordWriter {
     const auto from = [&](int i) { return Corner{waiting_[i][0], waiting_[i][1]}; };
     const auto to = [&](int i) { return Corner{waiting_[i][2], waiting_[i][3]}; };
     const Corner a = from(0), b = to(0), c = to(1);
-    const Corner d{FourthCorner(a.x, b.x, c.x), FourthCorner(a.y, b.y, c.y)};
+    const Corner d{drawing::FourthCorner(a.x, b.x, c.x), drawing::FourthCorner(a.y, b.y, c.y)};
     const int16_t colour = waiting_[0][4];
     for (int i = 1; i < 4; ++i)
       if (waiting_[i][4] != colour) return std::nullopt;

@@ -62,7 +62,7 @@ char* PutAtPoint(char* at, const drawing::KindInfo& info, const drawing::Record&
 
 // Four LINE statements: A to B, A to C, C to D, D to B.
 char* PutParallelogram(char* at, const drawing::Record& r) {
-  const Point d{FourthCorner(r.a.x, r.b.x, r.c.x), FourthCorner(r.a.y, r.b.y, r.c.y)};
+  const Point d = drawing::FourthCorner(r);
   const Point from[4] = {r.a, r.a, r.c, d};
   const Point to[4] = {r.b, r.c, d, r.b};
   for (int side = 0; side < 4; ++side) at = LineFromTo(at, from[side], to[side], r.colour).end();

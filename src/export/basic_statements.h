@@ -16,12 +16,6 @@ void AppendBasicStatements(std::string& out, const drawing::Record& record);
 // room; returns the byte after them.
 char* PutBasicStatements(char* at, const drawing::Record& record);
 
-// A parallelogram's fourth corner D = C + B - A, opposite A, one coordinate at a time; the sum
-// wraps as the program's 16-bit integers do.
-constexpr int16_t FourthCorner(int16_t a, int16_t b, int16_t c) {
-  return static_cast<int16_t>(static_cast<uint16_t>(c - a + b));
-}
-
 // The most bytes one record's statements take: four LINE statements of the longest numbers
 // ("LINE (-32768 ,-32768 )-(-32768 ,-32768 ),-32768 ,,&HF" and CR LF each), or a remark.
 inline constexpr size_t kLongestStatement = 5 + 17 + 1 + 17 + 1 + 7 + 5 + 2;

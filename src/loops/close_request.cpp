@@ -12,14 +12,14 @@ namespace pb {
 // away again.
 void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
-  if (p.st.lastClickX == 0) CloseThroughExitScreen(p);
+  if (!p.st.hasUnsavedChanges()) CloseThroughExitScreen(p.pc);
 
-  PointerHidden hidden(p);  // the dialog may come up under the cross
+  PointerHidden hidden(p.screen(), p.st);  // the dialog may come up under the cross
   DrawFileDialog(p);
-  DrawMenuGroupButtons(p, 3);
-  if (ConfirmUnsavedChanges(p)) {
+  DrawMenuGroupButtons(p.screen(), 3, p.st.aboutBoxShown);
+  if (ConfirmUnsavedChanges(p.pc)) {
     p.screen().cls();
-    ShowExitScreen(p);
+    ShowExitScreen(p.pc);
   }
   RemoveFileDialog(p);
 }

@@ -27,21 +27,10 @@ bool LeftClickIn(Program& p, const Rect& area) {
   return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
 }
 
-void ReadPointerPosition(Program& p) {
-  auto& st = p.st;
-  ReadMouse(p);
-  st.prevPointerX = st.pointerX;
-  st.prevPointerY = st.pointerY;
-  st.pointerX = p.pc.mouse.regs[platform::kCX];
-  st.pointerY = p.pc.mouse.regs[platform::kDX];
-}
-
 // The dialog's actions, each ending in WaitButtonRelease; true when the dialog closes.
 bool LoadOnClick(Program& p, bool gray) {
-  p.st.grayLoad = gray;
-  const bool loaded = LoadDrawing(p);
-  p.st.grayLoad = false;
-  WaitButtonRelease(p);
+  const bool loaded = LoadDrawing(p, gray);
+  WaitButtonRelease(p.pc.mouse, p.st);
   return loaded;
 }
 
@@ -54,40 +43,42 @@ bool GrayAction(Program& p) {
 }
 
 bool SaveAction(Program& p) {
-  SaveDrawing(p);
-  WaitButtonRelease(p);
+  ShowSaveResult(p.pc, SaveDrawing(p));
+  WaitButtonRelease(p.pc.mouse, p.st);
   return false;
 }
 
 bool SaveAsAction(Program& p) {
-  SaveDrawingAs(p);
-  WaitButtonRelease(p);
+  ShowSaveResult(p.pc, SaveDrawingAs(p));
+  WaitButtonRelease(p.pc.mouse, p.st);
   return false;
 }
 
-bool NewAction(Program& p) {
-  ConfirmFileOperation(p);
-  const bool goAhead = p.st.fileOpFlag == 1;
+// NEW and EXIT: the left button is NEW.
+bool NewOrExitAction(Program& p, bool newClicked) {
+  const bool goAhead = ConfirmNewOrExit(p.pc, p.st.hasUnsavedChanges(), newClicked);
   if (goAhead) NewDrawing(p);
-  WaitButtonRelease(p);
+  WaitButtonRelease(p.pc.mouse, p.st);
   return goAhead;
 }
 
+bool NewAction(Program& p) {
+  return NewOrExitAction(p, true);
+}
+
 bool ExitAction(Program& p) {
-  ConfirmFileOperation(p);  // a confirmed Exit does not come back
-  WaitButtonRelease(p);
-  return false;
+  return NewOrExitAction(p, false);  // a confirmed Exit does not come back
 }
 
 bool MakeAction(Program& p) {
-  if (p.st.highlightLabels == 0) ExportToBasic(p);
-  WaitButtonRelease(p);
+  if (!p.st.aboutBoxShown) ExportToBasic(p.pc);
+  WaitButtonRelease(p.pc.mouse, p.st);
   return false;
 }
 
 bool HelloAction(Program& p) {
-  ShowAboutBox(p);
-  WaitButtonRelease(p);
+  ShowAboutBox(p.screen(), p.st);
+  WaitButtonRelease(p.pc.mouse, p.st);
   return false;
 }
 
@@ -110,15 +101,6 @@ constexpr DialogButton kDialogButtons[] = {
     {4, &kDialogHelpButton, HelpAction}, {0, &kDialogCloseButton, CloseButtonAction},
 };
 
-void ShowCountersAfterRebuild(Program& p) {
-  auto& screen = p.screen();
-  screen.color(4);
-  screen.locate(kPointCounterRow, kReadoutColumn, false);
-  screen.print(p.st.pointsToGo);
-  screen.newLine();
-  ShowCoordinateReadout(p, kLastClickRow, 1, p.st.lastClickX, p.st.lastClickY);
-}
-
 }  // namespace
 
 void DialogClickLoop(Program& p) {
@@ -135,7 +117,7 @@ void DialogClickLoop(Program& p) {
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();
-    ReadPointerPosition(p);
+    ReadPointer(p.pc.mouse, st);
 
     bool closes = false;
     for (const DialogButton& button : kDialogButtons) {
@@ -144,17 +126,13 @@ void DialogClickLoop(Program& p) {
     }
     if (closes) return;
     // The readout stays and the keyboard is left alone while the dialog is open.
-    if (st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY) {
-      ErasePointerAtPrevious(p);
-      SaveUnderPointer(p);
-      DrawPointer(p);
-    }
+    if (PointerMoved(st)) MovePointerCross(p.screen(), st);
   }
 }
 
 void OpenMenuGroup(Program& p, int group) {
   p.st.menuGroup = static_cast<int16_t>(group);
-  DrawMenuGroupButtons(p, group);
+  DrawMenuGroupButtons(p.screen(), group, p.st.aboutBoxShown);
   DialogClickLoop(p);
 }
 
@@ -162,27 +140,28 @@ bool HelpAction(Program& p) {
   const std::string helpProgram = ChooseHelpProgram(p);
   if (helpProgram.empty()) return false;
   auto& st = p.st;
-  st.rebuildingScreen = 1;
+  platform::Screen& screen = p.screen();
+  st.rebuildingScreen = true;
   {
-    PointerHidden hidden(p);
+    PointerHidden hidden(screen, st);
     // Nothing drawn may be lost while another program runs.
-    if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
+    ShowFileFault(p, ReportWorkingFileFault(st, FlushPendingRecord(p.pc.working, st)), true);
     RemoveFileDialog(p);
-    TakeCanvasSnapshot(p, st.undoSnapshot);
+    TakeCanvasSnapshot(screen, st.basicScreen, st.undoSnapshot);
 
     ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
     BuildScreen(p);
-    ShowTool(p);
-    DrawColourIndicator(p);
-    ShowCountersAfterRebuild(p);
-    RestoreCanvasSnapshot(p, st.undoSnapshot);
+    ShowTool(screen, st);
+    DrawColourIndicator(screen, st);
+    ShowClickCounters(screen, st);
+    RestoreCanvasSnapshot(screen, st.basicScreen, st.undoSnapshot);
   }
-  WaitButtonRelease(p);
+  WaitButtonRelease(p.pc.mouse, p.st);
 
-  st.rebuildingScreen = 0;
+  st.rebuildingScreen = false;
   ShowWindowTitle(p);
   st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
@@ -190,11 +169,23 @@ bool HelpAction(Program& p) {
 
 void CloseAction(Program& p) {
   {
-    PointerHidden hidden(p);
+    PointerHidden hidden(p.screen(), p.st);
     RemoveFileDialog(p);
   }
-  WaitButtonRelease(p);
-  p.st.highlightLabels = 0;
+  WaitButtonRelease(p.pc.mouse, p.st);
+  p.st.aboutBoxShown = false;
+}
+
+void ShowFileFault(Program& p, FileFault fault, bool dialogOpen) {
+  if (fault == FileFault::None) return;
+  if (dialogOpen) {
+    ShowErrorAndReturnToIdle(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
+    return;
+  }
+  PointerHidden hidden(p.screen(), p.st);
+  DrawFileDialog(p);
+  ShowErrorAndWaitForEsc(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
+  RemoveFileDialog(p);
 }
 
 }  // namespace pb

@@ -9,9 +9,8 @@ namespace pb {
 std::string ChooseHelpProgram(Program& p) {
   std::string program = platform::FindHelpProgram(p.pc.helpPrograms, kHelpProgram);
   if (!program.empty()) return program;
-  ShowErrorAndWaitForEsc(p, messages::kNoHelpUpper, messages::kNotFoundLower);
-  ShowIdleMessages(p);
-  WaitButtonRelease(p);
+  ShowErrorAndReturnToIdle(p.pc, messages::kNoHelpUpper, messages::kNotFoundLower);
+  WaitButtonRelease(p.pc.mouse, p.st);
   return program;
 }
 

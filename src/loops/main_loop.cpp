@@ -27,15 +27,15 @@ int ColourUnderPointer(Program& p) {
   return p.screen().point(p.st.pointerX, p.st.pointerY);
 }
 
-bool PointerMoved(const ProgramState& st) {
-  return st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY;
-}
-
 void StepTool(Program& p) {
   int x = p.st.pointerX;
   if (x >= kToolStepper.x1 && x <= kToolStepperNextRight) ++p.st.currentTool;
   if (x >= kToolStepperPreviousLeft && x <= kToolStepper.x2) --p.st.currentTool;
-  ShowTool(p);
+  ShowTool(p.screen(), p.st);
+}
+
+void ClickOnCanvas(Program& p) {
+  ShowFileFault(p, CanvasClick(p), false);
 }
 
 void OpenMenuButton(Program& p) {
@@ -49,12 +49,12 @@ void OpenMenuButton(Program& p) {
 
 void PickBorderColour(Program& p) {
   p.st.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
-  DrawColourIndicator(p);
+  DrawColourIndicator(p.screen(), p.st);
 }
 
 void PickDrawColour(Program& p) {
   p.st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
-  DrawColourIndicatorInner(p);
+  DrawColourIndicatorInner(p.screen(), p.st);
 }
 
 // The regions of the working screen, tested in this order in every pass.
@@ -64,12 +64,9 @@ struct ScreenRegion {
   void (*action)(Program&);
 };
 constexpr ScreenRegion kScreenRegions[] = {
-    {&kPaletteArea, kRightButton, PickBorderColour},
-    {&kPaletteArea, kLeftButton, PickDrawColour},
-    {&kCanvas, kLeftButton, CanvasClick},
-    {&kToolStepper, kLeftButton, StepTool},
-    {&kUndoButton, kLeftButton, UndoLastOperation},
-    {&kMenuButtons, kLeftButton, OpenMenuButton},
+    {&kPaletteArea, kRightButton, PickBorderColour}, {&kPaletteArea, kLeftButton, PickDrawColour},
+    {&kCanvas, kLeftButton, ClickOnCanvas},          {&kToolStepper, kLeftButton, StepTool},
+    {&kUndoButton, kLeftButton, UndoLastOperation},  {&kMenuButtons, kLeftButton, OpenMenuButton},
 };
 
 }  // namespace
@@ -79,35 +76,31 @@ void MainLoopPass(Program& p) {
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
   ShowWindowTitle(p);
 
-  ReadMouse(p);
-  st.prevPointerX = st.pointerX;
-  st.prevPointerY = st.pointerY;
-  st.pointerX = p.pc.mouse.regs[platform::kCX];
-  st.pointerY = p.pc.mouse.regs[platform::kDX];
+  ReadPointer(p.pc.mouse, st);
 
   // A press that arrives together with a move: the cross goes to the pointer first, because
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
-  if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p);
+  if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p.screen(), st);
 
   // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
   for (const ScreenRegion& region : kScreenRegions) {
     if (!Holds(p, *region.area, region.button)) continue;
     region.action(p);
-    WaitButtonRelease(p);
+    WaitButtonRelease(p.pc.mouse, st);
   }
 
-  if (ReadKeyboardCursor(p)) {  // Space on the canvas
-    CanvasClick(p);
-    WaitButtonRelease(p);
+  if (ReadKeyboardCursor(p.pc, st)) {  // Space on the canvas
+    ClickOnCanvas(p);
+    WaitButtonRelease(p.pc.mouse, st);
   }
   if (!PointerMoved(st)) return;
 
   // The old cross goes first: put back after the readout, its saved pixels would cover the
   // new digits with old ones.
-  ErasePointerAtPrevious(p);
-  ShowCoordinateReadout(p, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-  SaveUnderPointer(p);
-  DrawPointer(p);
+  ErasePointerAtPrevious(p.screen(), st);
+  ShowCoordinateReadout(p.screen(), kPointerReadoutRow, 9, st.pointerX, st.pointerY);
+  SaveUnderPointer(p.screen(), st);
+  DrawPointer(p.screen(), st);
 }
 
 void MainLoop(Program& p) {

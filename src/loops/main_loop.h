@@ -1,4 +1,5 @@
 #pragma once
+#include "drawing/canvas_tools.h"
 #include "model/program.h"
 
 namespace pb {
@@ -15,6 +16,9 @@ void DialogClickLoop(Program& p);
 // Runs the help program and builds the screen again; true when the dialog is gone.
 bool HelpAction(Program& p);
 void CloseAction(Program& p);
+// A fault a routine below returned, said on the dialog's message lines: on the open dialog, or
+// on one that comes up for it and goes again.
+void ShowFileFault(Program& p, FileFault fault, bool dialogOpen);
 
 // The window's close button (or SIGTERM) acts as EXIT: called by the main loop when the host
 // has a close request pending; asks first when there are unsaved changes.

@@ -70,7 +70,7 @@ void CreateWorkingFile(Program& p) {
 // Ended from outside: the pending record joins the others in the working file, which the
 // next start rescues.
 void KeepWorkOnTermination(Program& p) {
-  FlushPendingRecord(p);
+  FlushPendingRecord(p.pc.working, p.st);
 }
 
 }  // namespace
@@ -92,7 +92,7 @@ void StartUp(Program& p) {
   CallMouse(p, 7, 0, 639);
   CallMouse(p, 8, 0, 479);
 
-  p.st.rebuildingScreen = 0;
+  p.st.rebuildingScreen = false;
   BuildScreen(p);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.

@@ -37,8 +37,9 @@ void SelectReportMissingVga(Program& p) {
   });
 }
 
+// The failing service returns its failure result, and the caller says what went wrong.
 void SelectFlagErrorAndContinue(Program& p) {
-  p.pc.trap.select([&p] { p.st.fileOpFlag = 1; });
+  p.pc.trap.select([] {});
 }
 
 }  // namespace pb

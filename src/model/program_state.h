@@ -1,6 +1,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "model/record.h"
@@ -8,7 +9,6 @@
 
 namespace pb {
 
-inline constexpr const char* kNoName = "0 NONAME 0";  // no file name
 inline constexpr const char* kWorkingFileName = "BWCO_SYS.BW1";
 inline constexpr const char* kFolderLockName = "BWCO_SYS.LCK";  // one program per folder
 inline constexpr const char* kBasicFileName = "READY.BAS";
@@ -44,8 +44,12 @@ struct ToolInput {
   int16_t drawColour = 15;
   int16_t borderColour = 15;
   Point pointA, pointB, pointC;
-  int16_t lastClickX = 0, lastClickY = 0;  // lastClickX != 0: unsaved changes
-  std::string commentText;
+  // The last click on the canvas; none since the drawing was last saved, opened or started
+  // afresh while lastClickX is 0.
+  int16_t lastClickX = 0, lastClickY = 0;
+
+  bool hasUnsavedChanges() const { return lastClickX != 0; }
+  void markSaved() { lastClickX = 0; }
 };
 
 // The latest primitive's record, and how the working file takes the records.
@@ -64,7 +68,7 @@ struct CanvasSnapshot {
 
 // The saved screen blocks.
 struct Snapshots {
-  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), or the comment box
+  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), while the file dialog is up
   CanvasSnapshot undoSnapshot;           // before the pending primitive, or after Open or Help
 };
 
@@ -76,20 +80,20 @@ struct BasicPicture {
   platform::Screen basicScreen;
 };
 
-// The file dialog and the names its operations work on.
+// The file dialog and the drawing's file.
 struct DialogState {
   int16_t menuGroup = 1;
-  int16_t fileOpFlag = 0;
-  bool grayLoad = false;
-  std::string enteredFileName = kNoName;
-  std::string currentFileName = kNoName;
+  // The file the drawing was opened from or last saved to; none for a new or grey drawing.
+  std::optional<std::string> currentFileName;
   std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
 };
 
 // How the screen is being built and the captions drawn.
 struct ScreenBuild {
-  int16_t rebuildingScreen = 0;
-  int16_t highlightLabels = 0;
+  bool rebuildingScreen = false;  // while HELP runs and the screen is built again after it
+  // HELLO has shown the about box since the dialog last closed: MAKE does nothing, and the
+  // captions drawn meanwhile are yellow.
+  bool aboutBoxShown = false;
 };
 
 // Everything the program remembers, for the whole run, in its named parts; one instance, owned

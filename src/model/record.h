@@ -37,5 +37,14 @@ struct Record {
   std::string text;  // a comment's
 };
 
+// A parallelogram's fourth corner D = C + B - A, opposite A, one coordinate at a time; the sum
+// wraps as the program's 16-bit integers do, so D may lie off the canvas.
+constexpr int16_t FourthCorner(int16_t a, int16_t b, int16_t c) {
+  return static_cast<int16_t>(static_cast<uint16_t>(c - a + b));
+}
+constexpr Point FourthCorner(const Record& r) {
+  return {FourthCorner(r.a.x, r.b.x, r.c.x), FourthCorner(r.a.y, r.b.y, r.c.y)};
+}
+
 }  // namespace drawing
 }  // namespace pb

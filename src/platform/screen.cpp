@@ -98,6 +98,14 @@ void Screen::clearView() {
   viewY2_ = kHeight - 1;
 }
 
+void Screen::restoreView(const View& view) {
+  touch();
+  viewX1_ = view.x1;
+  viewY1_ = view.y1;
+  viewX2_ = view.x2;
+  viewY2_ = view.y2;
+}
+
 void Screen::cls() {
   touch();
   row_ = 1;

@@ -73,6 +73,12 @@ class Screen {
   // View window in absolute screen coordinates (corners in any order, clamped to the screen).
   void setView(int x1, int y1, int x2, int y2);
   void clearView();
+  // The view window in force, to be put back exactly as found (an empty one included).
+  struct View {
+    int x1, y1, x2, y2;
+  };
+  View view() const { return {viewX1_, viewY1_, viewX2_, viewY2_}; }
+  void restoreView(const View& view);
   // The view window to colour 0; the text cursor to row 1, column 1.
   void cls();
 

@@ -4,15 +4,15 @@
 
 namespace pb {
 
-void DrawColourIndicator(Program& p) {
+void DrawColourIndicator(platform::Screen& screen, const ToolInput& tool) {
   const Rect& outer = kColourIndicatorOuter;
-  p.screen().fillBox(outer.x1, outer.y1, outer.x2, outer.y2, p.st.borderColour);
-  DrawColourIndicatorInner(p);
+  screen.fillBox(outer.x1, outer.y1, outer.x2, outer.y2, tool.borderColour);
+  DrawColourIndicatorInner(screen, tool);
 }
 
-void DrawColourIndicatorInner(Program& p) {
+void DrawColourIndicatorInner(platform::Screen& screen, const ToolInput& tool) {
   const Rect& inner = kColourIndicatorInner;
-  p.screen().fillBox(inner.x1, inner.y1, inner.x2, inner.y2, p.st.drawColour);
+  screen.fillBox(inner.x1, inner.y1, inner.x2, inner.y2, tool.drawColour);
 }
 
 }  // namespace pb

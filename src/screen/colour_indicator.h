@@ -1,13 +1,13 @@
 #pragma once
-#include "model/program.h"
+#include "model/program_state.h"
 
 namespace pb {
 
 // The colour indicator of the right-hand panel: the outer box (544,315)-(620,330) in
 // borderColour, then the inner box (547,318)-(617,327) in drawColour, so the border colour
 // shows as a three-pixel frame around the drawing colour.
-void DrawColourIndicator(Program& p);
+void DrawColourIndicator(platform::Screen& screen, const ToolInput& tool);
 // The inner box alone, for a new drawing colour.
-void DrawColourIndicatorInner(Program& p);
+void DrawColourIndicatorInner(platform::Screen& screen, const ToolInput& tool);
 
 }  // namespace pb

@@ -7,6 +7,7 @@
 #include "model/layout.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
+#include "screen/view_scope.h"
 
 namespace pb {
 
@@ -26,71 +27,72 @@ constexpr std::string_view kHint = "PRESS ESC TO QUIT COMMENT...\\";
 constexpr int kTypedColour = 11, kReadBackColour = 5;
 static_assert(kPrompt.size() == 49);
 
-void DrawCommentBox(Program& p) {
+void DrawCommentBox(platform::Screen& screen, bool labelsHighlighted) {
   const Rect& box = kCommentBox;
   const Rect& well = kCommentWell;
   const Rect& shadow = kCommentWellShadow;
-  DrawPanel(p, box.x1, box.y1, box.x2, box.y2, 7, 0, 2);
-  DrawPanel(p, well.x1, well.y1, well.x2, well.y2, 7, 1, 1);
-  p.screen().fillBox(shadow.x1, shadow.y1, shadow.x2, shadow.y2, 0);
-  DrawLabel(p, kHint, well.x1, 152);
+  DrawPanel(screen, box.x1, box.y1, box.x2, box.y2, 7, 0, 2);
+  DrawPanel(screen, well.x1, well.y1, well.x2, well.y2, 7, 1, 1);
+  screen.fillBox(shadow.x1, shadow.y1, shadow.x2, shadow.y2, 0);
+  DrawLabel(screen, kHint, well.x1, 152, labelsHighlighted);
 }
 
-void PrintAt(Program& p, int column, std::string_view text) {
-  p.screen().locate(kCommentRow, column, false);
-  p.screen().print(text);
+void PrintAt(platform::Screen& screen, int column, std::string_view text) {
+  screen.locate(kCommentRow, column, false);
+  screen.print(text);
 }
 
 // The line as the screen shows it, each cell printed again in the read-back colour.
-std::string ReadLineBack(Program& p) {
-  p.screen().color(kReadBackColour);
+std::string ReadLineBack(platform::Screen& screen) {
+  screen.color(kReadBackColour);
   std::string text;
   for (int column = kCommentFirstColumn; column <= kCommentReadBackEnd; ++column) {
-    int code = p.screen().screenChar(kCommentRow, column);
+    int code = screen.screenChar(kCommentRow, column);
     char shown = code == 0 ? ' ' : static_cast<char>(code);
     text += shown;
-    PrintAt(p, column, std::string_view(&shown, 1));
+    PrintAt(screen, column, std::string_view(&shown, 1));
   }
   return text;
 }
 
 }  // namespace
 
-void EnterComment(Program& p) {
-  platform::Screen& screen = p.screen();
+std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
+  platform::Screen& screen = pc.screen;
   const Rect& box = kCommentBox;
-  screen.getBlock(box.x1, box.y1, box.x2, box.y2, p.st.dialogUnderlay);
-  screen.setView(box.x1, box.y1, box.x2, box.y2);
-  DrawCommentBox(p);
+  platform::ScreenBlock underlay;
+  screen.getBlock(box.x1, box.y1, box.x2, box.y2, underlay);
+  const ViewScope inBox(screen, box);
+  DrawCommentBox(screen, labelsHighlighted);
   screen.color(kTypedColour);
-  PrintAt(p, kCommentPromptColumn, kPrompt);
+  PrintAt(screen, kCommentPromptColumn, kPrompt);
 
+  std::string comment;
   int column = kCommentFirstColumn;
   for (;;) {
-    char key = p.pc.keyboard.waitKey();
+    char key = pc.keyboard.waitKey();
     // The first key, and any key into an emptied line, takes the prompt away.
-    if (column == kCommentFirstColumn) PrintAt(p, kCommentPromptColumn, std::string(49, ' '));
+    if (column == kCommentFirstColumn) PrintAt(screen, kCommentPromptColumn, std::string(49, ' '));
     if (key == kEsc) {
       screen.cls();
-      p.st.commentText.clear();
       break;
     }
     if (IsRefusedAsText(key)) {
-      if (key == kExtended) p.pc.keyboard.waitKey();  // its scan code goes with it
+      if (key == kExtended) pc.keyboard.waitKey();  // its scan code goes with it
     } else if (key == kBackspace) {
       column = std::max(kCommentFirstColumn, column - 1);
-      PrintAt(p, column, " ");
+      PrintAt(screen, column, " ");
     } else if (key != kEnter) {
-      if (column <= kCommentLastColumn) PrintAt(p, column++, std::string_view(&key, 1));
+      if (column <= kCommentLastColumn) PrintAt(screen, column++, std::string_view(&key, 1));
     } else {
-      p.st.commentText = ReadLineBack(p);
+      comment = ReadLineBack(screen);
       break;
     }
   }
 
   screen.cls();  // the block goes back by exclusive or, onto black
-  screen.putBlock(box.x1, box.y1, p.st.dialogUnderlay);
-  screen.clearView();
+  screen.putBlock(box.x1, box.y1, underlay);
+  return comment;
 }
 
 }  // namespace pb

@@ -1,8 +1,12 @@
 #pragma once
-#include "model/program.h"
+#include <string>
+
+#include "platform/pc.h"
 
 namespace pb {
 
-void EnterComment(Program& p);
+// The comment box over the canvas: the text typed there, "" after Esc. The box's caption is
+// highlighted as every caption is while the about box has been shown.
+std::string EnterComment(platform::Pc& pc, bool labelsHighlighted);
 
 }  // namespace pb

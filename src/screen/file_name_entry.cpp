@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/layout.h"
+#include "model/program_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "screen/message_lines.h"
@@ -18,43 +19,41 @@ constexpr int kNameCells = 36;
 // The echo starts right after the prompt " FILE NAME :", at column 23.
 constexpr int kEchoColumnBase = 22;
 
-void EchoAt(Program& p, int position, std::string_view text) {
-  p.screen().locate(kUpperMessageRow, kEchoColumnBase + position, false);
-  p.screen().print(text);
+void EchoAt(platform::Screen& screen, int position, std::string_view text) {
+  screen.locate(kUpperMessageRow, kEchoColumnBase + position, false);
+  screen.print(text);
 }
 
 }  // namespace
 
-void EnterFileName(Program& p) {
-  auto& st = p.st;
-  ShowUpperMessage(p, messages::kFileNamePrompt, 11);
-  ShowLowerMessage(p, messages::kFileNameHint, 3);
+std::optional<std::string> EnterFileName(platform::Pc& pc) {
+  platform::Screen& screen = pc.screen;
+  ShowUpperMessage(screen, messages::kFileNamePrompt, 11);
+  ShowLowerMessage(screen, messages::kFileNameHint, 3);
 
   std::array<std::string, kNameCells + 1> nameChars{};  // index 0 unused
-  st.enteredFileName.clear();
   int position = 1;
-  p.screen().color(9);
+  screen.color(9);
 
   for (;;) {
-    const char key = p.pc.keyboard.waitKey();
+    const char key = pc.keyboard.waitKey();
     if (key == kBlank) continue;
     if (key == kEsc) {
-      st.enteredFileName = kNoName;
-      ShowIdleMessages(p);
-      return;
+      ShowIdleMessages(screen);
+      return std::nullopt;
     }
     if (key == kBackspace) {
       if (position >= 2) {
         --position;
         nameChars[position].clear();
-        EchoAt(p, position, " ");
+        EchoAt(screen, position, " ");
       }
       continue;
     }
     if (key != kEnter) {
       if (position == kNameCells) continue;
       nameChars[position] = std::string(1, platform::UpperCaseCp437(key));
-      EchoAt(p, position, nameChars[position]);
+      EchoAt(screen, position, nameChars[position]);
       ++position;
       continue;
     }
@@ -62,13 +61,12 @@ void EnterFileName(Program& p) {
     for (int cell = 1; cell <= kNameCells; ++cell) typed += nameChars[cell];
     // Names on disk are UTF-8, as every other program on the desktop reads and types them;
     // all-ASCII names are the same either way.
-    st.enteredFileName = platform::Cp437ToUtf8(typed);
+    std::string name = platform::Cp437ToUtf8(typed);
     // The working file (and the lock beside it) is never a drawing's name, however spelt.
     for (const char* own : {kWorkingFileName, kFolderLockName}) {
-      if (st.enteredFileName == own || platform::SameFile(st.enteredFileName, own))
-        st.enteredFileName = kNoName;
+      if (name == own || platform::SameFile(name, own)) return std::nullopt;
     }
-    return;
+    return name;
   }
 }
 

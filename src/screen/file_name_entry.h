@@ -1,10 +1,14 @@
 #pragma once
-#include "model/program.h"
+#include <optional>
+#include <string>
+
+#include "platform/pc.h"
 
 namespace pb {
 
-// Sets enteredFileName to the name typed, as it stands on disk: the code page 437 characters
-// typed in UTF-8 (see Cp437ToUtf8); "0 NONAME 0" for none.
-void EnterFileName(Program& p);
+// The name typed on the dialog's upper line, as it stands on disk: the code page 437
+// characters typed in UTF-8 (see Cp437ToUtf8). No name when the user gave up with Esc (the
+// idle messages are back then) or typed the working file's or its lock's name.
+std::optional<std::string> EnterFileName(platform::Pc& pc);
 
 }  // namespace pb

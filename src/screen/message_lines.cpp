@@ -4,6 +4,7 @@
 
 #include "model/layout.h"
 #include "platform/cp437.h"
+#include "screen/text_cells.h"
 
 namespace pb {
 
@@ -24,57 +25,59 @@ static_assert(messages::kInPlaceFailedUpper.size() == 49);
 constexpr size_t kMessageWidth = 49, kOperationStartWidth = 47;
 static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
 
-void ShowMessageLine(Program& p, int row, std::string_view text, int colour) {
-  auto& screen = p.screen();
-  screen.locate(row, kMessageColumn, false);
-  screen.color(colour);
-  screen.print(text);
-  if (text.size() < kMessageWidth) screen.print(std::string(kMessageWidth - text.size(), ' '));
+void ShowMessageLine(platform::Screen& screen, int row, std::string_view text, int colour) {
+  PrintAt(screen, row, kMessageColumn, colour, text, kMessageWidth);
   screen.newLine();
 }
 
 }  // namespace
 
-void ShowMessages(Program& p, std::string_view upper, std::string_view lower) {
-  ShowUpperMessage(p, upper);
-  ShowLowerMessage(p, lower);
+void ShowMessages(platform::Screen& screen, std::string_view upper, std::string_view lower) {
+  ShowUpperMessage(screen, upper);
+  ShowLowerMessage(screen, lower);
 }
 
-void ShowUpperMessage(Program& p, std::string_view text, int colour) {
-  ShowMessageLine(p, kUpperMessageRow, text, colour);
+void ShowUpperMessage(platform::Screen& screen, std::string_view text, int colour) {
+  ShowMessageLine(screen, kUpperMessageRow, text, colour);
 }
 
-void ShowLowerMessage(Program& p, std::string_view text, int colour) {
-  ShowMessageLine(p, kLowerMessageRow, text, colour);
+void ShowLowerMessage(platform::Screen& screen, std::string_view text, int colour) {
+  ShowMessageLine(screen, kLowerMessageRow, text, colour);
 }
 
-void ShowOperationStart(Program& p, std::string_view upper, std::string_view label) {
-  ShowUpperMessage(p, upper, 11);
-  ShowLowerMessage(p, "", 11);
+void ShowOperationStart(platform::Screen& screen, std::string_view upper, std::string_view label,
+                        std::string_view fileName) {
+  ShowUpperMessage(screen, upper, 11);
+  ShowLowerMessage(screen, "", 11);
   // The name as the screen shows it: back from the disk's UTF-8 to code page 437.
   std::string target =
-      std::string(label) + platform::UpperCaseCp437(platform::Utf8ToCp437(p.st.enteredFileName));
+      std::string(label) + platform::UpperCaseCp437(platform::Utf8ToCp437(fileName));
   target.resize(std::min(target.size(), kOperationStartWidth));
-  ShowLowerMessage(p, target, 3);
+  ShowLowerMessage(screen, target, 3);
 }
 
-void ShowIdleMessages(Program& p) {
-  ShowMessages(p, messages::kIdleUpper, messages::kIdleLower);
+void ShowIdleMessages(platform::Screen& screen) {
+  ShowMessages(screen, messages::kIdleUpper, messages::kIdleLower);
 }
 
-void WaitForEsc(Program& p) {
-  while (p.pc.keyboard.inkey() != std::string(1, kEsc)) {
+void WaitForEsc(platform::Pc& pc) {
+  while (pc.keyboard.inkey() != std::string(1, kEsc)) {
   }
 }
 
-void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower) {
-  ShowMessages(p, upper, lower);
-  WaitForEsc(p);
+void ShowErrorAndWaitForEsc(platform::Pc& pc, std::string_view upper, std::string_view lower) {
+  ShowMessages(pc.screen, upper, lower);
+  WaitForEsc(pc);
 }
 
-std::string WaitForOneKey(Program& p) {
-  std::string key(1, p.pc.keyboard.waitKey());
-  if (key[0] == '\0') key += p.pc.keyboard.waitKey();  // the scan code belongs to the key
+void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::string_view lower) {
+  ShowErrorAndWaitForEsc(pc, upper, lower);
+  ShowIdleMessages(pc.screen);
+}
+
+std::string WaitForOneKey(platform::Pc& pc) {
+  std::string key(1, pc.keyboard.waitKey());
+  if (key[0] == '\0') key += pc.keyboard.waitKey();  // the scan code belongs to the key
   return key;
 }
 

@@ -2,30 +2,33 @@
 #include <string>
 #include <string_view>
 
-#include "model/program.h"
+#include "platform/pc.h"
 
 namespace pb {
 
 // The dialog's two message lines: row 9 and row 11 from column 10, cursor hidden, text in the
 // colour given, followed by a line end. A shorter text is padded with blanks to the line's 49
 // characters, so that nothing of the message before it stays visible.
-void ShowUpperMessage(Program& p, std::string_view text, int colour = 11);
-void ShowLowerMessage(Program& p, std::string_view text, int colour = 3);
+void ShowUpperMessage(platform::Screen& screen, std::string_view text, int colour = 11);
+void ShowLowerMessage(platform::Screen& screen, std::string_view text, int colour = 3);
 // Both lines at once: the upper in colour 11, the lower in colour 3.
-void ShowMessages(Program& p, std::string_view upper, std::string_view lower);
+void ShowMessages(platform::Screen& screen, std::string_view upper, std::string_view lower);
 // " CHOOSE YOUR OPTION..." / " PRESS CLOSE BUTTON..." (49 characters each).
-void ShowIdleMessages(Program& p);
+void ShowIdleMessages(platform::Screen& screen);
 // Polls the keyboard until Esc arrives; other keys are read and dropped.
-void WaitForEsc(Program& p);
-// The start of a long file operation: `upper` (47 characters) on the upper line; the lower line
-// blanked, then `label` and the entered name in upper case, cut to 47 characters so that a long
-// name stays inside the message well.
-void ShowOperationStart(Program& p, std::string_view upper, std::string_view label);
+void WaitForEsc(platform::Pc& pc);
+// The start of a long file operation on a file: `upper` (47 characters) on the upper line; the
+// lower line blanked, then `label` and the file's name in upper case, cut to 47 characters so
+// that a long name stays inside the message well.
+void ShowOperationStart(platform::Screen& screen, std::string_view upper, std::string_view label,
+                        std::string_view fileName);
 // An error on the two message lines, acknowledged with Esc only.
-void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view lower);
+void ShowErrorAndWaitForEsc(platform::Pc& pc, std::string_view upper, std::string_view lower);
+// The same, then the dialog's idle messages again: the end of an operation that did not happen.
+void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::string_view lower);
 
 // Waits for one whole key without echo: one character, or "\0" + scan code for an extended key.
-std::string WaitForOneKey(Program& p);
+std::string WaitForOneKey(platform::Pc& pc);
 
 namespace messages {
 inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";

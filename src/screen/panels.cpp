@@ -17,9 +17,9 @@ constexpr int kBevel = 5;
 constexpr int kBandShade = 8;
 constexpr int kGrey = 7;  // the background and every face of the working screen
 
-void DrawPanel(Program& p, const Rect& r, int16_t face, int16_t style, int16_t shade) {
-  DrawPanel(p, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1), static_cast<int16_t>(r.x2),
-            static_cast<int16_t>(r.y2), face, style, shade);
+void DrawPanel(Screen& s, const Rect& r, int16_t face, int16_t style, int16_t shade) {
+  pb::DrawPanel(s, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
+                static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), face, style, shade);
 }
 
 void FillRect(Screen& s, const Rect& r, int colour) {
@@ -65,10 +65,10 @@ int CaptionWidth(std::string_view text) {
   return characters * 8 - 2;
 }
 
-void DrawTitleScreen(Program& p) {
-  Screen& s = p.screen();
-  DrawPanel(p, kTitleOuterPanel, 5, 0, 2);
-  DrawPanel(p, kTitleInnerPanel, 5, 0, 1);
+void DrawTitleScreen(platform::Pc& pc) {
+  Screen& s = pc.screen;
+  DrawPanel(s, kTitleOuterPanel, 5, 0, 2);
+  DrawPanel(s, kTitleInnerPanel, 5, 0, 1);
   for (const TitleLine& l : kTitlePencil) {
     if (l.outline)
       s.box(l.x1, l.y1, l.x2, l.y2, l.colour);
@@ -76,27 +76,24 @@ void DrawTitleScreen(Program& p) {
       s.line(l.x1, l.y1, l.x2, l.y2, l.colour);
   }
 
-  p.st.highlightLabels = 1;
   const int centre = (kTitleOuterPanel.x1 + kTitleOuterPanel.x2) / 2;
   for (const Caption& c : kTitleCaptions)
-    DrawLabel(p, c.text, static_cast<int16_t>(centre - CaptionWidth(c.text) / 2), c.y);
-  p.st.highlightLabels = 0;
+    DrawLabel(s, c.text, static_cast<int16_t>(centre - CaptionWidth(c.text) / 2), c.y, true);
 
   // Only a key ends the title; the key itself is thrown away. The window's close button ends
   // it too: the request stays pending, and the main loop's first pass acts on it as EXIT.
-  while (p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
+  while (pc.keyboard.inkey().empty() && !pc.hub.closeRequested()) {
   }
   // The driver keeps a press until it is read: read it here, so that a click made on the title
   // does not act on the working screen.
-  p.pc.mouse.regs[platform::kAX] = 3;
-  p.pc.mouse.call();
+  pc.mouse.regs[platform::kAX] = 3;
+  pc.mouse.call();
 }
 
 // --- the working screen ---------------------------------------------------------------------
 
 // The four group-button icons, outlined in black and flood filled up to the outline.
-void DrawMenuGroupIcons(Program& p) {
-  Screen& s = p.screen();
+void DrawMenuGroupIcons(Screen& s, bool) {
   s.line(545, 25, 545, 47, 0);  // group 1: a triangle pointing right
   s.line(545, 25, 574, 36, 0);
   s.line(545, 47, 574, 36, 0);
@@ -110,21 +107,21 @@ void DrawMenuGroupIcons(Program& p) {
   s.paint(608, 80, 1, 0);
 }
 
-void DrawStepperLabels(Program& p) {
-  DrawLabel(p, "+\\", 572, 132);
-  DrawLabel(p, "-\\", 588, 132);
+void DrawStepperLabels(Screen& s, bool highlighted) {
+  DrawLabel(s, "+\\", 572, 132, highlighted);
+  DrawLabel(s, "-\\", 588, 132, highlighted);
 }
 
-void DrawUndoLabel(Program& p) {
-  DrawLabel(p, "RE\\", 613, 132);
+void DrawUndoLabel(Screen& s, bool highlighted) {
+  DrawLabel(s, "RE\\", 613, 132, highlighted);
 }
 
-void BlackenToolWindow(Program& p) {
-  FillRect(p.screen(), kToolWindowBlack, 0);
+void BlackenToolWindow(Screen& s, bool) {
+  FillRect(s, kToolWindowBlack, 0);
 }
 
-void BlackenCoordinatesWell(Program& p) {
-  FillRect(p.screen(), kCoordinatesInterior, 0);
+void BlackenCoordinatesWell(Screen& s, bool) {
+  FillRect(s, kCoordinatesInterior, 0);
 }
 
 struct PaletteCell {
@@ -154,8 +151,7 @@ constexpr std::array<PaletteCell, 16> kPaletteCells{{
 constexpr int kGridColour = 12;
 
 // The grid leaves a display area at the top and sixteen cells in two columns below it.
-void DrawPalette(Program& p) {
-  Screen& s = p.screen();
+void DrawPalette(Screen& s, bool) {
   s.box(kPaletteGrid.x1, kPaletteGrid.y1, kPaletteGrid.x2, kPaletteGrid.y2, kGridColour);
   s.line(583, 335, 583, 455, kGridColour);
   s.box(540, 440, 625, 425, kGridColour);
@@ -169,7 +165,8 @@ void DrawPalette(Program& p) {
 struct WorkingPanel {
   Rect rect;
   int16_t style, shade;
-  void (*drawAfter)(Program&);  // what stands on the panel, drawn before the next one
+  // What stands on the panel, drawn before the next one; captions highlighted or not.
+  void (*drawAfter)(Screen&, bool);
 };
 
 constexpr std::array<WorkingPanel, 12> kWorkingPanels{{
@@ -187,34 +184,31 @@ constexpr std::array<WorkingPanel, 12> kWorkingPanels{{
     {kCanvasFrame, 1, 1, nullptr},
 }};
 
-void DrawWorkingScreen(Program& p) {
-  Screen& s = p.screen();
+void DrawWorkingScreen(Screen& s, bool labelsHighlighted) {
   s.cls();
   s.fillBox(0, 0, Screen::kWidth - 1, Screen::kHeight - 1, kGrey);
   for (const WorkingPanel& panel : kWorkingPanels) {
-    DrawPanel(p, panel.rect, kGrey, panel.style, panel.shade);
-    if (panel.drawAfter) panel.drawAfter(p);
+    DrawPanel(s, panel.rect, kGrey, panel.style, panel.shade);
+    if (panel.drawAfter) panel.drawAfter(s, labelsHighlighted);
   }
 }
 
 // The state of a fresh session: no file, the LINE tool, white on white, nothing pending.
 void SetFirstBuildState(Program& p) {
-  p.st.enteredFileName = kNoName;
-  p.st.currentFileName = kNoName;
+  p.st.currentFileName.reset();
   p.st.currentTool = 1;
-  ShowTool(p);
+  ShowTool(p.screen(), p.st);
   p.st.drawColour = 15;
   p.st.borderColour = 15;
   p.st.pendingRecord.pending = false;
-  DrawColourIndicator(p);
+  DrawColourIndicator(p.screen(), p.st);
   FillRect(p.screen(), kCanvas, 0);
 }
 
 }  // namespace
 
-void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
+void DrawPanel(Screen& s, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
                int16_t panelBottom, int16_t panelFace, int16_t panelStyle, int16_t panelShade) {
-  Screen& s = p.screen();
   const int x1 = panelLeft, y1 = panelTop, x2 = panelRight, y2 = panelBottom;
   // The black outlines are what stop the band fills, so the order of these steps matters.
   if (panelStyle == 1) s.box(x1 - 1, y1 - 1, x2 + 1, y2 + 1, 0);
@@ -231,17 +225,17 @@ void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRig
 }
 
 void BuildScreen(Program& p) {
-  if (p.st.rebuildingScreen == 1) {
+  if (p.st.rebuildingScreen) {
     // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
-    DrawWorkingScreen(p);
+    DrawWorkingScreen(p.screen(), p.st.aboutBoxShown);
     return;
   }
-  DrawTitleScreen(p);
+  DrawTitleScreen(p.pc);
   BuildWorkingScreen(p);
 }
 
 void BuildWorkingScreen(Program& p) {
-  DrawWorkingScreen(p);
+  DrawWorkingScreen(p.screen(), p.st.aboutBoxShown);
   SetFirstBuildState(p);
 }
 

@@ -7,7 +7,7 @@ namespace pb {
 
 // The bevelled panel: style 1 lit without outline, 0 outlined; shade 1 top/left bands dark,
 // 2 bottom/right bands dark.
-void DrawPanel(Program& p, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
+void DrawPanel(platform::Screen& screen, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
                int16_t panelBottom, int16_t panelFace, int16_t panelStyle, int16_t panelShade);
 // The title screen (first build only) and the working screen.
 void BuildScreen(Program& p);

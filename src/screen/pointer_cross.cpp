@@ -13,42 +13,50 @@ namespace {
 
 // Puts the saved colours back where they were read. A slot read off the screen holds -1 and
 // has no pixel to restore.
-void RestoreUnder(Program& p) {
-  const int x = p.st.pointerUnderX, y = p.st.pointerUnderY;
+void RestoreUnder(platform::Screen& screen, const PointerState& pointer) {
+  const int x = pointer.pointerUnderX, y = pointer.pointerUnderY;
   for (size_t k = 0; k < kPointerCross.size(); ++k) {
-    int under = p.st.pointerUnder[k];
-    if (under >= 0) p.screen().pset(x + kPointerCross[k].dx, y + kPointerCross[k].dy, under);
+    int under = pointer.pointerUnder[k];
+    if (under >= 0) screen.pset(x + kPointerCross[k].dx, y + kPointerCross[k].dy, under);
   }
 }
 
 // Mouse function 4: the driver takes CX and DX as its new position.
-void SetMousePosition(Program& p) {
-  p.pc.mouse.regs[kAX] = 4;
-  p.pc.mouse.call();
+void SetMousePosition(platform::MouseDriver& mouse) {
+  mouse.regs[kAX] = 4;
+  mouse.call();
 }
 
 }  // namespace
 
-void ReadMouse(Program& p) {
-  p.pc.mouse.regs[kAX] = 3;
-  p.pc.mouse.call();
-  p.st.buttonState = p.pc.mouse.regs[kBX];
+void ReadMouse(platform::MouseDriver& mouse, PointerState& pointer) {
+  mouse.regs[kAX] = 3;
+  mouse.call();
+  pointer.buttonState = mouse.regs[kBX];
 }
 
-void SaveUnderPointer(Program& p) {
-  p.st.pointerUnderX = p.st.pointerX;
-  p.st.pointerUnderY = p.st.pointerY;
+void ReadPointer(platform::MouseDriver& mouse, PointerState& pointer) {
+  ReadMouse(mouse, pointer);
+  pointer.prevPointerX = pointer.pointerX;
+  pointer.prevPointerY = pointer.pointerY;
+  pointer.pointerX = mouse.regs[kCX];
+  pointer.pointerY = mouse.regs[kDX];
+}
+
+void SaveUnderPointer(platform::Screen& screen, PointerState& pointer) {
+  pointer.pointerUnderX = pointer.pointerX;
+  pointer.pointerUnderY = pointer.pointerY;
   for (size_t k = 0; k < kPointerCross.size(); ++k)
-    p.st.pointerUnder[k] = static_cast<int16_t>(
-        p.screen().point(p.st.pointerX + kPointerCross[k].dx, p.st.pointerY + kPointerCross[k].dy));
+    pointer.pointerUnder[k] = static_cast<int16_t>(screen.point(
+        pointer.pointerX + kPointerCross[k].dx, pointer.pointerY + kPointerCross[k].dy));
 }
 
-void DrawPointer(Program& p) {
+void DrawPointer(platform::Screen& screen, const PointerState& pointer) {
   for (size_t k = 0; k < kPointerCross.size(); ++k) {
-    int under = p.st.pointerUnder[k];
+    int under = pointer.pointerUnder[k];
     if (under >= 0)
-      p.screen().pset(p.st.pointerX + kPointerCross[k].dx, p.st.pointerY + kPointerCross[k].dy,
-                      under ^ 15);
+      screen.pset(pointer.pointerX + kPointerCross[k].dx, pointer.pointerY + kPointerCross[k].dy,
+                  under ^ 15);
   }
 }
 
@@ -57,62 +65,62 @@ void DrawPointer(Program& p) {
 // pass that runs them: then the cross still stands at the previous position, and putting its
 // colours at the new one would stamp them into the picture and leave the cross in the undo
 // snapshot.
-PointerHidden::PointerHidden(Program& p) : p_(p) {
-  ErasePointer(p_);
+PointerHidden::PointerHidden(platform::Screen& screen, PointerState& pointer)
+    : screen_(screen), pointer_(pointer) {
+  ErasePointer(screen_, pointer_);
 }
 
 PointerHidden::~PointerHidden() {
-  SaveUnderPointer(p_);
+  SaveUnderPointer(screen_, pointer_);
 }
 
-void ErasePointerAtPrevious(Program& p) {
-  RestoreUnder(p);
+void ErasePointerAtPrevious(platform::Screen& screen, const PointerState& pointer) {
+  RestoreUnder(screen, pointer);
 }
 
-void ErasePointer(Program& p) {
-  RestoreUnder(p);
+void ErasePointer(platform::Screen& screen, const PointerState& pointer) {
+  RestoreUnder(screen, pointer);
 }
 
-void MovePointerCross(Program& p) {
-  ErasePointerAtPrevious(p);
-  SaveUnderPointer(p);
-  DrawPointer(p);
+void MovePointerCross(platform::Screen& screen, PointerState& pointer) {
+  ErasePointerAtPrevious(screen, pointer);
+  SaveUnderPointer(screen, pointer);
+  DrawPointer(screen, pointer);
 }
 
-void WaitButtonRelease(Program& p) {
+void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
   // A press seen by the extra reading would still count in the tests after the action, so
   // that reading must find no button either.
   do {
     do {
-      ReadMouse(p);
-    } while (p.st.buttonState != 0);
-    p.pc.mouse.call();  // AX still 3
-    p.st.buttonState = p.pc.mouse.regs[kBX];
-  } while (p.st.buttonState != 0);
+      ReadMouse(mouse, pointer);
+    } while (pointer.buttonState != 0);
+    mouse.call();  // AX still 3
+    pointer.buttonState = mouse.regs[kBX];
+  } while (pointer.buttonState != 0);
 }
 
-bool ReadKeyboardCursor(Program& p) {
-  ProgramState& st = p.st;
-  const std::string key = p.pc.keyboard.inkey();
+bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer) {
+  const std::string key = pc.keyboard.inkey();
   auto extended = [&key](char scanCode) {
     return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
   };
-  auto& regs = p.pc.mouse.regs;
+  auto& regs = pc.mouse.regs;
   // Only the moved coordinate is set: the other slot still holds what the last call returned.
   if (extended(platform::scan::kUp)) {
-    regs[kDX] = --st.pointerY;
-    SetMousePosition(p);
+    regs[kDX] = --pointer.pointerY;
+    SetMousePosition(pc.mouse);
   } else if (extended(platform::scan::kDown)) {
-    regs[kDX] = ++st.pointerY;
-    SetMousePosition(p);
+    regs[kDX] = ++pointer.pointerY;
+    SetMousePosition(pc.mouse);
   } else if (extended(platform::scan::kLeft) || extended(platform::scan::kShiftTab)) {
-    regs[kCX] = --st.pointerX;
-    SetMousePosition(p);
+    regs[kCX] = --pointer.pointerX;
+    SetMousePosition(pc.mouse);
   } else if (extended(platform::scan::kRight) || key == "\t") {
-    regs[kCX] = ++st.pointerX;
-    SetMousePosition(p);
+    regs[kCX] = ++pointer.pointerX;
+    SetMousePosition(pc.mouse);
   } else if (key == " ") {
-    return kCanvas.contains(st.pointerX, st.pointerY);
+    return kCanvas.contains(pointer.pointerX, pointer.pointerY);
   }
   return false;
 }

@@ -1,7 +1,8 @@
 #pragma once
 #include <array>
 
-#include "model/program.h"
+#include "model/program_state.h"
+#include "platform/pc.h"
 
 namespace pb {
 
@@ -13,31 +14,39 @@ struct CrossOffset {
 inline constexpr std::array<CrossOffset, 8> kPointerCross{
     {{-3, 0}, {-2, 0}, {3, 0}, {2, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
 
-void SaveUnderPointer(Program& p);
+void SaveUnderPointer(platform::Screen& screen, PointerState& pointer);
 // For drawing where the cross may be: it is hidden first, and the pixels under it are saved
 // afresh at the end of the scope (it comes back at the next move).
 class PointerHidden {
  public:
-  explicit PointerHidden(Program& p);
+  PointerHidden(platform::Screen& screen, PointerState& pointer);
   ~PointerHidden();
   PointerHidden(const PointerHidden&) = delete;
   PointerHidden& operator=(const PointerHidden&) = delete;
 
  private:
-  Program& p_;
+  platform::Screen& screen_;
+  PointerState& pointer_;
 };
-void DrawPointer(Program& p);
-void ErasePointerAtPrevious(Program& p);
-void ErasePointer(Program& p);
+void DrawPointer(platform::Screen& screen, const PointerState& pointer);
+void ErasePointerAtPrevious(platform::Screen& screen, const PointerState& pointer);
+void ErasePointer(platform::Screen& screen, const PointerState& pointer);
 // The loops' move of the cross: erase the old one completely before saving under the new
 // one, so that overlapping crosses (a move of one or two pixels) leave no trace.
-void MovePointerCross(Program& p);
+void MovePointerCross(platform::Screen& screen, PointerState& pointer);
 // Returns once no button is down; the register image then holds a fresh reading without one.
-void WaitButtonRelease(Program& p);
+void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer);
 // Handles at most one key: the four arrows, Tab, Shift+Tab and Space. True when Space was
 // pressed on the canvas: the caller clicks there.
-bool ReadKeyboardCursor(Program& p);
+bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
-void ReadMouse(Program& p);
+void ReadMouse(platform::MouseDriver& mouse, PointerState& pointer);
+// The polling loops' reading: the driver's position becomes the pointer's, the one before kept
+// as the previous position.
+void ReadPointer(platform::MouseDriver& mouse, PointerState& pointer);
+// Whether the last reading moved the pointer.
+inline bool PointerMoved(const PointerState& pointer) {
+  return pointer.pointerX != pointer.prevPointerX || pointer.pointerY != pointer.prevPointerY;
+}
 
 }  // namespace pb

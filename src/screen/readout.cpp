@@ -6,9 +6,8 @@
 
 namespace pb {
 
-void ShowCoordinateReadout(Program& p, int row, int colour, int16_t x, int16_t y) {
+void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_t x, int16_t y) {
   constexpr std::string_view kBlankReadout = "           ";
-  platform::Screen& screen = p.screen();
   screen.locate(row, kReadoutColumn, false);
   screen.print(kBlankReadout);
   screen.newLine();
@@ -18,6 +17,14 @@ void ShowCoordinateReadout(Program& p, int row, int colour, int16_t x, int16_t y
   screen.print(" :");
   screen.print(int32_t{y});
   screen.newLine();
+}
+
+void ShowClickCounters(platform::Screen& screen, const ToolInput& tool) {
+  screen.color(4);
+  screen.locate(kPointCounterRow, kReadoutColumn, false);
+  screen.print(int32_t{tool.pointsToGo});
+  screen.newLine();
+  ShowCoordinateReadout(screen, kLastClickRow, 1, tool.lastClickX, tool.lastClickY);
 }
 
 }  // namespace pb

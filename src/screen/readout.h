@@ -1,13 +1,16 @@
 #pragma once
 #include <cstdint>
 
-#include "model/program.h"
+#include "model/program_state.h"
 
 namespace pb {
 
 // A coordinate readout of the right-hand panel at column 68 of a text row: the 11 cells
 // blanked first, so a shorter reading leaves nothing of a longer one, then x, " :" and y in
 // print form in the colour given, each print followed by a line end.
-void ShowCoordinateReadout(Program& p, int row, int colour, int16_t x, int16_t y);
+void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_t x, int16_t y);
+// The counters a click changes, shown again after a click and after a rebuild: row 9 the
+// clicks still to go, row 18 the last click.
+void ShowClickCounters(platform::Screen& screen, const ToolInput& tool);
 
 }  // namespace pb

@@ -108,9 +108,9 @@ void DrawGlyph(platform::Screen& screen, const Glyph& glyph, int x, int y, int c
 }
 
 // One pass over the visible characters from the pen, moving it on by 8 for each.
-Pen DrawPass(Program& p, std::string_view visible, Pen pen, int colour) {
+Pen DrawPass(platform::Screen& screen, std::string_view visible, Pen pen, int colour) {
   for (char c : visible) {
-    if (const Glyph* glyph = FindGlyph(c)) DrawGlyph(p.screen(), *glyph, pen.x, pen.y, colour);
+    if (const Glyph* glyph = FindGlyph(c)) DrawGlyph(screen, *glyph, pen.x, pen.y, colour);
     pen.x = static_cast<int16_t>(pen.x + kAdvance);
   }
   return pen;
@@ -118,15 +118,15 @@ Pen DrawPass(Program& p, std::string_view visible, Pen pen, int colour) {
 
 }  // namespace
 
-Pen DrawLabel(Program& p, std::string_view labelText, int16_t penX, int16_t penY) {
+Pen DrawLabel(platform::Screen& screen, std::string_view labelText, int16_t penX, int16_t penY,
+              bool highlighted) {
   // The text ends at the first terminator; a text without one ends at its own end.
   std::string_view visible = labelText.substr(0, labelText.find(kTerminator));
   // The shadow pass first, so the face covers it.
   const Pen shadow{static_cast<int16_t>(penX + kShadowOffset),
                    static_cast<int16_t>(penY + kShadowOffset)};
-  DrawPass(p, visible, shadow, kShadowColour);
-  return DrawPass(p, visible, Pen{penX, penY},
-                  p.st.highlightLabels == 1 ? kHighlightColour : kFaceColour);
+  DrawPass(screen, visible, shadow, kShadowColour);
+  return DrawPass(screen, visible, Pen{penX, penY}, highlighted ? kHighlightColour : kFaceColour);
 }
 
 }  // namespace pb

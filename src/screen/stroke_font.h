@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "model/program.h"
+#include "platform/screen.h"
 
 namespace pb {
 
@@ -12,9 +12,10 @@ struct Pen {
   bool operator==(const Pen&) const = default;
 };
 
-// Draws labelText at (penX, penY): the black shadow at +2,+2, then the face in 15 (14 while
-// highlightLabels is 1). The pen moves on 8 per character before the "\" terminator; returns
-// where it ends.
-Pen DrawLabel(Program& p, std::string_view labelText, int16_t penX, int16_t penY);
+// Draws labelText at (penX, penY): the black shadow at +2,+2, then the face in 15, or 14 when
+// highlighted (the title, and every caption while the about box has been shown). The pen moves
+// on 8 per character before the "\" terminator; returns where it ends.
+Pen DrawLabel(platform::Screen& screen, std::string_view labelText, int16_t penX, int16_t penY,
+              bool highlighted);
 
 }  // namespace pb

@@ -154,29 +154,27 @@ int16_t WrapTool(int tool) {
 
 }  // namespace
 
-void ShowTool(Program& p) {
-  p.st.firstPointSet = false;
-  p.st.currentTool = WrapTool(p.st.currentTool);
-  const drawing::KindInfo& tool = *drawing::InfoOfTool(p.st.currentTool);
+void ShowTool(Screen& s, ToolInput& input) {
+  input.firstPointSet = false;
+  input.currentTool = WrapTool(input.currentTool);
+  const drawing::KindInfo& tool = *drawing::InfoOfTool(input.currentTool);
 
   // The whole window is cleared first, so a short name leaves nothing of a longer one.
-  Screen& s = p.screen();
   const Rect& window = kToolWindowInterior;
   s.fillBox(window.x1, window.y1, window.x2, window.y2, 0);
   s.color(kNameColour);
   s.locate(kToolNameRow, kReadoutColumn);
   s.print(tool.toolName);
-  kToolIcons[p.st.currentTool - kFirstTool](s);
-  ResetPointCounter(p);
+  kToolIcons[input.currentTool - kFirstTool](s);
+  ResetPointCounter(s, input);
 }
 
-void ResetPointCounter(Program& p) {
-  const int tool = p.st.currentTool;
-  if (const drawing::KindInfo* info = drawing::InfoOfTool(tool)) p.st.pointsToGo = info->clicks;
-  Screen& s = p.screen();
+void ResetPointCounter(Screen& s, ToolInput& input) {
+  if (const drawing::KindInfo* info = drawing::InfoOfTool(input.currentTool))
+    input.pointsToGo = info->clicks;
   s.color(kCounterColour);
   s.locate(kPointCounterRow, kReadoutColumn);
-  s.print(static_cast<int32_t>(p.st.pointsToGo));
+  s.print(static_cast<int32_t>(input.pointsToGo));
 }
 
 }  // namespace pb

@@ -1,9 +1,11 @@
 #pragma once
-#include "model/program.h"
+#include "model/program_state.h"
 
 namespace pb {
 
-void ShowTool(Program& p);
-void ResetPointCounter(Program& p);
+// The current tool (folded back into 1..9) in the tool window: its name and icon, and the
+// point counter reset to its clicks.
+void ShowTool(platform::Screen& screen, ToolInput& tool);
+void ResetPointCounter(platform::Screen& screen, ToolInput& tool);
 
 }  // namespace pb
