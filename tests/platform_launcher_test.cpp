@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/launcher.h"
@@ -50,6 +52,37 @@ TEST_F(LauncherTest, ThePathIsSearchedAndItsNameCannotChangeTheCommand) {
   EXPECT_EQ(TempDir::read("RAN.TXT"), "path\n");
   EXPECT_FALSE(std::filesystem::exists("PWNED"));
   EXPECT_EQ(failures, 0);
+}
+
+// Running, not ended and waiting to be reaped (by whoever adopted it).
+bool Running(pid_t pid) {
+  const std::string stat = TempDir::read("/proc/" + std::to_string(pid) + "/stat");
+  const size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// A wait left early (told to stop, or by an exception) ends the launched program and what it
+// started: nothing of it is left running.
+TEST_F(LauncherTest, AWaitLeftEarlyEndsTheLaunchedProgramAndItsChildren) {
+  WriteScript("HELPME.EXE", "sleep 30 & echo $! > CHILD.PID; wait; touch FINISHED");
+  auto childStarted = [] { return !TempDir::read("CHILD.PID").empty(); };
+  for (bool byException : {false, true}) {
+    std::filesystem::remove("CHILD.PID");
+    launcher.whileWaiting = [&] {
+      if (!childStarted()) return true;
+      if (byException) throw std::runtime_error("the program ends");
+      return false;
+    };
+    if (byException)
+      EXPECT_THROW(launcher.run("HELPME.EXE"), std::runtime_error);
+    else
+      EXPECT_TRUE(launcher.run("HELPME.EXE"));
+    const pid_t child = std::stoi(TempDir::read("CHILD.PID"));
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i, usleep(10'000)) gone = !Running(child);
+    EXPECT_TRUE(gone) << "its child still runs, by exception " << byException;
+    EXPECT_FALSE(std::filesystem::exists("FINISHED"));
+  }
 }
 
 TEST_F(LauncherTest, ComspecNamesTheInterpreter) {

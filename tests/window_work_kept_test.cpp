@@ -1,5 +1,6 @@
 // The real program in a real X window, ended from outside: killed outright, its next start
-// rescues what was on disk; ended by the session (SIGTERM), it keeps even the pending record.
+// rescues what was on disk; ended by the session (SIGTERM), it keeps even the pending record;
+// the help program it runs ends with it.
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -39,6 +40,17 @@ bool WaitForFile(const fs::path& path, const std::string& bytes) {
   return false;
 }
 
+// Waits until a window of that title is on the screen (or gone, `shown` false).
+bool WaitForWindow(XSession& x, const std::string& title, bool shown) {
+  for (int i = 0; i < 200; ++i) {
+    if (x.windowTitled(title) == shown) return true;
+    std::this_thread::sleep_for(50ms);
+  }
+  return false;
+}
+
+const std::string kHelpTitle = "Plotterbench Help";
+
 class WorkKeptStory : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -64,6 +76,13 @@ class WorkKeptStory : public ::testing::Test {
     x_.click(120, 300);
     x_.click(300, 300);
     ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine)) << "the first line is not on disk";
+  }
+
+  // The menu group of HELP, then HELP: the program's own help program opens its window.
+  void runHelp() {
+    x_.click(608, 79);
+    x_.click(100, 268);
+    ASSERT_TRUE(WaitForWindow(x_, kHelpTitle, true)) << "the help window did not appear";
   }
 
   XSession x_;
@@ -92,6 +111,39 @@ TEST_F(WorkKeptStory, EndedByTheSessionItKeepsThePendingRecordAndEndsAtOnce) {
   ::kill(x_.pid(), SIGTERM);
   EXPECT_EQ(x_.waitExit(5s), 0);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
+}
+
+// The help program runs in a process group of its own: ending the program ends it too.
+TEST_F(WorkKeptStory, EndedWhileHelpRunsTheHelpProgramEndsWithIt) {
+  for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
+    ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
+    ASSERT_NO_FATAL_FAILURE(runHelp());
+    ::kill(x_.pid(), signal);
+    EXPECT_EQ(x_.waitExit(5s), 0) << signal;
+    EXPECT_TRUE(WaitForWindow(x_, kHelpTitle, false)) << "the help window stays, signal " << signal;
+    EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine) << signal;
+    fs::remove(dir_ / "BWCO_SYS.BW1");  // nothing for the next round to rescue
+  }
+}
+
+// The close button ends the help program; the unsaved work is warned of as always, and Esc
+// keeps the program running.
+TEST_F(WorkKeptStory, TheCloseButtonWhileHelpRunsEndsItAfterTheUsualWarning) {
+  ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
+  ASSERT_NO_FATAL_FAILURE(runHelp());
+  x_.closeWindow();
+  EXPECT_TRUE(WaitForWindow(x_, kHelpTitle, false)) << "the help window stays";
+  EXPECT_TRUE(x_.waitFor(MessageShown)) << "no warning of the unsaved work";
+  x_.key("Escape");
+  EXPECT_TRUE(x_.waitFor([](const XSession::Shot& s) {
+    return s.at(5, 5) == 7 && !MessageShown(s);
+  })) << "the warning does not go";
+  EXPECT_TRUE(x_.running());
+  x_.closeWindow();
+  EXPECT_TRUE(x_.waitFor(MessageShown)) << "no warning the second time";
+  x_.key("Return");
+  x_.key("Return");  // the exit screen's key
+  EXPECT_EQ(x_.waitExit(5s), 0);
 }
 
 }  // namespace

@@ -12,9 +12,11 @@
 
 #include "hosts/picture_scaling.h"
 #include "hosts/sdl_keys.h"
+#include "hosts/sdl_wait.h"
 #include "hosts/sdl_x11.h"
 #include "platform/cp437.h"
 #include "platform/palette.h"
+#include "platform/termination.h"
 
 namespace pb::hosts {
 
@@ -382,15 +384,9 @@ void SdlHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
   size_t before = out.size();
   pollEvents(out);
   if (out.size() != before) return;
-  if (!impl_->window) {
-    SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));  // nothing to wait on
-    return;
-  }
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMs)) {
-    impl_->translate(event, out);
-    while (SDL_PollEvent(&event)) impl_->translate(event, out);
-  }
+  // A request to end the program wakes the wait at once.
+  WaitForDisplayOrWake(impl_->window, platform::TerminationWakeDescriptor(), timeoutMs);
+  pollEvents(out);
 }
 
 void SdlHost::warpPointer(int x, int y) {

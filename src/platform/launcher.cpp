@@ -1,5 +1,6 @@
 #include "platform/launcher.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -40,6 +41,22 @@ std::string FindProgram(const std::string& name) {
   return name;
 }
 
+// Asks the group to end, and makes it end when it has not after a short while.
+void EndProgramGroup(pid_t leader) {
+  constexpr int kGraceSteps = 50, kStepUs = 2'000;
+  ::kill(-leader, SIGTERM);
+  for (int step = 0; step < kGraceSteps; ++step) {
+    int status = 0;
+    const pid_t done = ::waitpid(leader, &status, WNOHANG);
+    if (done == leader || (done < 0 && errno != EINTR)) return;
+    ::usleep(kStepUs);
+  }
+  ::kill(-leader, SIGKILL);
+  int status = 0;
+  while (::waitpid(leader, &status, 0) < 0 && errno == EINTR) {
+  }
+}
+
 std::string Interpreter() {
   const char* comspec = std::getenv("COMSPEC");
   return comspec && *comspec ? comspec : "/bin/sh";
@@ -61,20 +78,36 @@ bool Launcher::run(std::string_view command) {
   std::string script = "\"$0\"";
   std::vector<char*> argv = {interpreter.data(), const_cast<char*>("-c"), script.data(),
                              program.data(), nullptr};
+  // In a process group of its own, so that it and whatever it starts can be ended together.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&attributes, 0);
   pid_t child = 0;
-  if (::posix_spawnp(&child, interpreter.c_str(), nullptr, nullptr, argv.data(), environ) != 0) {
+  const int spawned =
+      ::posix_spawnp(&child, interpreter.c_str(), nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
+  if (spawned != 0) {
     trap_.fail();
     return false;
   }
-  int status = 0;
+  // The launched program never outlives the wait: ended when the wait is left early (the
+  // program is asked to end, the window closed).
+  struct Reaped {
+    pid_t child;
+    bool done = false;
+    ~Reaped() {
+      if (!done) EndProgramGroup(child);
+    }
+  } reaped{child};
   for (;;) {
+    int status = 0;
     const pid_t done = ::waitpid(child, &status, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) break;
-    if (whileWaiting)
-      whileWaiting();
-    else
-      ::usleep(20'000);
+    const bool goOn = whileWaiting ? whileWaiting() : (::usleep(20'000), true);
+    if (!goOn) return true;
   }
+  reaped.done = true;
   return true;  // what the program itself returned is not examined
 }
 

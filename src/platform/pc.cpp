@@ -8,8 +8,12 @@ constexpr int kServeWhileAwayMs = 30;
 
 Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
-  // The window keeps being drawn while the help program has the user's attention.
-  launcher.whileWaiting = [this] { hub.serveWhileAway(kServeWhileAwayMs); };
+  // The window keeps being drawn while the help program has the user's attention; its close
+  // button ends the help program, and the program then answers it as always.
+  launcher.whileWaiting = [this] {
+    hub.serveWhileAway(kServeWhileAwayMs);
+    return !hub.closeRequested();
+  };
   files.onWork = [this] { hub.whileWorking(); };
 }
 

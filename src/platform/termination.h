@@ -11,4 +11,10 @@ void NoteTerminationRequest();  // safe inside a signal handler
 bool TerminationRequested();
 void ClearTerminationRequest();
 
+// A descriptor that becomes readable when a request is noted, for a host's wait to watch
+// beside its own events, so that the request wakes it at once; -1 when there is none.
+int TerminationWakeDescriptor();
+// Sleeps `ms`, or less when a request is noted meanwhile.
+void SleepUnlessTerminationRequested(int ms);
+
 }  // namespace pb::platform
