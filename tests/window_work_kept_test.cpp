@@ -7,8 +7,10 @@
 #include <chrono>
 #include <filesystem>
 #include <string>
+#include <system_error>
 #include <thread>
 
+#include "platform/folder_lock.h"
 #include "support/temp_dir.h"
 #include "support/x_session.h"
 
@@ -144,6 +146,28 @@ TEST_F(WorkKeptStory, TheCloseButtonWhileHelpRunsEndsItAfterTheUsualWarning) {
   x_.key("Return");
   x_.key("Return");  // the exit screen's key
   EXPECT_EQ(x_.waitExit(5s), 0);
+}
+
+// Whether a process has this file open.
+bool HoldsFile(pid_t pid, const fs::path& file) {
+  std::error_code ec;
+  for (const auto& fd : fs::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec))
+    if (fs::read_symlink(fd.path(), ec) == file) return true;
+  return false;
+}
+
+// Started from the desktop (no terminal) where no window can be had, the program says why in a
+// message box; while it is up, the folder is free for the next start and a signal ends it.
+TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFiles) {
+  ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
+  ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
+  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
+  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
+  platform::FolderLock next;
+  EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
+  next.release();
+  ::kill(x_.pid(), SIGTERM);
+  EXPECT_EQ(x_.waitExit(5s), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -59,7 +59,8 @@ std::string WhichDisplay() {
 struct SdlHost::Impl {
   WindowLook look;
   Scaling scaling = Scaling::Sharp;
-  std::string failure;  // why the display could not be opened
+  std::string failure;     // why the display could not be opened
+  std::string failureBox;  // a start-up failure's text, for a message box at the end
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   // The last picture presented, as palette indexes; shown through one of two textures: at
@@ -431,7 +432,14 @@ void SdlHost::explainFailure(std::string_view message, std::string_view reason) 
   // Started from a menu nobody reads the terminal; a message box needs a display, not a window.
   if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
   if (!reason.empty()) text.append("\n").append(reason);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", text.c_str(), nullptr);
+  impl_->failureBox = std::move(text);
+}
+
+void SdlHost::showFailureBox() {
+  if (impl_->failureBox.empty()) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", impl_->failureBox.c_str(),
+                           nullptr);
+  impl_->failureBox.clear();
 }
 
 }  // namespace pb::hosts
