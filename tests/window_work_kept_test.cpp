@@ -91,8 +91,14 @@ class WorkKeptStory : public ::testing::Test {
   fs::path dir_;
 };
 
+// Killed again at the title screen, after the records were moved: the notice is still due.
 TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
+  ::kill(x_.pid(), SIGKILL);
+  x_.waitExit(5s);
+  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+  ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine);
   ::kill(x_.pid(), SIGKILL);
   x_.waitExit(5s);
 
