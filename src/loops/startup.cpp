@@ -124,6 +124,7 @@ int KeepWorkOnTermination(Program& p) {
   if (FlushPendingRecord(p)) return 0;
   const std::string why = std::strerror(errno);
   const std::string_view records = p.pc.working.records();
+  if (records.empty()) return 0;  // nothing is missing from the disk
   std::vector<std::string> folders = {""};  // the drawing's folder first
   for (const std::string& folder : platform::RescueFoldersElsewhere()) folders.push_back(folder);
   std::string kept;
