@@ -11,6 +11,8 @@
 #include <thread>
 
 #include "platform/folder_lock.h"
+#include "support/child_story.h"
+#include "support/small_disk.h"
 #include "support/temp_dir.h"
 #include "support/x_session.h"
 
@@ -22,6 +24,7 @@ using namespace std::chrono_literals;
 
 const std::string kLine = "l, 100 , 100 , 200 , 200 , 15 \r\n";
 const std::string kSecondLine = "l, 120 , 300 , 300 , 300 , 15 \r\n";
+const std::string kThirdLine = "l, 40 , 400 , 500 , 420 , 15 \r\n";
 
 bool IsTitleScreen(const XSession::Shot& s) {
   return s.at(5, 5) == 0 && s.at(130, 110) == 5;
@@ -152,6 +155,50 @@ TEST_F(WorkKeptStory, TheCloseButtonWhileHelpRunsEndsItAfterTheUsualWarning) {
   x_.key("Return");
   x_.key("Return");  // the exit screen's key
   EXPECT_EQ(x_.waitExit(5s), 0);
+}
+
+// Logged out on a full disk: every record goes to a rescue file in the state folder, and the
+// next start, with room again, brings it into the folder and names it.
+TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime) {
+  RUN_IN_CHILD(false, [this] {
+    SmallDisk disk(dir_);
+    if (!disk.mounted()) return;  // needs a file system of its own for the folder
+    std::string pattern = (fs::temp_directory_path() / "pb-state-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    const fs::path state = pattern;
+    const fs::path kept = state / "plotterbench" / "RESCUE1.BW1";
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}));
+    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+    x_.key("Return");
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    x_.click(100, 100);
+    x_.click(200, 200);
+    ASSERT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(150, 150) == 15; }));
+    disk.fill();
+    x_.click(120, 300);
+    x_.click(300, 300);
+    EXPECT_TRUE(x_.waitFor(MessageShown)) << "no disk-full message";
+    x_.key("Escape");
+    x_.click(40, 400);
+    x_.click(500, 420);
+    EXPECT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(270, 410) == 15; }))
+        << "the third line is not drawn";
+    ::kill(x_.pid(), SIGHUP);
+    EXPECT_EQ(x_.waitExit(5s), 0);
+    EXPECT_EQ(TempDir::read(kept.string()), kLine + kSecondLine + kThirdLine);
+
+    disk.free();
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}));
+    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+    x_.key("Return");
+    EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
+    EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine + kThirdLine);
+    EXPECT_FALSE(fs::exists(kept)) << "brought into the folder";
+    ::kill(x_.pid(), SIGTERM);
+    EXPECT_EQ(x_.waitExit(5s), 0);
+    std::error_code ec;
+    fs::remove_all(state, ec);
+  });
 }
 
 // Whether a process has this file open.

@@ -24,6 +24,7 @@
 #include "support/env_setting.h"
 #include "support/file_menu.h"
 #include "support/routine.h"
+#include "support/small_disk.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -252,49 +253,6 @@ TEST(RestartAfterACrash, ALinkAtTheWorkingFileNameIsReplacedAndItsTargetKept) {
 }
 
 // --- a full disk --------------------------------------------------------------------------
-
-// A folder whose disk can be made full and free again: a small file system of its own where
-// the tests may mount one, otherwise a limit on the size of files.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& dir) : dir_(dir) {
-    mounted_ = unshare(CLONE_NEWNS) == 0 &&
-               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
-    fs::current_path(dir);  // into the new file system
-    std::signal(SIGXFSZ, SIG_IGN);
-  }
-  void fill() {
-    if (mounted_) {
-      const std::string block(4096, 'x');
-      std::FILE* filler = std::fopen((dir_ / ".filler").c_str(), "wb");
-      while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-             std::fflush(filler) == 0) {
-      }
-      if (filler) std::fclose(filler);
-    } else {
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      limit.rlim_cur = fs::file_size(dir_ / "BWCO_SYS.BW1");
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-  }
-  bool mounted() const { return mounted_; }
-  void free() {
-    if (mounted_) {
-      fs::remove(dir_ / ".filler");
-    } else {
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      limit.rlim_cur = limit.rlim_max;
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-  }
-
- private:
-  fs::path dir_;
-  bool mounted_ = false;
-};
 
 class FullDisk : public ::testing::TestWithParam<bool> {};  // a drawing opened first or not
 
