@@ -22,7 +22,9 @@ constexpr const char* kExtension = ".BW1";
 std::string FromEnvironment(const char* variable, const char* below = "") {
   const char* value = std::getenv(variable);
   if (!value || value[0] != '/') return {};
-  return (std::filesystem::path(value) / below).lexically_normal().string();
+  std::string folder = (std::filesystem::path(value) / below).lexically_normal().string();
+  while (folder.size() > 1 && folder.back() == '/') folder.pop_back();
+  return folder;
 }
 
 }  // namespace
