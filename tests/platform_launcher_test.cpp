@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -83,6 +88,32 @@ TEST_F(LauncherTest, AWaitLeftEarlyEndsTheLaunchedProgramAndItsChildren) {
     EXPECT_TRUE(gone) << "its child still runs, by exception " << byException;
     EXPECT_FALSE(std::filesystem::exists("FINISHED"));
   }
+}
+
+// Started from a terminal, the launched program has it while it runs: one that reads it is
+// not stopped for reading from the background; the program has it back afterwards.
+TEST_F(LauncherTest, TheLaunchedProgramHasTheTerminalWhileItRuns) {
+  WriteScript("HELPME.EXE", "read line; echo \"$line\" > GOT.TXT");
+  int terminal = -1;
+  std::fflush(stdout);
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    launcher.whileWaiting = [&] {
+      usleep(10'000);
+      return std::chrono::steady_clock::now() < until;
+    };
+    launcher.run("HELPME.EXE");
+    const bool back = tcgetpgrp(STDIN_FILENO) == getpgrp();
+    _exit(TempDir::read("GOT.TXT") == "typed\n" && back ? 0 : 1);
+  }
+  ASSERT_EQ(write(terminal, "typed\n", 6), 6);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+      << "the line typed: '" << TempDir::read("GOT.TXT") << "'";
 }
 
 TEST_F(LauncherTest, ComspecNamesTheInterpreter) {

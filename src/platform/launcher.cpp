@@ -1,5 +1,6 @@
 #include "platform/launcher.h"
 
+#include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
@@ -57,6 +58,34 @@ void EndProgramGroup(pid_t leader) {
   }
 }
 
+// The terminal the program was started from, given to the launched program's group while it
+// runs, as a shell gives it to the job it runs: one that reads it is not stopped for reading
+// from the background. Given back at the end, however the wait ends.
+class TerminalHandedOver {
+ public:
+  explicit TerminalHandedOver(pid_t group) {
+    if (!::isatty(STDIN_FILENO) || ::tcgetpgrp(STDIN_FILENO) != ::getpgrp()) return;
+    if (::tcsetpgrp(STDIN_FILENO, group) != 0) return;
+    handed_ = true;
+    ::kill(-group, SIGCONT);  // in case it read before it had the terminal
+  }
+  ~TerminalHandedOver() {
+    if (!handed_) return;
+    // Taking it back from the background would stop this program (SIGTTOU) unless blocked.
+    sigset_t ttou, before;
+    sigemptyset(&ttou);
+    sigaddset(&ttou, SIGTTOU);
+    ::pthread_sigmask(SIG_BLOCK, &ttou, &before);
+    ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
+    ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  }
+  TerminalHandedOver(const TerminalHandedOver&) = delete;
+  TerminalHandedOver& operator=(const TerminalHandedOver&) = delete;
+
+ private:
+  bool handed_ = false;
+};
+
 std::string Interpreter() {
   const char* comspec = std::getenv("COMSPEC");
   return comspec && *comspec ? comspec : "/bin/sh";
@@ -100,6 +129,7 @@ bool Launcher::run(std::string_view command) {
       if (!done) EndProgramGroup(child);
     }
   } reaped{child};
+  TerminalHandedOver terminal(child);
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(child, &status, WNOHANG);
