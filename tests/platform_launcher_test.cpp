@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -114,6 +115,32 @@ TEST_F(LauncherTest, TheLaunchedProgramHasTheTerminalWhileItRuns) {
   close(terminal);
   EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
       << "the line typed: '" << TempDir::read("GOT.TXT") << "'";
+}
+
+// Ctrl+C at the terminal then reaches the launched program alone; it is passed on to this one.
+TEST_F(LauncherTest, ACtrlCForTheLaunchedProgramReachesThisOneToo) {
+  WriteScript("HELPME.EXE", "touch STARTED; sleep 30");
+  int terminal = -1;
+  std::fflush(stdout);
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    static volatile sig_atomic_t interrupted = 0;
+    std::signal(SIGINT, [](int) { interrupted = 1; });
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    launcher.whileWaiting = [&] {
+      usleep(10'000);
+      return std::chrono::steady_clock::now() < until;
+    };
+    launcher.run("HELPME.EXE");
+    _exit(interrupted ? 0 : 1);
+  }
+  for (int i = 0; i < 500 && !std::filesystem::exists("STARTED"); ++i) usleep(10'000);
+  ASSERT_EQ(write(terminal, "\x03", 1), 1);  // Ctrl+C
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
 }
 
 TEST_F(LauncherTest, ComspecNamesTheInterpreter) {

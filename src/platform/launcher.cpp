@@ -79,6 +79,7 @@ class TerminalHandedOver {
     ::tcsetpgrp(STDIN_FILENO, ::getpgrp());
     ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
   }
+  bool handed() const { return handed_; }
   TerminalHandedOver(const TerminalHandedOver&) = delete;
   TerminalHandedOver& operator=(const TerminalHandedOver&) = delete;
 
@@ -133,6 +134,12 @@ bool Launcher::run(std::string_view command) {
   for (;;) {
     int status = 0;
     const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == child && terminal.handed() && WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) {
+      // Ctrl+C at the terminal reached only the launched program: it was meant for both.
+      reaped.done = true;
+      ::raise(SIGINT);
+      return true;
+    }
     if (done == child || (done < 0 && errno != EINTR)) break;
     const bool goOn = whileWaiting ? whileWaiting() : (::usleep(20'000), true);
     if (!goOn) return true;
