@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -91,14 +92,15 @@ TEST_F(LauncherTest, AWaitLeftEarlyEndsTheLaunchedProgramAndItsChildren) {
   }
 }
 
-// Started from a terminal, the launched program has it while it runs: one that reads it is
-// not stopped for reading from the background; the program has it back afterwards.
-TEST_F(LauncherTest, TheLaunchedProgramHasTheTerminalWhileItRuns) {
-  WriteScript("HELPME.EXE", "read line; echo \"$line\" > GOT.TXT");
+// Runs the launcher in a child process whose controlling terminal is a new one, for at most
+// 5 s; `typing` then types at that terminal. True when `verdict`, in the child after the run,
+// holds.
+bool LaunchedAtATerminal(Launcher& launcher, const std::function<void(int terminal)>& typing,
+                         const std::function<bool()>& verdict) {
   int terminal = -1;
   std::fflush(stdout);
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
+  if (child < 0) return false;
   if (child == 0) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     launcher.whileWaiting = [&] {
@@ -106,41 +108,37 @@ TEST_F(LauncherTest, TheLaunchedProgramHasTheTerminalWhileItRuns) {
       return std::chrono::steady_clock::now() < until;
     };
     launcher.run("HELPME.EXE");
-    const bool back = tcgetpgrp(STDIN_FILENO) == getpgrp();
-    _exit(TempDir::read("GOT.TXT") == "typed\n" && back ? 0 : 1);
+    _exit(verdict() ? 0 : 1);
   }
-  ASSERT_EQ(write(terminal, "typed\n", 6), 6);
+  typing(terminal);
   int status = 0;
   waitpid(child, &status, 0);
   close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Started from a terminal, the launched program has it while it runs: one that reads it is
+// not stopped for reading from the background; the program has it back afterwards.
+TEST_F(LauncherTest, TheLaunchedProgramHasTheTerminalWhileItRuns) {
+  WriteScript("HELPME.EXE", "read line; echo \"$line\" > GOT.TXT");
+  EXPECT_TRUE(LaunchedAtATerminal(
+      launcher, [](int terminal) { EXPECT_EQ(write(terminal, "typed\n", 6), 6); },
+      [] { return TempDir::read("GOT.TXT") == "typed\n" && tcgetpgrp(0) == getpgrp(); }))
       << "the line typed: '" << TempDir::read("GOT.TXT") << "'";
 }
 
 // Ctrl+C at the terminal then reaches the launched program alone; it is passed on to this one.
 TEST_F(LauncherTest, ACtrlCForTheLaunchedProgramReachesThisOneToo) {
   WriteScript("HELPME.EXE", "touch STARTED; sleep 30");
-  int terminal = -1;
-  std::fflush(stdout);
-  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
-  ASSERT_GE(child, 0);
-  if (child == 0) {
-    static volatile sig_atomic_t interrupted = 0;
-    std::signal(SIGINT, [](int) { interrupted = 1; });
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    launcher.whileWaiting = [&] {
-      usleep(10'000);
-      return std::chrono::steady_clock::now() < until;
-    };
-    launcher.run("HELPME.EXE");
-    _exit(interrupted ? 0 : 1);
-  }
-  for (int i = 0; i < 500 && !std::filesystem::exists("STARTED"); ++i) usleep(10'000);
-  ASSERT_EQ(write(terminal, "\x03", 1), 1);  // Ctrl+C
-  int status = 0;
-  waitpid(child, &status, 0);
-  close(terminal);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  static volatile sig_atomic_t interrupted = 0;
+  auto typeCtrlC = [](int terminal) {
+    for (int i = 0; i < 500 && !std::filesystem::exists("STARTED"); ++i) usleep(10'000);
+    EXPECT_EQ(write(terminal, "\x03", 1), 1);
+  };
+  // The child inherits the handler.
+  auto before = std::signal(SIGINT, [](int) { interrupted = 1; });
+  EXPECT_TRUE(LaunchedAtATerminal(launcher, typeCtrlC, [] { return interrupted != 0; }));
+  std::signal(SIGINT, before);
 }
 
 TEST_F(LauncherTest, ComspecNamesTheInterpreter) {
