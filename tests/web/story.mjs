@@ -224,7 +224,10 @@ try {
         status === 'Plotterbench has ended. Reload the page to start it again.',
         `${exitScreen} rows; ${status}; ${terminal}`);
   const lock = await readFolderFile(page, 'BWCO_SYS.LCK');
-  check('after EXIT the folder says the run ended', lock && lock.toString() === 'ENDED\r\n');
+  // The lock file keeps its room: zero bytes after its lines.
+  check('after EXIT the folder says the run ended',
+        lock && lock.toString().replace(/\0+$/, '') === 'ENDED\r\n',
+        lock ? JSON.stringify(lock.toString().replace(/\0+$/, '')) : 'missing');
   const console = page.console.filter((line) => /exception|abort|error/i.test(line));
   check('no errors in the page\'s console', console.length === 0, console.join('\n'));
 } catch (e) {
