@@ -35,6 +35,7 @@ class SdlHost : public platform::Host {
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override;
   void setTitle(std::string_view title) override;
+  void raiseWindowOf(int processId) override;
   std::string displayFailure() const override;
   // The reason goes to standard error at once; the message box, where nobody reads the
   // terminal, waits for showFailureBox.

@@ -15,6 +15,7 @@
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
 #include "platform/file_system.h"
+#include "platform/interrupted_writes.h"
 #include "platform/replace_file.h"
 #include "platform/rescue_file.h"
 #include "platform/termination.h"
@@ -43,8 +44,8 @@ void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
 void TakeFolderLock(Program& p) {
   switch (p.pc.folderLock.take(kFolderLockName)) {
     case FolderLock::Outcome::Taken:
-      // No other copy works in this folder now: a temporary of ours is a killed run's.
-      platform::RemoveStaleTemporaries(".");
+      // No other copy works in this folder now: what a killed run left half-done is put right.
+      platform::RecoverInterruptedWrites(".");
       return;
     case FolderLock::Outcome::HeldByAnother:
       PrintStartUpMessage(p, {kAlreadyRunning});
@@ -89,9 +90,10 @@ void CreateWorkingFile(Program& p) {
     unseen.push_back(platform::NextRescueName());
     lock.keepUnseenRescues(unseen);
     if (!platform::MoveToRescueFile(kWorkingFileName, unseen.back())) {
+      const int reason = errno;
       unseen.pop_back();
       lock.keepUnseenRescues(unseen);
-      p.pc.trap.fail();
+      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, reason));
       return;
     }
   }
@@ -124,7 +126,7 @@ int KeepWorkOnTermination(Program& p) {
   if (FlushPendingRecord(p)) return 0;
   const std::string why = std::strerror(errno);
   const std::string_view records = p.pc.working.records();
-  if (records.empty()) return 0;  // nothing is missing from the disk
+  if (records.empty()) return 0;            // nothing is missing from the disk
   std::vector<std::string> folders = {""};  // the drawing's folder first
   for (const std::string& folder : platform::RescueFoldersElsewhere()) folders.push_back(folder);
   std::string kept;

@@ -123,13 +123,16 @@ bool Launcher::run(std::string_view command) {
   }
   // The launched program never outlives the wait: ended when the wait is left early (the
   // program is asked to end, the window closed).
+  running_ = child;
   struct Reaped {
     pid_t child;
+    int& running;
     bool done = false;
     ~Reaped() {
       if (!done) EndProgramGroup(child);
+      running = 0;
     }
-  } reaped{child};
+  } reaped{child, running_};
   TerminalHandedOver terminal(child);
   for (;;) {
     int status = 0;

@@ -22,12 +22,16 @@ class Launcher {
   // program and the wait. Left by an exception, the wait ends the launched program too: it runs
   // in a process group of its own, which is asked to end (SIGTERM) and killed after 0.1 s.
   std::function<bool()> whileWaiting;
+  // The process run() waits for (the command interpreter, whose child the program may be);
+  // 0 when none runs.
+  int running() const { return running_; }
   // Where no process can be started (a browser page), the host runs the found program in the
   // program's place and returns when it has ended.
   std::function<void(const std::string& program)> runInPlace;
 
  private:
   ErrorTrap& trap_;
+  int running_ = 0;
 };
 
 // A regular file this user may run.

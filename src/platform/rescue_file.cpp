@@ -9,7 +9,9 @@
 #include <sstream>
 
 #include "platform/descriptor_io.h"
+#include "platform/interrupted_writes.h"
 #include "platform/replace_file.h"
+#include "platform/temporary_files.h"
 
 namespace pb::platform {
 
@@ -44,8 +46,8 @@ bool WriteRescueFile(const std::string& folder, std::string_view records, std::s
   const std::filesystem::path place = folder.empty() ? "." : folder;
   std::error_code ec;
   std::filesystem::create_directories(place, ec);
-  // Temporaries a killed run left there, before another one is made.
-  RemoveStaleTemporaries(place.string());
+  // What a killed run left there, before another temporary is made.
+  RecoverInterruptedWrites(place.string());
   std::string temporary;
   const int fd = OpenFileBeside((place / kStem).string(), temporary);
   if (fd < 0) return false;

@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <string>
 
+#include "support/fill_up.h"
+
 namespace pb::test {
 
 // A folder whose disk can be made full and free again: a small file system of its own where
@@ -23,12 +25,7 @@ class SmallDisk {
   }
   void fill() {
     if (mounted_) {
-      const std::string block(4096, 'x');
-      std::FILE* filler = std::fopen((dir_ / ".filler").c_str(), "wb");
-      while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-             std::fflush(filler) == 0) {
-      }
-      if (filler) std::fclose(filler);
+      FillUp(dir_);
     } else {
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);
