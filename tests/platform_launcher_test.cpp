@@ -132,7 +132,11 @@ TEST_F(LauncherTest, ACtrlCForTheLaunchedProgramReachesThisOneToo) {
   WriteScript("HELPME.EXE", "touch STARTED; sleep 30");
   static volatile sig_atomic_t interrupted = 0;
   auto typeCtrlC = [](int terminal) {
-    for (int i = 0; i < 500 && !std::filesystem::exists("STARTED"); ++i) usleep(10'000);
+    // Once the launched program runs and has the terminal (the session's leader has not).
+    for (int i = 0; i < 500 && (!std::filesystem::exists("STARTED") ||
+                                tcgetpgrp(terminal) == tcgetsid(terminal));
+         ++i)
+      usleep(10'000);
     EXPECT_EQ(write(terminal, "\x03", 1), 1);
   };
   // The child inherits the handler.

@@ -96,23 +96,27 @@ bool FolderLock::markEnded() {
 }
 
 bool FolderLock::keepUnseenRescues(std::vector<std::string> names) {
+  if (names == unseenRescues_ && written_) return true;  // the file says so already
   unseenRescues_ = std::move(names);
   return write();
 }
 
 bool FolderLock::write() {
+  written_ = false;
   if (fd_ < 0) return false;
   std::string content = std::string(ended_ ? kEnded : kRunning) + "\r\n";
   for (const std::string& name : unseenRescues_)
     content.append(kRescue).append(name).append("\r\n");
   // Over the room the file has (zero bytes after the lines), never shorter: rewritten in place.
   content.resize((content.size() / kRoom + 1) * kRoom, '\0');
-  return WriteAllAt(fd_, content, 0) && SyncToDisk(fd_, true);
+  written_ = WriteAllAt(fd_, content, 0) && SyncToDisk(fd_, true);
+  return written_;
 }
 
 void FolderLock::release() {
   if (fd_ >= 0) ::close(fd_);
   fd_ = -1;
+  written_ = false;
 }
 
 }  // namespace pb::platform

@@ -40,6 +40,7 @@ class FolderLock {
   int fd_ = -1;
   bool previousRunEnded_ = false;
   bool ended_ = false;
+  bool written_ = false;  // the file holds what this object last wrote
   std::vector<std::string> unseenRescues_;
 };
 
