@@ -137,6 +137,7 @@ void DialogClickLoop(Program& p) {
       HandleCloseRequest(p);
       return;
     }
+    KeepWorkIfAsked(p, true);
     ShowWindowTitle(p);
     ReadPointerPosition(p);
 

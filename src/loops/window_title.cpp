@@ -4,10 +4,12 @@ namespace pb {
 
 std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
-  if (st.currentFileName == kNoName) return title;
+  const bool named = st.currentFileName != kNoName, changed = st.lastClickX != 0;
+  if (!named && !changed) return title;
   title += " \u2014 ";
-  if (st.lastClickX != 0) title += '*';
-  return title + st.currentFileName;  // names are kept as the disk has them, in UTF-8
+  if (changed) title += '*';
+  // Names are kept as the disk has them, in UTF-8.
+  return title + (named ? st.currentFileName : std::string(kUnnamedInTitle));
 }
 
 void ShowWindowTitle(Program& p) {
