@@ -66,7 +66,7 @@ EM_JS(int, pb_page_take_event, (int surface, double* numbers, int* ints, char* k
 EM_ASYNC_JS(void, pb_page_wait, (int surface, int timeoutMs), {
   await PlotterbenchPage.waitForEvent(surface, timeoutMs);
 });
-EM_ASYNC_JS(void, pb_page_turn, (), { await new Promise(resolve => setTimeout(resolve, 0)); });
+EM_ASYNC_JS(void, pb_page_turn, (), { await PlotterbenchPage.turn(); });
 EM_JS(void, pb_page_terminal, (const char* text), { PlotterbenchPage.terminal(UTF8ToString(text)); });
 EM_JS(void, pb_page_title, (const char* text), { PlotterbenchPage.setTitle(UTF8ToString(text)); });
 EM_JS(void, pb_page_await_keys, (int surface, int waiting), {

@@ -23,6 +23,9 @@ const PlotterbenchPage = (function () {
   let titleShown = true;
   let lastPointerType = 'mouse';
   let waitsForKeys = 0;
+  const turns = [];
+  const turnChannel = new MessageChannel();
+  turnChannel.port1.onmessage = () => turns.shift()();
 
   // The surface that takes keys: the help screen while it is up.
   function active() {
@@ -104,6 +107,7 @@ const PlotterbenchPage = (function () {
     if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
     e.preventDefault();
     if (inPanel) focusProgram();
+    window.plotterbenchKeyAt = e.timeStamp;  // for the measurements
     queueKey(e.key, modifiers(e));
   });
 
@@ -241,6 +245,14 @@ const PlotterbenchPage = (function () {
       s.canvas.style.width = shownW / ratio + 'px';
       s.canvas.style.height = shownH / ratio + 'px';
     },
+    // The browser's turn amid long work: what is queued before (events, drawing) runs, and
+    // the work goes on at once, without the wait a timer has when it is set again and again.
+    turn() {
+      return new Promise((resolve) => {
+        turns.push(resolve);
+        turnChannel.port2.postMessage(0);
+      });
+    },
     // The program sleeps, waiting for input, with everything sent to where it waits taken.
     idle() {
       return surfaces.some((s) => s.waiter !== null && !s.queue.length);
@@ -251,6 +263,7 @@ const PlotterbenchPage = (function () {
     waitForEvent(index, timeoutMs) {
       const s = surfaces[index];
       if (s.queue.length) return Promise.resolve();
+      window.plotterbenchWaitingSince = performance.now();  // for the measurements
       return new Promise((resolve) => {
         const timer = setTimeout(() => {
           s.waiter = null;
