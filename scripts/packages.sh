@@ -6,3 +6,5 @@ PB_WEB_PACKAGES=(emscripten node-acorn python3)
 # The browser story of ./test: headless Chromium and Firefox, driven by Node through their
 # DevTools protocol and WebDriver BiDi.
 PB_BROWSER_TEST_PACKAGES=(chromium firefox-esr nodejs)
+# The Debian package (scripts/debian-package.sh, and ./test where it runs as root).
+PB_DEBIAN_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream)

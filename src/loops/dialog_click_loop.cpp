@@ -139,6 +139,9 @@ void DialogClickLoop(Program& p) {
     }
     KeepWorkIfAsked(p, true);
     ShowWindowTitle(p);
+    // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
+    // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
+    p.pc.keyboard.discardTypedAhead();
     ReadPointerPosition(p);
 
     bool closes = false;
@@ -174,6 +177,7 @@ bool HelpAction(Program& p) {
     RemoveFileDialog(p);
     TakeCanvasSnapshot(p);
 
+    ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
@@ -186,6 +190,7 @@ bool HelpAction(Program& p) {
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
+  ShowWindowTitle(p);
   st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
 }
