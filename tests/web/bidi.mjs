@@ -115,9 +115,10 @@ export class Browser {
     return page;
   }
 
-  // Closes a tab as its close button does, without asking the page.
+  // Closes a tab as its close button does: the page hears beforeunload (its question is
+  // answered yes) and goes.
   async closeTab(page) {
-    await this.send('browsingContext.close', { context: page.context, promptUnload: false });
+    await this.send('browsingContext.close', { context: page.context, promptUnload: true });
     this.pages.delete(page.context);
   }
 

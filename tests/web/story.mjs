@@ -279,11 +279,9 @@ async function runStory(name) {
     await started(page);
     await idle(page);
     const rescued = await folderText(page, 'RESCUE1.BW1') || '';
-    // Firefox drops whatever a page closed through WebDriver stores while it goes (even a
-    // localStorage write in pagehide): there the line the program still held is not asked for.
-    const held = name === 'firefox' || rescued.includes(' 40 , 420 , 210 , 460 ');
     check('a closed tab\'s unsaved work is rescued into RESCUE1.BW1 at the next start',
-          rescued.includes(' 30 , 400 , 200 , 440 ') && held, JSON.stringify(rescued));
+          rescued.includes(' 30 , 400 , 200 , 440 ') && rescued.includes(' 40 , 420 , 210 , 460 '),
+          JSON.stringify(rescued));
     await play(page, ['title', 'click 105 220', 'move 300 300']);
     const opened = await canvasHex(page);
     check('the rescue notice\'s OPEN opens the rescue file at once',
@@ -314,12 +312,10 @@ async function runStory(name) {
     await page.evaluate('(history.back(), true)').catch(() => {});
     await started(page);
     await idle(page);
-    // (Firefox, leaving through WebDriver, does not always store what the page writes as it
-    // goes: there the program is only asked to run again.)
     const backRescued = (await rescueNamed(page, 'RESCUE3.BW1')) &&
       (await folderText(page, 'RESCUE3.BW1') || '').includes(lineRecord(kLineA));
     check('Back to the page after leaving it: the line is rescued and the program runs',
-          (backRescued || name === 'firefox') && (await page.evaluate('PlotterbenchPage.isRunning()')),
+          backRescued && (await page.evaluate('PlotterbenchPage.isRunning()')),
           await page.evaluate('Module.folder.list().map((f) => f.name).join(" ")'));
     await play(page, ['title', 'esc']);
 
