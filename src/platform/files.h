@@ -67,9 +67,11 @@ class FileTable {
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
 
-  // Called at every 16th operation on a file: long file work keeps the window alive by it.
+  // Called at every 128th operation on a file: long file work keeps the window alive by it.
+  // (An operation takes well under a microsecond; a look at the clock costs about as much in
+  // the browser.)
   std::function<void()> onWork;
-  static constexpr int kOperationsPerWorkCall = 16;
+  static constexpr int kOperationsPerWorkCall = 128;
 
  private:
   struct OpenFile;
