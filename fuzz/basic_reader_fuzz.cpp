@@ -26,7 +26,7 @@ int CountLines(std::string_view program) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view program = fuzz::AsText(data, size);
   const DrawingFromBasic read = ReadBasicProgram(program);
-  int previous = 0;
+  int64_t previous = 0;
   for (const RefusedLine& line : read.refused) {
     if (line.number <= previous) fuzz::Violated("refused lines are named once, in order");
     if (line.reason.empty()) fuzz::Violated("every refusal has its reason");

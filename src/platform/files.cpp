@@ -96,8 +96,16 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
 }
 
 bool FileTable::adoptForOutput(int fd, int number) {
+  return adopt(fd, Mode::Output, number);
+}
+
+bool FileTable::adoptForInput(int fd, int number) {
+  return adopt(fd, Mode::Input, number);
+}
+
+bool FileTable::adopt(int fd, Mode mode, int number) {
   if (number < kFirst || number > kLast || files_[number] || fd < 0) return fail();
-  files_[number] = std::make_unique<OpenFile>(fd, Mode::Output);
+  files_[number] = std::make_unique<OpenFile>(fd, mode);
   return true;
 }
 

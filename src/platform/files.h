@@ -32,6 +32,8 @@ class FileTable {
   bool open(std::string_view name, Mode mode, int number);
   // Takes over a descriptor already open for writing (standard output) as a number.
   bool adoptForOutput(int fd, int number);
+  // Takes over a descriptor already open for reading (a pipe, too) as a number.
+  bool adoptForInput(int fd, int number);
   void close(int number);  // a number that is not open is ignored
   void closeAll();
   bool isOpen(int number) const;
@@ -69,6 +71,7 @@ class FileTable {
 
  private:
   struct OpenFile;
+  bool adopt(int fd, Mode mode, int number);
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});
