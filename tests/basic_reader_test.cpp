@@ -185,9 +185,9 @@ TEST(BasicReader, FourSidesOfAParallelogramAreOneRecord) {
   EXPECT_EQ(Records("LINE (5,5)-(5,5),3\nLINE (5,5)-(5,5),3\nLINE (5,5)-(5,5),3\n"
                     "LINE (5,5)-(5,5),3\n"),
             "lD, 5 , 5 , 5 , 5 , 5 , 5 , 3 \r\n");
-  // Blank lines are no statements and do not part the sides.
+  // Blank lines and empty remarks are no statements and do not part the sides.
   std::string spaced = Sides();
-  spaced.insert(spaced.find("LINE ( 30"), "\r\n");
+  spaced.insert(spaced.find("LINE ( 30"), "\r\nREM\r\n'\r\n");
   EXPECT_EQ(Records(spaced), kParallelogram);
 }
 

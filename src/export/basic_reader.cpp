@@ -228,9 +228,11 @@ Statement ReadRemark(StatementReader& r, const ReadingState& st) {
   const std::string_view text = r.remark();
   if (text.find('\r') != std::string_view::npos || text.size() > platform::kMaxFieldLength)
     return Refuse(r, kUnfitRemark);
-  // The header is recognised only before the drawing starts, so a drawing's own remark of the
-  // same text, which comes after it, stays a remark.
-  if (!st.screenSet && !st.drawingStarted && IsHeaderRemark(text)) return kNothing;
+  // An empty remark is no comment, as the COMMENT tool writes none. The header is recognised
+  // only before the drawing starts, so a drawing's own remark of the same text, which comes
+  // after it, stays a remark.
+  if (text.empty() || (!st.screenSet && !st.drawingStarted && IsHeaderRemark(text)))
+    return kNothing;
   Statement remark = Record(RecordKind::Comment, {});
   remark.text = text;
   return remark;
