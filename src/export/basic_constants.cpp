@@ -1,7 +1,9 @@
 #include "export/basic_constants.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <limits>
 
 #include "platform/field_reading.h"
 
@@ -66,7 +68,9 @@ BasicConstant ReadDecimal(std::string_view text) {
     ++at;
     isDouble = suffix == '#' || ((suffix == '%' || suffix == '&') && isDouble);
   }
-  return {Outcome::Read, isDouble ? exact : static_cast<float>(exact), at};
+  // Beyond single precision's range the value is out of every range the reader takes anyway.
+  const bool single = !isDouble && std::fabs(exact) <= std::numeric_limits<float>::max();
+  return {Outcome::Read, single ? static_cast<float>(exact) : exact, at};
 }
 
 }  // namespace
