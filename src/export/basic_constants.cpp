@@ -26,7 +26,9 @@ int DigitValue(char c, int base) {
 }
 
 // More than seven digits make a constant double precision, as a # does.
-constexpr int kSingleDigits = 7;
+constexpr size_t kSingleDigits = 7;
+// Whole numbers of up to this many digits are read without going through text.
+constexpr size_t kExactDigits = 15;
 
 // &H and &O: unsigned digits taken as a 16-bit integer when they fit (so &HFFFF is -1), as a
 // 32-bit one otherwise or with &.
@@ -51,6 +53,7 @@ BasicConstant ReadHexOrOctal(std::string_view text) {
 BasicConstant ReadDecimal(std::string_view text) {
   size_t at = 0, digits = 0, significant = 0;
   bool point = false;
+  int64_t whole = 0;  // the digits as an integer, while they are one and fit
   for (; at < text.size() && (IsDigit(text[at]) || (text[at] == '.' && !point)); ++at) {
     if (text[at] == '.') {
       point = true;
@@ -58,9 +61,12 @@ BasicConstant ReadDecimal(std::string_view text) {
     }
     ++digits;
     if (significant > 0 || text[at] != '0') ++significant;
+    if (significant <= kExactDigits) whole = whole * 10 + (text[at] - '0');
   }
   if (digits == 0) return {};
-  const double exact = platform::BasicNumberValue(text.substr(0, at));
+  const double exact = point || significant > kExactDigits
+                           ? platform::BasicNumberValue(text.substr(0, at))
+                           : static_cast<double>(whole);
   bool isDouble = significant > kSingleDigits;
   const char suffix = at < text.size() ? text[at] : '\0';
   // A point makes a real: it takes no integer suffix.

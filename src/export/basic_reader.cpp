@@ -54,6 +54,26 @@ bool IsDigit(char c) {
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+// A variable, a function or a parenthesis: the start of an expression.
+bool StartsOperand(char c) {
+  return IsLetter(c) || c == '(';
+}
+bool IsOperator(char c) {
+  switch (c) {
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '\\':
+    case '^':
+    case '=':
+    case '<':
+    case '>':
+      return true;
+    default:
+      return false;
+  }
+}
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
@@ -118,20 +138,19 @@ class StatementReader {
 
   // A constant with an optional sign, as BASIC holds it.
   bool real(double& value) {
-    bool negative = false;
-    if (sees('-') || sees('+')) {
-      negative = rest_[0] == '-';
+    skipBlanks();
+    const bool negative = !rest_.empty() && rest_[0] == '-';
+    if (negative || (!rest_.empty() && rest_[0] == '+')) {
       rest_.remove_prefix(1);
       skipBlanks();
     }
-    if (!rest_.empty() && (IsLetter(rest_[0]) || rest_[0] == '(')) return fail(kExpression);
+    if (!rest_.empty() && StartsOperand(rest_[0])) return fail(kExpression);
     const BasicConstant constant = ReadBasicConstant(rest_);
     if (constant.outcome == BasicConstant::Outcome::None) return fail(kNotTaken);
     if (constant.outcome == BasicConstant::Outcome::TooLarge) return fail(kOutside16Bits);
     rest_.remove_prefix(constant.length);
     skipBlanks();
-    if (!rest_.empty() && (IsLetter(rest_[0]) || std::string_view("+-*/\\^=<>(").find(rest_[0]) !=
-                                                     std::string_view::npos))
+    if (!rest_.empty() && (StartsOperand(rest_[0]) || IsOperator(rest_[0])))
       return fail(kExpression);
     value = negative ? -constant.value : constant.value;
     return true;
@@ -139,7 +158,12 @@ class StatementReader {
   // A whole number of 16 bits: a real is rounded to the nearest, halves to even.
   bool number(int16_t& value) {
     double real = 0;
-    return this->real(real) && (platform::RoundToInt16(real, value) || fail(kOutside16Bits));
+    if (!this->real(real)) return false;
+    if (real >= INT16_MIN && real <= INT16_MAX && real == static_cast<int16_t>(real)) {
+      value = static_cast<int16_t>(real);  // whole already, as nearly every number is
+      return true;
+    }
+    return platform::RoundToInt16(real, value) || fail(kOutside16Bits);
   }
   bool colour(int16_t& value) {
     return number(value) && ((value >= 0 && value <= 15) || fail(kBadColour));
