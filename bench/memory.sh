@@ -88,6 +88,7 @@ done
 mkfifo "$work/LONG.BAS"
 { printf 'PSET (1,2),3\nREM '; head -c 1073741824 /dev/zero | tr '\0' x; printf '\n'; } \
   >"$work/LONG.BAS" &
+writer=$!
 long=$(peak_of "$build/plotterbench-convert" drawing "$work/LONG.BAS" "$work/LONG" 2>/dev/null || true)
-wait
+wait "$writer"
 echo "drawing of a program with a 1 GB line: $long MB"
