@@ -212,22 +212,21 @@ TEST(Converter, EveryCommandReadsAPipe) {
     ASSERT_EQ(direct.status, 0) << direct.err;
     const std::string expected = ReadFile(dir.path / out);
     fs::remove(dir.path / out);
-    // The converter waits for the writer, which starts after it.
+    // The converter waits for the writer, which starts after it (and gives up if nobody reads).
     const std::string piped = "cd '" + dir.path.string() + "' && { '" + kConverter + "' " +
-                              command + " IN " + out + " 2>err & cat " + input + " >IN; wait $!; }";
+                              command + " IN " + out + " 2>err & timeout 20 sh -c 'cat " + input +
+                              " >IN'; wait $!; }";
     EXPECT_EQ(std::system(piped.c_str()), 0) << ReadFile(dir.path / "err");
     EXPECT_EQ(ReadFile(dir.path / out), expected);
   }
-  // A device is no drawing and no program.
-  ASSERT_EQ(mknod((dir.path / "DEV").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0 || geteuid() != 0,
-            true);
-  if (fs::exists(dir.path / "DEV"))
-    for (const char* command : {"basic DEV OUT.BAS", "drawing DEV OUT", "png DEV P.PNG"}) {
-      SCOPED_TRACE(command);
-      const Result r = RunConverter(dir.path, command);
-      EXPECT_EQ(r.status, 1);
-      EXPECT_EQ(r.err, "plotterbench-convert: cannot read 'DEV': not a regular file or a pipe\n");
-    }
+  // A device is no drawing and no program (a device node of its own, where one can be made).
+  if (mknod((dir.path / "DEV").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  for (const char* command : {"basic DEV OUT.BAS", "drawing DEV OUT", "png DEV P.PNG"}) {
+    SCOPED_TRACE(command);
+    const Result r = RunConverter(dir.path, command);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotterbench-convert: cannot read 'DEV': not a regular file or a pipe\n");
+  }
 }
 
 // A line of 128 MB through a pipe is refused with its number, and the converter stays small
@@ -247,8 +246,12 @@ TEST(Converter, ALongLineIsRefusedInLittleMemory) {
     _exit(3);
   }
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
-  const int to = ::open(fifo.c_str(), O_WRONLY);
-  ASSERT_GE(to, 0);
+  // The converter is the reader at the other end; if it never comes, the test gives up.
+  int to = -1;
+  for (int i = 0; i < 20000 && to < 0; ++i)
+    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  ASSERT_GE(to, 0) << "the converter never opened its program";
+  ASSERT_EQ(fcntl(to, F_SETFL, 0), 0);
   const std::string start = "PSET (1,2),3\nREM ";
   bool written = ::write(to, start.data(), start.size()) == static_cast<ssize_t>(start.size());
   const std::string block(1 << 20, 'x');
