@@ -98,9 +98,10 @@ void OpenInput(FileTable& files, const std::string& name) {
     if (S_ISDIR(info.st_mode)) throw CannotRead(name);
     throw Failure{kFailed, "cannot read " + Quoted(name) + ": not a regular file or a pipe"};
   }
-  if (!files.adoptForInput(fd, kDrawingFile)) throw CannotRead(name);
+  if (!files.adoptForInput(fd, kDrawingFile, name)) throw CannotRead(name);
 }
 
+// The system's reason is always given when there is one ("No space left on device").
 Failure CannotWrite(const std::string& name, int reason) {
   std::string why = reason ? std::strerror(reason) : "write failed";
   if (reason == EISDIR) why = "is a directory";
@@ -140,8 +141,12 @@ class Output {
     if (toStdout()) return files.adoptForOutput(::dup(STDOUT_FILENO), kBasicFile);
     return files.open(file(), FileTable::Mode::Output, kBasicFile);
   }
-  Failure writeFailed() const {
-    return toStdout() ? Failure{kFailed, std::string(kCannotWriteStdout)} : CannotWrite(name_, 0);
+  // A write of the output failed, for the system's `reason` (errno; 0 when it gave none).
+  Failure writeFailed(int reason) const {
+    if (!toStdout()) return CannotWrite(name_, reason);
+    std::string message(kCannotWriteStdout);
+    if (reason) message += std::string(": ") + std::strerror(reason);
+    return {kFailed, message};
   }
   // Puts the finished output in place.
   void publish() {
@@ -154,7 +159,9 @@ class Output {
       case FileReplacement::Result::FailedInPlace:
         throw Failure{kFailed, "cannot write " + Quoted(name_) + ": " +
                                    std::strerror(replacement_->reason()) +
-                                   " (written in place: the file may be cut short)"};
+                                   " (written in place: its old bytes are kept in " +
+                                   Quoted(replacement_->keptCopy()) +
+                                   " and go back at the next run into its folder)"};
     }
   }
 
@@ -179,7 +186,7 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);
-  if (!written) throw output.writeFailed();
+  if (!written) throw output.writeFailed(f.table.reason());
   output.publish();
 }
 
@@ -203,14 +210,15 @@ void ConvertToDrawing(const std::string& program, const std::string& out, bool s
   OpenInput(f.table, program);
   RefuseToOverwrite(program, out);
   Output output(out);
-  if (!output.openAsBasicFile(f.table)) throw output.writeFailed();
+  if (!output.openAsBasicFile(f.table)) throw output.writeFailed(f.table.reason());
   BasicProgramReader reader;
   const auto handOver = [&] {
     for (const RefusedLine& line : reader.takeRefused()) {
       if (!skip) throw Failure{kFailed, Describe(program, line)};
       std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
     }
-    if (!f.table.writeText(kBasicFile, reader.takeRecords())) throw output.writeFailed();
+    if (!f.table.writeText(kBasicFile, reader.takeRecords()))
+      throw output.writeFailed(f.table.reason());
   };
   while (!reader.ended() && !f.table.atEnd(kDrawingFile)) {
     const std::string_view bytes = f.table.buffered(kDrawingFile);
@@ -223,7 +231,7 @@ void ConvertToDrawing(const std::string& program, const std::string& out, bool s
   handOver();
   const bool written = f.table.flush(kBasicFile);
   f.table.closeAll();
-  if (!written) throw output.writeFailed();
+  if (!written) throw output.writeFailed(f.table.reason());
   output.publish();
 }
 
@@ -263,7 +271,7 @@ void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions
           ? platform::WritePng(output.file(), picture)
           : platform::WritePng(output.file(), picture, kCanvas.x1, kCanvas.y1,
                                kCanvas.x2 - kCanvas.x1 + 1, kCanvas.y2 - kCanvas.y1 + 1);
-  if (!written) throw output.writeFailed();
+  if (!written) throw output.writeFailed(errno);
   output.publish();
 }
 
