@@ -32,6 +32,9 @@ class FileTable {
   bool open(std::string_view name, Mode mode, int number);
   // Takes over a descriptor already open for writing (standard output) as a number.
   bool adoptForOutput(int fd, int number);
+  // Takes over a descriptor already open for reading (a pipe, too) as a number; `name` is the
+  // file's for messages.
+  bool adoptForInput(int fd, int number, std::string_view name);
   void close(int number);  // a number that is not open is ignored
   void closeAll();
   bool isOpen(int number) const;
@@ -75,6 +78,7 @@ class FileTable {
 
  private:
   struct OpenFile;
+  bool adopt(int fd, Mode mode, int number, std::string_view name);
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});
