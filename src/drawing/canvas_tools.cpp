@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "dialogs/file_dialog.h"
+#include "drawing/canvas_picture.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "screen/comment_entry.h"
@@ -72,11 +74,10 @@ void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   drawing::Record primitive;
   {
     PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
-    TakeCanvasSnapshot(p);
-    CanvasClip clip(p.screen());
+    TakeCanvasSnapshot(p, st.undoSnapshot);
     if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
-    DrawRecord(p.screen(), primitive);
+    DrawOnCanvas(p, primitive);
   }
   ResetPointCounter(p);
   static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
@@ -137,7 +138,8 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
       DrawParallelogram(screen, r);
       break;
     case RecordKind::Circle:
-      screen.circle(a.x, a.y, r.radius, c);
+      // BASIC draws a negative radius as its size (only a hand-made file holds one).
+      screen.circle(a.x, a.y, std::abs(r.radius), c);
       break;
     case RecordKind::Paint:
       // The whole region up to the border takes the colour, areas already in it included, as
@@ -193,10 +195,7 @@ void ForgetWorkingRecords(Program& p) {
 void UndoLastOperation(Program& p) {
   ProgramState& st = p.st;
   if (!st.pendingRecord.pending) return;
-  CanvasClip clip(p.screen());
-  p.screen().cls();  // the blocks go back by exclusive or, onto black
-  p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, st.canvasTopSnapshot);
-  p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, st.canvasBottomSnapshot);
+  RestoreCanvasSnapshot(p, st.undoSnapshot);
   st.pendingRecord.pending = false;
 }
 
@@ -206,13 +205,6 @@ CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {
 
 CanvasClip::~CanvasClip() {
   screen_.clearView();
-}
-
-void TakeCanvasSnapshot(Program& p) {
-  p.screen().getBlock(kCanvasTop.x1, kCanvasTop.y1, kCanvasTop.x2, kCanvasTop.y2,
-                      p.st.canvasTopSnapshot);
-  p.screen().getBlock(kCanvasBottom.x1, kCanvasBottom.y1, kCanvasBottom.x2, kCanvasBottom.y2,
-                      p.st.canvasBottomSnapshot);
 }
 
 }  // namespace pb

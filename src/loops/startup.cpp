@@ -9,8 +9,10 @@
 #include <system_error>
 #include <vector>
 
+#include "dialogs/file_dialog.h"
 #include "dialogs/rescue_notice.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/load_drawing.h"
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
@@ -20,6 +22,7 @@
 #include "platform/rescue_file.h"
 #include "platform/termination.h"
 #include "screen/panels.h"
+#include "screen/pointer_cross.h"
 
 namespace pb {
 
@@ -104,20 +107,6 @@ void CreateWorkingFile(Program& p) {
     p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
 }
 
-// One notice for each rescue file nobody has been told of; each stays due until seen.
-void ShowRescueNotices(Program& p) {
-  std::vector<std::string>& unseen = p.st.unseenRescues;
-  while (!unseen.empty()) {
-    p.st.rescuedFileName = unseen.front();
-    // A path elsewhere is longer than the notice's line: the terminal gets it whole.
-    if (p.st.rescuedFileName.find('/') != std::string::npos)
-      p.pc.writeTerminal("The last run's unsaved work is kept in " + p.st.rescuedFileName + ".\n");
-    ShowRescueNotice(p);
-    unseen.erase(unseen.begin());
-    p.pc.folderLock.keepUnseenRescues(unseen);
-  }
-}
-
 // Ended from outside: the pending record joins the others in the working file, which the
 // next start rescues. Where the working file takes them no more (a full disk), all its
 // records go to a rescue file of their own, in the drawing's folder or elsewhere; standard
@@ -145,6 +134,33 @@ int KeepWorkOnTermination(Program& p) {
   p.pc.host().writeError(start + "; the unsaved work is kept in " +
                          std::filesystem::absolute(kept, ec).string() + "\n");
   return 0;
+}
+
+// The rescue notice's OPEN: the rescued records become the drawing, named after their file.
+void OpenRescuedDrawing(Program& p) {
+  p.st.enteredFileName = p.st.rescuedFileName;
+  if (LoadNamedDrawing(p)) return;
+  PointerHidden hidden(p);
+  RemoveFileDialog(p);
+}
+
+// One notice for each rescue file nobody has been told of; each stays due until seen. Its
+// OPEN opens that file at once: the notices still to come wait for the next start.
+void ShowRescueNotices(Program& p) {
+  std::vector<std::string>& unseen = p.st.unseenRescues;
+  while (!unseen.empty()) {
+    p.st.rescuedFileName = unseen.front();
+    // A path elsewhere is longer than the notice's line: the terminal gets it whole.
+    if (p.st.rescuedFileName.find('/') != std::string::npos)
+      p.pc.writeTerminal("The last run's unsaved work is kept in " + p.st.rescuedFileName + ".\n");
+    const RescueChoice choice = ShowRescueNotice(p);
+    unseen.erase(unseen.begin());
+    p.pc.folderLock.keepUnseenRescues(unseen);
+    if (choice == RescueChoice::Open) {
+      OpenRescuedDrawing(p);
+      return;
+    }
+  }
 }
 
 }  // namespace

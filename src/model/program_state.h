@@ -55,11 +55,26 @@ struct PendingWork {
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
+// Everything a primitive can change, as it was: the canvas as shown, and what the drawing put
+// around the canvas on the screen READY.BAS draws on.
+struct CanvasSnapshot {
+  platform::ScreenBlock canvasTopSnapshot;            // (15,15)-(520,260)
+  platform::ScreenBlock canvasBottomSnapshot;         // (15,261)-(520,465)
+  std::array<platform::ScreenBlock, 4> aroundCanvas;  // above, below, left and right of it
+};
+
 // The saved screen blocks.
 struct Snapshots {
-  platform::ScreenBlock dialogUnderlay;        // (40,100)-(495,300), or the comment box
-  platform::ScreenBlock canvasTopSnapshot;     // (15,15)-(520,260)
-  platform::ScreenBlock canvasBottomSnapshot;  // (15,261)-(520,465)
+  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), or the comment box
+  CanvasSnapshot undoSnapshot;           // before the pending primitive, or after Open or Help
+};
+
+// The 640x480 screen the drawing's READY.BAS draws on: a picture of its own, never shown.
+// Primitives are drawn on it unclipped, after it has taken in the canvas as shown, so that a
+// fill runs round through what lies beside the canvas as BASIC's PAINT does; the canvas then
+// shows its part. Outside the canvas it holds black and what the drawing drew there.
+struct BasicPicture {
+  platform::Screen basicScreen;
 };
 
 // The file dialog and the names its operations work on.
@@ -82,6 +97,12 @@ struct ScreenBuild {
 
 // Everything the program remembers, for the whole run, in its named parts; one instance, owned
 // by Program. A routine that needs only one part can take just that part.
-struct ProgramState : PointerState, ToolInput, PendingWork, Snapshots, DialogState, ScreenBuild {};
+struct ProgramState : PointerState,
+                      ToolInput,
+                      PendingWork,
+                      Snapshots,
+                      BasicPicture,
+                      DialogState,
+                      ScreenBuild {};
 
 }  // namespace pb

@@ -12,6 +12,7 @@ namespace pb::platform {
 namespace {
 
 volatile std::sig_atomic_t terminationRequested = 0;
+volatile std::sig_atomic_t keepWorkRequested = 0;
 
 // The self-pipe: a byte written by the handler wakes whatever waits on its reading end.
 struct WakePipe {
@@ -62,6 +63,16 @@ int TerminationWakeDescriptor() {
 void SleepUnlessTerminationRequested(int ms) {
   pollfd wake{wakePipe.ends[0], POLLIN, 0};
   ::poll(&wake, 1, ms);  // a negative descriptor is passed over: then it only sleeps
+}
+
+void NoteKeepWorkRequest() {
+  keepWorkRequested = 1;
+}
+
+bool TakeKeepWorkRequest() {
+  const bool requested = keepWorkRequested != 0;
+  keepWorkRequested = 0;
+  return requested;
 }
 
 }  // namespace pb::platform

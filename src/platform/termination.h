@@ -16,5 +16,9 @@ void ClearTerminationRequest();
 int TerminationWakeDescriptor();
 // Sleeps `ms`, or less when a request is noted meanwhile.
 void SleepUnlessTerminationRequested(int ms);
+// A request from outside to put the work held in memory on disk now while the program goes
+// on (a browser may end a hidden page without telling it). Taking it clears it.
+void NoteKeepWorkRequest();
+bool TakeKeepWorkRequest();
 
 }  // namespace pb::platform
