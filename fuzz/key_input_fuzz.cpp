@@ -64,8 +64,7 @@ void RunCommentEntry(fuzz::FuzzProgram& f) {
       f.pc.screen.pixels(),
       f.pc.screen.pixels() + platform::Screen::kWidth * platform::Screen::kHeight);
   for (;;) {
-    EnterComment(f.p);
-    const size_t length = f.p.st.commentText.size();
+    const size_t length = EnterComment(f.pc, false).size();
     if (length != 0 && length != 48) fuzz::Violated("a comment is empty or 48 characters");
     if (std::memcmp(before.data(), f.pc.screen.pixels(), before.size()) != 0)
       fuzz::Violated("the comment entry leaves the screen as it found it");
@@ -74,9 +73,9 @@ void RunCommentEntry(fuzz::FuzzProgram& f) {
 
 void RunFileNameEntry(fuzz::FuzzProgram& f) {
   for (;;) {
-    EnterFileName(f.p.pc);
-    const std::string& name = f.p.st.enteredFileName;
-    if (name == kNoName) continue;
+    const std::optional<std::string> entered = EnterFileName(f.pc);
+    if (!entered) continue;
+    const std::string& name = *entered;
     // The name reaches the disk in UTF-8: its characters are those of code page 437.
     if (platform::Utf8ToCp437(name).size() > 35)
       fuzz::Violated("a file name has at most 35 characters");

@@ -29,7 +29,7 @@ class ScratchDirectory {
 };
 
 // A fresh program on the scripted host for each input, in mode 12, with the error handler of a
-// running program in force (a failure sets fileOpFlag and the next statement runs).
+// running program in force (a failing service returns its failure and the next statement runs).
 struct FuzzProgram {
   FuzzProgram();
   hosts::ScriptedHost host;

@@ -3,6 +3,9 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "model/layout.h"
+#include "screen/pointer_cross.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 
@@ -10,15 +13,46 @@ namespace {
 constexpr std::string_view kKeptUpper = " YOUR LAST WORK IS KEPT IN FILE: ";
 constexpr std::string_view kKeptLower = " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ";
 static_assert(kKeptLower.size() == messages::kBadNameLower.size());
+
+bool LeftPressIn(const Program& p, const Rect& area) {
+  return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
+}
+
+// Waits for Esc or a click on OPEN or CLOSE, the cross following the pointer meanwhile.
+RescueChoice WaitForRescueChoice(Program& p) {
+  auto& st = p.st;
+  SaveUnderPointer(p.screen(), st);
+  DrawPointer(p.screen(), st);
+  for (;;) {
+    // The window's close button: the notice goes, the main loop handles the request.
+    if (p.pc.hub.closeRequested()) return RescueChoice::GoOn;
+    ReadPointer(p.pc.mouse, st);
+    if (PointerMoved(st)) MovePointerCross(p.screen(), st);
+    if (LeftPressIn(p, kDialogLeftButton)) return RescueChoice::Open;
+    if (LeftPressIn(p, kDialogCloseButton)) return RescueChoice::GoOn;
+    if (p.pc.keyboard.inkey() == "\x1b") return RescueChoice::GoOn;
+  }
+}
+
 }  // namespace
 
-void ShowRescueNotice(Program& p) {
-  if (p.st.rescuedFileName.empty()) return;
+RescueChoice ShowRescueNotice(Program& p) {
+  if (p.st.rescuedFileName.empty()) return RescueChoice::GoOn;
   std::string upper = std::string(kKeptUpper) + p.st.rescuedFileName;
   upper.resize(messages::kBadNameUpper.size(), ' ');
-  DrawFileDialog(p);
-  ShowErrorAndWaitForEsc(p.pc, upper, kKeptLower);
-  RemoveFileDialog(p);
+  {
+    PointerHidden hidden(p.screen(), p.st);
+    DrawFileDialog(p);
+    DrawLabel(p.screen(), "OPEN\\", 90, 216, p.st.aboutBoxShown);
+    ShowMessages(p.screen(), upper, kKeptLower);
+  }
+  const RescueChoice choice = WaitForRescueChoice(p);
+  WaitButtonRelease(p.pc.mouse, p.st);
+  if (choice == RescueChoice::GoOn) {
+    PointerHidden hidden(p.screen(), p.st);
+    RemoveFileDialog(p);
+  }
+  return choice;
 }
 
 }  // namespace pb

@@ -85,11 +85,10 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
   if (gray) basicScreen.cls();
 }
 
-bool LoadDrawing(Program& p, bool gray) {
+// File 1 is open on the drawing of that name: the canvas shows it instead of the drawing
+// before, and it becomes the drawing's file unless it is shown in grey.
+void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
   ProgramState& st = p.st;
-  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, st.hasUnsavedChanges());
-  if (!name) return false;
-
   {
     PointerHidden hidden(p.screen(), st);
     ClearCanvasPicture(p.screen(),
@@ -102,10 +101,30 @@ bool LoadDrawing(Program& p, bool gray) {
   ShowTool(p.screen(), st);
 
   // The grey picture is in no file: the drawing has none.
-  st.currentFileName = gray ? std::nullopt : name;
+  st.currentFileName = gray ? std::nullopt : std::optional<std::string>(name);
   st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.markSaved();
+}
+
+bool LoadDrawing(Program& p, bool gray) {
+  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, p.st.hasUnsavedChanges());
+  if (!name) return false;
+  ReplayOpenedDrawing(p, *name, gray);
   return true;
+}
+
+bool LoadNamedDrawing(Program& p, const std::string& name) {
+  platform::Pc& pc = p.pc;
+  if (OpenInputFile(pc, name)) {  // says so when it is not there
+    uint64_t length = 0;
+    if (platform::RegularFileLength(name, length)) {
+      ReplayOpenedDrawing(p, name, false);
+      return true;
+    }
+    ReportFileNotFound(pc);
+  }
+  ShowIdleMessages(pc.screen);
+  return false;
 }
 
 }  // namespace pb

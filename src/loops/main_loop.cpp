@@ -74,6 +74,7 @@ constexpr ScreenRegion kScreenRegions[] = {
 void MainLoopPass(Program& p) {
   ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
+  KeepWorkIfAsked(p, false);
   ShowWindowTitle(p);
 
   ReadPointer(p.pc.mouse, st);

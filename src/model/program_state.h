@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "model/record.h"
 #include "platform/screen.h"
@@ -85,7 +86,9 @@ struct DialogState {
   int16_t menuGroup = 1;
   // The file the drawing was opened from or last saved to; none for a new or grey drawing.
   std::optional<std::string> currentFileName;
-  std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
+  std::string rescuedFileName;  // the rescue file the notice names, "" if none
+  // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
+  std::vector<std::string> unseenRescues;
 };
 
 // How the screen is being built and the captions drawn.

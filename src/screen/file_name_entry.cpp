@@ -28,6 +28,7 @@ void EchoAt(platform::Screen& screen, int position, std::string_view text) {
 
 std::optional<std::string> EnterFileName(platform::Pc& pc) {
   platform::Screen& screen = pc.screen;
+  const platform::AwaitingKeys typing(pc.host());
   ShowUpperMessage(screen, messages::kFileNamePrompt, 11);
   ShowLowerMessage(screen, messages::kFileNameHint, 3);
 

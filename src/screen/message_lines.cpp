@@ -61,6 +61,7 @@ void ShowIdleMessages(platform::Screen& screen) {
 }
 
 void WaitForEsc(platform::Pc& pc) {
+  const platform::AwaitingKeys keys(pc.host());
   while (pc.keyboard.inkey() != std::string(1, kEsc)) {
   }
 }
@@ -76,6 +77,7 @@ void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::str
 }
 
 std::string WaitForOneKey(platform::Pc& pc) {
+  const platform::AwaitingKeys keys(pc.host());
   std::string key(1, pc.keyboard.waitKey());
   if (key[0] == '\0') key += pc.keyboard.waitKey();  // the scan code belongs to the key
   return key;
