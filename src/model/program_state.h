@@ -54,6 +54,13 @@ struct PendingWork {
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
+// What the window shows over the picture, as the user chose it.
+struct ViewChoices {
+  bool previewOn = true;            // the primitive shown between its clicks (key P)
+  bool settingsFaultShown = false;  // the settings file's fault said once
+  drawing::Record previewOf;        // the primitive the preview shows (kind Unknown: none)
+};
+
 // The saved screen blocks.
 struct Snapshots {
   platform::ScreenBlock dialogUnderlay;        // (40,100)-(495,300), or the comment box
@@ -79,6 +86,12 @@ struct ScreenBuild {
 
 // Everything the program remembers, for the whole run, in its named parts; one instance, owned
 // by Program. A routine that needs only one part can take just that part.
-struct ProgramState : PointerState, ToolInput, PendingWork, Snapshots, DialogState, ScreenBuild {};
+struct ProgramState : PointerState,
+                      ToolInput,
+                      PendingWork,
+                      Snapshots,
+                      DialogState,
+                      ScreenBuild,
+                      ViewChoices {};
 
 }  // namespace pb

@@ -1,6 +1,7 @@
 #include "screen/pointer_cross.h"
 
 #include "model/layout.h"
+#include "screen/view_choices.h"
 
 namespace pb {
 
@@ -113,6 +114,10 @@ bool ReadKeyboardCursor(Program& p) {
     SetMousePosition(p);
   } else if (key == " ") {
     return kCanvas.contains(st.pointerX, st.pointerY);
+  } else if (key == "p" || key == "P") {
+    TogglePreview(p);
+  } else if (key == "m" || key == "M") {
+    ToggleMagnifier(p);
   }
   return false;
 }
