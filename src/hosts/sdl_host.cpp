@@ -315,12 +315,11 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
       break;
     }
     case SDL_MOUSEWHEEL: {
-      // Over the magnifier the wheel changes its enlargement; elsewhere it means nothing.
-      double px = 0, py = 0;
+      // While the magnifier shows, the wheel changes its enlargement (the magnifier moves
+      // away from the pointer, so the wheel cannot wait to be over it).
       const int steps =
           event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
-      if (steps && toOutput(event.wheel.mouseX, event.wheel.mouseY, px, py) &&
-          painter.magnifierBox().contains(static_cast<int>(px), static_cast<int>(py)))
+      if (steps && !painter.magnifierBox().empty())
         out.push_back(HostEvent{Kind::Zoom, steps, 0, 0, {}});
       break;
     }

@@ -153,11 +153,8 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
         const PicturePixel at =
             PicturePixelAt(e.x, e.y, e.shownW, e.shownH, kWidth, pictureHeight_);
         if (e.type == kWheel) {
-          // Over the magnifier (in the canvas's own pixels) the wheel changes its enlargement.
-          const double cx = e.shownW > 0 ? e.x * painter_.width() / e.shownW : 0;
-          const double cy = e.shownH > 0 ? e.y * painter_.height() / e.shownH : 0;
-          if (e.button &&
-              painter_.magnifierBox().contains(static_cast<int>(cx), static_cast<int>(cy)))
+          // While the magnifier shows, the wheel over the canvas changes its enlargement.
+          if (e.button && !painter_.magnifierBox().empty())
             out.push_back(HostEvent{Kind::Zoom, e.button, 0, 0, {}});
           break;
         }

@@ -60,12 +60,11 @@ const PlotterbenchPage = (function () {
     // A press the browser took over (a touch turned into a gesture) leaves no button held.
     s.canvas.addEventListener('pointercancel', () => queue(index, { type: kBlur }));
     s.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    // Over the magnifier the wheel is the program's (its enlargement); elsewhere the page's.
+    // While the magnifier shows, the wheel over the canvas is the program's (its enlargement);
+    // otherwise the page's.
     s.canvas.addEventListener('wheel', (e) => {
       const c = s.canvas, box = s.magnifier;
       if (!box || !box.w || !c.clientWidth) return;
-      const x = e.offsetX * c.width / c.clientWidth, y = e.offsetY * c.height / c.clientHeight;
-      if (x < box.x || y < box.y || x >= box.x + box.w || y >= box.y + box.h) return;
       e.preventDefault();
       const steps = e.deltaY < 0 ? 1 : e.deltaY > 0 ? -1 : 0;
       queue(index, { type: kWheel, x: e.offsetX, y: e.offsetY, shownW: c.clientWidth,
