@@ -11,20 +11,34 @@ namespace {
 
 namespace fs = std::filesystem;
 
-TEST(WindowOverlayStory, PreviewSeenPSwitchesItMShowsTheMagnifierAndTheWheelSizesIt) {
-  XSession x;
-  std::string reason;
-  if (!x.available(reason)) GTEST_SKIP() << "no real X display for window stories: " << reason;
-  std::string pattern = (fs::temp_directory_path() / "pb-overlay-XXXXXX").string();
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  const fs::path dir = pattern, config = pattern + "-config";
-  // 1x on this screen: every picture pixel seen unmixed.
-  ASSERT_TRUE(x.launch(PB_BINARY_DIR "/plotterbench", dir,
-                       {"PLOTTERBENCH_SCALING=whole", "XDG_CONFIG_HOME=" + config.string()}));
-  ASSERT_TRUE(x.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }));
-  x.key("Return");
-  ASSERT_TRUE(x.waitFor([](const auto& s) { return s.at(5, 5) == 7 && s.at(200, 200) == 0; }));
+// The program at 1x on the screen (every picture pixel seen unmixed), on its working screen,
+// with a settings folder of its own.
+class WindowOverlayStory : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string reason;
+    if (!x_.available(reason)) GTEST_SKIP() << "no real X display for window stories: " << reason;
+    std::string pattern = (fs::temp_directory_path() / "pb-overlay-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
+    config_ = pattern + "-config";
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_,
+                          {"PLOTTERBENCH_SCALING=whole", "XDG_CONFIG_HOME=" + config_.string()}));
+    ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }));
+    x_.key("Return");
+    ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 7 && s.at(200, 200) == 0; }));
+  }
+  void TearDown() override {
+    std::error_code ec;
+    fs::remove_all(dir_, ec);
+    fs::remove_all(config_, ec);
+  }
+  XSession x_;
+  fs::path dir_, config_;
+};
 
+TEST_F(WindowOverlayStory, PreviewSeenPSwitchesItMShowsTheMagnifierAndTheWheelSizesIt) {
+  XSession& x = x_;
   x.click(100, 100);
   x.moveTo(300, 200);
   EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(200, 150) == 15; })) << "no preview";
@@ -45,9 +59,21 @@ TEST(WindowOverlayStory, PreviewSeenPSwitchesItMShowsTheMagnifierAndTheWheelSize
   x.key("m");
   EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(400, 300) == 0 && s.at(631, 300) != 15; }))
       << "M: still there";
-  std::error_code ec;
-  fs::remove_all(dir, ec);
-  fs::remove_all(config, ec);
+}
+
+// The caret of the file-name entry in the real window: under the cell of the next character.
+TEST_F(WindowOverlayStory, TheFileNameEntryShowsItsCaret) {
+  XSession& x = x_;
+  x.click(550, 30);   // the triangle's menu
+  x.click(100, 220);  // OPEN: the file name is asked for
+  // Column 23 of text row 9: pixels 176..183, its two bottom rows 142 and 143.
+  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(176, 143) == 9 && s.at(183, 142) == 9; }))
+      << "no caret";
+  x.type("AB");
+  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(192, 143) == 9 && s.at(176, 143) != 9; }))
+      << "the caret did not follow the letters";
+  x.key("Escape");
+  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(192, 143) != 9; })) << "still there";
 }
 
 }  // namespace

@@ -1,7 +1,6 @@
 #include "platform/magnifier.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <string>
 
 #include "platform/text_font.h"
@@ -140,8 +139,8 @@ void PaintMagnifier(const Picture& shown, const MagnifierView& view, const Magni
   Outline(out, pitch, middle, colours[kWhite]);
   Outline(out, pitch, {middle.x1 + 1, middle.y1 + 1, middle.x2 - 1, middle.y2 - 1},
           colours[kBlack]);
-  char line[48];
-  std::snprintf(line, sizeof line, "%d,%d  colour %d", view.x, view.y, view.under);
+  const std::string line = std::to_string(view.x) + "," + std::to_string(view.y) + "  colour " +
+                           std::to_string(view.under);
   Text(out, pitch, left + 2, top + MagnifierView::kRows * z + 2, line, colours[kWhite],
        box.x2 - kBorder);
 }

@@ -1,13 +1,13 @@
 #include "platform/settings.h"
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
-#include <fstream>
-#include <sstream>
+#include <string_view>
 
 #include "platform/descriptor_io.h"
 #include "platform/replace_file.h"
@@ -22,6 +22,24 @@ constexpr const char* kFile = "settings";
 std::string Folder(const std::string& path) {
   const size_t slash = path.rfind('/');
   return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// The whole file (a few bytes); false with errno set when it cannot be read.
+bool ReadWhole(const std::string& path, std::string& text) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char buffer[512];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int reason = errno;
+      ::close(fd);
+      errno = reason;
+      return n == 0;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
 }
 
 // Every missing folder on the way to `folder`, as mkdir -p makes them (private to the user).
@@ -48,20 +66,20 @@ Settings ReadSettings(const std::string& path, std::string& fault) {
   Settings settings;
   fault.clear();
   if (path.empty()) return settings;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  std::string text;
+  if (!ReadWhole(path, text)) {
     if (errno != ENOENT) fault = std::strerror(errno);
     return settings;
   }
-  std::string line;
-  while (std::getline(in, line)) {
-    if (!line.empty() && line.back() == '\r') line.pop_back();
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == "preview off") settings.preview = false;
     if (line == "preview on") settings.preview = true;
-  }
-  if (in.bad()) {
-    fault = "it cannot be read";
-    return Settings{};
+    start = end + 1;
   }
   return settings;
 }

@@ -385,6 +385,11 @@ XSession::Rect XSession::picture(int pictureH) {
   return r;
 }
 
+XSession::Rect XSession::window() {
+  geometry();
+  return {winX_, winY_, winW_, winH_};
+}
+
 std::pair<int, int> XSession::windowSize() {
   geometry();
   return {winW_, winH_};
