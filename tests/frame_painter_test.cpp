@@ -177,11 +177,18 @@ TEST(Magnifier, ASideBandWideEnoughHoldsItLarger) {
   EXPECT_GT(band.box.x1, picture.x2) << "beside the picture, not over it";
   view.zoom = 4;  // the wheel turned down
   EXPECT_LT(PlaceMagnifier(view, 2560, 1080, picture, 10, 10, corner).zoom, band.zoom);
-  // A 16:9 screen's bands are too narrow for 8x: a corner over the picture instead.
-  const Placement narrow = PlacePicture(1920, 1080, 640, 480, true, Scaling::Sharp);
-  const PixelRect over{narrow.x, narrow.y, narrow.x + narrow.w - 1, narrow.y + narrow.h - 1};
+  // A 16:9 screen's two bands are each too narrow for 8x: the picture moves to the left edge,
+  // and the one band left holds it; without the magnifier the picture stays in the middle.
   view.zoom = 8;
-  EXPECT_EQ(PlaceMagnifier(view, 1920, 1080, over, 10, 10, corner).zoom, 8);
+  const Placement middle = PlacePicture(1920, 1080, 640, 480, true, Scaling::Sharp);
+  const Placement aside = WithRoomForMagnifier(middle, 1920, view);
+  EXPECT_EQ(aside.x, 0);
+  const PixelRect left{0, aside.y, aside.w - 1, aside.y + aside.h - 1};
+  const platform::MagnifierPlace inBand = PlaceMagnifier(view, 1920, 1080, left, 10, 10, corner);
+  EXPECT_GT(inBand.zoom, 8);
+  EXPECT_GT(inBand.box.x1, left.x2);
+  view.on = false;
+  EXPECT_EQ(WithRoomForMagnifier(middle, 1920, view).x, middle.x);
 }
 
 TEST(Magnifier, ShowsThePixelsAroundTheCrossWithItsMiddleMarked) {

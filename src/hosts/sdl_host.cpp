@@ -63,6 +63,7 @@ struct SdlHost::Impl {
   SDL_Window* window = nullptr;
   // The window's pixels as the program paints them; only what changed goes to the display.
   FramePainter painter{kColours};
+  platform::MagnifierView magnifier;  // as the last frame had it
   FullScreen fullScreen;
   int pictureHeight = kGraphicsHeight;
   double startScale = 1;
@@ -187,7 +188,8 @@ void SdlHost::Impl::outputSize(int& w, int& h) const {
 Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   outputSize(w, h);
-  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
+  return WithRoomForMagnifier(
+      PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling), w, magnifier);
 }
 
 // The painted rectangles into the window's surface, and from there onto the display.
@@ -366,6 +368,7 @@ void SdlHost::present(const platform::Frame& frame) {
   const platform::Picture& picture = frame.picture;
   if (!d.window || !picture.indexes || picture.width != kWidth) return;
   if (picture.height != d.pictureHeight) d.fitToPicture(picture.height);
+  d.magnifier = frame.magnifier;
   int w = 0, h = 0;
   d.outputSize(w, h);
   d.send(d.painter.paint(frame, w, h, d.placement()));

@@ -66,6 +66,10 @@ void Text(uint32_t* out, int pitch, int x, int y, const std::string& text, uint3
 
 }  // namespace
 
+int LeastMagnifierBand() {
+  return BoxWidth(kLeastBandZoom) + 2 * kMargin;
+}
+
 MagnifierPlace PlaceMagnifier(const MagnifierView& view, int outW, int outH,
                               const PixelRect& picture, int pointerX, int pointerY,
                               MagnifierCorner& corner) {

@@ -24,6 +24,9 @@ MagnifierPlace PlaceMagnifier(const MagnifierView& view, int outW, int outH,
                               const PixelRect& picture, int pointerX, int pointerY,
                               MagnifierCorner& corner);
 
+// The narrowest band beside the picture that holds the magnifier at 8x.
+int LeastMagnifierBand();
+
 // The magnifier painted at `place` into `out` (32-bit pixels, `pitch` pixels a row): the
 // pixels around the view's middle enlarged with a grid between them, the middle one marked,
 // and under them a line with its coordinates and palette index. `colours` are the palette's
