@@ -223,6 +223,15 @@ TEST(Magnifier, ShowsThePixelsAroundTheCrossWithItsMiddleMarked) {
   EXPECT_GT(white, 50);
 }
 
+TEST(Magnifier, NotOverTheTextScreen) {
+  platform::Overlay overlay;
+  overlay.toggleMagnifier();
+  platform::FrameMaker frames;
+  std::vector<uint8_t> text(640 * 400, 7), graphics(640 * 480, 0);
+  EXPECT_FALSE(frames.next({640, 400, text.data()}, overlay, 10, 10).magnifier.on);
+  EXPECT_TRUE(frames.next({640, 480, graphics.data()}, overlay, 10, 10).magnifier.on);
+}
+
 TEST(Magnifier, TheWheelKeepsItBetween4And16Times) {
   platform::Overlay overlay;
   overlay.zoomBy(100);

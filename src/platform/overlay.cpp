@@ -110,6 +110,9 @@ Frame FrameMaker::next(const Picture& screen, const Overlay& overlay, int pointe
   width_ = screen.width;
   height_ = screen.height;
   frame.magnifier = overlay.magnifier();
+  // The text screen (the exit screen) has no pixels to look at closely.
+  if (screen.width != Screen::kWidth || screen.height != Screen::kHeight)
+    frame.magnifier.on = false;
   frame.magnifier.x = std::clamp(pointerX, 0, screen.width - 1);
   frame.magnifier.y = std::clamp(pointerY, 0, screen.height - 1);
   frame.magnifier.under =
