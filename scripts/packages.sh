@@ -5,3 +5,5 @@ PB_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagem
 PB_WEB_PACKAGES=(emscripten node-acorn python3)
 # The browser story of ./test: headless Chromium driven through its DevTools protocol by Node.
 PB_BROWSER_TEST_PACKAGES=(chromium nodejs)
+# The Debian package (scripts/debian-package.sh, and ./test where it runs as root).
+PB_DEBIAN_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream)

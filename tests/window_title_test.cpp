@@ -39,6 +39,18 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
   EXPECT_EQ(s.host().title, "Plotterbench");
 }
 
+// While HELP runs the window answers only by raising the help window; its title says why.
+TEST(WindowTitle, SaysWhileHelpIsOpen) {
+  ProgramState st;
+  st.rebuildingScreen = 1;
+  EXPECT_EQ(WindowTitle(st), "Plotterbench (help is open)");
+  st.currentFileName = "HOUSE";
+  st.lastClickX = 100;
+  EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE (help is open)");
+  st.rebuildingScreen = 0;
+  EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE");
+}
+
 TEST(WindowTitle, ANameOutsideAsciiReachesTheDesktopAsUtf8) {
   ProgramState st;
   st.currentFileName = "\u00c4\u00d6";  // as the file-name entry keeps a typed name: in UTF-8

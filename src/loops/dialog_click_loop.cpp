@@ -138,6 +138,9 @@ void DialogClickLoop(Program& p) {
       return;
     }
     ShowWindowTitle(p);
+    // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
+    // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
+    p.pc.keyboard.discardTypedAhead();
     ReadPointerPosition(p);
 
     bool closes = false;
@@ -173,6 +176,7 @@ bool HelpAction(Program& p) {
     RemoveFileDialog(p);
     TakeCanvasSnapshot(p);
 
+    ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
@@ -185,6 +189,7 @@ bool HelpAction(Program& p) {
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
+  ShowWindowTitle(p);
   st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
 }

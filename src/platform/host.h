@@ -40,6 +40,9 @@ class Host {
   virtual void writeTerminal(std::string_view text) = 0;
   // The window's title (UTF-8); a host without a window keeps it to itself.
   virtual void setTitle(std::string_view title) { (void)title; }
+  // Brings forward (shown again if it was minimised) the window of a program this one started:
+  // the process, or a process it started in turn. Nothing where there is no such window.
+  virtual void raiseWindowOf(int processId) { (void)processId; }
   // Why the last openDisplay failed, in the display system's words ("" when unknown).
   virtual std::string displayFailure() const { return {}; }
   // After a start-up message: the system's reason for the failure; where nobody reads the
