@@ -68,7 +68,8 @@ Settings ReadSettings(const std::string& path, std::string& fault) {
   if (path.empty()) return settings;
   std::string text;
   if (!ReadWhole(path, text)) {
-    if (errno != ENOENT) fault = std::strerror(errno);
+    // No file, or no folder on the way to it: nothing was chosen yet.
+    if (errno != ENOENT && errno != ENOTDIR) fault = std::strerror(errno);
     return settings;
   }
   size_t start = 0;
