@@ -1,11 +1,16 @@
 #include <png.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -18,7 +23,9 @@
 
 #include "model/layout.h"
 #include "platform/palette.h"
+#include "support/child_story.h"
 #include "support/export_samples.h"
+#include "support/fill_up.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -41,20 +48,6 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// A scratch directory of its own, removed afterwards.
-struct ScratchDir {
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "pb-convert-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 struct Result {
   int status = -1;
@@ -456,6 +449,73 @@ TEST(Converter, ASignalRemovesTheTemporary) {
   const std::string out = ReadFile(dir.path / "OUT");
   EXPECT_TRUE(out == "OLD" || out.size() > big.size()) << out.size() << " bytes";
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"BIG.DRW", "OUT"}));
+}
+
+// A full disk: a small file system of its own mounted over the folder where the tests may
+// mount one, filled up; otherwise a limit on the size of files. Gives the system's reason for
+// the writes it stops.
+std::string FillDisk(const fs::path& dir, bool& mounted) {
+  mounted = unshare(CLONE_NEWNS) == 0 &&
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+  std::signal(SIGXFSZ, SIG_IGN);  // stays ignored in the converter
+  return std::strerror(mounted ? ENOSPC : EFBIG);
+}
+
+void UseUpTheSpace(const fs::path& dir, bool mounted) {
+  if (mounted) {
+    FillUp(dir);
+  } else {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 200;  // the messages fit, no output does
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+}
+
+// Every write the disk refuses is reported with the system's reason, and nothing is replaced.
+TEST(Converter, AFullDiskIsNamedAsTheReason) {
+  RUN_IN_CHILD(false, [] {
+    ScratchDir dir;
+    bool mounted = false;
+    const std::string reason = FillDisk(dir.path, mounted);
+    std::string drawing;
+    for (int i = 0; i < 10; ++i) drawing += kWorkedDrawing;
+    WriteFile(dir.path / "A.DRW", drawing);
+    std::string statements;
+    for (int i = 0; i < 4; ++i) statements += kWorkedStatements;
+    WriteFile(dir.path / "A.BAS", WithHeader(statements));
+    WriteFile(dir.path / "OUT.BAS", "OLD");
+    fs::create_hard_link(dir.path / "OUT.BAS", dir.path / "SECOND.BAS");
+    UseUpTheSpace(dir.path, mounted);
+    const struct {
+      const char* args;
+      std::string message;
+    } cases[] = {
+        {"basic A.DRW OUT.BAS", "cannot write 'OUT.BAS': " + reason},
+        {"basic A.DRW NEW.BAS", "cannot write 'NEW.BAS': " + reason},
+        {"png A.DRW NEW.PNG", "cannot write 'NEW.PNG': " + reason},
+        {"drawing A.BAS NEW", "cannot write 'NEW': " + reason},
+        {"basic A.DRW - >STDOUT", "cannot write to standard output: " + reason},
+        {"drawing A.BAS - >STDOUT", "cannot write to standard output: " + reason},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.args);
+      ScratchDir capture;  // on a disk with room
+      const std::string err = (capture.path / "err").string();
+      const std::string command =
+          "cd '" + dir.path.string() + "' && '" + kConverter + "' " + c.args + " 2>'" + err + "'";
+      const int status = std::system(command.c_str());
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(ReadFile(err), "plotterbench-convert: " + c.message + "\n");
+    }
+    EXPECT_EQ(ReadFile(dir.path / "SECOND.BAS"), "OLD");
+    EXPECT_EQ(fs::hard_link_count(dir.path / "OUT.BAS"), 2u);
+    std::set<std::string> left = Listing(dir.path);
+    left.erase(".filler");
+    left.erase("STDOUT");
+    EXPECT_EQ(left, (std::set<std::string>{"A.DRW", "A.BAS", "OUT.BAS", "SECOND.BAS"}));
+  });
 }
 
 // File permissions stop only an unprivileged user: the converter runs as nobody.

@@ -21,6 +21,7 @@
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/file_menu.h"
+#include "support/fill_up.h"
 #include "support/routine.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
@@ -229,12 +230,7 @@ class SmallDisk {
   }
   void fill() {
     if (mounted_) {
-      const std::string block(4096, 'x');
-      std::FILE* filler = std::fopen((dir_ / ".filler").c_str(), "wb");
-      while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-             std::fflush(filler) == 0) {
-      }
-      if (filler) std::fclose(filler);
+      FillUp(dir_);
     } else {
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);

@@ -22,6 +22,7 @@
 #include "model/error_handlers.h"
 #include "model/layout.h"
 #include "model/program.h"
+#include "platform/descriptor_io.h"
 #include "platform/file_system.h"
 #include "platform/pc.h"
 #include "platform/png_writer.h"
@@ -90,6 +91,7 @@ void OpenDrawing(FileTable& files, const std::string& name) {
   if (!files.open(name, FileTable::Mode::Input, kDrawingFile)) throw CannotRead(name);
 }
 
+// The system's reason is always given when there is one ("No space left on device").
 Failure CannotWrite(const std::string& name, int reason) {
   std::string why = reason ? std::strerror(reason) : "write failed";
   if (reason == EISDIR) why = "is a directory";
@@ -129,8 +131,12 @@ class Output {
     if (toStdout()) return files.adoptForOutput(::dup(STDOUT_FILENO), kBasicFile);
     return files.open(file(), FileTable::Mode::Output, kBasicFile);
   }
-  Failure writeFailed() const {
-    return toStdout() ? Failure{kFailed, std::string(kCannotWriteStdout)} : CannotWrite(name_, 0);
+  // A write of the output failed, for the system's `reason` (errno; 0 when it gave none).
+  Failure writeFailed(int reason) const {
+    if (!toStdout()) return CannotWrite(name_, reason);
+    std::string message(kCannotWriteStdout);
+    if (reason) message += std::string(": ") + std::strerror(reason);
+    return {kFailed, message};
   }
   // Puts the finished output in place.
   void publish() {
@@ -143,7 +149,9 @@ class Output {
       case FileReplacement::Result::FailedInPlace:
         throw Failure{kFailed, "cannot write " + Quoted(name_) + ": " +
                                    std::strerror(replacement_->reason()) +
-                                   " (written in place: the file may be cut short)"};
+                                   " (written in place: its old bytes are kept in " +
+                                   Quoted(replacement_->keptCopy()) +
+                                   " and go back at the next run into its folder)"};
     }
   }
 
@@ -168,7 +176,7 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);
-  if (!written) throw output.writeFailed();
+  if (!written) throw output.writeFailed(f.table.reason());
   output.publish();
 }
 
@@ -203,16 +211,9 @@ void ConvertToDrawing(const std::string& program, const std::string& out, bool s
   for (const RefusedLine& line : drawing.refused)
     std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
   Output output(out);
-  if (output.toStdout()) {
-    std::cout.write(drawing.records.data(), static_cast<std::streamsize>(drawing.records.size()));
-    std::cout.flush();
-    if (!std::cout) throw output.writeFailed();
-    return;
-  }
-  std::ofstream file(output.file(), std::ios::binary);
-  file.write(drawing.records.data(), static_cast<std::streamsize>(drawing.records.size()));
-  file.close();
-  if (!file) throw output.writeFailed();
+  const bool written = output.toStdout() ? platform::WriteAll(STDOUT_FILENO, drawing.records)
+                                         : platform::WriteFileNamed(output.file(), drawing.records);
+  if (!written) throw output.writeFailed(errno);
   output.publish();
 }
 
@@ -252,7 +253,7 @@ void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions
           ? platform::WritePng(output.file(), picture)
           : platform::WritePng(output.file(), picture, kCanvas.x1, kCanvas.y1,
                                kCanvas.x2 - kCanvas.x1 + 1, kCanvas.y2 - kCanvas.y1 + 1);
-  if (!written) throw output.writeFailed();
+  if (!written) throw output.writeFailed(errno);
   output.publish();
 }
 

@@ -11,6 +11,7 @@
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
 #include "platform/file_system.h"
+#include "platform/interrupted_writes.h"
 #include "platform/replace_file.h"
 #include "platform/termination.h"
 #include "screen/panels.h"
@@ -39,8 +40,8 @@ void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
 void TakeFolderLock(Program& p) {
   switch (p.pc.folderLock.take(kFolderLockName)) {
     case FolderLock::Outcome::Taken:
-      // No other copy works in this folder now: a temporary of ours is a killed run's.
-      platform::RemoveStaleTemporaries(".");
+      // No other copy works in this folder now: what a killed run left half-done is put right.
+      platform::RecoverInterruptedWrites(".");
       return;
     case FolderLock::Outcome::HeldByAnother:
       PrintStartUpMessage(p, {kAlreadyRunning});
@@ -58,7 +59,7 @@ void CreateWorkingFile(Program& p) {
   if (!p.pc.folderLock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
     std::string rescued;
     if (!platform::MoveToFreeName(kWorkingFileName, "RESCUE", ".BW1", rescued)) {
-      p.pc.trap.fail();
+      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, errno));
       return;
     }
     p.st.rescuedFileName = rescued;

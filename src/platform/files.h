@@ -60,6 +60,10 @@ class FileTable {
   // A read of the system failed on an input file (as opposed to its plain end).
   bool readFailed(int number) const;
 
+  // The system's reason (errno) for the latest open, write or close that failed; 0 when none
+  // has, or the failure had none (a number not open, a bad name).
+  int reason() const { return reason_; }
+
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
 
@@ -72,8 +76,11 @@ class FileTable {
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});
+  // A write to the open file that the system refused, for the reason in errno.
+  bool writeFailed(const OpenFile& f);
 
   int operationsUntilWorkCall_ = kOperationsPerWorkCall;
+  int reason_ = 0;
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
 };
