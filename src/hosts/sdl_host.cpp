@@ -90,9 +90,8 @@ bool SdlHost::Impl::open() {
   // SDL's own handlers would make SIGINT and SIGTERM close requests; the program ends on them
   // itself, keeping its work.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Scaling one 640x480 picture needs no OpenGL: loading a GL driver (Mesa's takes LLVM)
-  // would multiply the program's memory. The environment can still ask for another driver.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The program paints the window's surface itself: SDL is not to make that surface through
+  // a renderer of its own (an OpenGL driver, Mesa's with LLVM, would multiply the memory).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ReportXErrorsWithoutEnding();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
