@@ -231,6 +231,24 @@ INSTANTIATE_TEST_SUITE_P(Converter, Preview,
                                            PreviewCase{"GrayScreen", 230, "--screen --gray"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The fill of a canvas split from edge to edge runs round the line's ends, as READY.BAS's
+// PAINT does on its whole screen: both parts, in colour and in grey; the working screen's
+// panels beside the canvas stay as they are.
+TEST(Converter, PngShowsAFillThatWentRoundThroughTheScreenBesideTheCanvas) {
+  ScratchDir dir;
+  WriteFile(dir.path / "SPLIT", "l, 100 , 15 , 100 , 465 , 12 \r\np2, 50 , 50 , 14 , 12 \r\n");
+  for (const char* flags : {"", "--gray", "--screen"}) {
+    SCOPED_TRACE(flags);
+    ASSERT_EQ(RunConverter(dir.path, std::string("png SPLIT PIC.PNG ") + flags).status, 0);
+    const Image image = ReadPng(dir.path / "PIC.PNG");
+    const int offset = std::string(flags) == "--screen" ? 0 : kCanvas.x1;
+    const uint32_t fill = platform::kPalette[std::string(flags) == "--gray" ? 7 : 14];
+    EXPECT_EQ(image.at(50 - offset, 50 - offset), fill);
+    EXPECT_EQ(image.at(300 - offset, 300 - offset), fill);
+    if (offset == 0) EXPECT_NE(image.at(100, 5), fill) << "the screen around is the program's";
+  }
+}
+
 // --- help, version and every error ----------------------------------------------------------
 
 TEST(Converter, HelpAndVersion) {

@@ -198,7 +198,7 @@ TEST(Preview, KeyPSwitchesItAndTheNextRunKeepsTheChoice) {
 }
 
 // The same work with the preview and the magnifier as with neither: the same screen, the
-// same undo snapshot, the same working file.
+// same picture for READY.BAS, the same undo snapshot, the same working file.
 TEST(Preview, TheScreenAndTheFilesAreTheSameWithAndWithoutOverlays) {
   auto script = [](Story& s) {
     s.click(100, 100).move(250, 300).click(250, 300);
@@ -208,7 +208,7 @@ TEST(Preview, TheScreenAndTheFilesAreTheSameWithAndWithoutOverlays) {
     s.move(200, 200);
   };
   struct Outcome {
-    std::vector<int> screen;
+    std::vector<int> screen, basicScreen;
     std::vector<uint8_t> top, bottom;
     std::string workingFile;
   };
@@ -221,14 +221,18 @@ TEST(Preview, TheScreenAndTheFilesAreTheSameWithAndWithoutOverlays) {
     EXPECT_EQ(s.pc().overlay.magnifier().on, magnifierOn);
     Outcome o;
     for (int y = 0; y < 480; ++y)
-      for (int x = 0; x < 640; ++x) o.screen.push_back(s.pixel(x, y));
-    o.top = s.st().canvasTopSnapshot.pixels;
-    o.bottom = s.st().canvasBottomSnapshot.pixels;
+      for (int x = 0; x < 640; ++x) {
+        o.screen.push_back(s.pixel(x, y));
+        o.basicScreen.push_back(s.st().basicScreen.pixel(x, y));
+      }
+    o.top = s.st().undoSnapshot.canvasTopSnapshot.pixels;
+    o.bottom = s.st().undoSnapshot.canvasBottomSnapshot.pixels;
     o.workingFile = s.workingFile();
     return o;
   };
   const Outcome with = outcome("m", true), without = outcome("p", false);
   EXPECT_TRUE(with.screen == without.screen);
+  EXPECT_TRUE(with.basicScreen == without.basicScreen);
   EXPECT_TRUE(with.top == without.top);
   EXPECT_TRUE(with.bottom == without.bottom);
   EXPECT_EQ(with.workingFile, without.workingFile);

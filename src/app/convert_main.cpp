@@ -241,7 +241,7 @@ void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions
   PictureScreen screen(options.wholeScreen);
   platform::Screen& s = screen.pc.screen;
   s.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
-  ReplayDrawingFile(s, f.table, kDrawingFile, options.gray);
+  ReplayDrawingFile(s, screen.p.st.basicScreen, f.table, kDrawingFile, options.gray);
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "dialogs/file_dialog.h"
+#include "drawing/canvas_picture.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "screen/comment_entry.h"
@@ -107,11 +108,10 @@ void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   drawing::Record primitive;
   {
     PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
-    TakeCanvasSnapshot(p);
-    CanvasClip clip(p.screen());
+    TakeCanvasSnapshot(p, st.undoSnapshot);
     if (takesInput) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
-    DrawRecord(p.screen(), primitive);
+    DrawOnCanvas(p, primitive);
   }
   ResetPointCounter(p);
   // The user sees the primitive before the previous record's disk sync waits; the record is
@@ -246,10 +246,7 @@ void ForgetWorkingRecords(Program& p) {
 void UndoLastOperation(Program& p) {
   ProgramState& st = p.st;
   if (!st.pendingRecord.pending) return;
-  CanvasClip clip(p.screen());
-  p.screen().cls();  // the blocks go back by exclusive or, onto black
-  p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, st.canvasTopSnapshot);
-  p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, st.canvasBottomSnapshot);
+  RestoreCanvasSnapshot(p, st.undoSnapshot);
   st.pendingRecord.pending = false;
 }
 
@@ -259,13 +256,6 @@ CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {
 
 CanvasClip::~CanvasClip() {
   screen_.clearView();
-}
-
-void TakeCanvasSnapshot(Program& p) {
-  p.screen().getBlock(kCanvasTop.x1, kCanvasTop.y1, kCanvasTop.x2, kCanvasTop.y2,
-                      p.st.canvasTopSnapshot);
-  p.screen().getBlock(kCanvasBottom.x1, kCanvasBottom.y1, kCanvasBottom.x2, kCanvasBottom.y2,
-                      p.st.canvasBottomSnapshot);
 }
 
 }  // namespace pb

@@ -12,7 +12,7 @@ void CanvasClick(Program& p);
 // click would draw it; nothing where no click would complete one. Only the overlay changes.
 void ShowPreview(Program& p);
 void HidePreview(Program& p);
-// Draws one primitive (a comment draws nothing). The caller clips.
+// Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const drawing::Record& record);
 // Appends the pending record to the working file, if there is one. False when the file could
 // not take every record: they are kept in memory and go out with the next write that works.
@@ -35,7 +35,5 @@ class CanvasClip {
  private:
   platform::Screen& screen_;
 };
-// Saves the two canvas halves into the undo snapshot.
-void TakeCanvasSnapshot(Program& p);
 
 }  // namespace pb

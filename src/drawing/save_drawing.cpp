@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "dialogs/file_dialog.h"
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "model/layout.h"
 #include "model/record_format.h"
@@ -210,10 +211,7 @@ void SaveDrawingAs(Program& p) {
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
   PointerHidden hidden(p);
-  {
-    CanvasClip clip(p.screen());
-    p.screen().cls();  // the dialog, inside the canvas, goes with it
-  }
+  ClearCanvasPicture(p);             // the dialog, inside the canvas, goes with it
   st.pendingRecord.pending = false;  // dropped unwritten
   st.lastClickX = 0;
   st.enteredFileName = kNoName;

@@ -1,6 +1,7 @@
 #include "dialogs/about_exit.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/load_drawing.h"
 #include "drawing/save_drawing.h"
@@ -9,7 +10,6 @@
 #include "loops/main_loop.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
-#include "screen/clear_area.h"
 #include "screen/colour_indicator.h"
 #include "screen/panels.h"
 #include "screen/pointer_cross.h"
@@ -119,12 +119,6 @@ void ShowCountersAfterRebuild(Program& p) {
   ShowCoordinateReadout(p, kLastClickRow, 1, p.st.lastClickX, p.st.lastClickY);
 }
 
-void RestoreCanvasSnapshot(Program& p) {
-  ClearArea(p, kCanvas);
-  p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, p.st.canvasTopSnapshot);
-  p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, p.st.canvasBottomSnapshot);
-}
-
 }  // namespace
 
 void DialogClickLoop(Program& p) {
@@ -174,7 +168,7 @@ bool HelpAction(Program& p) {
     // Nothing drawn may be lost while another program runs.
     if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
     RemoveFileDialog(p);
-    TakeCanvasSnapshot(p);
+    TakeCanvasSnapshot(p, st.undoSnapshot);
 
     ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
@@ -184,7 +178,7 @@ bool HelpAction(Program& p) {
     ShowTool(p);
     DrawColourIndicator(p);
     ShowCountersAfterRebuild(p);
-    RestoreCanvasSnapshot(p);
+    RestoreCanvasSnapshot(p, st.undoSnapshot);
   }
   WaitButtonRelease(p);
 

@@ -61,11 +61,26 @@ struct ViewChoices {
   drawing::Record previewOf;        // the primitive the preview shows (kind Unknown: none)
 };
 
+// Everything a primitive can change, as it was: the canvas as shown, and what the drawing put
+// around the canvas on the screen READY.BAS draws on.
+struct CanvasSnapshot {
+  platform::ScreenBlock canvasTopSnapshot;            // (15,15)-(520,260)
+  platform::ScreenBlock canvasBottomSnapshot;         // (15,261)-(520,465)
+  std::array<platform::ScreenBlock, 4> aroundCanvas;  // above, below, left and right of it
+};
+
 // The saved screen blocks.
 struct Snapshots {
-  platform::ScreenBlock dialogUnderlay;        // (40,100)-(495,300), or the comment box
-  platform::ScreenBlock canvasTopSnapshot;     // (15,15)-(520,260)
-  platform::ScreenBlock canvasBottomSnapshot;  // (15,261)-(520,465)
+  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), or the comment box
+  CanvasSnapshot undoSnapshot;           // before the pending primitive, or after Open or Help
+};
+
+// The 640x480 screen the drawing's READY.BAS draws on: a picture of its own, never shown.
+// Primitives are drawn on it unclipped, after it has taken in the canvas as shown, so that a
+// fill runs round through what lies beside the canvas as BASIC's PAINT does; the canvas then
+// shows its part. Outside the canvas it holds black and what the drawing drew there.
+struct BasicPicture {
+  platform::Screen basicScreen;
 };
 
 // The file dialog and the names its operations work on.
@@ -90,6 +105,7 @@ struct ProgramState : PointerState,
                       ToolInput,
                       PendingWork,
                       Snapshots,
+                      BasicPicture,
                       DialogState,
                       ScreenBuild,
                       ViewChoices {};
