@@ -5,8 +5,10 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/file_dialog.h"
 #include "dialogs/rescue_notice.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/load_drawing.h"
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
@@ -15,6 +17,7 @@
 #include "platform/replace_file.h"
 #include "platform/termination.h"
 #include "screen/panels.h"
+#include "screen/pointer_cross.h"
 #include "screen/view_choices.h"
 
 namespace pb {
@@ -74,6 +77,14 @@ void KeepWorkOnTermination(Program& p) {
   FlushPendingRecord(p);
 }
 
+// The rescue notice's OPEN: the rescued records become the drawing, named after their file.
+void OpenRescuedDrawing(Program& p) {
+  p.st.enteredFileName = p.st.rescuedFileName;
+  if (LoadNamedDrawing(p)) return;
+  PointerHidden hidden(p);
+  RemoveFileDialog(p);
+}
+
 }  // namespace
 
 void StartUp(Program& p) {
@@ -99,7 +110,7 @@ void StartUp(Program& p) {
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
   SelectFlagErrorAndContinue(p);
-  ShowRescueNotice(p);
+  if (ShowRescueNotice(p) == RescueChoice::Open) OpenRescuedDrawing(p);
   MainLoop(p);
 }
 

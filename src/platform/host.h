@@ -53,6 +53,21 @@ class Host {
   }
   // The time the platform paces its presents by.
   virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+  // The program waits for keys alone (true: a line editor, a question answered by a key) or
+  // no longer (false): a host on a touch screen brings up its on-screen keyboard meanwhile.
+  virtual void awaitKeys(bool waiting) { (void)waiting; }
+};
+
+// For the life of a wait for keys alone: the host knows.
+class AwaitingKeys {
+ public:
+  explicit AwaitingKeys(Host& host) : host_(host) { host_.awaitKeys(true); }
+  ~AwaitingKeys() { host_.awaitKeys(false); }
+  AwaitingKeys(const AwaitingKeys&) = delete;
+  AwaitingKeys& operator=(const AwaitingKeys&) = delete;
+
+ private:
+  Host& host_;
 };
 
 }  // namespace pb::platform
