@@ -165,7 +165,7 @@ TEST_F(PointerCrossTest, CursorKeysMoveOnePixelAndSetOnlyTheirOwnSlot) {
     s.pc().mouse.regs[platform::kAX] = 3;
     s.pc().hub.keys().push_back(c.key);
     size_t warps = s.host().warps.size();
-    ReadKeyboardCursor(p().pc, p().st);
+    ReadKeyboardCursor(p().pc, p().st, p().st);
     EXPECT_TRUE(s.pc().hub.keys().empty()) << "the key is taken";
     EXPECT_EQ(s.st().pointerX, c.x);
     EXPECT_EQ(s.st().pointerY, c.y);
@@ -181,14 +181,14 @@ TEST_F(PointerCrossTest, OneKeyPerCall) {
   s.pc().hub.keys().push_back(key::kRight);
   s.pc().hub.keys().push_back(key::kRight);
   PlaceAt(50, 60);
-  ReadKeyboardCursor(p().pc, p().st);
+  ReadKeyboardCursor(p().pc, p().st, p().st);
   EXPECT_EQ(s.st().pointerX, 51);
   EXPECT_EQ(s.pc().hub.keys().size(), 1u);
 }
 
 TEST_F(PointerCrossTest, NoKeyDoesNothing) {
   PlaceAt(50, 60);
-  ReadKeyboardCursor(p().pc, p().st);
+  ReadKeyboardCursor(p().pc, p().st, p().st);
   EXPECT_EQ(s.st().pointerX, 50);
   EXPECT_TRUE(s.host().warps.empty());
 }
@@ -203,7 +203,7 @@ TEST_F(PointerCrossTest, SpaceClicksOnlyOnTheCanvas) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     PlaceAt(c.x, c.y);
     s.pc().hub.keys().push_back(key::kSpace);
-    EXPECT_EQ(ReadKeyboardCursor(p().pc, p().st), c.clicks);
+    EXPECT_EQ(ReadKeyboardCursor(p().pc, p().st, p().st), c.clicks);
   }
 }
 

@@ -78,6 +78,7 @@ void DrawRingedButton(platform::Screen& screen, int16_t left, int16_t top, int16
 }
 
 void DrawFileDialog(Program& p) {
+  p.pc.overlay.clearInk();  // no preview lies over a dialog
   auto& screen = p.screen();
   screen.getBlock(kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2,
                   p.st.dialogUnderlay);

@@ -42,6 +42,20 @@ void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
   screen.line(d.x, d.y, b.x, b.y, r.colour);
 }
 
+void SetClickPoint(ToolInput& st, drawing::ClickPoint which, Point at) {
+  switch (which) {
+    case drawing::ClickPoint::A:
+      st.pointA = at;
+      break;
+    case drawing::ClickPoint::B:
+      st.pointB = at;
+      break;
+    case drawing::ClickPoint::C:
+      st.pointC = at;
+      break;
+  }
+}
+
 // The primitive the clicks have given, with the tool's kind, the colours and the comment.
 drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& info,
                                   std::string comment) {
@@ -57,23 +71,46 @@ drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& 
   return r;
 }
 
+// The primitive the next click at the pointer would complete; kind Unknown when that click
+// would complete none (or the preview is off, or the click would miss the canvas).
+drawing::Record PrimitiveAtPointer(const ProgramState& st) {
+  const drawing::KindInfo* info = drawing::InfoOfTool(st.currentTool);
+  if (!st.previewOn || !info || !kCanvas.contains(st.pointerX, st.pointerY)) return {};
+  const int click = info->clicks - st.pointsToGo;  // the next click's place in the order
+  if (click < 1 || click != info->clicks - 1) return {};
+  ToolInput next = st;
+  SetClickPoint(next, info->clickOrder[click], {st.pointerX, st.pointerY});
+  return PrimitiveOfClicks(next, *info, {});
+}
+
+bool SamePrimitive(const drawing::Record& a, const drawing::Record& b) {
+  return a.kind == b.kind && a.a == b.a && a.b == b.b && a.c == b.c && a.colour == b.colour &&
+         a.radius == b.radius;
+}
+
 FileFault CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
-  const FileFault fault = ReportWorkingFileFault(st, FlushPendingRecord(p.pc.working, st));
+  HidePreview(p.pc.overlay, st);  // the primitive itself takes its place
+  // The comment entry takes keys: the previous record goes to the disk before it.
+  const bool takesInput = info.shape == drawing::StatementShape::Remark;
+  bool flushed = !takesInput || FlushPendingRecord(p.pc.working, st);
   drawing::Record primitive;
   {
     PointerHidden hidden(p.screen(), st);  // neither the snapshot nor the drawing may hold it
     TakeCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
     std::string comment;
-    if (info.shape == drawing::StatementShape::Remark)
-      comment = EnterComment(p.pc, st.aboutBoxShown);
+    if (takesInput) comment = EnterComment(p.pc, st.aboutBoxShown);
     primitive = PrimitiveOfClicks(st, info, std::move(comment));
     DrawOnCanvas(p.screen(), st.basicScreen, primitive);
   }
   ResetPointCounter(p.screen(), st);
+  // The user sees the primitive before the previous record's disk sync waits; the record is
+  // on the disk before the next input is taken.
+  p.pc.hub.showNow();
+  if (!takesInput) flushed = FlushPendingRecord(p.pc.working, st);
   static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
   st.pendingRecord.pending = true;
-  return fault;
+  return ReportWorkingFileFault(st, flushed);
 }
 
 }  // namespace
@@ -90,17 +127,7 @@ FileFault CanvasClick(Program& p) {
   // The clicks fill the points in the tool's order; the last one completes the primitive.
   const int click = std::clamp(info->clicks - 1 - st.pointsToGo, 0, info->clicks - 1);
   const Point at{st.pointerX, st.pointerY};
-  switch (info->clickOrder[click]) {
-    case drawing::ClickPoint::A:
-      st.pointA = at;
-      break;
-    case drawing::ClickPoint::B:
-      st.pointB = at;
-      break;
-    case drawing::ClickPoint::C:
-      st.pointC = at;
-      break;
-  }
+  SetClickPoint(st, info->clickOrder[click], at);
   if (click < info->clicks - 1) {
     st.firstPointSet = info->clickOrder[click] == drawing::ClickPoint::A;
     return FileFault::None;
@@ -108,6 +135,29 @@ FileFault CanvasClick(Program& p) {
   if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
   st.firstPointSet = false;
   return CompletePrimitive(p, *info);
+}
+
+void ShowPreview(platform::Overlay& overlay, ProgramState& st) {
+  drawing::Record next = PrimitiveAtPointer(st);
+  if (next.kind == RecordKind::Unknown) {
+    HidePreview(overlay, st);
+    return;
+  }
+  if (overlay.hasInk() && SamePrimitive(next, st.previewOf)) return;
+  st.previewOf = next;
+  // Drawn in colour 15 on the blank scratch screen so that every lit pixel shows, whatever
+  // the drawing colour; the overlay gives them the drawing colour.
+  next.colour = 15;
+  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, st.drawColour,
+                 [&next](platform::Screen& scratch) {
+                   CanvasClip clip(scratch);
+                   DrawRecord(scratch, next);
+                 });
+}
+
+void HidePreview(platform::Overlay& overlay, ViewChoices& view) {
+  overlay.clearInk();
+  view.previewOf = {};
 }
 
 void DrawRecord(platform::Screen& screen, const drawing::Record& r) {

@@ -14,8 +14,12 @@ enum class FileFault {
 };
 
 // A left click (or Space) on the canvas with the current tool; the click that completes a
-// primitive first sends the one before to the working file.
+// primitive sends the one before to the working file, and a fault there comes back.
 FileFault CanvasClick(Program& p);
+// Over the canvas, the primitive that the next click at the pointer would complete, as that
+// click would draw it; nothing where no click would complete one. Only the overlay changes.
+void ShowPreview(platform::Overlay& overlay, ProgramState& st);
+void HidePreview(platform::Overlay& overlay, ViewChoices& view);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const drawing::Record& record);
 // Appends the pending record to the working file, if there is one. False when the file could

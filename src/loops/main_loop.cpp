@@ -90,10 +90,11 @@ void MainLoopPass(Program& p) {
     WaitButtonRelease(p.pc.mouse, st);
   }
 
-  if (ReadKeyboardCursor(p.pc, st)) {  // Space on the canvas
+  if (ReadKeyboardCursor(p.pc, st, st)) {  // Space on the canvas
     ClickOnCanvas(p);
     WaitButtonRelease(p.pc.mouse, st);
   }
+  ShowPreview(p.pc.overlay, st);
   if (!PointerMoved(st)) return;
 
   // The old cross goes first: put back after the readout, its saved pixels would cover the

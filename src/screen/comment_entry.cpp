@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/layout.h"
+#include "screen/caret.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
 #include "screen/view_scope.h"
@@ -70,7 +71,13 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
 
   std::string comment;
   int column = kCommentFirstColumn;
+  Caret caret(pc.overlay, kTypedColour);
   for (;;) {
+    if (column <= kCommentLastColumn) {
+      caret.at(kCommentRow, column);
+    } else {
+      caret.hide();  // the line is full
+    }
     char key = pc.keyboard.waitKey();
     // The first key, and any key into an emptied line, takes the prompt away.
     if (column == kCommentFirstColumn) PrintAt(screen, kCommentPromptColumn, std::string(49, ' '));
@@ -91,6 +98,7 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
     }
   }
 
+  caret.hide();
   screen.cls();  // the block goes back by exclusive or, onto black
   screen.putBlock(box.x1, box.y1, underlay);
   return comment;

@@ -7,6 +7,7 @@
 #include "model/program_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "screen/caret.h"
 #include "screen/message_lines.h"
 
 namespace pb {
@@ -34,12 +35,20 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
 
   std::array<std::string, kNameCells + 1> nameChars{};  // index 0 unused
   int position = 1;
-  screen.color(9);
+  constexpr int kTypedColour = 9;
+  screen.color(kTypedColour);
+  Caret caret(pc.overlay, kTypedColour);
 
   for (;;) {
+    if (position < kNameCells) {
+      caret.at(kUpperMessageRow, kEchoColumnBase + position);
+    } else {
+      caret.hide();  // 35 characters: no more go in
+    }
     const char key = pc.keyboard.waitKey();
     if (key == kBlank) continue;
     if (key == kEsc) {
+      caret.hide();
       ShowIdleMessages(screen);
       return std::nullopt;
     }

@@ -1,6 +1,7 @@
 #include "screen/pointer_cross.h"
 
 #include "model/layout.h"
+#include "screen/view_choices.h"
 
 namespace pb {
 
@@ -100,7 +101,7 @@ void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
   } while (pointer.buttonState != 0);
 }
 
-bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer) {
+bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
   const std::string key = pc.keyboard.inkey();
   auto extended = [&key](char scanCode) {
     return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
@@ -121,6 +122,10 @@ bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer) {
     SetMousePosition(pc.mouse);
   } else if (key == " ") {
     return kCanvas.contains(pointer.pointerX, pointer.pointerY);
+  } else if (key == "p" || key == "P") {
+    TogglePreview(view);
+  } else if (key == "m" || key == "M") {
+    ToggleMagnifier(pc.overlay);
   }
   return false;
 }
