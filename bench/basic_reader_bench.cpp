@@ -6,6 +6,7 @@
 #include "bench_support.h"
 #include "export/basic_export.h"
 #include "export/basic_reader.h"
+#include "loops/whole_house.h"
 
 namespace pb::bench {
 namespace {

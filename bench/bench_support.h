@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "hosts/headless_host.h"
+#include "loops/whole_house.h"
 #include "model/program.h"
 #include "platform/host.h"
 #include "platform/pc.h"

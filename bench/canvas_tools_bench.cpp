@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "drawing/canvas_tools.h"
+#include "loops/whole_house.h"
 #include "model/program.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"

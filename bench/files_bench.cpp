@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "loops/whole_house.h"
 #include "model/record_format.h"
 #include "platform/files.h"
 
@@ -81,7 +82,7 @@ void BM_CopyMillionLines(benchmark::State& state) {
     files.open(name, FileTable::Mode::Input, 1);
     files.open(copy, FileTable::Mode::Output, 3);
     // The copy of Save and Save As.
-    if (pb::drawing::CopyLines(files, 1, 3) != pb::drawing::CopyResult::Copied)
+    if (pb::model::CopyLines(files, 1, 3) != pb::model::CopyResult::Copied)
       state.SkipWithError("the copy failed");
     files.close(1);
     files.close(3);

@@ -4,6 +4,7 @@
 
 #include "bench_support.h"
 #include "drawing/canvas_tools.h"
+#include "loops/whole_house.h"
 
 namespace pb::bench {
 namespace {
@@ -13,8 +14,8 @@ void PaintEachRound(benchmark::State& state, int boxSize) {
   BenchProgram b;
   platform::Screen& basicScreen = b.p.st.basicScreen;
   basicScreen.box(100, 100, 100 + boxSize - 1, 100 + boxSize - 1, 4);
-  drawing::Record paint;
-  paint.kind = drawing::RecordKind::Paint;
+  model::Record paint;
+  paint.kind = model::RecordKind::Paint;
   paint.a = {static_cast<int16_t>(100 + boxSize / 2), static_cast<int16_t>(100 + boxSize / 2)};
   paint.borderColour = 4;
   int16_t colour = 10;
@@ -36,8 +37,8 @@ void BM_PaintRecordOverScreen(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
   platform::Screen& basicScreen = b.p.st.basicScreen;
-  drawing::Record paint;
-  paint.kind = drawing::RecordKind::Paint;
+  model::Record paint;
+  paint.kind = model::RecordKind::Paint;
   paint.a = {300, 300};
   paint.borderColour = 4;
   int16_t colour = 10;

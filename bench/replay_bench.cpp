@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "drawing/load_drawing.h"
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 
 namespace pb::bench {
 namespace {

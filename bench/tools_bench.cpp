@@ -5,6 +5,7 @@
 #include "bench_support.h"
 #include "drawing/canvas_tools.h"
 #include "loops/main_loop.h"
+#include "loops/whole_house.h"
 #include "model/record_format.h"
 #include "screen/panels.h"
 #include "screen/tool_window.h"
@@ -50,7 +51,7 @@ void BM_CompletedPrimitive(benchmark::State& state) {
       CanvasClick(b.p);
     }
   }
-  state.SetLabel(std::string(drawing::InfoOfTool(st.currentTool)->text));
+  state.SetLabel(std::string(model::InfoOfTool(st.currentTool)->text));
 }
 BENCHMARK(BM_CompletedPrimitive)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 #include "support/fuzz_program.h"
 
 using namespace pb;

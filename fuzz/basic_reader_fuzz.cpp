@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "export/basic_reader.h"
+#include "loops/whole_house.h"
 #include "support/fuzz_program.h"
 
 using namespace pb;

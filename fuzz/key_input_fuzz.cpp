@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/cp437.h"
 #include "screen/comment_entry.h"

@@ -2,6 +2,7 @@
 // and the program's screen shows nothing outside the canvas (what the drawing puts there is
 // on the screen READY.BAS draws on).
 #include "drawing/load_drawing.h"
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "support/fuzz_program.h"
 

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "loops/whole_house.h"
 #include "support/routine.h"
 #include "support/story.h"
 

@@ -13,6 +13,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 #include "platform/cp437.h"
 #include "support/export_samples.h"
 #include "support/story.h"

@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 #include "model/record_format.h"
 #include "support/export_samples.h"
 #include "support/story.h"
@@ -18,7 +19,7 @@ namespace pb::test {
 namespace {
 
 using namespace samples;
-using drawing::RecordKind;
+using model::RecordKind;
 using platform::FileTable;
 
 // The records of a program that must be read without a refusal.
@@ -393,11 +394,11 @@ std::string GeneratedDrawing(unsigned seed, int records) {
     const int tool = static_cast<int>(rng() % 10);  // 0 stands for "p"
     std::string line;
     if (tool == 0) {
-      line = drawing::FormatRecordFields(RecordKind::PlainPaint,
-                                         std::array<int16_t, 7>{number(), number(), colour()}, {});
+      line = model::FormatRecordFields(RecordKind::PlainPaint,
+                                       std::array<int16_t, 7>{number(), number(), colour()}, {});
     } else {
-      drawing::Record r;
-      r.kind = drawing::InfoOfTool(tool)->kind;
+      model::Record r;
+      r.kind = model::InfoOfTool(tool)->kind;
       r.colour = colour();
       r.borderColour = colour();
       r.radius = number() & 0x7FFF;  // a tool's radius is never below 0
@@ -409,7 +410,7 @@ std::string GeneratedDrawing(unsigned seed, int records) {
         if (c != '\r' && c != '\n' && c != 0x1A) r.text += c;
       }
       if (rng() % 8 == 0) r.text.append(255 - r.text.size(), ' ');
-      line = drawing::FormatRecord(r);
+      line = model::FormatRecord(r);
     }
     (drawing += line) += "\r\n";
   }

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "support/screen_looks.h"
@@ -100,7 +101,7 @@ TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecordOnePrimitiveLate) {
     s.move(kParkX, kParkY).run();
     EXPECT_EQ(s.workingFile(), "") << "written only when the next primitive completes";
     EXPECT_TRUE(s.st().pendingRecord.pending);
-    EXPECT_EQ(drawing::FormatRecord(s.st().pendingRecord), c.record);
+    EXPECT_EQ(model::FormatRecord(s.st().pendingRecord), c.record);
     for (Point p : c.lit) EXPECT_EQ(s.pixel(p.x, p.y), 15) << p.x << "," << p.y;
     for (Point p : c.dark) EXPECT_EQ(s.pixel(p.x, p.y), 0) << p.x << "," << p.y;
     if (c.ink >= 0) {
@@ -230,7 +231,7 @@ TEST(CanvasTools, ChangingToolForgetsAHalfEnteredPrimitive) {
   SelectTool(s, 8);   // seven steps to POINT
   s.click(300, 300).move(kParkX, kParkY).run();
   EXPECT_FALSE(s.st().firstPointSet);
-  EXPECT_EQ(drawing::FormatRecord(s.st().pendingRecord), "ps, 300 , 300 , 15 ");
+  EXPECT_EQ(model::FormatRecord(s.st().pendingRecord), "ps, 300 , 300 , 15 ");
   EXPECT_EQ(s.canvasInk(), 1);
 }
 
@@ -327,11 +328,11 @@ class DrawRecordTest : public ::testing::Test {
     record.borderColour = 14;
   }
   Story s;
-  drawing::Record record;
+  model::Record record;
 };
 
 TEST_F(DrawRecordTest, ACircleTakesItsRadiusFromTheRecord) {
-  record.kind = drawing::RecordKind::Circle;
+  record.kind = model::RecordKind::Circle;
   record.radius = 7;
   DrawRecord(s.pc().screen, record);
   EXPECT_EQ(s.pixel(107, 100), 12);
@@ -350,7 +351,7 @@ TEST_F(DrawRecordTest, PaintFillsTheWholeRegionUpToTheBorder) {
     screen.fillBox(120, 120, 130, 130, border == 8 ? 0 : 8);  // a dark colour inside
     if (border != 0) screen.pset(90, 90, 0);                  // black inside
     record.borderColour = border;
-    record.kind = drawing::RecordKind::Paint;
+    record.kind = model::RecordKind::Paint;
     DrawRecord(s.pc().screen, record);
     for (Point p : {Point{100, 100}, Point{90, 90}, Point{65, 65}, Point{125, 125}, Point{51, 149}})
       EXPECT_EQ(s.pixel(p.x, p.y), 12) << p.x << "," << p.y;
@@ -363,7 +364,7 @@ TEST_F(DrawRecordTest, PlainPaintIsBoundedByItsOwnColour) {
   platform::Screen& screen = s.pc().screen;
   screen.box(50, 50, 150, 150, 12);
   screen.box(80, 80, 90, 90, 14);  // another colour does not stop it
-  record.kind = drawing::RecordKind::PlainPaint;
+  record.kind = model::RecordKind::PlainPaint;
   DrawRecord(s.pc().screen, record);
   EXPECT_EQ(s.pixel(100, 100), 12);
   EXPECT_EQ(s.pixel(85, 85), 12);
@@ -372,7 +373,7 @@ TEST_F(DrawRecordTest, PlainPaintIsBoundedByItsOwnColour) {
 }
 
 TEST_F(DrawRecordTest, CommentAndUnknownKindsDrawNothing) {
-  for (auto kind : {drawing::RecordKind::Comment, drawing::RecordKind::Unknown}) {
+  for (auto kind : {model::RecordKind::Comment, model::RecordKind::Unknown}) {
     record.kind = kind;
     DrawRecord(s.pc().screen, record);
   }

@@ -5,6 +5,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "loops/main_loop.h"
+#include "loops/whole_house.h"
 #include "support/routine.h"
 #include "support/story.h"
 

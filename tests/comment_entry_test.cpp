@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "support/screen_looks.h"
 #include "support/scripted_host.h"

@@ -23,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/palette.h"
 #include "support/child_story.h"

@@ -1,4 +1,5 @@
 #include "dialogs/file_dialog.h"
+#include "loops/whole_house.h"
 
 #include <gtest/gtest.h>
 

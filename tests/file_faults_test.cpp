@@ -11,6 +11,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/file_dialog.h"
+#include "loops/whole_house.h"
 #include "support/file_menu.h"
 #include "support/routine.h"
 #include "support/story.h"

@@ -7,6 +7,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "dialogs/help_screen.h"
+#include "loops/whole_house.h"
 #include "support/routine.h"
 #include "support/story.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "screen/panels.h"
 #include "support/png_compare.h"

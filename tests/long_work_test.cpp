@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "support/file_menu.h"
 #include "support/story.h"

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "screen/pointer_cross.h"
 #include "support/screen_looks.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "dialogs/file_dialog.h"
+#include "loops/whole_house.h"
 #include "support/routine.h"
 #include "support/story.h"
 

@@ -1,4 +1,5 @@
 #include "screen/pointer_cross.h"
+#include "loops/whole_house.h"
 
 #include <gtest/gtest.h>
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "drawing/canvas_tools.h"
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/settings.h"
 #include "support/story.h"
@@ -15,7 +16,7 @@
 namespace pb {
 namespace {
 
-using drawing::RecordKind;
+using model::RecordKind;
 using test::Story;
 namespace key = test::key;
 
@@ -28,10 +29,10 @@ void SelectTool(Story& s, int tool) {
 }
 
 // What DrawRecord lights for the primitive, clipped to the canvas, on a blank scratch screen.
-std::vector<bool> LitBy(const drawing::Record& record) {
+std::vector<bool> LitBy(const model::Record& record) {
   platform::Screen scratch;
   scratch.setMode(12);
-  drawing::Record white = record;
+  model::Record white = record;
   white.colour = 15;
   {
     CanvasClip clip(scratch);
@@ -68,11 +69,11 @@ struct PreviewCase {
   int tool;
   std::vector<Point> clicks;  // all but the last
   Point pointer;              // where the last click would come
-  drawing::Record expected;   // as that click would draw it
+  model::Record expected;     // as that click would draw it
 };
 
-drawing::Record Primitive(RecordKind kind, Point a, Point b, Point c = {}, int32_t radius = 0) {
-  drawing::Record r;
+model::Record Primitive(RecordKind kind, Point a, Point b, Point c = {}, int32_t radius = 0) {
+  model::Record r;
   r.kind = kind;
   r.a = a;
   r.b = b;

@@ -17,6 +17,7 @@
 
 #include "drawing/canvas_tools.h"
 #include "drawing/load_drawing.h"
+#include "loops/whole_house.h"
 #include "support/story.h"
 
 namespace pb::test {

@@ -1,4 +1,5 @@
 #include "model/record_format.h"
+#include "loops/whole_house.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +7,7 @@
 
 #include "support/story.h"
 
-namespace pb::drawing {
+namespace pb::model {
 namespace {
 
 // A record as the tool with that number makes it (no tool: an unknown kind).
@@ -194,4 +195,4 @@ TEST(RecordReading, ARecordCutShortFailsOnceAndKeepsTheValuesBefore) {
 }
 
 }  // namespace
-}  // namespace pb::drawing
+}  // namespace pb::model

@@ -8,6 +8,7 @@
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/screen.h"
 #include "support/drawn_lines.h"
@@ -344,7 +345,7 @@ TEST(PaintOnItsBorder, ClickedOnTheBorderColourPaintsNothing) {
   s.click(100, 200);  // seeded on the box's own edge
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().pendingRecord.kind, drawing::RecordKind::Paint);
+  EXPECT_EQ(s.st().pendingRecord.kind, model::RecordKind::Paint);
 }
 
 TEST(PaintOnItsBorder, RecordsSeededOnTheirBorderReplayAsNothing) {
@@ -387,8 +388,8 @@ TEST(DrawStringRobustness, ALineBetweenFarPointsStillCrossesTheScreen) {
 
 TEST(BasicExportRobustness, ARemarkReadFromBareLineFeedsStaysOneRemLine) {
   std::string statements;
-  drawing::Record remark;
-  remark.kind = drawing::RecordKind::Comment;
+  model::Record remark;
+  remark.kind = model::RecordKind::Comment;
   remark.text = "one\ntwo\n";
   AppendBasicStatements(statements, remark);
   EXPECT_EQ(statements, "REM one two \r\n");

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "loops/whole_house.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "model/error_handlers.h"
 #include "platform/folder_lock.h"
 #include "platform/rescue_file.h"

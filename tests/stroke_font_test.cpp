@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "screen/stroke_font.h"
 #include "support/story.h"
 

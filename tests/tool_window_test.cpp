@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "screen/panels.h"
@@ -58,7 +59,7 @@ TEST_P(EachTool, ShowsNameAndCounterAndSetsTheKind) {
   s.st().firstPointSet = true;
   show(c.tool);
   EXPECT_EQ(s.st().currentTool, c.tool);
-  EXPECT_EQ(drawing::InfoOfTool(s.st().currentTool)->text, c.kind);
+  EXPECT_EQ(model::InfoOfTool(s.st().currentTool)->text, c.kind);
   EXPECT_EQ(s.st().pointsToGo, c.points);
   EXPECT_FALSE(s.st().firstPointSet);
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(c.points) + " ");
@@ -123,7 +124,7 @@ TEST_F(ToolWindow, SteppingPastTheEndsWrapsAround) {
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 4), " COM");
   show(10);
   EXPECT_EQ(s.st().currentTool, 1);
-  EXPECT_EQ(drawing::InfoOfTool(s.st().currentTool)->text, "l");
+  EXPECT_EQ(model::InfoOfTool(s.st().currentTool)->text, "l");
 }
 
 TEST_F(ToolWindow, EveryToolHasItsOwnPicture) {
@@ -205,7 +206,7 @@ TEST(ToolStepperStory, StepsThroughTheToolsBothWays) {
 
   s.click(575, 135).click(575, 135).click(584, 135).run();  // next twice, then the seam
   EXPECT_EQ(s.st().currentTool, 2);
-  EXPECT_EQ(drawing::InfoOfTool(s.st().currentTool)->text, "lH");
+  EXPECT_EQ(model::InfoOfTool(s.st().currentTool)->text, "lH");
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 7), " LINE 2");
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
 }

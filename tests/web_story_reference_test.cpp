@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "support/story.h"
 

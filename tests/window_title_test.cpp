@@ -1,6 +1,7 @@
 // The window's title follows the drawing: its name, and a mark while it has unsaved changes.
 #include <gtest/gtest.h>
 
+#include "loops/whole_house.h"
 #include "loops/window_title.h"
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"

@@ -18,6 +18,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "platform/termination.h"
 #include "platform/working_file.h"
 #include "support/child_story.h"

@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 
 namespace pb::fuzz {
 

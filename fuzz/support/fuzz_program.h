@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 #include "model/program.h"
 #include "platform/pc.h"
 #include "support/scripted_host.h"

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "hosts/headless_host.h"
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "model/program.h"
 #include "platform/palette.h"

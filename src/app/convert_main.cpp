@@ -19,6 +19,7 @@
 #include "export/basic_reader.h"
 #include "hosts/headless_host.h"
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "model/error_handlers.h"
 #include "model/layout.h"
 #include "model/program.h"

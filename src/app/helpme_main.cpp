@@ -2,6 +2,7 @@
 // libexec/plotterbench/.
 #include "app/window_look.h"
 #include "dialogs/help_screen.h"
+#include "loops/whole_house.h"
 #include "platform/pc.h"
 
 int main() {

@@ -3,6 +3,7 @@
 
 #include "app/window_look.h"
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "platform/pc.h"
 
 namespace {

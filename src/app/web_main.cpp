@@ -13,6 +13,7 @@
 #include "dialogs/help_screen.h"
 #include "hosts/web_host.h"
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "platform/help_program.h"
 #include "platform/pc.h"
 #include "platform/termination.h"

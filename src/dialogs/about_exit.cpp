@@ -5,13 +5,14 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/floor.h"
 #include "model/layout.h"
 #include "platform/cp437.h"
 #include "platform/error_trap.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 namespace {
 
@@ -154,4 +155,4 @@ void CloseThroughExitScreen(platform::Pc& pc) {
   LeaveThroughExitScreen(pc, false);
 }
 
-}  // namespace pb
+}  // namespace pb::dialogs

@@ -2,10 +2,11 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/floor.h"
 #include "model/program_state.h"
 #include "platform/pc.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 // The six lines of the about box, drawn at pen x 55 from y 120 (each gets its terminator).
 // Lines 1, 3, 4 and 5 use only characters of the stroke font (no J, Z, 2, 6, 7, no lower
@@ -30,4 +31,4 @@ void ShowAboutBox(platform::Screen& screen, ScreenBuild& build);
 // The farewell box as the text screen shows it (rows 2..9), in UTF-8 for a terminal.
 std::string FarewellBoxText(const platform::Screen& screen);
 
-}  // namespace pb
+}  // namespace pb::dialogs

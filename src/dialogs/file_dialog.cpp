@@ -1,6 +1,7 @@
 #include "dialogs/file_dialog.h"
 
 #include "dialogs/about_exit.h"
+#include "dialogs/floor.h"
 #include "model/error_handlers.h"
 #include "model/layout.h"
 #include "platform/cp437.h"
@@ -11,7 +12,7 @@
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 namespace {
 
@@ -124,4 +125,4 @@ bool ConfirmNewOrExit(platform::Pc& pc, bool unsavedChanges, bool newClicked) {
   ShowExitScreen(pc);
 }
 
-}  // namespace pb
+}  // namespace pb::dialogs

@@ -2,10 +2,11 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/floor.h"
 #include "model/program.h"
 #include "screen/message_lines.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 // The dialog over the canvas, what lay under it kept in dialogUnderlay; its captions are
 // highlighted while the about box has been shown.
@@ -43,4 +44,4 @@ SaveAsTarget ConfirmSaveAsTarget(platform::Pc& pc, const std::string& target,
 // confirmed Exit ends the program through the exit screen.
 bool ConfirmNewOrExit(platform::Pc& pc, bool unsavedChanges, bool newClicked);
 
-}  // namespace pb
+}  // namespace pb::dialogs

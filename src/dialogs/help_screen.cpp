@@ -4,11 +4,12 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/floor.h"
 #include "platform/error_trap.h"
 #include "screen/panels.h"
 #include "screen/text_cells.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 namespace {
 
@@ -145,4 +146,4 @@ int RunHelpScreen(platform::Pc& pc) {
   return 0;
 }
 
-}  // namespace pb
+}  // namespace pb::dialogs

@@ -1,7 +1,8 @@
 #pragma once
+#include "dialogs/floor.h"
 #include "platform/pc.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 // The help program's one screen, all in the text font: the tools, the file menus (which
 // picture opens which), the mouse buttons, every key and the drawing files, in the look of the
@@ -11,4 +12,4 @@ void DrawHelpScreen(platform::Screen& screen);
 // button ends it. Returns the exit status.
 int RunHelpScreen(platform::Pc& pc);
 
-}  // namespace pb
+}  // namespace pb::dialogs

@@ -4,10 +4,11 @@
 #include <span>
 
 #include "dialogs/file_dialog.h"
+#include "dialogs/floor.h"
 #include "model/layout.h"
 #include "screen/stroke_font.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 namespace {
 
@@ -50,4 +51,4 @@ void DrawMenuGroupButtons(platform::Screen& screen, int group, bool labelsHighli
   }
 }
 
-}  // namespace pb
+}  // namespace pb::dialogs

@@ -3,11 +3,12 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "dialogs/floor.h"
 #include "model/layout.h"
 #include "screen/pointer_cross.h"
 #include "screen/stroke_font.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 namespace {
 constexpr std::string_view kKeptUpper = " YOUR LAST WORK IS KEPT IN FILE: ";
@@ -55,4 +56,4 @@ RescueChoice ShowRescueNotice(Program& p) {
   return choice;
 }
 
-}  // namespace pb
+}  // namespace pb::dialogs

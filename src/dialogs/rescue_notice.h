@@ -1,7 +1,8 @@
 #pragma once
+#include "dialogs/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::dialogs {
 
 // What the user chose on the rescue notice.
 enum class RescueChoice {
@@ -14,4 +15,4 @@ enum class RescueChoice {
 // the notice away.
 RescueChoice ShowRescueNotice(Program& p);
 
-}  // namespace pb
+}  // namespace pb::dialogs

@@ -5,10 +5,11 @@
 #include <tuple>
 
 #include "drawing/canvas_tools.h"
+#include "drawing/floor.h"
 #include "model/layout.h"
 #include "screen/clear_area.h"
 
-namespace pb {
+namespace pb::drawing {
 
 namespace {
 
@@ -36,7 +37,7 @@ void ShowCanvasPart(const platform::Screen& basicScreen, platform::Screen& scree
 }
 
 void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
-                  const drawing::Record& record) {
+                  const model::Record& record) {
   TakeInCanvas(screen, basicScreen);
   DrawRecord(basicScreen, record);
   ShowCanvasPart(basicScreen, screen);
@@ -73,4 +74,4 @@ void RestoreCanvasSnapshot(platform::Screen& screen, platform::Screen& basicScre
     basicScreen.putBlock(kAroundCanvas[i].x1, kAroundCanvas[i].y1, snapshot.aroundCanvas[i]);
 }
 
-}  // namespace pb
+}  // namespace pb::drawing

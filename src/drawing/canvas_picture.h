@@ -1,8 +1,9 @@
 #pragma once
+#include "drawing/floor.h"
 #include "model/program_state.h"
 #include "model/record.h"
 
-namespace pb {
+namespace pb::drawing {
 
 // The screen READY.BAS draws on takes in the canvas as shown, before a drawing on it.
 void TakeInCanvas(const platform::Screen& screen, platform::Screen& basicScreen);
@@ -11,7 +12,7 @@ void ShowCanvasPart(const platform::Screen& basicScreen, platform::Screen& scree
 // One primitive drawn as READY.BAS draws it, unclipped on its screen; the canvas shows the
 // result. The program's panels are never touched.
 void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
-                  const drawing::Record& record);
+                  const model::Record& record);
 // The canvas and all around it black, as a new drawing starts (New, Open).
 void ClearCanvasPicture(platform::Screen& screen, platform::Screen& basicScreen);
 // The canvas as shown and what lies around it on the screen READY.BAS draws on, saved and put
@@ -21,4 +22,4 @@ void TakeCanvasSnapshot(const platform::Screen& screen, const platform::Screen& 
 void RestoreCanvasSnapshot(platform::Screen& screen, platform::Screen& basicScreen,
                            const CanvasSnapshot& snapshot);
 
-}  // namespace pb
+}  // namespace pb::drawing

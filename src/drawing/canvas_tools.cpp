@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "drawing/canvas_picture.h"
+#include "drawing/floor.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "screen/comment_entry.h"
@@ -12,11 +13,11 @@
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 
-namespace pb {
+namespace pb::drawing {
 
 namespace {
 
-using drawing::RecordKind;
+using model::RecordKind;
 
 constexpr uint16_t kDashedLineStyle = 0x000F;
 
@@ -33,33 +34,33 @@ int32_t RadiusBetween(Point a, Point b) {
   return root + (squared - root * root > root ? 1 : 0);
 }
 
-void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
+void DrawParallelogram(platform::Screen& screen, const model::Record& r) {
   const Point a = r.a, b = r.b, c = r.c;
-  const Point d = drawing::FourthCorner(r);
+  const Point d = model::FourthCorner(r);
   screen.line(a.x, a.y, b.x, b.y, r.colour);
   screen.line(a.x, a.y, c.x, c.y, r.colour);
   screen.line(c.x, c.y, d.x, d.y, r.colour);
   screen.line(d.x, d.y, b.x, b.y, r.colour);
 }
 
-void SetClickPoint(ToolInput& st, drawing::ClickPoint which, Point at) {
+void SetClickPoint(ToolInput& st, model::ClickPoint which, Point at) {
   switch (which) {
-    case drawing::ClickPoint::A:
+    case model::ClickPoint::A:
       st.pointA = at;
       break;
-    case drawing::ClickPoint::B:
+    case model::ClickPoint::B:
       st.pointB = at;
       break;
-    case drawing::ClickPoint::C:
+    case model::ClickPoint::C:
       st.pointC = at;
       break;
   }
 }
 
 // The primitive the clicks have given, with the tool's kind, the colours and the comment.
-drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& info,
-                                  std::string comment) {
-  drawing::Record r;
+model::Record PrimitiveOfClicks(const ToolInput& st, const model::KindInfo& info,
+                                std::string comment) {
+  model::Record r;
   r.kind = info.kind;
   r.a = st.pointA;
   r.b = st.pointB;
@@ -73,8 +74,8 @@ drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& 
 
 // The primitive the next click at the pointer would complete; kind Unknown when that click
 // would complete none (or the preview is off, or the click would miss the canvas).
-drawing::Record PrimitiveAtPointer(const ProgramState& st) {
-  const drawing::KindInfo* info = drawing::InfoOfTool(st.currentTool);
+model::Record PrimitiveAtPointer(const ProgramState& st) {
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
   if (!st.previewOn || !info || !kCanvas.contains(st.pointerX, st.pointerY)) return {};
   const int click = info->clicks - st.pointsToGo;  // the next click's place in the order
   if (click < 1 || click != info->clicks - 1) return {};
@@ -83,18 +84,18 @@ drawing::Record PrimitiveAtPointer(const ProgramState& st) {
   return PrimitiveOfClicks(next, *info, {});
 }
 
-bool SamePrimitive(const drawing::Record& a, const drawing::Record& b) {
+bool SamePrimitive(const model::Record& a, const model::Record& b) {
   return a.kind == b.kind && a.a == b.a && a.b == b.b && a.c == b.c && a.colour == b.colour &&
          a.radius == b.radius;
 }
 
-FileFault CompletePrimitive(Program& p, const drawing::KindInfo& info) {
+FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
   ProgramState& st = p.st;
   HidePreview(p.pc.overlay, st);  // the primitive itself takes its place
   // The comment entry takes keys: the previous record goes to the disk before it.
-  const bool takesInput = info.shape == drawing::StatementShape::Remark;
+  const bool takesInput = info.shape == model::StatementShape::Remark;
   bool flushed = !takesInput || FlushPendingRecord(p.pc.working, st);
-  drawing::Record primitive;
+  model::Record primitive;
   {
     PointerHidden hidden(p.screen(), st);  // neither the snapshot nor the drawing may hold it
     TakeCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
@@ -108,7 +109,7 @@ FileFault CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   // on the disk before the next input is taken.
   p.pc.hub.showNow();
   if (!takesInput) flushed = FlushPendingRecord(p.pc.working, st);
-  static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
+  static_cast<model::Record&>(st.pendingRecord) = std::move(primitive);
   st.pendingRecord.pending = true;
   return ReportWorkingFileFault(st, flushed);
 }
@@ -117,7 +118,7 @@ FileFault CompletePrimitive(Program& p, const drawing::KindInfo& info) {
 
 FileFault CanvasClick(Program& p) {
   ProgramState& st = p.st;
-  const drawing::KindInfo* info = drawing::InfoOfTool(st.currentTool);
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
   if (!info) return FileFault::None;
   --st.pointsToGo;
   st.lastClickX = st.pointerX;
@@ -129,7 +130,7 @@ FileFault CanvasClick(Program& p) {
   const Point at{st.pointerX, st.pointerY};
   SetClickPoint(st, info->clickOrder[click], at);
   if (click < info->clicks - 1) {
-    st.firstPointSet = info->clickOrder[click] == drawing::ClickPoint::A;
+    st.firstPointSet = info->clickOrder[click] == model::ClickPoint::A;
     return FileFault::None;
   }
   if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
@@ -138,7 +139,7 @@ FileFault CanvasClick(Program& p) {
 }
 
 void ShowPreview(platform::Overlay& overlay, ProgramState& st) {
-  drawing::Record next = PrimitiveAtPointer(st);
+  model::Record next = PrimitiveAtPointer(st);
   if (next.kind == RecordKind::Unknown) {
     HidePreview(overlay, st);
     return;
@@ -160,7 +161,7 @@ void HidePreview(platform::Overlay& overlay, ViewChoices& view) {
   view.previewOf = {};
 }
 
-void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
+void DrawRecord(platform::Screen& screen, const model::Record& r) {
   const Point a = r.a, b = r.b;
   const int c = r.colour, border = r.borderColour;
   switch (r.kind) {
@@ -205,7 +206,7 @@ bool FlushPendingRecord(platform::WorkingFile& working, PendingWork& work) {
   bool onDisk = true;
   if (record.pending) {
     record.pending = false;
-    std::string line = drawing::FormatRecord(record);
+    std::string line = model::FormatRecord(record);
     // On disk at once: a crash loses at most the pending record.
     if (!line.empty()) onDisk = working.append(line.append("\r\n"));
   }
@@ -232,4 +233,4 @@ void UndoLastOperation(Program& p) {
   st.pendingRecord.pending = false;
 }
 
-}  // namespace pb
+}  // namespace pb::drawing

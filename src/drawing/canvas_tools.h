@@ -1,11 +1,12 @@
 #pragma once
 #include <string_view>
 
+#include "drawing/floor.h"
 #include "model/program.h"
 #include "model/record.h"
 #include "screen/view_scope.h"
 
-namespace pb {
+namespace pb::drawing {
 
 // A fault the user is to be told of; the loops show it.
 enum class FileFault {
@@ -21,7 +22,7 @@ FileFault CanvasClick(Program& p);
 void ShowPreview(platform::Overlay& overlay, ProgramState& st);
 void HidePreview(platform::Overlay& overlay, ViewChoices& view);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
-void DrawRecord(platform::Screen& screen, const drawing::Record& record);
+void DrawRecord(platform::Screen& screen, const model::Record& record);
 // Appends the pending record to the working file, if there is one. False when the file could
 // not take every record: they are kept in memory and go out with the next write that works.
 bool FlushPendingRecord(platform::WorkingFile& working, PendingWork& work);
@@ -39,4 +40,4 @@ class CanvasClip : public ViewScope {
   explicit CanvasClip(platform::Screen& screen) : ViewScope(screen, kCanvas) {}
 };
 
-}  // namespace pb
+}  // namespace pb::drawing

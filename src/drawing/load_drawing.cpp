@@ -7,17 +7,18 @@
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/floor.h"
 #include "model/record_format.h"
 #include "platform/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
 #include "screen/tool_window.h"
 
-namespace pb {
+namespace pb::drawing {
 
 namespace {
 
-using drawing::RecordKind;
+using model::RecordKind;
 
 // About a millisecond of drawing: a long replay shows its progress smoothly, and the copy of
 // the canvas costs a few hundredths of the drawing.
@@ -62,19 +63,18 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
   TakeInCanvas(screen, basicScreen);
   // Every successful field read takes at least one byte, and a failed kind read or a record
   // cut by the end of the file ends the loop: a damaged file cannot keep it going.
-  drawing::RecordReader reader(files, number);
+  model::RecordReader reader(files, number);
   for (int64_t records = 1; files.isOpen(number) && !reader.atEnd(); ++records) {
     // A long replay is seen as it draws: the canvas shows its part now and then.
     if (records % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
-    const drawing::RecordRead read = reader.next();
-    if (read == drawing::RecordRead::KindUnreadable || read == drawing::RecordRead::FileEnded)
-      break;
-    if (read == drawing::RecordRead::Damaged) continue;  // a value the file cannot hold
+    const model::RecordRead read = reader.next();
+    if (read == model::RecordRead::KindUnreadable || read == model::RecordRead::FileEnded) break;
+    if (read == model::RecordRead::Damaged) continue;  // a value the file cannot hold
     if (!gray) {
       DrawRecord(basicScreen, reader.record());
       continue;
     }
-    drawing::Record grey = reader.record();
+    model::Record grey = reader.record();
     grey.colour = Grey(grey.colour);
     grey.borderColour = Grey(grey.borderColour);
     DrawRecord(basicScreen, grey);
@@ -127,4 +127,4 @@ bool LoadNamedDrawing(Program& p, const std::string& name) {
   return false;
 }
 
-}  // namespace pb
+}  // namespace pb::drawing

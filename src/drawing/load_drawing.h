@@ -1,9 +1,10 @@
 #pragma once
 #include <string>
 
+#include "drawing/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::drawing {
 
 // OPEN (and GRAY, `gray`): asks for a name and replays the file onto the canvas; true when a
 // drawing was loaded (the dialog has gone with the old picture).
@@ -18,4 +19,4 @@ bool LoadNamedDrawing(Program& p, const std::string& name);
 void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
                        platform::FileTable& files, int number, bool gray);
 
-}  // namespace pb
+}  // namespace pb::drawing

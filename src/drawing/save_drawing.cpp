@@ -7,6 +7,7 @@
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/floor.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "platform/cp437.h"
@@ -17,7 +18,7 @@
 #include "screen/pointer_cross.h"
 #include "screen/text_cells.h"
 
-namespace pb {
+namespace pb::drawing {
 
 namespace {
 
@@ -45,10 +46,10 @@ bool Succeeded(SaveOutcome outcome) {
 // The previous drawing file by name onto file 1, through file 2.
 SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
   if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
-  const drawing::CopyResult copied = drawing::CopyLines(files, kReadBackFile, kDrawingFile);
+  const model::CopyResult copied = model::CopyLines(files, kReadBackFile, kDrawingFile);
   files.close(kReadBackFile);
-  if (copied == drawing::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
-  return copied == drawing::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
+  if (copied == model::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
+  return copied == model::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
 }
 
 // The records drawn since the last save, as the working file holds them. They come from
@@ -202,4 +203,4 @@ void NewDrawing(Program& p) {
   ForgetWorkingRecords(p.pc.working, st);
 }
 
-}  // namespace pb
+}  // namespace pb::drawing

@@ -1,7 +1,8 @@
 #pragma once
+#include "drawing/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::drawing {
 
 // How a save ended.
 enum class SaveOutcome {
@@ -31,4 +32,4 @@ SaveResult SaveDrawingAs(Program& p);
 void ShowSaveResult(platform::Pc& pc, const SaveResult& result);
 void NewDrawing(Program& p);
 
-}  // namespace pb
+}  // namespace pb::drawing

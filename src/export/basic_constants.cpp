@@ -5,9 +5,10 @@
 #include <cstdint>
 #include <limits>
 
+#include "export/floor.h"
 #include "platform/field_reading.h"
 
-namespace pb {
+namespace pb::basic {
 
 namespace {
 
@@ -87,4 +88,4 @@ BasicConstant ReadBasicConstant(std::string_view text) {
   return ReadDecimal(text);
 }
 
-}  // namespace pb
+}  // namespace pb::basic

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstddef>
 #include <string_view>
+#include "export/floor.h"
 
-namespace pb {
+namespace pb::basic {
 
 // A numeric constant as it stands in a BASIC program, without a sign: decimal digits with an
 // optional point and type suffix (% & ! #), or &H / &O digits with an optional % or &.
@@ -20,4 +21,4 @@ struct BasicConstant {
 // The constant at the start of `text`.
 BasicConstant ReadBasicConstant(std::string_view text);
 
-}  // namespace pb
+}  // namespace pb::basic

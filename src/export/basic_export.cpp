@@ -4,13 +4,14 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_statements.h"
+#include "export/floor.h"
 #include "model/record_format.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/replace_file.h"
 #include "screen/file_name_entry.h"
 
-namespace pb {
+namespace pb::basic {
 
 namespace {
 
@@ -89,18 +90,18 @@ void ExportToBasic(platform::Pc& pc) {
 
 bool WriteBasicStatements(FileTable& files, int from, int to) {
   // A record cut short is still written, with what the record before left in its places.
-  drawing::RecordReader reader(files, from);
+  model::RecordReader reader(files, from);
   std::vector<char> run(kStatementRun);
   size_t used = 0;
   int failedReads = 0;
   while (!reader.atEnd()) {
-    if (reader.next() == drawing::RecordRead::KindUnreadable) {
+    if (reader.next() == model::RecordRead::KindUnreadable) {
       if (reader.atEnd() || ++failedReads >= kFailedReadsBeforeGivingUp) break;
       continue;
     }
     failedReads = 0;
-    const drawing::Record& record = reader.record();
-    if (record.kind == drawing::RecordKind::Unknown) continue;
+    const model::Record& record = reader.record();
+    if (record.kind == model::RecordKind::Unknown) continue;
     const size_t room = BasicStatementsRoom(record.text);
     if (used + room > run.size()) {
       if (!files.writeText(to, {run.data(), used})) return false;
@@ -124,4 +125,4 @@ bool WriteBasicProgram(FileTable& files, int from, int to) {
   return WriteBasicStatements(files, from, to) && files.flush(to);
 }
 
-}  // namespace pb
+}  // namespace pb::basic

@@ -3,10 +3,11 @@
 #include <string>
 #include <string_view>
 
+#include "export/floor.h"
 #include "model/program_state.h"
 #include "platform/pc.h"
 
-namespace pb {
+namespace pb::basic {
 
 // MAKE: converts a named drawing file into READY.BAS.
 void ExportToBasic(platform::Pc& pc);
@@ -28,7 +29,10 @@ inline constexpr std::array<std::string_view, 3> kBasicHeaderLines{
     "SCREEN 12",
 };
 
-namespace messages {
+}  // namespace pb::basic
+
+// The system's texts, shared by the floors that show them.
+namespace pb::messages {
 inline constexpr std::string_view kConvertingUpper =
     " WAIT A MOMENT, CONVERTING FILE...             ";
 inline constexpr std::string_view kConvertingLowerPrefix = " OPERATE WITH FILE: ";
@@ -40,6 +44,4 @@ inline constexpr std::string_view kCannotWriteBasicUpper =
     " ERROR: CANNOT WRITE READY.BAS.                  ";
 inline constexpr std::string_view kConvertsItselfUpper =
     " ERROR: READY.BAS IS THE FILE TO CONVERT.        ";
-}  // namespace messages
-
-}  // namespace pb
+}  // namespace pb::messages

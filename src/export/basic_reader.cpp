@@ -9,15 +9,16 @@
 #include "export/basic_constants.h"
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
+#include "export/floor.h"
 #include "model/record_format.h"
 #include "platform/basic_numbers.h"
 #include "platform/field_reading.h"
 
-namespace pb {
+namespace pb::basic {
 
 namespace {
 
-using drawing::RecordKind;
+using model::RecordKind;
 using Values = std::array<int16_t, 7>;
 
 constexpr std::string_view kForeign = "a foreign statement";
@@ -384,7 +385,7 @@ std::string_view ReadLineStatements(std::string_view line, ReadingState& state,
 class RecordWriter {
  public:
   void add(RecordKind kind, const Values& values, std::string_view text = {}) {
-    const std::string line = drawing::FormatRecordFields(kind, values, text);
+    const std::string line = model::FormatRecordFields(kind, values, text);
     if (line.empty()) return;
     (records_ += line) += "\r\n";
   }
@@ -414,7 +415,7 @@ class RecordWriter {
     const auto from = [&](int i) { return Corner{waiting_[i][0], waiting_[i][1]}; };
     const auto to = [&](int i) { return Corner{waiting_[i][2], waiting_[i][3]}; };
     const Corner a = from(0), b = to(0), c = to(1);
-    const Corner d{drawing::FourthCorner(a.x, b.x, c.x), drawing::FourthCorner(a.y, b.y, c.y)};
+    const Corner d{model::FourthCorner(a.x, b.x, c.x), model::FourthCorner(a.y, b.y, c.y)};
     const int16_t colour = waiting_[0][4];
     for (int i = 1; i < 4; ++i)
       if (waiting_[i][4] != colour) return std::nullopt;
@@ -525,4 +526,4 @@ DrawingFromBasic ReadBasicProgram(std::string_view program) {
   return {reader.takeRecords(), reader.takeRefused()};
 }
 
-}  // namespace pb
+}  // namespace pb::basic

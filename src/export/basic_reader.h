@@ -4,8 +4,9 @@
 #include <string>
 #include <string_view>
 #include <vector>
+#include "export/floor.h"
 
-namespace pb {
+namespace pb::basic {
 
 // A line of a BASIC program that stands for no record.
 struct RefusedLine {
@@ -67,4 +68,4 @@ class BasicProgramReader {
 // A whole program at once.
 DrawingFromBasic ReadBasicProgram(std::string_view program);
 
-}  // namespace pb
+}  // namespace pb::basic

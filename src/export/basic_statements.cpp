@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "export/floor.h"
 #include "platform/basic_numbers.h"
 
-namespace pb {
+namespace pb::basic {
 
 namespace {
 
-using drawing::StatementShape;
+using model::StatementShape;
 
 // One statement written straight into the output, since an export writes them by the
 // million. Texts are literals, copied with their length known.
@@ -52,17 +53,17 @@ Statement LineFromTo(char* at, Point a, Point b, int16_t colour) {
 }
 
 // A keyword at point A, then the record's other numbers in file order: "PAINT (x,y),f,b".
-char* PutAtPoint(char* at, const drawing::KindInfo& info, const drawing::Record& r) {
+char* PutAtPoint(char* at, const model::KindInfo& info, const model::Record& r) {
   Statement statement(at);
   statement.put(info.keyword).point(r.a.x, r.a.y);
   for (int i = 2; i < info.numbers; ++i)
-    statement.put(',').number(static_cast<int16_t>(drawing::FieldValue(r, info.fields[i])));
+    statement.put(',').number(static_cast<int16_t>(model::FieldValue(r, info.fields[i])));
   return statement.end();
 }
 
 // Four LINE statements: A to B, A to C, C to D, D to B.
-char* PutParallelogram(char* at, const drawing::Record& r) {
-  const Point d = drawing::FourthCorner(r);
+char* PutParallelogram(char* at, const model::Record& r) {
+  const Point d = model::FourthCorner(r);
   const Point from[4] = {r.a, r.a, r.c, d};
   const Point to[4] = {r.b, r.c, d, r.b};
   for (int side = 0; side < 4; ++side) at = LineFromTo(at, from[side], to[side], r.colour).end();
@@ -80,8 +81,8 @@ char* PutRemark(char* at, std::string_view remark) {
 
 }  // namespace
 
-char* PutBasicStatements(char* at, const drawing::Record& record) {
-  const drawing::KindInfo* info = drawing::InfoOfKind(record.kind);
+char* PutBasicStatements(char* at, const model::Record& record) {
+  const model::KindInfo* info = model::InfoOfKind(record.kind);
   if (!info) return at;
   switch (info->shape) {
     case StatementShape::Line:
@@ -96,11 +97,11 @@ char* PutBasicStatements(char* at, const drawing::Record& record) {
   return at;
 }
 
-void AppendBasicStatements(std::string& out, const drawing::Record& record) {
+void AppendBasicStatements(std::string& out, const model::Record& record) {
   const size_t start = out.size();
   out.resize(start + BasicStatementsRoom(record.text));
   char* const end = PutBasicStatements(out.data() + start, record);
   out.resize(static_cast<size_t>(end - out.data()));
 }
 
-}  // namespace pb
+}  // namespace pb::basic

@@ -4,17 +4,18 @@
 #include <string>
 #include <string_view>
 
+#include "export/floor.h"
 #include "model/record_format.h"
 
-namespace pb {
+namespace pb::basic {
 
 // Appends to `out` the BASIC statements one record becomes, each with its CR LF: one for most
 // kinds, four for a parallelogram, none for an unknown kind.
-void AppendBasicStatements(std::string& out, const drawing::Record& record);
+void AppendBasicStatements(std::string& out, const model::Record& record);
 
 // The same statements written at `at`, which has BasicStatementsRoom(record.text) bytes of
 // room; returns the byte after them.
-char* PutBasicStatements(char* at, const drawing::Record& record);
+char* PutBasicStatements(char* at, const model::Record& record);
 
 // The most bytes one record's statements take: four LINE statements of the longest numbers
 // ("LINE (-32768 ,-32768 )-(-32768 ,-32768 ),-32768 ,,&HF" and CR LF each), or a remark.
@@ -23,4 +24,4 @@ constexpr size_t BasicStatementsRoom(std::string_view remark) {
   return 4 * kLongestStatement + 6 + remark.size();
 }
 
-}  // namespace pb
+}  // namespace pb::basic

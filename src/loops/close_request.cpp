@@ -2,11 +2,12 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
+#include "loops/floor.h"
 #include "loops/main_loop.h"
 #include "platform/termination.h"
 #include "screen/pointer_cross.h"
 
-namespace pb {
+namespace pb::loops {
 
 // The window's close button is the EXIT button: without unsaved changes the program ends at
 // once (the farewell still reaches the terminal); with them, the NEW / EXIT dialog comes up
@@ -32,4 +33,4 @@ void KeepWorkIfAsked(Program& p, bool dialogOpen) {
                 dialogOpen);
 }
 
-}  // namespace pb
+}  // namespace pb::loops

@@ -6,6 +6,7 @@
 #include "drawing/load_drawing.h"
 #include "drawing/save_drawing.h"
 #include "export/basic_export.h"
+#include "loops/floor.h"
 #include "loops/help_choice.h"
 #include "loops/main_loop.h"
 #include "loops/window_title.h"
@@ -16,7 +17,7 @@
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 
-namespace pb {
+namespace pb::loops {
 
 namespace {
 
@@ -189,4 +190,4 @@ void ShowFileFault(Program& p, FileFault fault, bool dialogOpen) {
   RemoveFileDialog(p);
 }
 
-}  // namespace pb
+}  // namespace pb::loops

@@ -1,10 +1,11 @@
 #include "loops/help_choice.h"
 
+#include "loops/floor.h"
 #include "platform/help_program.h"
 #include "screen/message_lines.h"
 #include "screen/pointer_cross.h"
 
-namespace pb {
+namespace pb::loops {
 
 std::string ChooseHelpProgram(Program& p) {
   std::string program = platform::FindHelpProgram(p.pc.helpPrograms, kHelpProgram);
@@ -14,4 +15,4 @@ std::string ChooseHelpProgram(Program& p) {
   return program;
 }
 
-}  // namespace pb
+}  // namespace pb::loops

@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
+#include "loops/floor.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/colour_indicator.h"
@@ -12,7 +13,7 @@
 #include "screen/readout.h"
 #include "screen/tool_window.h"
 
-namespace pb {
+namespace pb::loops {
 
 namespace {
 
@@ -109,4 +110,4 @@ void MainLoop(Program& p) {
   for (;;) MainLoopPass(p);
 }
 
-}  // namespace pb
+}  // namespace pb::loops

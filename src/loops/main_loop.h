@@ -1,8 +1,9 @@
 #pragma once
 #include "drawing/canvas_tools.h"
+#include "loops/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::loops {
 
 // The main polling loop; never returns (the program ends through ProgramEnd).
 void MainLoop(Program& p);
@@ -27,4 +28,4 @@ void HandleCloseRequest(Program& p);
 // undo with it), as at the end of a session; a failure is reported as any working file fault.
 void KeepWorkIfAsked(Program& p, bool dialogOpen);
 
-}  // namespace pb
+}  // namespace pb::loops

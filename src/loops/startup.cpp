@@ -13,6 +13,7 @@
 #include "dialogs/rescue_notice.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/load_drawing.h"
+#include "loops/floor.h"
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
@@ -25,7 +26,7 @@
 #include "screen/pointer_cross.h"
 #include "screen/view_choices.h"
 
-namespace pb {
+namespace pb::loops {
 
 namespace {
 
@@ -215,4 +216,4 @@ int RunPlotterbench(platform::Pc& pc) {
   return 0;
 }
 
-}  // namespace pb
+}  // namespace pb::loops

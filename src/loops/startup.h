@@ -1,7 +1,8 @@
 #pragma once
+#include "loops/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::loops {
 
 // Runs the program on a PC from launch to its end; returns the exit status
 // (0 through EXIT, 1 after a start-up failure).
@@ -10,4 +11,4 @@ int RunPlotterbench(platform::Pc& pc);
 // Start-up in its fixed order, ending in MainLoop (never returns normally).
 void StartUp(Program& p);
 
-}  // namespace pb
+}  // namespace pb::loops

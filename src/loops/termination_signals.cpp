@@ -1,8 +1,9 @@
 #include "loops/termination_signals.h"
 
+#include "loops/floor.h"
 #include "platform/termination.h"
 
-namespace pb {
+namespace pb::loops {
 
 namespace {
 void OnTerminationSignal(int) {
@@ -23,4 +24,4 @@ TerminationSignals::~TerminationSignals() {
   for (int i = 0; i < 3; ++i) sigaction(kSignals[i], &before_[i], nullptr);
 }
 
-}  // namespace pb
+}  // namespace pb::loops

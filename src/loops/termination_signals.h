@@ -1,7 +1,8 @@
 #pragma once
 #include <csignal>
+#include "loops/floor.h"
 
-namespace pb {
+namespace pb::loops {
 
 // SIGTERM (the session ends), SIGHUP (the terminal closes) and SIGINT (Ctrl+C) end the program
 // promptly and keep its work: for one run their handlers only note the request, which the
@@ -19,4 +20,4 @@ class TerminationSignals {
   struct sigaction before_[3] = {};
 };
 
-}  // namespace pb
+}  // namespace pb::loops

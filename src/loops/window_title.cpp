@@ -1,6 +1,7 @@
 #include "loops/window_title.h"
+#include "loops/floor.h"
 
-namespace pb {
+namespace pb::loops {
 
 std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
@@ -20,4 +21,4 @@ void ShowWindowTitle(Program& p) {
   p.pc.host().setTitle(WindowTitle(p.st));
 }
 
-}  // namespace pb
+}  // namespace pb::loops

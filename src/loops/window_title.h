@@ -2,9 +2,10 @@
 #include <string>
 #include <string_view>
 
+#include "loops/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::loops {
 
 // Stands for the name in the title of a drawing that has none yet but has changes.
 inline constexpr std::string_view kUnnamedInTitle = "(no name)";
@@ -19,4 +20,4 @@ std::string WindowTitle(const ProgramState& st);
 // Gives the host the title for the present state (the host ignores a title it already shows).
 void ShowWindowTitle(Program& p);
 
-}  // namespace pb
+}  // namespace pb::loops

@@ -1,8 +1,9 @@
 #include "model/error_handlers.h"
 
 #include <string>
+#include "model/floor.h"
 
-namespace pb {
+namespace pb::model {
 
 using platform::ProgramEnd;
 
@@ -42,4 +43,4 @@ void SelectFlagErrorAndContinue(Program& p) {
   p.pc.trap.select([] {});
 }
 
-}  // namespace pb
+}  // namespace pb::model

@@ -2,9 +2,10 @@
 #include <initializer_list>
 #include <string_view>
 
+#include "model/floor.h"
 #include "model/program.h"
 
-namespace pb {
+namespace pb::model {
 
 // The three error handlers; selecting one replaces the one in force.
 void SelectReportWriteProtected(Program& p);
@@ -14,4 +15,4 @@ void SelectFlagErrorAndContinue(Program& p);
 // A start-up message: an empty line, then each line of the message.
 void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines);
 
-}  // namespace pb
+}  // namespace pb::model

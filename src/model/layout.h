@@ -1,6 +1,7 @@
 #pragma once
+#include "model/floor.h"
 
-namespace pb {
+namespace pb::model {
 
 // A rectangle with both corners inclusive.
 struct Rect {
@@ -78,4 +79,4 @@ inline constexpr int kCommentRow = 9, kCommentPromptColumn = 10, kCommentFirstCo
                      kCommentLastColumn = 57, kCommentReadBackEnd = 58;
 inline constexpr int kUpperMessageRow = 9, kLowerMessageRow = 11, kMessageColumn = 10;
 
-}  // namespace pb
+}  // namespace pb::model

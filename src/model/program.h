@@ -1,8 +1,9 @@
 #pragma once
+#include "model/floor.h"
 #include "model/program_state.h"
 #include "platform/pc.h"
 
-namespace pb {
+namespace pb::model {
 
 // The running program: the PC it runs on and its state. Every routine takes it by reference.
 struct Program {
@@ -13,4 +14,4 @@ struct Program {
   platform::Screen& screen() { return pc.screen; }
 };
 
-}  // namespace pb
+}  // namespace pb::model

@@ -5,10 +5,11 @@
 #include <string>
 #include <vector>
 
+#include "model/floor.h"
 #include "model/record.h"
 #include "platform/screen.h"
 
-namespace pb {
+namespace pb::model {
 
 inline constexpr const char* kWorkingFileName = "BWCO_SYS.BW1";
 inline constexpr const char* kFolderLockName = "BWCO_SYS.LCK";  // one program per folder
@@ -21,7 +22,7 @@ inline constexpr int kReadBackFile = 2;  // the previous drawing file, read by S
 inline constexpr int kBasicFile = 3;     // READY.BAS during the export
 
 // The record of the latest primitive, written to the working file one primitive late.
-struct PendingRecord : drawing::Record {
+struct PendingRecord : model::Record {
   bool pending = false;
 };
 
@@ -63,7 +64,7 @@ struct PendingWork {
 struct ViewChoices {
   bool previewOn = true;            // the primitive shown between its clicks (key P)
   bool settingsFaultShown = false;  // the settings file's fault said once
-  drawing::Record previewOf;        // the primitive the preview shows (kind Unknown: none)
+  model::Record previewOf;          // the primitive the preview shows (kind Unknown: none)
 };
 
 // Everything a primitive can change, as it was: the canvas as shown, and what the drawing put
@@ -117,4 +118,4 @@ struct ProgramState : PointerState,
                       ScreenBuild,
                       ViewChoices {};
 
-}  // namespace pb
+}  // namespace pb::model

@@ -1,16 +1,15 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include "model/floor.h"
 
-namespace pb {
+namespace pb::model {
 
 struct Point {
   int16_t x = 0;
   int16_t y = 0;
   bool operator==(const Point&) const = default;
 };
-
-namespace drawing {
 
 // The ten record kinds of a drawing file.
 enum class RecordKind {
@@ -46,5 +45,4 @@ constexpr Point FourthCorner(const Record& r) {
   return {FourthCorner(r.a.x, r.b.x, r.c.x), FourthCorner(r.a.y, r.b.y, r.c.y)};
 }
 
-}  // namespace drawing
-}  // namespace pb
+}  // namespace pb::model

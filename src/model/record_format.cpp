@@ -1,8 +1,9 @@
 #include "model/record_format.h"
 
+#include "model/floor.h"
 #include "platform/basic_numbers.h"
 
-namespace pb::drawing {
+namespace pb::model {
 
 RecordKind KindFromText(std::string_view text) {
   for (const KindInfo& info : kRecordKinds)
@@ -166,4 +167,4 @@ CopyResult CopyLines(platform::FileTable& files, int from, int to) {
   return CopyResult::Copied;
 }
 
-}  // namespace pb::drawing
+}  // namespace pb::model

@@ -4,10 +4,11 @@
 #include <string>
 #include <string_view>
 
+#include "model/floor.h"
 #include "model/record.h"
 #include "platform/files.h"
 
-namespace pb::drawing {
+namespace pb::model {
 
 // Where one number field of a record goes.
 enum class Field : uint8_t { Ax, Ay, Bx, By, Cx, Cy, Radius, Colour, Border };
@@ -204,4 +205,4 @@ class RecordReader {
 enum class CopyResult { Copied, ReadFailed, WriteFailed };
 CopyResult CopyLines(platform::FileTable& files, int from, int to);
 
-}  // namespace pb::drawing
+}  // namespace pb::model

@@ -1,6 +1,7 @@
 #include "screen/caret.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 constexpr int kCellWidth = 8, kCellHeight = 16;
@@ -16,4 +17,4 @@ void Caret::hide() {
   overlay_.clearCaret();
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -1,7 +1,8 @@
 #pragma once
 #include "platform/overlay.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // Where the next typed character goes, shown over the picture (the screen's pixels stay as
 // they are): a line under its text cell, while the entry lives.
@@ -21,4 +22,4 @@ class Caret {
   int colour_;
 };
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -1,9 +1,10 @@
 #pragma once
 #include "model/layout.h"
 #include "platform/screen.h"
+#include "screen/floor.h"
 #include "screen/view_scope.h"
 
-namespace pb {
+namespace pb::screen {
 
 // Clears a rectangle to colour 0 through a view window set to it; the view found before comes
 // back. A saved block put back there afterwards reappears exactly as it was saved.
@@ -12,4 +13,4 @@ inline void ClearArea(platform::Screen& screen, const Rect& area) {
   screen.cls();
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -1,8 +1,9 @@
 #include "screen/colour_indicator.h"
 
 #include "model/layout.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 void DrawColourIndicator(platform::Screen& screen, const ToolInput& tool) {
   const Rect& outer = kColourIndicatorOuter;
@@ -15,4 +16,4 @@ void DrawColourIndicatorInner(platform::Screen& screen, const ToolInput& tool) {
   screen.fillBox(inner.x1, inner.y1, inner.x2, inner.y2, tool.drawColour);
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -1,7 +1,8 @@
 #pragma once
 #include "model/program_state.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The colour indicator of the right-hand panel: the outer box (544,315)-(620,330) in
 // borderColour, then the inner box (547,318)-(617,327) in drawColour, so the border colour
@@ -10,4 +11,4 @@ void DrawColourIndicator(platform::Screen& screen, const ToolInput& tool);
 // The inner box alone, for a new drawing colour.
 void DrawColourIndicatorInner(platform::Screen& screen, const ToolInput& tool);
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -6,11 +6,12 @@
 
 #include "model/layout.h"
 #include "screen/caret.h"
+#include "screen/floor.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
 #include "screen/view_scope.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -104,4 +105,4 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
   return comment;
 }
 
-}  // namespace pb
+}  // namespace pb::screen

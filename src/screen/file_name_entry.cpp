@@ -8,9 +8,10 @@
 #include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "screen/caret.h"
+#include "screen/floor.h"
 #include "screen/message_lines.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -80,4 +81,4 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
   }
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -3,12 +3,13 @@
 #include <string>
 
 #include "platform/pc.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The name typed on the dialog's upper line, as it stands on disk: the code page 437
 // characters typed in UTF-8 (see Cp437ToUtf8). No name when the user gave up with Esc (the
 // idle messages are back then) or typed the working file's or its lock's name.
 std::optional<std::string> EnterFileName(platform::Pc& pc);
 
-}  // namespace pb
+}  // namespace pb::screen

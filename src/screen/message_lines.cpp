@@ -4,9 +4,10 @@
 
 #include "model/layout.h"
 #include "platform/cp437.h"
+#include "screen/floor.h"
 #include "screen/text_cells.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -83,4 +84,4 @@ std::string WaitForOneKey(platform::Pc& pc) {
   return key;
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "platform/pc.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The dialog's two message lines: row 9 and row 11 from column 10, cursor hidden, text in the
 // colour given, followed by a line end. A shorter text is padded with blanks to the line's 49
@@ -30,7 +31,10 @@ void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::str
 // Waits for one whole key without echo: one character, or "\0" + scan code for an extended key.
 std::string WaitForOneKey(platform::Pc& pc);
 
-namespace messages {
+}  // namespace pb::screen
+
+// The system's texts, shared by the floors that show them.
+namespace pb::messages {
 inline constexpr std::string_view kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";
 inline constexpr std::string_view kIdleLower = " PRESS CLOSE BUTTON TO QUIT YOUR OPERATION.      ";
 inline constexpr std::string_view kNotSavedUpper =
@@ -64,6 +68,4 @@ inline constexpr std::string_view kFileNamePrompt =
     " FILE NAME :                                     ";
 inline constexpr std::string_view kFileNameHint =
     " <FILE NAME> + ENTER                 ESC = QUIT ";
-}  // namespace messages
-
-}  // namespace pb
+}  // namespace pb::messages

@@ -4,10 +4,11 @@
 
 #include "model/layout.h"
 #include "screen/colour_indicator.h"
+#include "screen/floor.h"
 #include "screen/stroke_font.h"
 #include "screen/tool_window.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -18,8 +19,8 @@ constexpr int kBandShade = 8;
 constexpr int kGrey = 7;  // the background and every face of the working screen
 
 void DrawPanel(Screen& s, const Rect& r, int16_t face, int16_t style, int16_t shade) {
-  pb::DrawPanel(s, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
-                static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), face, style, shade);
+  pb::screen::DrawPanel(s, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
+                        static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), face, style, shade);
 }
 
 void FillRect(Screen& s, const Rect& r, int colour) {
@@ -239,4 +240,4 @@ void BuildWorkingScreen(Program& p) {
   SetFirstBuildState(p);
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -2,8 +2,9 @@
 #include <cstdint>
 
 #include "model/program.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The bevelled panel: style 1 lit without outline, 0 outlined; shade 1 top/left bands dark,
 // 2 bottom/right bands dark.
@@ -15,4 +16,4 @@ void BuildScreen(Program& p);
 // initial values, the tool window and the colour indicator.
 void BuildWorkingScreen(Program& p);
 
-}  // namespace pb
+}  // namespace pb::screen

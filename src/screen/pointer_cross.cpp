@@ -1,9 +1,10 @@
 #include "screen/pointer_cross.h"
 
 #include "model/layout.h"
+#include "screen/floor.h"
 #include "screen/view_choices.h"
 
-namespace pb {
+namespace pb::screen {
 
 using platform::kAX;
 using platform::kBX;
@@ -130,4 +131,4 @@ bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& vi
   return false;
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -3,8 +3,9 @@
 
 #include "model/program_state.h"
 #include "platform/pc.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The cross: eight offsets from the pointer, in the order pointerUnder keeps them. The pointer
 // pixel and its four neighbours stay free, so the pixel under the pointer can be read.
@@ -50,4 +51,4 @@ inline bool PointerMoved(const PointerState& pointer) {
   return pointer.pointerX != pointer.prevPointerX || pointer.pointerY != pointer.prevPointerY;
 }
 
-}  // namespace pb
+}  // namespace pb::screen

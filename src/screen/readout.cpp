@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "model/layout.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_t x, int16_t y) {
   constexpr std::string_view kBlankReadout = "           ";
@@ -27,4 +28,4 @@ void ShowClickCounters(platform::Screen& screen, const ToolInput& tool) {
   ShowCoordinateReadout(screen, kLastClickRow, 1, tool.lastClickX, tool.lastClickY);
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -2,8 +2,9 @@
 #include <cstdint>
 
 #include "model/program_state.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // A coordinate readout of the right-hand panel at column 68 of a text row: the 11 cells
 // blanked first, so a shorter reading leaves nothing of a longer one, then x, " :" and y in
@@ -13,4 +14,4 @@ void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_
 // clicks still to go, row 18 the last click.
 void ShowClickCounters(platform::Screen& screen, const ToolInput& tool);
 
-}  // namespace pb
+}  // namespace pb::screen

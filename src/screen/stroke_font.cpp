@@ -2,8 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -129,4 +130,4 @@ Pen DrawLabel(platform::Screen& screen, std::string_view labelText, int16_t penX
   return DrawPass(screen, visible, Pen{penX, penY}, highlighted ? kHighlightColour : kFaceColour);
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -3,8 +3,9 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // Where the next character of a caption goes.
 struct Pen {
@@ -18,4 +19,4 @@ struct Pen {
 Pen DrawLabel(platform::Screen& screen, std::string_view labelText, int16_t penX, int16_t penY,
               bool highlighted);
 
-}  // namespace pb
+}  // namespace pb::screen

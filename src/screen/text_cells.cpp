@@ -1,6 +1,7 @@
 #include "screen/text_cells.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 std::string Padded(std::string_view text, size_t width) {
   std::string padded(text);
@@ -15,4 +16,4 @@ void PrintAt(platform::Screen& screen, int row, int column, int colour, std::str
   screen.print(Padded(text, width));
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "platform/screen.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The text with blanks after it up to `width` characters (a longer one stays as it is).
 std::string Padded(std::string_view text, size_t width);
@@ -14,4 +15,4 @@ std::string Padded(std::string_view text, size_t width);
 void PrintAt(platform::Screen& screen, int row, int column, int colour, std::string_view text,
              size_t width = 0);
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -5,8 +5,9 @@
 
 #include "model/layout.h"
 #include "model/record_format.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -157,7 +158,7 @@ int16_t WrapTool(int tool) {
 void ShowTool(Screen& s, ToolInput& input) {
   input.firstPointSet = false;
   input.currentTool = WrapTool(input.currentTool);
-  const drawing::KindInfo& tool = *drawing::InfoOfTool(input.currentTool);
+  const model::KindInfo& tool = *model::InfoOfTool(input.currentTool);
 
   // The whole window is cleared first, so a short name leaves nothing of a longer one.
   const Rect& window = kToolWindowInterior;
@@ -170,11 +171,11 @@ void ShowTool(Screen& s, ToolInput& input) {
 }
 
 void ResetPointCounter(Screen& s, ToolInput& input) {
-  if (const drawing::KindInfo* info = drawing::InfoOfTool(input.currentTool))
+  if (const model::KindInfo* info = model::InfoOfTool(input.currentTool))
     input.pointsToGo = info->clicks;
   s.color(kCounterColour);
   s.locate(kPointCounterRow, kReadoutColumn);
   s.print(static_cast<int32_t>(input.pointsToGo));
 }
 
-}  // namespace pb
+}  // namespace pb::screen

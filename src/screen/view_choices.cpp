@@ -4,8 +4,9 @@
 #include <string>
 
 #include "platform/settings.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 namespace {
 
@@ -39,4 +40,4 @@ void ToggleMagnifier(platform::Overlay& overlay) {
   overlay.toggleMagnifier();
 }
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -1,8 +1,9 @@
 #pragma once
 #include "model/program_state.h"
 #include "platform/overlay.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // The preview's choice from the settings file (kept there between runs).
 void LoadViewChoices(ViewChoices& view);
@@ -11,4 +12,4 @@ void TogglePreview(ViewChoices& view);
 // Key M: the magnifier shown or hidden.
 void ToggleMagnifier(platform::Overlay& overlay);
 
-}  // namespace pb
+}  // namespace pb::screen

@@ -1,8 +1,9 @@
 #pragma once
 #include "model/layout.h"
 #include "platform/screen.h"
+#include "screen/floor.h"
 
-namespace pb {
+namespace pb::screen {
 
 // Drawing clipped to a rectangle, in absolute screen coordinates, while it lives; the view
 // window found before is put back afterwards, so scopes nest.
@@ -20,4 +21,4 @@ class ViewScope {
   platform::Screen::View before_;
 };
 
-}  // namespace pb
+}  // namespace pb::screen

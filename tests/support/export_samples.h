@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "export/basic_export.h"
+#include "loops/whole_house.h"
 #include "support/story.h"
 
 // Drawings and the BASIC they become, shared by the export and converter tests.

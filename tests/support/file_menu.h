@@ -2,6 +2,7 @@
 #include <string_view>
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "support/story.h"
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <vector>
 
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "screen/pointer_cross.h"
 #include "support/story.h"

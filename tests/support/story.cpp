@@ -8,6 +8,7 @@
 
 #include "loops/main_loop.h"
 #include "loops/startup.h"
+#include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/png_writer.h"
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "loops/whole_house.h"
 #include "model/program.h"
 #include "platform/pc.h"
 #include "support/scripted_host.h"

@@ -1,0 +1,7 @@
+#pragma once
+#include "export/floor.h"
+
+// The loops floor's names live in pb::loops; it sees the floors below it by their plain names.
+namespace pb::loops {
+using namespace pb::basic;
+}  // namespace pb::loops
