@@ -9,6 +9,7 @@
 #include "screen/floor.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
+#include "screen/text_cells.h"
 #include "screen/view_scope.h"
 
 namespace pb::screen {
@@ -39,20 +40,14 @@ void DrawCommentBox(platform::Screen& screen, bool labelsHighlighted) {
   DrawLabel(screen, kHint, well.x1, 152, labelsHighlighted);
 }
 
-void PrintAt(platform::Screen& screen, int column, std::string_view text) {
-  screen.locate(kCommentRow, column, false);
-  screen.print(text);
-}
-
 // The line as the screen shows it, each cell printed again in the read-back colour.
 std::string ReadLineBack(platform::Screen& screen) {
-  screen.color(kReadBackColour);
   std::string text;
   for (int column = kCommentFirstColumn; column <= kCommentReadBackEnd; ++column) {
     int code = screen.screenChar(kCommentRow, column);
     char shown = code == 0 ? ' ' : static_cast<char>(code);
     text += shown;
-    PrintAt(screen, column, std::string_view(&shown, 1));
+    PrintAt(screen, kCommentRow, column, kReadBackColour, std::string_view(&shown, 1));
   }
   return text;
 }
@@ -67,8 +62,7 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
   screen.getBlock(box.x1, box.y1, box.x2, box.y2, underlay);
   const ViewScope inBox(screen, box);
   DrawCommentBox(screen, labelsHighlighted);
-  screen.color(kTypedColour);
-  PrintAt(screen, kCommentPromptColumn, kPrompt);
+  PrintAt(screen, kCommentRow, kCommentPromptColumn, kTypedColour, kPrompt);
 
   std::string comment;
   int column = kCommentFirstColumn;
@@ -81,7 +75,8 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
     }
     char key = pc.keyboard.waitKey();
     // The first key, and any key into an emptied line, takes the prompt away.
-    if (column == kCommentFirstColumn) PrintAt(screen, kCommentPromptColumn, std::string(49, ' '));
+    if (column == kCommentFirstColumn)
+      PrintAt(screen, kCommentRow, kCommentPromptColumn, kTypedColour, "", kPrompt.size());
     if (key == kEsc) {
       screen.cls();
       break;
@@ -90,9 +85,10 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
       if (key == kExtended) pc.keyboard.waitKey();  // its scan code goes with it
     } else if (key == kBackspace) {
       column = std::max(kCommentFirstColumn, column - 1);
-      PrintAt(screen, column, " ");
+      PrintAt(screen, kCommentRow, column, kTypedColour, " ");
     } else if (key != kEnter) {
-      if (column <= kCommentLastColumn) PrintAt(screen, column++, std::string_view(&key, 1));
+      if (column <= kCommentLastColumn)
+        PrintAt(screen, kCommentRow, column++, kTypedColour, std::string_view(&key, 1));
     } else {
       comment = ReadLineBack(screen);
       break;

@@ -10,6 +10,7 @@
 #include "screen/caret.h"
 #include "screen/floor.h"
 #include "screen/message_lines.h"
+#include "screen/text_cells.h"
 
 namespace pb::screen {
 
@@ -20,11 +21,7 @@ constexpr char kBlank = 32, kBackspace = 8, kEnter = 13, kEsc = 27;
 constexpr int kNameCells = 36;
 // The echo starts right after the prompt " FILE NAME :", at column 23.
 constexpr int kEchoColumnBase = 22;
-
-void EchoAt(platform::Screen& screen, int position, std::string_view text) {
-  screen.locate(kUpperMessageRow, kEchoColumnBase + position, false);
-  screen.print(text);
-}
+constexpr int kTypedColour = 9;
 
 }  // namespace
 
@@ -36,7 +33,6 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
 
   std::array<std::string, kNameCells + 1> nameChars{};  // index 0 unused
   int position = 1;
-  constexpr int kTypedColour = 9;
   screen.color(kTypedColour);
   Caret caret(pc.overlay, kTypedColour);
 
@@ -57,14 +53,15 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
       if (position >= 2) {
         --position;
         nameChars[position].clear();
-        EchoAt(screen, position, " ");
+        PrintAt(screen, kUpperMessageRow, kEchoColumnBase + position, kTypedColour, " ");
       }
       continue;
     }
     if (key != kEnter) {
       if (position == kNameCells) continue;
       nameChars[position] = std::string(1, platform::UpperCaseCp437(key));
-      EchoAt(screen, position, nameChars[position]);
+      PrintAt(screen, kUpperMessageRow, kEchoColumnBase + position, kTypedColour,
+              nameChars[position]);
       ++position;
       continue;
     }
