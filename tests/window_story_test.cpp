@@ -223,9 +223,6 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   EXPECT_TRUE(
       x_.waitFor([](const auto& s) { return s.at(100, 100) == 15 && s.at(110, 105) == 15; }));
   x_.moveTo(kRestX, kRestY);
-  // The record goes to the working file when the next primitive completes.
-  x_.click(300, 300);
-  x_.click(310, 310);
   EXPECT_TRUE(x_.waitFor([&](const auto&) {
     return ReadFile(dir_ / "BWCO_SYS.BW1") == "l, 100 , 100 , 110 , 105 , 15 \r\n";
   }));

@@ -53,7 +53,7 @@ class WorkKeptStory : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Starts the program and draws two lines: the first on disk, the second pending.
+  // Starts the program and draws two lines, both on disk at once.
   void startAndDrawTwoLines() {
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
@@ -63,7 +63,8 @@ class WorkKeptStory : public ::testing::Test {
     x_.click(200, 200);
     x_.click(120, 300);
     x_.click(300, 300);
-    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine)) << "the first line is not on disk";
+    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine + kSecondLine))
+        << "the lines are not on disk";
   }
 
   XSession x_;
@@ -79,7 +80,7 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   x_.key("Return");
   EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
-  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine);
+  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), "");
   x_.key("Escape");
   EXPECT_TRUE(x_.waitFor(IsWorkingScreen)) << "the notice does not go";
@@ -87,7 +88,7 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   EXPECT_EQ(x_.waitExit(5s), 0);
 }
 
-TEST_F(WorkKeptStory, EndedByTheSessionItKeepsThePendingRecordAndEndsAtOnce) {
+TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGTERM);
   EXPECT_EQ(x_.waitExit(5s), 0);

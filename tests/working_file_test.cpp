@@ -118,14 +118,13 @@ TEST(OneProgramPerFolder, ASecondOneChangesNothingAndSaysWhy) {
 
   fs::current_path(first.dir());
   DrawThirdLine(first).run();
-  EXPECT_EQ(first.workingFile(), kLine + kSecondLine);
+  EXPECT_EQ(first.workingFile(), kLine + kSecondLine + kThirdLine);
   EXPECT_FALSE(first.ended());
 }
 
 // --- the restart after a crash ------------------------------------------------------------
 
-// A program in `dir` draws three lines and is killed: the first two are on disk, the third
-// was pending.
+// A program in `dir` draws three lines and is killed: all three are on disk.
 void KillAfterThreeLines(const fs::path& dir) {
   std::fflush(stdout);
   const pid_t child = fork();
@@ -142,7 +141,7 @@ void KillAfterThreeLines(const fs::path& dir) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  ASSERT_EQ(TempDir::read((dir / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
+  ASSERT_EQ(TempDir::read((dir / "BWCO_SYS.BW1").string()), kLine + kSecondLine + kThirdLine);
 }
 
 TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
@@ -154,7 +153,7 @@ TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
   ASSERT_FALSE(s.ended());
   EXPECT_EQ(s.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE2.BW1     ");
   EXPECT_EQ(s.lowerMessage(), " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ");
-  EXPECT_EQ(s.file("RESCUE2.BW1"), kLine + kSecondLine);
+  EXPECT_EQ(s.file("RESCUE2.BW1"), kLine + kSecondLine + kThirdLine);
   EXPECT_EQ(s.file("RESCUE1.BW1"), "c, 1 , 2 , 3 , 4 \r\n");
   EXPECT_EQ(s.workingFile(), "");
 }
@@ -173,7 +172,7 @@ TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
   ASSERT_FALSE(s.ended());
   EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
   EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
-  EXPECT_EQ(s.file("RESCUE1.BW1"), kLine + kSecondLine + kFourthLine);
+  EXPECT_EQ(s.file("RESCUE1.BW1"), kLine + kSecondLine + kThirdLine + kFourthLine);
 
   Story next(dir.path());  // the notice is not shown again
   next.startWorking();
@@ -191,7 +190,7 @@ TEST(RestartAfterACrash, WorkLeftAtTheExitWarningIsNotRescued) {
     menu.group(3).middle();
     s.press(key::kEnter).press("x").run();  // EXIT, go on at the warning, any key
     ASSERT_TRUE(s.ended());
-    EXPECT_EQ(s.workingFile(), kLine) << "the working file keeps the run's records";
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine) << "the working file keeps the run's records";
   }
   Story next(dir.path());
   next.startWorking();
@@ -210,7 +209,7 @@ TEST(RestartAfterACrash, ALinkAtTheWorkingFileNameIsReplacedAndItsTargetKept) {
   DrawThirdLine(s).run();
   EXPECT_EQ(s.file("DRAWING.BW1"), kLine);
   EXPECT_FALSE(fs::is_symlink(dir.path() / "BWCO_SYS.BW1"));
-  EXPECT_EQ(s.workingFile(), kSecondLine);
+  EXPECT_EQ(s.workingFile(), kSecondLine + kThirdLine);
   EXPECT_FALSE(s.fileExists("RESCUE1.BW1"));
 }
 
@@ -269,9 +268,9 @@ void DrawUntilTheDiskIsFull(Story& s, SmallDisk& disk, bool openFirst) {
     s.writeFile("X", "");
     menu.open("X");
   }
-  DrawLine(s).run();
+  s.run();
   disk.fill();
-  DrawSecondLine(s);
+  DrawLine(s);
 }
 
 TEST_P(FullDisk, TheMessageComesAndNoHalfRecordIsLeft) {
@@ -288,7 +287,7 @@ TEST_P(FullDisk, TheMessageComesAndNoHalfRecordIsLeft) {
   });
 }
 
-// After Esc the drawing goes on (line 3 drawn, line 2 not written either, without a second
+// After Esc the drawing goes on (lines 2 and 3 drawn, not written either, without a second
 // message); with the disk free again, line 4 writes them all, and the save holds everything.
 TEST_P(FullDisk, TheDrawingGoesOnAndTheSaveHoldsEverything) {
   const bool openFirst = GetParam();
@@ -298,15 +297,16 @@ TEST_P(FullDisk, TheDrawingGoesOnAndTheSaveHoldsEverything) {
     FileMenu menu{s};
     DrawUntilTheDiskIsFull(s, disk, openFirst);
     s.press(key::kEsc);
+    DrawSecondLine(s);
     DrawThirdLine(s).run();
     ASSERT_FALSE(s.ended());
     EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
-    EXPECT_NE(s.pixel(200, 300), 0) << "line 2 is on the canvas";
+    EXPECT_NE(s.pixel(150, 150), 0) << "line 1 is on the canvas";
     EXPECT_EQ(s.workingFile(), "");
 
     disk.free();
     DrawFourthLine(s).run();
-    EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine + kFourthLine);
     menu.saveAs("Y");
     s.run();
     EXPECT_EQ(s.upperMessage().substr(0, 19), " FILE IS SAVED NOW!");
@@ -354,10 +354,10 @@ TEST(WorkingFileBehindTheProgramsBack, DeletedOrReplacedItIsWrittenAfreshAndSave
   DrawSecondLine(s).run();
   fs::remove(s.dir() / "BWCO_SYS.BW1");
   DrawThirdLine(s).run();
-  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
   s.writeFile("BWCO_SYS.BW1", "p2, 1 , 1 , 4 , 4 \r\n");
   DrawFourthLine(s).run();
-  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine + kFourthLine);
   menu.saveAs("Y");
   s.run();
   EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kThirdLine + kFourthLine);
@@ -383,7 +383,7 @@ struct SignalledRun {
   platform::Pc pc{host};
 };
 
-TEST(Termination, KeepsThePendingRecordAndEndsAtOnceWhereverTheProgramWaits) {
+TEST(Termination, KeepsEveryRecordAndEndsAtOnceWhereverTheProgramWaits) {
   for (bool atTheWarning : {false, true}) {
     TempDir dir;
     SignalledRun run;
@@ -446,7 +446,7 @@ TEST(NoFaultEndsTheProgram, HelpWithoutACommandInterpreter) {
   s.click(100, 268);  // HELP
   DrawSecondLine(s).run();
   EXPECT_FALSE(s.ended());
-  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
 }
 
 }  // namespace

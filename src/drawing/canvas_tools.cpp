@@ -68,19 +68,21 @@ drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& 
 
 void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
-  if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
   drawing::Record primitive;
   {
-    PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
-    TakeCanvasSnapshot(p);
+    PointerHidden hidden(p);  // neither the drawing nor a checkpoint may hold the cross
     CanvasClip clip(p.screen());
     if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
     DrawRecord(p.screen(), primitive);
+    st.history.push(primitive, p.screen());
   }
   ResetPointCounter(p);
-  static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
-  st.pendingRecord.pending = true;
+  // Drawn first, then on disk at once: a crash loses nothing the canvas shows.
+  std::string line = drawing::FormatRecord(primitive);
+  if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
+  if (!SyncWorkingFile(p)) ReportWorkingFileFault(p, false);
+  KeepRescueMark(p);
 }
 
 }  // namespace
@@ -156,17 +158,9 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
   }
 }
 
-bool FlushPendingRecord(Program& p) {
-  PendingRecord& record = p.st.pendingRecord;
+bool SyncWorkingFile(Program& p) {
   platform::WorkingFile& working = p.pc.working;
-  bool onDisk = true;
-  if (record.pending) {
-    record.pending = false;
-    std::string line = drawing::FormatRecord(record);
-    // On disk at once: a crash loses at most the pending record.
-    if (!line.empty()) onDisk = working.append(line.append("\r\n"));
-  }
-  if (onDisk && !working.onDisk()) onDisk = working.sync();  // records an earlier write left
+  const bool onDisk = working.onDisk() || working.sync();
   if (onDisk) p.st.workingFileFaultShown = false;
   return onDisk;
 }
@@ -190,14 +184,8 @@ void ForgetWorkingRecords(Program& p) {
   p.st.workingFileFaultShown = false;
 }
 
-void UndoLastOperation(Program& p) {
-  ProgramState& st = p.st;
-  if (!st.pendingRecord.pending) return;
-  CanvasClip clip(p.screen());
-  p.screen().cls();  // the blocks go back by exclusive or, onto black
-  p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, st.canvasTopSnapshot);
-  p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, st.canvasBottomSnapshot);
-  st.pendingRecord.pending = false;
+void KeepRescueMark(Program& p) {
+  p.pc.folderLock.markUndone(p.st.history.namedFileHoldsUndone());  // a hint: no error to show
 }
 
 CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {
@@ -206,13 +194,6 @@ CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {
 
 CanvasClip::~CanvasClip() {
   screen_.clearView();
-}
-
-void TakeCanvasSnapshot(Program& p) {
-  p.screen().getBlock(kCanvasTop.x1, kCanvasTop.y1, kCanvasTop.x2, kCanvasTop.y2,
-                      p.st.canvasTopSnapshot);
-  p.screen().getBlock(kCanvasBottom.x1, kCanvasBottom.y1, kCanvasBottom.x2, kCanvasBottom.y2,
-                      p.st.canvasBottomSnapshot);
 }
 
 }  // namespace pb

@@ -109,12 +109,12 @@ bool LoadDrawing(Program& p) {
     }
     p.pc.files.close(kDrawingFile);
     ForgetWorkingRecords(p);
-    TakeCanvasSnapshot(p);
+    st.history.start(p.screen());  // the loaded picture is as far back as undo goes
   }
   ShowTool(p);
+  KeepRescueMark(p);
 
   st.currentFileName = st.enteredFileName;
-  st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.lastClickX = 0;
   return true;
 }

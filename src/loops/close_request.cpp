@@ -12,7 +12,7 @@ namespace pb {
 // away again.
 void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
-  if (p.st.lastClickX == 0) CloseThroughExitScreen(p);
+  if (!HasUnsavedChanges(p.st)) CloseThroughExitScreen(p);
 
   PointerHidden hidden(p);  // the dialog may come up under the cross
   DrawFileDialog(p);

@@ -119,12 +119,6 @@ void ShowCountersAfterRebuild(Program& p) {
   ShowCoordinateReadout(p, kLastClickRow, 1, p.st.lastClickX, p.st.lastClickY);
 }
 
-void RestoreCanvasSnapshot(Program& p) {
-  ClearArea(p, kCanvas);
-  p.screen().putBlock(kCanvasTop.x1, kCanvasTop.y1, p.st.canvasTopSnapshot);
-  p.screen().putBlock(kCanvasBottom.x1, kCanvasBottom.y1, p.st.canvasBottomSnapshot);
-}
-
 }  // namespace
 
 void DialogClickLoop(Program& p) {
@@ -169,9 +163,9 @@ bool HelpAction(Program& p) {
   {
     PointerHidden hidden(p);
     // Nothing drawn may be lost while another program runs.
-    if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
+    if (!SyncWorkingFile(p)) ReportWorkingFileFault(p, true);
     RemoveFileDialog(p);
-    TakeCanvasSnapshot(p);
+    CaptureCanvas(p.screen(), st.canvasSnapshot);
 
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
@@ -180,12 +174,11 @@ bool HelpAction(Program& p) {
     ShowTool(p);
     DrawColourIndicator(p);
     ShowCountersAfterRebuild(p);
-    RestoreCanvasSnapshot(p);
+    RestoreCanvas(p.screen(), st.canvasSnapshot);
   }
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
-  st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
 }
 

@@ -61,15 +61,16 @@ void CreateWorkingFile(Program& p) {
       return;
     }
     p.st.rescuedFileName = rescued;
+    p.st.rescueLacksUndone = p.pc.folderLock.previousRunHadUndone();
   }
   if (!p.pc.working.create(kWorkingFileName))
     p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
 }
 
-// Ended from outside: the pending record joins the others in the working file, which the
+// Ended from outside: whatever the disk did not take yet joins the working file, which the
 // next start rescues.
 void KeepWorkOnTermination(Program& p) {
-  FlushPendingRecord(p);
+  SyncWorkingFile(p);
 }
 
 }  // namespace

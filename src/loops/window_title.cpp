@@ -6,7 +6,7 @@ std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
   if (st.currentFileName == kNoName) return title;
   title += " \u2014 ";
-  if (st.lastClickX != 0) title += '*';
+  if (HasUnsavedChanges(st)) title += '*';
   return title + st.currentFileName;  // names are kept as the disk has them, in UTF-8
 }
 

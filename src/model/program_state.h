@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "model/canvas_history.h"
 #include "model/record.h"
 #include "platform/screen.h"
 
@@ -18,11 +19,6 @@ inline constexpr const char* kHelpProgram = "HELPME.EXE";
 inline constexpr int kDrawingFile = 1;   // the named drawing being read or written
 inline constexpr int kReadBackFile = 2;  // the previous drawing file, read by Save As
 inline constexpr int kBasicFile = 3;     // READY.BAS during the export
-
-// The record of the latest primitive, written to the working file one primitive late.
-struct PendingRecord : drawing::Record {
-  bool pending = false;
-};
 
 // The pointer cross and what the polling loops last read.
 struct PointerState {
@@ -48,17 +44,16 @@ struct ToolInput {
   std::string commentText;
 };
 
-// The latest primitive's record, and how the working file takes the records.
-struct PendingWork {
-  PendingRecord pendingRecord;
+// The steps on the canvas, and how the working file takes their records.
+struct DrawingWork {
+  CanvasHistory history;
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
 // The saved screen blocks.
 struct Snapshots {
-  platform::ScreenBlock dialogUnderlay;        // (40,100)-(495,300), or the comment box
-  platform::ScreenBlock canvasTopSnapshot;     // (15,15)-(520,260)
-  platform::ScreenBlock canvasBottomSnapshot;  // (15,261)-(520,465)
+  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), or the comment box
+  CanvasPicture canvasSnapshot;          // the canvas while the help program runs
 };
 
 // The file dialog and the names its operations work on.
@@ -68,7 +63,8 @@ struct DialogState {
   bool grayLoad = false;
   std::string enteredFileName = kNoName;
   std::string currentFileName = kNoName;
-  std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
+  std::string rescuedFileName;     // where start-up put the last run's records, "" if nowhere
+  bool rescueLacksUndone = false;  // that run had undone steps that its named file still holds
 };
 
 // How the screen is being built and the captions drawn.
@@ -79,6 +75,12 @@ struct ScreenBuild {
 
 // Everything the program remembers, for the whole run, in its named parts; one instance, owned
 // by Program. A routine that needs only one part can take just that part.
-struct ProgramState : PointerState, ToolInput, PendingWork, Snapshots, DialogState, ScreenBuild {};
+struct ProgramState : PointerState, ToolInput, DrawingWork, Snapshots, DialogState, ScreenBuild {};
+
+// A click on the canvas since the last New, Open or Save, or a step undone or redone that the
+// named file holds otherwise: a save would change it.
+inline bool HasUnsavedChanges(const ProgramState& st) {
+  return st.lastClickX != 0 || st.history.differsFromNamedFile();
+}
 
 }  // namespace pb

@@ -15,6 +15,7 @@ namespace pb::platform {
 namespace {
 
 constexpr std::string_view kEndedMark = "ENDED\r\n";
+constexpr std::string_view kUndoneMark = "UNDONE\r\n";
 
 int OpenLockFile(const std::string& path) {
   const int flags = O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NOCTTY;
@@ -46,10 +47,12 @@ FolderLock::Outcome FolderLock::take(std::string_view name) {
     errno = reason;
     return reason == EWOULDBLOCK ? Outcome::HeldByAnother : Outcome::Failed;
   }
-  char mark[kEndedMark.size() + 1] = {};
+  char mark[kUndoneMark.size() + 1] = {};
   const ssize_t got = ::pread(fd, mark, sizeof mark, 0);
-  previousRunEnded_ = got == static_cast<ssize_t>(kEndedMark.size()) &&
-                      std::string_view(mark, kEndedMark.size()) == kEndedMark;
+  const std::string_view read(mark, got > 0 ? static_cast<size_t>(got) : 0);
+  previousRunEnded_ = read == kEndedMark;
+  previousRunHadUndone_ = read == kUndoneMark;
+  undoneMarked_ = false;
   // From now on the file says "running": a crash leaves it so.
   if (::ftruncate(fd, 0) != 0) {
     const int reason = errno;
@@ -62,8 +65,19 @@ FolderLock::Outcome FolderLock::take(std::string_view name) {
 }
 
 bool FolderLock::markEnded() {
+  return writeMark(kEndedMark);
+}
+
+bool FolderLock::markUndone(bool undone) {
+  if (undone == undoneMarked_) return true;
+  if (!writeMark(undone ? kUndoneMark : std::string_view())) return false;
+  undoneMarked_ = undone;
+  return true;
+}
+
+bool FolderLock::writeMark(std::string_view mark) {
   if (fd_ < 0) return false;
-  return WriteAllAt(fd_, kEndedMark, 0) && SyncToDisk(fd_, true);
+  return ::ftruncate(fd_, 0) == 0 && WriteAllAt(fd_, mark, 0) && SyncToDisk(fd_, true);
 }
 
 void FolderLock::release() {

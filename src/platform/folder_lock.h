@@ -22,11 +22,19 @@ class FolderLock {
   bool previousRunEnded() const { return previousRunEnded_; }
   // Says so of this run, for the next one; false when that could not be written.
   bool markEnded();
+  // The run before this one had undone steps that its named drawing file still holds.
+  bool previousRunHadUndone() const { return previousRunHadUndone_; }
+  // Says whether this run has such steps now, for a next run after a crash.
+  bool markUndone(bool undone);
   void release();
 
  private:
+  bool writeMark(std::string_view mark);
+
   int fd_ = -1;
   bool previousRunEnded_ = false;
+  bool previousRunHadUndone_ = false;
+  bool undoneMarked_ = false;
 };
 
 }  // namespace pb::platform

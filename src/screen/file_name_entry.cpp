@@ -6,6 +6,7 @@
 #include "model/layout.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/keyboard.h"
 #include "screen/message_lines.h"
 
 namespace pb {
@@ -37,7 +38,7 @@ void EnterFileName(Program& p) {
 
   for (;;) {
     const char key = p.pc.keyboard.waitKey();
-    if (key == kBlank) continue;
+    if (key == kBlank || key == platform::kUndoKey || key == platform::kRedoKey) continue;
     if (key == kEsc) {
       st.enteredFileName = kNoName;
       ShowIdleMessages(p);

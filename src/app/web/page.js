@@ -71,8 +71,11 @@ const PlotterbenchPage = (function () {
     const target = e.target;
     // The panel's buttons and links keep their own keys.
     if (target && target.closest && target.closest('#panel')) return;
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo in the program: the page has nothing else
+    // to undo.
+    const undoKey = e.ctrlKey && !e.altKey && !e.metaKey && /^[zZyY]$/.test(e.key);
     const browserKey = e.key === 'F5' || e.key === 'F11' || e.key === 'F12' ||
-                       ((e.ctrlKey || e.metaKey) && !e.altKey);
+                       (!undoKey && (e.ctrlKey || e.metaKey) && !e.altKey);
     if (browserKey) return;
     e.preventDefault();
     queue(active(), { type: kKey, key: e.key, modifiers: modifiers(e) });

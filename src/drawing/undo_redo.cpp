@@ -1,0 +1,66 @@
+#include "drawing/undo_redo.h"
+
+#include "drawing/canvas_tools.h"
+#include "model/record_format.h"
+#include "screen/pointer_cross.h"
+
+namespace pb {
+
+namespace {
+
+// The working file's bytes for a step: its record line, or nothing (an empty comment).
+size_t LineBytes(const drawing::Record& record) {
+  const size_t length = drawing::FormatRecord(record).size();
+  return length == 0 ? 0 : length + 2;
+}
+
+// The working file holds the steps after the saved ones: a step outside the named file
+// leaves it, or comes back to it, with the step.
+void ReportWorkingFileOutcome(Program& p, bool onDisk) {
+  if (!onDisk || !SyncWorkingFile(p)) ReportWorkingFileFault(p, false);
+  KeepRescueMark(p);
+}
+
+}  // namespace
+
+void UndoLastOperation(Program& p) {
+  CanvasHistory& history = p.st.history;
+  if (!history.canUndo()) return;
+  const size_t step = history.done() - 1;
+  {
+    PointerHidden hidden(p);
+    CanvasClip clip(p.screen());
+    // The picture of the steps before it: the nearest checkpoint, then the steps after that.
+    for (size_t i = history.restoreCheckpoint(p.screen(), step); i < step; ++i)
+      DrawRecord(p.screen(), history.step(i));
+  }
+  history.setDone(step);
+  bool onDisk = true;
+  if (!history.inNamedFile(step)) {
+    platform::WorkingFile& working = p.pc.working;
+    const size_t bytes = LineBytes(history.step(step));
+    onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
+  }
+  ReportWorkingFileOutcome(p, onDisk);
+}
+
+void RedoLastOperation(Program& p) {
+  CanvasHistory& history = p.st.history;
+  if (!history.canRedo()) return;
+  const size_t step = history.done();
+  const drawing::Record record = history.step(step);
+  {
+    PointerHidden hidden(p);
+    CanvasClip clip(p.screen());
+    DrawRecord(p.screen(), record);
+  }
+  history.setDone(step + 1);
+  bool onDisk = true;
+  if (!history.inNamedFile(step)) {
+    std::string line = drawing::FormatRecord(record);
+    if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
+  }
+  ReportWorkingFileOutcome(p, onDisk);
+}
+
+}  // namespace pb
