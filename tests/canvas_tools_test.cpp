@@ -37,7 +37,7 @@ struct ToolCase {
   int ink;  // canvas pixels not black; -1: not checked
 };
 
-TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecordOnePrimitiveLate) {
+TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecord) {
   const std::vector<ToolCase> cases = {
       {"LINE",
        1,

@@ -213,6 +213,32 @@ TEST_F(WindowStory, ClosingTheWindowWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(x_.waitExit(10s), 0);
 }
 
+TEST_F(WindowStory, UndoAndRedoWithTheButtonsAndTheKeys) {
+  toWorkingScreen();
+  x_.click(100, 100);
+  x_.click(200, 100);
+  x_.click(100, 200);
+  x_.click(200, 200);
+  x_.moveTo(kRestX, kRestY);
+  const std::string first = "l, 100 , 100 , 200 , 100 , 15 \r\n";
+  const std::string both = first + "l, 100 , 200 , 200 , 200 , 15 \r\n";
+  auto shows = [&](bool second, const std::string& working) {
+    return x_.waitFor([&](const auto& s) {
+      return s.at(150, 100) == 15 && s.at(150, 200) == (second ? 15 : 0) &&
+             ReadFile(dir_ / "BWCO_SYS.BW1") == working;
+    });
+  };
+  ASSERT_TRUE(shows(true, both));
+  x_.click(kUndoX, kStepperY);  // RE
+  EXPECT_TRUE(shows(false, first));
+  x_.click(kUndoX, kStepperY, 3);  // right button on RE
+  EXPECT_TRUE(shows(true, both));
+  x_.key("ctrl+z");
+  EXPECT_TRUE(shows(false, first));
+  x_.key("ctrl+y");
+  EXPECT_TRUE(shows(true, both));
+}
+
 TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   toWorkingScreen();
   x_.moveTo(100, 100);

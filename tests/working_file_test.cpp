@@ -316,6 +316,44 @@ TEST_P(FullDisk, TheDrawingGoesOnAndTheSaveHoldsEverything) {
   });
 }
 
+// Undo and redo on a full disk: the undone record leaves the file (which needs no room), the
+// redone one cannot come back and says so; with room again, the save holds the canvas's lines.
+TEST_P(FullDisk, UndoAndRedoKeepTheFileTrueAndLoseNothing) {
+  const bool openFirst = GetParam();
+  RUN_IN_CHILD(false, [openFirst] {
+    Story s;
+    SmallDisk disk(s.dir());
+    FileMenu menu{s};
+    s.startWorking();
+    if (openFirst) {
+      s.writeFile("X", "");
+      menu.open("X");
+    }
+    DrawLine(s);
+    DrawSecondLine(s).run();
+    ASSERT_EQ(s.workingFile(), kLine + kSecondLine);
+    disk.fill();
+    s.press("\x1a").press("\x1a").run();  // undo both: the file empties
+    EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
+    EXPECT_EQ(s.workingFile(), "");
+    disk.fill();                       // the room the undo freed goes too
+    s.press("\x19").press(key::kEsc);  // redo the first: no room for it, the message says so
+    s.press("\x19").run();             // and the second, without a second message
+    EXPECT_TRUE(s.st().workingFileFaultShown);
+    EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
+    EXPECT_NE(s.pixel(200, 300), 0) << "both lines are on the canvas";
+    EXPECT_EQ(s.workingFile(), "");
+    s.press("\x1a").run();  // the second undone again: only the first is owed to the file
+    disk.free();
+    s.press("\x1a").press("\x19").run();
+    EXPECT_EQ(s.workingFile(), kLine);
+    menu.saveAs("Y");
+    s.run();
+    EXPECT_EQ(s.file("Y"), kLine);
+    EXPECT_EQ(s.workingFile(), "");
+  });
+}
+
 INSTANTIATE_TEST_SUITE_P(Disk, FullDisk, ::testing::Bool(), [](const auto& info) {
   return info.param ? "AfterAFileDialog" : "BeforeAnyFileDialog";
 });
