@@ -148,9 +148,9 @@ TEST(HelpScreen, ListsEveryKey) {
   Program program(s.pc());
   DrawHelpScreen(program);
   std::string keys;
-  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 43, 11) + "|";
-  for (const char* key :
-       {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace", "F11", "Any key"})
+  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 43, 37) + "|";
+  for (const char* key : {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace",
+                          "F11", "Any key", "Ctrl+Z", "Ctrl+Y"})
     EXPECT_NE(keys.find(std::string(key) + " "), std::string::npos) << key << " in " << keys;
 }
 

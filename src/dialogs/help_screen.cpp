@@ -33,7 +33,7 @@ constexpr HelpLine kTools[] = {
     {"LINE B2", "parallelogram: C, A, B"},    {"CIRCLE", "centre, point on circle"},
     {"PAINT", "fill up to border colour"},    {"POINT", "one dot, 1 click"},
     {"COMMENT", "a remark you type, no ink"}, {"", ""},
-    {"+  -", "step through the tools"},       {"RE", "undo the last primitive"},
+    {"+  -", "step through the tools"},       {"RE", "undo; right button: redo"},
 };
 // The four menu buttons show pictures, not names: which picture opens which menu.
 constexpr HelpLine kMenus[] = {
@@ -55,8 +55,8 @@ constexpr HelpLine kMouse[] = {
 };
 constexpr HelpLine kKeys[] = {
     {"Arrows", "move the pointer 1 pixel"},
-    {"Tab", "pointer 1 pixel right"},
-    {"Shift+Tab", "pointer 1 pixel left"},
+    {"Tab", "1 px right; Shift+Tab left"},
+    {"Ctrl+Z", "undo; Ctrl+Y redo"},
     {"Space", "click on the canvas"},
     {"Enter", "go on, end a name"},
     {"Esc", "go back, cancel a name"},
