@@ -197,9 +197,13 @@ TEST_F(UndoStory, TheUndoKeysInTheEntriesAreNoText) {
 
   menu.group(2).middle();
   s.type("N").press(kUndo).press(kRedo).type("M").press(key::kEnter);
+  // Nor do they act once the dialog they were typed in has closed.
+  s.press(kUndo);
+  menu.close();
   s.run();
   EXPECT_EQ(s.file("NM"), LineRecord(1) + "rem,AB" + std::string(46, ' ') + "\r\n");
   EXPECT_EQ(s.st().history.done(), 2u) << "nothing was undone";
+  EXPECT_FALSE(HasUnsavedChanges(s.st()));
 }
 
 TEST_F(UndoStory, UndoAtOneCheckpointAndPastItIsExact) {

@@ -1,5 +1,8 @@
 #include "drawing/undo_redo.h"
 
+#include <algorithm>
+#include <string>
+
 #include "drawing/canvas_tools.h"
 #include "model/record_format.h"
 #include "screen/pointer_cross.h"
@@ -14,8 +17,8 @@ size_t LineBytes(const drawing::Record& record) {
   return length == 0 ? 0 : length + 2;
 }
 
-// The working file holds the steps after the saved ones: a step outside the named file
-// leaves it, or comes back to it, with the step.
+// After the working file took the change: says once when the disk did not, and tells a next
+// run whether undone steps are in the named file.
 void ReportWorkingFileOutcome(Program& p, bool onDisk) {
   if (!onDisk || !SyncWorkingFile(p)) ReportWorkingFileFault(p, false);
   KeepRescueMark(p);
@@ -35,6 +38,7 @@ void UndoLastOperation(Program& p) {
       DrawRecord(p.screen(), history.step(i));
   }
   history.setDone(step);
+  // The working file holds the steps after the saved ones: such a step leaves it at once.
   bool onDisk = true;
   if (!history.inNamedFile(step)) {
     platform::WorkingFile& working = p.pc.working;
@@ -56,7 +60,7 @@ void RedoLastOperation(Program& p) {
   }
   history.setDone(step + 1);
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {
+  if (!history.inNamedFile(step)) {  // and comes back with the redo
     std::string line = drawing::FormatRecord(record);
     if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
   }

@@ -133,6 +133,7 @@ void DialogClickLoop(Program& p) {
     }
     ShowWindowTitle(p);
     ReadPointerPosition(p);
+    p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
     bool closes = false;
     for (const DialogButton& button : kDialogButtons) {

@@ -201,7 +201,7 @@ void DrawWorkingScreen(Program& p) {
   }
 }
 
-// The state of a fresh session: no file, the LINE tool, white on white, nothing pending.
+// The state of a fresh session: no file, the LINE tool, white on white, the history afresh.
 void SetFirstBuildState(Program& p) {
   p.st.enteredFileName = kNoName;
   p.st.currentFileName = kNoName;
