@@ -1,5 +1,5 @@
-// One PAINT record drawn as the tool and the replay draw it: inside a small box, and over the
-// whole canvas.
+// One PAINT record drawn as the tool and the replay draw it, on the screen READY.BAS draws on,
+// unclipped: inside a small box, and over the whole screen.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -11,8 +11,8 @@ namespace {
 void PaintEachRound(benchmark::State& state, int boxSize) {
   ScratchDirectory scratch;
   BenchProgram b;
-  CanvasClip clip(b.p.screen());
-  b.p.screen().box(100, 100, 100 + boxSize - 1, 100 + boxSize - 1, 4);
+  platform::Screen& basicScreen = b.p.st.basicScreen;
+  basicScreen.box(100, 100, 100 + boxSize - 1, 100 + boxSize - 1, 4);
   drawing::Record paint;
   paint.kind = drawing::RecordKind::Paint;
   paint.a = {static_cast<int16_t>(100 + boxSize / 2), static_cast<int16_t>(100 + boxSize / 2)};
@@ -20,9 +20,9 @@ void PaintEachRound(benchmark::State& state, int boxSize) {
   int16_t colour = 10;
   for (auto _ : state) {
     paint.colour = colour;
-    DrawRecord(b.p.screen(), paint);
+    DrawRecord(basicScreen, paint);
     colour = colour == 10 ? 14 : 10;  // every round changes every pixel of the region
-    benchmark::DoNotOptimize(b.p.screen().pixels());
+    benchmark::DoNotOptimize(basicScreen.pixels());
   }
 }
 
@@ -31,11 +31,11 @@ void BM_PaintRecordInSmallBox(benchmark::State& state) {
 }
 BENCHMARK(BM_PaintRecordInSmallBox)->Unit(benchmark::kMicrosecond);
 
-// The box lies inside the canvas, but the seed outside it: the fill takes the rest of the canvas.
-void BM_PaintRecordOverCanvas(benchmark::State& state) {
+// Nothing drawn: the fill takes the whole 640x480 screen, around the canvas too.
+void BM_PaintRecordOverScreen(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
-  CanvasClip clip(b.p.screen());
+  platform::Screen& basicScreen = b.p.st.basicScreen;
   drawing::Record paint;
   paint.kind = drawing::RecordKind::Paint;
   paint.a = {300, 300};
@@ -43,12 +43,12 @@ void BM_PaintRecordOverCanvas(benchmark::State& state) {
   int16_t colour = 10;
   for (auto _ : state) {
     paint.colour = colour;
-    DrawRecord(b.p.screen(), paint);
+    DrawRecord(basicScreen, paint);
     colour = colour == 10 ? 14 : 10;
-    benchmark::DoNotOptimize(b.p.screen().pixels());
+    benchmark::DoNotOptimize(basicScreen.pixels());
   }
 }
-BENCHMARK(BM_PaintRecordOverCanvas)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_PaintRecordOverScreen)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace pb::bench

@@ -7,7 +7,7 @@
 #include <memory>
 
 #include "bench_support.h"
-#include "drawing/canvas_tools.h"
+#include "drawing/canvas_picture.h"
 #include "drawing/undo_redo.h"
 #include "model/record_format.h"
 
@@ -26,13 +26,9 @@ struct DrawnHistory {
     platform::FileTable& files = b.pc.files;
     files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
     drawing::RecordReader reader(files, kDrawingFile);
-    platform::Screen& screen = b.p.screen();
     while (!reader.atEnd() && reader.next() == drawing::RecordRead::Complete) {
-      {
-        CanvasClip clip(screen);
-        DrawRecord(screen, reader.record());
-      }
-      b.p.st.history.push(reader.record(), screen);
+      DrawOnCanvas(b.p, reader.record());
+      b.p.st.history.push(reader.record(), b.p.screen(), b.p.st.basicScreen);
       std::string line = drawing::FormatRecord(reader.record());
       if (!line.empty()) b.pc.working.keep(line.append("\r\n"));
     }
@@ -43,9 +39,7 @@ struct DrawnHistory {
   void goTo(size_t depth) {
     CanvasHistory& history = b.p.st.history;
     const size_t steps = history.size() - depth;
-    CanvasClip clip(b.p.screen());
-    for (size_t i = history.restoreCheckpoint(b.p.screen(), steps); i < steps; ++i)
-      DrawRecord(b.p.screen(), history.step(i));
+    ShowHistoryPicture(b.p, steps);
     history.setDone(steps);
   }
 };

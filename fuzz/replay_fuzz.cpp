@@ -1,5 +1,6 @@
 // A drawing file of any bytes, replayed onto a cleared screen as Open does: the replay ends,
-// and nothing is drawn outside the canvas.
+// and the program's screen shows nothing outside the canvas (what the drawing puts there is
+// on the screen READY.BAS draws on).
 #include "drawing/load_drawing.h"
 #include "model/layout.h"
 #include "support/fuzz_program.h"
@@ -11,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
   fuzz::FuzzProgram f;
   if (!f.pc.files.open("FUZZ.DRW", platform::FileTable::Mode::Input, kDrawingFile)) std::abort();
-  ReplayDrawingFile(f.pc.screen, f.pc.files, kDrawingFile, false);
+  platform::Screen basicScreen;
+  ReplayDrawingFile(f.pc.screen, basicScreen, f.pc.files, kDrawingFile, false);
   f.pc.files.close(kDrawingFile);
 
   const platform::Screen& screen = f.pc.screen;
@@ -19,7 +21,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   for (int y = 0; y < platform::Screen::kHeight; ++y) {
     for (int x = 0; x < platform::Screen::kWidth; ++x) {
       if (!kCanvas.contains(x, y) && screen.pixel(x, y) != 0)
-        fuzz::Violated("the replay draws only on the canvas");
+        fuzz::Violated("the replay shows only the canvas");
     }
   }
   return 0;

@@ -1,24 +1,33 @@
+#include <fcntl.h>
 #include <png.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "model/layout.h"
 #include "platform/palette.h"
+#include "support/child_story.h"
 #include "support/export_samples.h"
+#include "support/fill_up.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -41,20 +50,6 @@ void WriteFile(const fs::path& path, std::string_view bytes) {
   std::ofstream out(path, std::ios::binary);
   out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
 }
-
-// A scratch directory of its own, removed afterwards.
-struct ScratchDir {
-  ScratchDir() {
-    std::string pattern = (fs::temp_directory_path() / "pb-convert-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) std::abort();
-    path = pattern;
-  }
-  ~ScratchDir() {
-    std::error_code ec;
-    fs::remove_all(path, ec);
-  }
-  fs::path path;
-};
 
 struct Result {
   int status = -1;
@@ -169,7 +164,10 @@ TEST(Converter, DrawingGivesBackWhatBasicWasGiven) {
 
 TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
   ScratchDir dir;
-  WriteFile(dir.path / "P.BAS", "SCREEN 12\r\nPSET (1,2),3\r\nPSET (1,2),16\r\nCLS\x1b[2J\n");
+  WriteFile(dir.path / "P.BAS",
+            "SCREEN 12\r\nPSET (1,2),3\r\nPSET (1,2),16\r\nCLS\x1b[2J\n"
+            "REM x\r\x9b"
+            "2J \xc3\xa9\x7f\n");
   WriteFile(dir.path / "P", "OLD");
   const Result refused = RunConverter(dir.path, "drawing P.BAS");
   EXPECT_EQ(refused.status, 1);
@@ -178,15 +176,92 @@ TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
   EXPECT_EQ(ReadFile(dir.path / "P"), "OLD");
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"P", "P.BAS"}));
 
-  // The terminal sees no control characters of the file.
+  // The terminal sees no control characters of the file, nor any byte from 127 up.
   const Result skipped = RunConverter(dir.path, "drawing --skip P.BAS OUT");
   EXPECT_EQ(skipped.status, 0);
   EXPECT_EQ(skipped.err,
             "plotterbench-convert: warning: left out P.BAS:3: a colour outside 0..15: "
             "PSET (1,2),16\n"
-            "plotterbench-convert: warning: left out P.BAS:4: not a statement MAKE writes: "
-            "CLS?[2J\n");
+            "plotterbench-convert: warning: left out P.BAS:4: not a form the reader takes: "
+            "CLS?[2J\n"
+            "plotterbench-convert: warning: left out P.BAS:5: a remark with a CR or more than 255 "
+            "characters: REM x??2J ???\n");
   EXPECT_EQ(ReadFile(dir.path / "OUT"), "ps, 1 , 2 , 3 \r\n");
+}
+
+// A FIFO is read as a file is, by every command: a filter may feed it.
+TEST(Converter, EveryCommandReadsAPipe) {
+  ScratchDir dir;
+  WriteFile(dir.path / "A.DRW", kEveryKindDrawing);
+  WriteFile(dir.path / "A.BAS", WithHeader(kEveryKindStatements));
+  ASSERT_EQ(mkfifo((dir.path / "IN").c_str(), 0644), 0);
+  for (const auto& [command, input, out] : {std::tuple{"basic", "A.DRW", "OUT.BAS"},
+                                            {"drawing", "A.BAS", "OUT"},
+                                            {"png", "A.DRW", "P.PNG"}}) {
+    SCOPED_TRACE(command);
+    const Result direct = RunConverter(dir.path, std::string(command) + " " + input + " " + out);
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const std::string expected = ReadFile(dir.path / out);
+    fs::remove(dir.path / out);
+    // The converter waits for the writer, which starts after it (and gives up if nobody reads).
+    const std::string piped = "cd '" + dir.path.string() + "' && { '" + kConverter + "' " +
+                              command + " IN " + out + " 2>err & timeout 20 sh -c 'cat " + input +
+                              " >IN'; wait $!; }";
+    EXPECT_EQ(std::system(piped.c_str()), 0) << ReadFile(dir.path / "err");
+    EXPECT_EQ(ReadFile(dir.path / out), expected);
+  }
+  // A device is no drawing and no program (a device node of its own, where one can be made).
+  if (mknod((dir.path / "DEV").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  for (const char* command : {"basic DEV OUT.BAS", "drawing DEV OUT", "png DEV P.PNG"}) {
+    SCOPED_TRACE(command);
+    const Result r = RunConverter(dir.path, command);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotterbench-convert: cannot read 'DEV': not a regular file or a pipe\n");
+  }
+}
+
+// A line of 128 MB through a pipe is refused with its number, and the converter stays small
+// meanwhile: it never holds the line whole.
+TEST(Converter, ALongLineIsRefusedInLittleMemory) {
+  ScratchDir dir;
+  const fs::path fifo = dir.path / "LONG.BAS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(dir.path.c_str()) != 0) _exit(3);
+    const int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
+    execl(kConverter.c_str(), kConverter.c_str(), "drawing", "LONG.BAS", "OUT", nullptr);
+    _exit(3);
+  }
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  // The converter is the reader at the other end; if it never comes, the test gives up.
+  int to = -1;
+  for (int i = 0; i < 20000 && to < 0; ++i)
+    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  ASSERT_GE(to, 0) << "the converter never opened its program";
+  ASSERT_EQ(fcntl(to, F_SETFL, 0), 0);
+  const std::string start = "PSET (1,2),3\nREM ";
+  bool written = ::write(to, start.data(), start.size()) == static_cast<ssize_t>(start.size());
+  const std::string block(1 << 20, 'x');
+  for (int i = 0; i < 128 && written; ++i)
+    written = ::write(to, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+  written = written && ::write(to, "\n", 1) == 1;
+  ::close(to);
+  std::signal(SIGPIPE, previous);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(written) << "the converter stopped reading before the line's end";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(dir.path / "err"),
+            "plotterbench-convert: LONG.BAS:2: a line longer than 65536 bytes: REM " +
+                std::string(76, 'x') + "...\n");
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KB at the peak";
+  EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"LONG.BAS", "err"}));
 }
 
 // --- previews against the program's own screen ----------------------------------------------
@@ -237,6 +312,24 @@ INSTANTIATE_TEST_SUITE_P(Converter, Preview,
                                            PreviewCase{"OpenScreen", 100, "--screen"},
                                            PreviewCase{"GrayScreen", 230, "--screen --gray"}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// The fill of a canvas split from edge to edge runs round the line's ends, as READY.BAS's
+// PAINT does on its whole screen: both parts, in colour and in grey; the working screen's
+// panels beside the canvas stay as they are.
+TEST(Converter, PngShowsAFillThatWentRoundThroughTheScreenBesideTheCanvas) {
+  ScratchDir dir;
+  WriteFile(dir.path / "SPLIT", "l, 100 , 15 , 100 , 465 , 12 \r\np2, 50 , 50 , 14 , 12 \r\n");
+  for (const char* flags : {"", "--gray", "--screen"}) {
+    SCOPED_TRACE(flags);
+    ASSERT_EQ(RunConverter(dir.path, std::string("png SPLIT PIC.PNG ") + flags).status, 0);
+    const Image image = ReadPng(dir.path / "PIC.PNG");
+    const int offset = std::string(flags) == "--screen" ? 0 : kCanvas.x1;
+    const uint32_t fill = platform::kPalette[std::string(flags) == "--gray" ? 7 : 14];
+    EXPECT_EQ(image.at(50 - offset, 50 - offset), fill);
+    EXPECT_EQ(image.at(300 - offset, 300 - offset), fill);
+    if (offset == 0) EXPECT_NE(image.at(100, 5), fill) << "the screen around is the program's";
+  }
+}
 
 // --- help, version and every error ----------------------------------------------------------
 
@@ -456,6 +549,73 @@ TEST(Converter, ASignalRemovesTheTemporary) {
   const std::string out = ReadFile(dir.path / "OUT");
   EXPECT_TRUE(out == "OLD" || out.size() > big.size()) << out.size() << " bytes";
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"BIG.DRW", "OUT"}));
+}
+
+// A full disk: a small file system of its own mounted over the folder where the tests may
+// mount one, filled up; otherwise a limit on the size of files. Gives the system's reason for
+// the writes it stops.
+std::string FillDisk(const fs::path& dir, bool& mounted) {
+  mounted = unshare(CLONE_NEWNS) == 0 &&
+            mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
+            mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=64k") == 0;
+  std::signal(SIGXFSZ, SIG_IGN);  // stays ignored in the converter
+  return std::strerror(mounted ? ENOSPC : EFBIG);
+}
+
+void UseUpTheSpace(const fs::path& dir, bool mounted) {
+  if (mounted) {
+    FillUp(dir);
+  } else {
+    rlimit limit{};
+    getrlimit(RLIMIT_FSIZE, &limit);
+    limit.rlim_cur = 200;  // the messages fit, no output does
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+}
+
+// Every write the disk refuses is reported with the system's reason, and nothing is replaced.
+TEST(Converter, AFullDiskIsNamedAsTheReason) {
+  RUN_IN_CHILD(false, [] {
+    ScratchDir dir;
+    bool mounted = false;
+    const std::string reason = FillDisk(dir.path, mounted);
+    std::string drawing;
+    for (int i = 0; i < 10; ++i) drawing += kWorkedDrawing;
+    WriteFile(dir.path / "A.DRW", drawing);
+    std::string statements;
+    for (int i = 0; i < 4; ++i) statements += kWorkedStatements;
+    WriteFile(dir.path / "A.BAS", WithHeader(statements));
+    WriteFile(dir.path / "OUT.BAS", "OLD");
+    fs::create_hard_link(dir.path / "OUT.BAS", dir.path / "SECOND.BAS");
+    UseUpTheSpace(dir.path, mounted);
+    const struct {
+      const char* args;
+      std::string message;
+    } cases[] = {
+        {"basic A.DRW OUT.BAS", "cannot write 'OUT.BAS': " + reason},
+        {"basic A.DRW NEW.BAS", "cannot write 'NEW.BAS': " + reason},
+        {"png A.DRW NEW.PNG", "cannot write 'NEW.PNG': " + reason},
+        {"drawing A.BAS NEW", "cannot write 'NEW': " + reason},
+        {"basic A.DRW - >STDOUT", "cannot write to standard output: " + reason},
+        {"drawing A.BAS - >STDOUT", "cannot write to standard output: " + reason},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.args);
+      ScratchDir capture;  // on a disk with room
+      const std::string err = (capture.path / "err").string();
+      const std::string command =
+          "cd '" + dir.path.string() + "' && '" + kConverter + "' " + c.args + " 2>'" + err + "'";
+      const int status = std::system(command.c_str());
+      EXPECT_NE(status, 0);
+      EXPECT_EQ(ReadFile(err), "plotterbench-convert: " + c.message + "\n");
+    }
+    EXPECT_EQ(ReadFile(dir.path / "SECOND.BAS"), "OLD");
+    EXPECT_EQ(fs::hard_link_count(dir.path / "OUT.BAS"), 2u);
+    std::set<std::string> left = Listing(dir.path);
+    left.erase(".filler");
+    left.erase("STDOUT");
+    EXPECT_EQ(left, (std::set<std::string>{"A.DRW", "A.BAS", "OUT.BAS", "SECOND.BAS"}));
+  });
 }
 
 // File permissions stop only an unprivileged user: the converter runs as nobody.

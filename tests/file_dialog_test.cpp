@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/file_menu.h"
 #include "support/routine.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
@@ -348,6 +349,21 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
 
 INSTANTIATE_TEST_SUITE_P(FileDialog, SaveAsOntoCurrentFile,
                          ::testing::Values("CURRENT.PB", "./CURRENT.PB", "LINKED.PB"));
+
+// Keys typed while the dialog waits for a click are dropped: an Esc in the idle dialog does
+// not cancel the next SAVE AS, and no letter slips into its name.
+TEST(FileDialog, KeysTypedWhileItWaitsForAClickAreDropped) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).click(200, 150);
+  FileMenu menu{s};
+  menu.group(2);
+  s.press(key::kEsc).type("Q");
+  menu.middle().name("KEPT").close();
+  s.run();
+  EXPECT_EQ(s.file("KEPT"), "l, 100 , 100 , 200 , 150 , 15 \r\n");
+  EXPECT_FALSE(s.fileExists("QKEPT"));
+}
 
 }  // namespace
 }  // namespace pb::test

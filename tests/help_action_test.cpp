@@ -119,9 +119,9 @@ TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
   EXPECT_EQ(s.textAt(4, 3, 5), "TOOLS");
   EXPECT_EQ(s.textAt(5, 3, 29), "LINE      2 clicks: both ends");
   EXPECT_EQ(s.textAt(13, 3, 9), "COMMENT  ");
-  EXPECT_EQ(s.textAt(4, 43, 13), "MOUSE BUTTONS");
-  EXPECT_EQ(s.textAt(5, 43, 11), "Left   canv");
-  EXPECT_EQ(s.textAt(24, 43, 8), "Drawings");
+  EXPECT_EQ(s.textAt(4, 44, 13), "MOUSE BUTTONS");
+  EXPECT_EQ(s.textAt(5, 44, 11), "Left   canv");
+  EXPECT_EQ(s.textAt(24, 44, 8), "Drawings");
   EXPECT_EQ(s.pixel(6, 240), 7);  // the grey panel around it all
   if (const char* out = std::getenv("PB_HELP_PNG")) s.savePicture(out);
 }
@@ -141,6 +141,40 @@ TEST(HelpScreen, NamesThePictureOfEachMenu) {
     EXPECT_EQ(s.textAt(row, 3, static_cast<int>(text.size())), text) << row;
 }
 
+// Every line has room: a term, a button name and an explanation (each in its own colour)
+// stand two blanks apart at least, and every character keeps 4 black pixels to either side,
+// clear of its well's frame.
+TEST(HelpScreen, EveryLineHasRoom) {
+  Story s;
+  s.pc().setMode(12);
+  Program program(s.pc());
+  DrawHelpScreen(program);
+  EXPECT_EQ(s.textAt(22, 13, 11), "SAVE AS  un");
+  for (int row = 1; row <= 30; ++row) {
+    int lastColour = -1, blanks = 0;
+    for (int column = 1; column <= 80; ++column) {
+      const int x0 = 8 * (column - 1), y0 = 16 * (row - 1);
+      const char c = s.textAt(row, column, 1)[0];
+      if (c < '!' || c > '~') {  // a blank, or panel pixels that look like a block
+        ++blanks;
+        continue;
+      }
+      int colour = -1;
+      for (int y = y0; y < y0 + 16 && colour < 0; ++y)
+        for (int x = x0; x < x0 + 8 && colour < 0; ++x)
+          if (s.pixel(x, y) != 0) colour = s.pixel(x, y);
+      if (colour >= 0 && lastColour >= 0 && colour != lastColour) {
+        EXPECT_GE(blanks, 2) << "row " << row << ", column " << column;
+      }
+      if (colour >= 0) lastColour = colour;
+      blanks = 0;
+      // The glyphs leave their cell's top row free: there, black reaches 4 pixels beyond.
+      for (int x = x0 - 4; x < x0 + 12; ++x)
+        EXPECT_EQ(s.pixel(x, y0), 0) << "row " << row << ", column " << column << ", x " << x;
+    }
+  }
+}
+
 // Every key the program answers to is on the screen.
 TEST(HelpScreen, ListsEveryKey) {
   Story s;
@@ -148,7 +182,7 @@ TEST(HelpScreen, ListsEveryKey) {
   Program program(s.pc());
   DrawHelpScreen(program);
   std::string keys;
-  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 43, 37) + "|";
+  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 36) + "|";
   for (const char* key : {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace",
                           "F11", "Any key", "Ctrl+Z", "Ctrl+Y"})
     EXPECT_NE(keys.find(std::string(key) + " "), std::string::npos) << key << " in " << keys;

@@ -151,6 +151,29 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
   EXPECT_EQ(validation.output, "") << "not even a hint";
 }
 
+// What software centres show: valid AppStream metadata that names both commands and the menu
+// entry installed beside it.
+TEST_F(InstallTest, AppStreamMetadataIsValidAndProvidesBothCommands) {
+  const fs::path metainfo = Installed("share/metainfo/org.plotterbench.plotterbench.metainfo.xml");
+  const std::string text = ReadFile(metainfo);
+  ASSERT_FALSE(text.empty()) << metainfo;
+  for (const char* command : {"plotterbench", "plotterbench-convert"}) {
+    EXPECT_NE(text.find(std::string("<binary>") + command + "</binary>"), std::string::npos)
+        << command;
+    EXPECT_TRUE(IsExecutableFile(Installed(std::string("bin/") + command))) << command;
+  }
+  EXPECT_NE(text.find("<launchable type=\"desktop-id\">plotterbench.desktop</launchable>"),
+            std::string::npos);
+  EXPECT_TRUE(fs::exists(Installed("share/applications/plotterbench.desktop")));
+
+  if (!OnPath("appstreamcli")) GTEST_SKIP() << "appstreamcli is not installed";
+  const CommandResult validation =
+      RunCommand("appstreamcli validate --no-net --pedantic " + Quoted(metainfo));
+  EXPECT_EQ(validation.status, 0) << validation.output;
+  EXPECT_NE(validation.output.find("Validation was successful."), std::string::npos)
+      << "not even a pedantic hint: " << validation.output;
+}
+
 // An RGBA PNG as 0xAARRGGBB values.
 struct ArgbImage {
   int side = 0;
@@ -275,8 +298,8 @@ TEST_F(InstallTest, ConverterManPageMatchesItsUsage) {
 }
 
 TEST_F(InstallTest, DocumentsAreTheSourceTreesOwn) {
-  for (const char* file : {"README.md", "LICENSES/console-fonts.txt", "docs/example/HOUSE",
-                           "docs/example/house.png"}) {
+  for (const char* file : {"README.md", "LICENSES/plotterbench.txt", "LICENSES/console-fonts.txt",
+                           "docs/example/HOUSE", "docs/example/house.png"}) {
     const fs::path installed = Installed("share/doc/plotterbench") / file;
     ASSERT_TRUE(fs::is_regular_file(installed)) << installed;
     EXPECT_EQ(ReadFile(installed), ReadFile(fs::path(PB_SOURCE_DIR) / file)) << file;

@@ -202,7 +202,8 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   s.st().currentTool = 6;
   s.st().drawColour = 3;
   s.st().borderColour = 4;
-  s.st().history.push(drawing::Record{drawing::RecordKind::Point}, s.pc().screen);
+  s.st().history.push(drawing::Record{drawing::RecordKind::Point}, s.pc().screen,
+                      s.st().basicScreen);
   s.st().currentFileName = s.st().enteredFileName = "OLD";
   firstBuild();
   EXPECT_EQ(s.st().currentFileName, "0 NONAME 0");
@@ -303,7 +304,8 @@ TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
   s.st().currentTool = 5;
   s.st().drawColour = 3;
   s.st().borderColour = 4;
-  s.st().history.push(drawing::Record{drawing::RecordKind::Point}, s.pc().screen);
+  s.st().history.push(drawing::Record{drawing::RecordKind::Point}, s.pc().screen,
+                      s.st().basicScreen);
   s.st().currentFileName = s.st().enteredFileName = "STORY1";
   s.press("x");  // a key that must stay unread
   BuildScreen(s.program());

@@ -116,7 +116,7 @@ TEST_P(EveryGroup, ButtonsOfOtherGroupsAndTheRightButtonDoNothing) {
 
 INSTANTIATE_TEST_SUITE_P(MenuGroups, EveryGroup, ::testing::Values(1, 2, 3, 4));
 
-TEST(MenuGroups, TheLoopLeavesKeysQueuedAndTheReadoutAlone) {
+TEST(MenuGroups, TheLoopDropsKeysAndLeavesTheReadoutAlone) {
   Story s;
   s.startWorking();
   s.move(200, 300);
@@ -124,9 +124,9 @@ TEST(MenuGroups, TheLoopLeavesKeysQueuedAndTheReadoutAlone) {
   const std::string readout = s.textAt(17, 68, 11);
   s.click(kMenuQuarter[1].x, kMenuQuarter[1].y).move(250, 150).press("q").move(260, 160);
   s.run();
-  // The key waits for whoever reads the keyboard next; the readout showed no dialog moves.
-  ASSERT_FALSE(s.pc().hub.keys().empty());
-  EXPECT_EQ(s.pc().hub.keys().front(), "q");
+  // A key typed while the dialog waits for a click is for nobody: it does not wait for the
+  // next keyboard read. The readout showed no dialog moves.
+  EXPECT_TRUE(s.pc().hub.keys().empty());
   EXPECT_EQ(s.textAt(17, 68, 11), readout);
 }
 

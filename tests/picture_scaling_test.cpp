@@ -74,6 +74,36 @@ TEST(PicturePlacement, TheEnvironmentPicksWholeMultiplesOnly) {
   EXPECT_EQ(ScalingFromEnvironment(), Scaling::Sharp);
 }
 
+// A window pixel at 1.6x (1024 pixels for 640) covers parts of two picture pixels: a click
+// takes the one shown over most of it, as the scaled picture shows it there.
+TEST(PicturePointer, AClickTakesThePixelShownOverMostOfTheWindowPixel) {
+  const struct {
+    int windowPixel, start, shown, expected;
+  } cases[] = {
+      {163, 0, 1024, 102},  // 163..164 is 101.875..102.5: mostly 102 (floor would say 101)
+      {162, 0, 1024, 101},  // 101.25..101.875
+      {0, 0, 1024, 0},      {1023, 0, 1024, 639}, {171 + 163, 171, 1024, 102},
+      {170, 171, 1024, 0},  // beside the picture: its edge
+      {2000, 0, 1024, 639}, {5, 0, 1280, 2},      {6, 0, 1280, 3},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(PicturePixelAt(c.windowPixel + 0.5, c.start, c.shown, 640), c.expected)
+        << c.windowPixel << " of " << c.shown;
+}
+
+// The pointer put on a pixel (the arrow keys, mouse function 4) is read back on that pixel,
+// where the cross is drawn, at every scale the window shows.
+TEST(PicturePointer, APointerPutOnAPixelIsReadBackThere) {
+  for (int shown : {640, 641, 768, 984, 1000, 1024, 1279, 1280, 1440, 1920, 2560}) {
+    int wrong = 0;
+    for (int pixel = 0; pixel < 640; ++pixel) {
+      const int windowPixel = static_cast<int>(OutputPositionOf(pixel, 7, shown, 640));
+      wrong += PicturePixelAt(windowPixel + 0.5, 7, shown, 640) != pixel;
+    }
+    EXPECT_EQ(wrong, 0) << shown;
+  }
+}
+
 // --- sharp scaling of the pixels themselves --------------------------------------------------
 
 constexpr uint32_t kColours[16] = {

@@ -217,6 +217,8 @@ TEST_F(FilesTest, AFailingWriteGoesToTheTrap) {
   files.writeText(2, "x");
   EXPECT_FALSE(files.flush(2));
   EXPECT_EQ(failures, 1);
+  EXPECT_EQ(files.reason(), ENOSPC) << "the system's reason is kept for the messages";
+  EXPECT_EQ(trap.reason(), "cannot write '/dev/full': No space left on device");
   files.writeText(2, "y");
   files.close(2);  // what is left buffered cannot be written either
   EXPECT_EQ(failures, 2);

@@ -1,8 +1,10 @@
 // Drawings of every record kind replayed onto the canvas, compared pixel for pixel with what a
-// second, deliberately plain reading of the raster rules lights: pixel by pixel, no shortcuts,
-// sharing no code with the screen. Lines end off the screen on every side, solid and dashed;
-// fills are bounded by black, dark grey and other colours, over areas that already hold the
-// fill colour.
+// second, deliberately plain reading of the raster rules lights on READY.BAS's whole screen:
+// pixel by pixel, no shortcuts, sharing no code with the screen. The canvas must show that
+// screen's canvas part, the screen READY.BAS draws on the rest, and the program's own screen
+// nothing outside the canvas. Lines end off the screen on every side, solid and dashed; fills
+// are bounded by black, dark grey and other colours, over areas that already hold the fill
+// colour, and run round through the screen beside the canvas.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -23,13 +25,18 @@ namespace {
 constexpr int kW = 640, kH = 480;
 constexpr int kLeft = 15, kTop = 15, kRight = 520, kBottom = 465;  // the canvas
 
-// The rules as written: a whole screen of colours and the canvas as the clipping window.
+bool OnCanvas(int x, int y) {
+  return x >= kLeft && x <= kRight && y >= kTop && y <= kBottom;
+}
+
+// The rules as written, on a whole screen of colours with no clipping window, as READY.BAS
+// draws.
 class PlainRaster {
  public:
   std::vector<int> pixels = std::vector<int>(kW * kH, 0);
 
   void set(int x, int y, int colour) {
-    if (x >= kLeft && x <= kRight && y >= kTop && y <= kBottom) pixels[y * kW + x] = colour;
+    if (x >= 0 && x < kW && y >= 0 && y < kH) pixels[y * kW + x] = colour;
   }
   int at(int x, int y) const { return pixels[y * kW + x]; }
 
@@ -114,13 +121,13 @@ class PlainRaster {
 
   // Today's PAINT: every pixel reachable from the seed without crossing the border colour.
   void paint(int x, int y, int colour, int border) {
-    if (x < kLeft || x > kRight || y < kTop || y > kBottom || at(x, y) == border) return;
+    if (x < 0 || x >= kW || y < 0 || y >= kH || at(x, y) == border) return;
     std::vector<bool> seen(kW * kH, false);
     std::deque<std::pair<int, int>> todo{{x, y}};
     while (!todo.empty()) {
       auto [px, py] = todo.front();
       todo.pop_front();
-      if (px < kLeft || px > kRight || py < kTop || py > kBottom) continue;
+      if (px < 0 || px >= kW || py < 0 || py >= kH) continue;
       if (seen[py * kW + px] || at(px, py) == border) continue;
       seen[py * kW + px] = true;
       todo.insert(todo.end(), {{px + 1, py}, {px - 1, py}, {px, py + 1}, {px, py - 1}});
@@ -190,25 +197,38 @@ struct Drawing {
   }
 };
 
-std::vector<int> Replayed(const std::string& file) {
+// What the program shows after the replay, and the screen READY.BAS draws on beside it.
+struct Replay {
+  std::vector<int> shown = std::vector<int>(kW * kH);
+  std::vector<int> basic = std::vector<int>(kW * kH);
+};
+
+Replay Replayed(const std::string& file) {
   Story s;
   s.pc().setMode(12);
   s.writeFile("DRAWING", file);
   s.pc().files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
-  ReplayDrawingFile(s.pc().screen, s.pc().files, kDrawingFile, false);
-  std::vector<int> picture(kW * kH);
+  ReplayDrawingFile(s.pc().screen, s.st().basicScreen, s.pc().files, kDrawingFile, false);
+  Replay r;
   for (int y = 0; y < kH; ++y) {
-    for (int x = 0; x < kW; ++x) picture[y * kW + x] = s.pixel(x, y);
+    for (int x = 0; x < kW; ++x) {
+      r.shown[y * kW + x] = s.pixel(x, y);
+      r.basic[y * kW + x] = s.st().basicScreen.pixel(x, y);
+    }
   }
-  return picture;
+  return r;
 }
 
 void ExpectSamePicture(const Drawing& d) {
-  const std::vector<int> actual = Replayed(d.file);
+  const Replay actual = Replayed(d.file);
   int differing = 0, firstX = -1, firstY = -1;
   for (int i = 0; i < kW * kH; ++i) {
-    if (actual[i] == d.expected.pixels[i]) continue;
-    if (differing++ == 0) firstX = i % kW, firstY = i / kW;
+    const int x = i % kW, y = i / kW;
+    const bool same = OnCanvas(x, y)
+                          ? actual.shown[i] == d.expected.pixels[i]
+                          : actual.shown[i] == 0 && actual.basic[i] == d.expected.pixels[i];
+    if (same) continue;
+    if (differing++ == 0) firstX = x, firstY = y;
   }
   EXPECT_EQ(differing, 0) << "first at (" << firstX << "," << firstY << ")";
 }
@@ -295,6 +315,36 @@ TEST(RasterAgreementFills, FillsBoundedByBlackAndDarkGrey) {
     d.add("p2", {250, 250, 15, border});
     d.add("p2", {100, 200, 12, border});
     d.add("p2", {450, 400, 15, border});
+    ExpectSamePicture(d);
+  }
+}
+
+// Fills that go round through the screen beside the canvas, as READY.BAS fills the whole
+// screen, and what the drawing puts there to stop them.
+TEST(RasterAgreementFills, FillsRunRoundThroughTheScreenBesideTheCanvas) {
+  struct Case {
+    const char* name;
+    std::vector<std::pair<std::string, std::vector<int>>> records;
+  };
+  const std::vector<Case> cases = {
+      {"a line splitting the canvas", {{"l", {100, 15, 100, 465, 12}}, {"p2", {50, 50, 14, 12}}}},
+      {"a circle whose top leaves the canvas, a fill passing above it",
+       {{"l", {100, 70, 100, 465, 15}}, {"c", {100, 40, 30, 15}}, {"p2", {50, 300, 4, 15}}}},
+      {"a circle leaving the screen, a fill inside it",
+       {{"c", {300, 30, 200, 9}}, {"p2", {300, 100, 1, 9}}, {"p2", {30, 400, 2, 9}}}},
+      {"a filled box on the bottom edge",
+       {{"l", {200, 15, 200, 440, 10}},
+        {"lbf", {150, 440, 250, 465, 10}},
+        {"p2", {50, 50, 6, 10}}}},
+      {"a box on the edges bounded by black and dark grey",
+       {{"lb", {15, 15, 520, 465, 8}}, {"p2", {200, 200, 15, 8}}, {"p2", {300, 300, 3, 0}}}},
+      {"a parallelogram's corner off the screen",
+       {{"lD", {400, 400, 500, 300, 300, 465, 13}}, {"p2", {400, 420, 11, 13}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Drawing d;
+    for (const auto& [kind, numbers] : c.records) d.add(kind, numbers);
     ExpectSamePicture(d);
   }
 }

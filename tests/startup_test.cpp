@@ -12,6 +12,7 @@
 #include "loops/startup.h"
 #include "model/error_handlers.h"
 #include "platform/folder_lock.h"
+#include "support/child_story.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -20,6 +21,7 @@ namespace {
 
 using platform::MouseDriver;
 using platform::Screen;
+using test::RunInChild;
 using test::Story;
 
 const std::string kWriteProtected =
@@ -39,6 +41,24 @@ TEST(StartUp, WorkingFileThatCannotBeCreatedEndsBeforeTheScreenChanges) {
   EXPECT_EQ(s.host().failureReason, "cannot create 'BWCO_SYS.BW1' in " +
                                         std::filesystem::current_path().string() +
                                         ": Is a directory");
+}
+
+// A crashed run's work that the folder does not let the start move aside: the message, then
+// the system's reason.
+TEST(StartUp, ARescueTheFolderRefusesEndsWithTheSystemsReason) {
+  RUN_IN_CHILD(true, [] {
+    Story s;
+    s.writeFile("BWCO_SYS.LCK", "");
+    s.writeFile("BWCO_SYS.BW1", "l, 100 , 100 , 200 , 200 , 15 \r\n");
+    std::filesystem::permissions(
+        s.dir(), std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    EXPECT_EQ(s.runProgram(), 1);
+    EXPECT_EQ(s.host().terminal, kWriteProtected);
+    EXPECT_EQ(s.host().failureReason,
+              "cannot create 'RESCUEn.BW1' in " + s.dir().string() + ": Permission denied");
+    std::filesystem::permissions(s.dir(), std::filesystem::perms::owner_all);
+    EXPECT_EQ(s.file("BWCO_SYS.BW1"), "l, 100 , 100 , 200 , 200 , 15 \r\n") << "kept";
+  });
 }
 
 TEST(StartUp, NoDisplayIsTheMissingVgaCaseAndLeavesTheWorkingFileEmpty) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/undo_redo.h"
 #include "loops/window_title.h"
@@ -218,11 +219,8 @@ TEST_F(UndoStory, UndoAtOneCheckpointAndPastItIsExact) {
     r.b = Point{static_cast<int16_t>(15 + i * 53 % 500), static_cast<int16_t>(15 + i * 29 % 450)};
     r.colour = static_cast<int16_t>(i % 16);
     r.borderColour = static_cast<int16_t>((i + 5) % 16);
-    {
-      CanvasClip clip(p.screen());
-      DrawRecord(p.screen(), r);
-    }
-    p.st.history.push(r, p.screen());
+    DrawOnCanvas(p, r);
+    p.st.history.push(r, p.screen(), p.st.basicScreen);
     if (i + 7 >= n) around.push_back(PixelsOf(s, kCanvas));
   }
   for (size_t back = 1; back <= 6; ++back) {

@@ -286,6 +286,7 @@ TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
   EXPECT_EQ(x_.windowTitle(), "Plotterbench");
   x_.click(100, 100);
   x_.click(200, 150);
+  EXPECT_TRUE(titleBecomes("Plotterbench \u2014 *(no name)")) << x_.windowTitle();
   x_.click(kGroup2X, kGroup2Y);
   x_.click(kMiddleButtonX, kButtonY);  // SAVE AS
   x_.type("story1");
@@ -293,6 +294,15 @@ TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
   ASSERT_TRUE(x_.waitFor([&](const auto&) { return fs::exists(dir_ / "STORY1"); }));
   x_.click(kCloseButtonX, kButtonY);
   EXPECT_TRUE(titleBecomes("Plotterbench \u2014 STORY1")) << x_.windowTitle();
+  // Both titles are UTF-8 text the X way, so tools and managers that read the older WM_NAME
+  // show the dash too (the C locale's xprop shows its bytes in octal).
+  for (const char* property : {"WM_NAME", "_NET_WM_NAME"}) {
+    const std::string shown = x_.windowProperty(property);
+    EXPECT_EQ(shown.rfind(std::string(property) + "(UTF8_STRING) = ", 0), 0u) << shown;
+    EXPECT_TRUE(shown.find("Plotterbench \u2014 STORY1") != std::string::npos ||
+                shown.find("Plotterbench \\342\\200\\224 STORY1") != std::string::npos)
+        << shown;
+  }
   x_.click(300, 300);  // a change since the save
   x_.click(350, 320);
   EXPECT_TRUE(titleBecomes("Plotterbench \u2014 *STORY1")) << x_.windowTitle();
@@ -323,6 +333,70 @@ TEST_F(WindowStory, TheWindowStaysDrawnWhileHelpRuns) {
   x_.moveTo(kRestX, kRestY);
   EXPECT_TRUE(x_.waitFor(drawn)) << "the screen did not come back as it was";
   EXPECT_TRUE(x_.running());
+}
+
+std::string DesktopName(const ::testing::TestParamInfo<XSession::Desktop>& info) {
+  return info.param == XSession::Desktop::Bare ? "Bare" : "WithWindowManager";
+}
+
+// While HELP runs, a click or a key on the main window brings the help window back: minimised
+// by the window manager, or unmapped on a bare X server. The main window's title says help is
+// open.
+class HelpWindowStory : public WindowStory,
+                        public ::testing::WithParamInterface<XSession::Desktop> {
+ protected:
+  HelpWindowStory() : WindowStory(GetParam()) {}
+};
+
+TEST_P(HelpWindowStory, AClickOrAKeyOnTheMainWindowRaisesTheHelpWindow) {
+  constexpr const char* kHelpTitle = "Plotterbench Help";
+  toWorkingScreen();
+  x_.click(kGroup4X, kGroup4Y);
+  x_.click(100, 268);  // HELP
+  ASSERT_TRUE(eventually([&] { return x_.windowOnTop(kHelpTitle); })) << "no help window";
+  EXPECT_TRUE(titleBecomes("Plotterbench (help is open)")) << x_.windowTitle();
+  const auto hide = [&] {
+    if (GetParam() == XSession::Desktop::WithWindowManager)
+      x_.minimizeWindow(kHelpTitle);
+    else
+      x_.hideWindow(kHelpTitle);
+  };
+  hide();
+  ASSERT_TRUE(eventually([&] { return !x_.windowOnTop(kHelpTitle); }));
+  x_.click(300, 300);
+  EXPECT_TRUE(eventually([&] { return x_.windowOnTop(kHelpTitle); }))
+      << "the help window did not come forward";
+  hide();  // and once more, with a key
+  ASSERT_TRUE(eventually([&] { return !x_.windowOnTop(kHelpTitle); }));
+  x_.key("a");
+  EXPECT_TRUE(eventually([&] { return x_.windowOnTop(kHelpTitle); }))
+      << "a key did not bring the help window forward";
+  x_.keyToWindow(kHelpTitle, "Return");
+  EXPECT_TRUE(eventually([&] { return !x_.windowTitled(kHelpTitle); }));
+  EXPECT_TRUE(titleBecomes("Plotterbench")) << x_.windowTitle();
+  x_.moveTo(kRestX, kRestY);
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return IsWorkingScreen(s) && s.at(300, 300) == 0; }))
+      << "the click meant for the help window drew something";
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktops, HelpWindowStory,
+                         ::testing::Values(XSession::Desktop::Bare,
+                                           XSession::Desktop::WithWindowManager),
+                         DesktopName);
+
+// An Esc pressed while the dialog waits for a click is dropped: the SAVE AS clicked next
+// asks for its name and saves.
+TEST_F(WindowStory, AnEscInTheIdleDialogDoesNotCancelTheNextSaveAs) {
+  toWorkingScreen();
+  x_.click(100, 100);
+  x_.click(200, 150);
+  x_.click(kGroup2X, kGroup2Y);
+  x_.key("Escape");
+  x_.click(kMiddleButtonX, kButtonY);  // SAVE AS
+  x_.type("story2");
+  x_.key("Return");
+  EXPECT_TRUE(x_.waitFor([&](const auto&) { return fs::exists(dir_ / "STORY2"); }))
+      << "the SAVE AS gave up";
 }
 
 // Started from a menu there is no terminal to read a start-up message on: it comes in a
@@ -387,10 +461,7 @@ TEST_P(FullScreenStory, F11FillsTheScreenAndGivesTheWindowBack) {
 INSTANTIATE_TEST_SUITE_P(Desktops, FullScreenStory,
                          ::testing::Values(XSession::Desktop::Bare,
                                            XSession::Desktop::WithWindowManager),
-                         [](const auto& info) {
-                           return info.param == XSession::Desktop::Bare ? "Bare"
-                                                                        : "WithWindowManager";
-                         });
+                         DesktopName);
 
 // A laptop's 1366x768: 2x does not fit, so the window and then the full screen fill the
 // height. The pixels are enlarged by 2 and reduced from there: between two areas of one
@@ -451,6 +522,20 @@ int WidestBlendBetweenAreas(const XSession::Pixels& p, int y, int x1, int x2, in
     x += run;
   }
   return widest;
+}
+
+// At 1.6x a window pixel lies over two picture pixels: a click takes the one shown over most
+// of it. Window pixel 163 is picture 101.875..102.5, so 102 (floor would give 101).
+TEST_F(LaptopScreenStory, AClickTakesThePixelShownOverMostOfTheWindowPixel) {
+  toWorkingScreen();
+  ASSERT_EQ(x_.windowSize(), std::pair(1024, 768));
+  x_.clickInWindow(163, 163);
+  x_.clickInWindow(320, 163);  // 200.3
+  x_.moveTo(kRestX, kRestY);
+  EXPECT_TRUE(x_.waitFor([](const auto& s) {
+    return s.at(102, 102) == 15 && s.at(200, 102) == 15 && s.at(101, 102) == 0 &&
+           s.at(102, 101) == 0 && s.at(201, 102) == 0;
+  })) << "the line does not run from (102,102) to (200,102)";
 }
 
 TEST_F(LaptopScreenStory, ThePictureFillsTheHeightSharply) {

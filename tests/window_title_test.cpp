@@ -19,7 +19,7 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
   s.run();
   EXPECT_EQ(s.host().title, "Plotterbench");
   DrawLine(s).run();
-  EXPECT_EQ(s.host().title, "Plotterbench") << "an unnamed drawing has no name to mark";
+  EXPECT_EQ(s.host().title, kNamed + "*(no name)") << "unsaved changes are marked without a name";
 
   menu.saveAs("story1");
   s.run();  // the dialog is still open
@@ -37,6 +37,18 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
   menu.newDrawing();
   s.run();
   EXPECT_EQ(s.host().title, "Plotterbench");
+}
+
+// While HELP runs the window answers only by raising the help window; its title says why.
+TEST(WindowTitle, SaysWhileHelpIsOpen) {
+  ProgramState st;
+  st.rebuildingScreen = 1;
+  EXPECT_EQ(WindowTitle(st), "Plotterbench (help is open)");
+  st.currentFileName = "HOUSE";
+  st.lastClickX = 100;
+  EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE (help is open)");
+  st.rebuildingScreen = 0;
+  EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE");
 }
 
 TEST(WindowTitle, ANameOutsideAsciiReachesTheDesktopAsUtf8) {

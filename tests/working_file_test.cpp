@@ -16,11 +16,13 @@
 
 #include "dialogs/file_dialog.h"
 #include "loops/startup.h"
+#include "platform/termination.h"
 #include "platform/working_file.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/file_menu.h"
+#include "support/fill_up.h"
 #include "support/routine.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
@@ -179,6 +181,54 @@ TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
   EXPECT_EQ(next.upperMessage().find("RESCUE"), std::string::npos);
 }
 
+// The notice's own buttons: OPEN opens the rescue file at once, CLOSE takes the notice away.
+TEST(RestartAfterACrash, TheNoticesOpenButtonOpensTheRescueFile) {
+  TempDir dir;
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  FileMenu menu{s};
+  s.host().key("\r");  // the title
+  menu.left();
+  s.runProgram();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
+  EXPECT_EQ(s.host().title, "Plotterbench \u2014 RESCUE1.BW1");
+  EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
+  EXPECT_EQ(s.pixel(260, 150), 0) << "the dialog went with the old picture";
+}
+
+TEST(RestartAfterACrash, TheNoticesCloseButtonClosesIt) {
+  TempDir dir;
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  FileMenu menu{s};
+  s.host().key("\r");
+  menu.close();
+  s.runProgram();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.pixel(260, 150), 0) << "the notice is gone";
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.pixel(150, 150), 0) << "nothing of the rescue was opened";
+  DrawFourthLine(s).run();
+  EXPECT_NE(s.st().lastClickX, 0) << "the working screen answers again";
+}
+
+// A page that may be ended unseen asks for the work at once: the pending record is written,
+// and the program goes on.
+TEST(KeepWorkRequest, FindsEveryRecordOnDiskAndGoesOn) {
+  Story s;
+  s.startWorking();
+  DrawLine(s);
+  DrawSecondLine(s).run();
+  ASSERT_EQ(s.workingFile(), kLine + kSecondLine);
+  platform::NoteKeepWorkRequest();
+  s.move(300, 300).run();
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  DrawThirdLine(s).run();
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+  EXPECT_FALSE(s.ended());
+}
+
 TEST(RestartAfterACrash, WorkLeftAtTheExitWarningIsNotRescued) {
   TempDir dir;
   {
@@ -228,12 +278,7 @@ class SmallDisk {
   }
   void fill() {
     if (mounted_) {
-      const std::string block(4096, 'x');
-      std::FILE* filler = std::fopen((dir_ / ".filler").c_str(), "wb");
-      while (filler && std::fwrite(block.data(), 1, block.size(), filler) == block.size() &&
-             std::fflush(filler) == 0) {
-      }
-      if (filler) std::fclose(filler);
+      FillUp(dir_);
     } else {
       rlimit limit{};
       getrlimit(RLIMIT_FSIZE, &limit);

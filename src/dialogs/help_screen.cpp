@@ -55,7 +55,7 @@ constexpr HelpLine kMouse[] = {
 };
 constexpr HelpLine kKeys[] = {
     {"Arrows", "move the pointer 1 pixel"},
-    {"Tab", "1 px right; Shift+Tab left"},
+    {"Tab", "right; Shift+Tab left"},
     {"Ctrl+Z", "undo; Ctrl+Y redo"},
     {"Space", "click on the canvas"},
     {"Enter", "go on, end a name"},
@@ -71,17 +71,22 @@ constexpr HelpLine kFiles[] = {
     {"", "since the last save. MAKE writes"},   {"", "READY.BAS, a BASIC program."},
 };
 
-// Two columns of wells: the left one's text from column 3, the right one's from column 43.
+// Two columns of wells: the left one's text from column 3 (38 columns), the right one's from
+// column 44 (35 columns). Terms, buttons and explanations stand two blanks apart at least.
+constexpr int kRightColumn = 44;
 constexpr HelpSection kSections[] = {
     {"TOOLS", 4, 3, 16, 10, 0, kTools},
-    {"FILE MENUS: the four pictures", 18, 3, 28, 10, 8, kMenus},
-    {"MOUSE BUTTONS", 4, 43, 9, 7, 0, kMouse},
-    {"KEYS", 11, 43, 21, 11, 0, kKeys},
-    {"DRAWING FILES", 23, 43, 29, 0, 0, kFiles},
+    {"FILE MENUS: the four pictures", 18, 3, 28, 10, 9, kMenus},
+    {"MOUSE BUTTONS", 4, kRightColumn, 9, 7, 0, kMouse},
+    {"KEYS", 11, kRightColumn, 21, 11, 0, kKeys},
+    {"DRAWING FILES", 23, kRightColumn, 29, 0, 0, kFiles},
 };
 
 constexpr int kRowHeight = 16;
-constexpr int kLeftWell = 8, kRightWell = 324, kWellWidth = 307;
+// Each well's black inside keeps 5 pixels beside its text columns; 8 grey pixels between the
+// two wells, as between the sections above each other.
+constexpr int kLeftWell = 8, kLeftWellWidth = 319;
+constexpr int kRightWell = 336, kRightWellWidth = 295;
 constexpr int kTitleRow = 2;
 constexpr std::string_view kTitle = "PLOTTERBENCH 1.0  -  HELP";
 constexpr std::string_view kHint = "Any key or a click: back to your drawing";
@@ -105,8 +110,9 @@ void PrintAt(Program& p, int row, int column, int colour, std::string_view text,
 }
 
 void DrawSection(Program& p, const HelpSection& section) {
-  DrawWell(p, section.firstRow, section.lastRow, section.firstColumn < 40 ? kLeftWell : kRightWell,
-           kWellWidth);
+  const bool right = section.firstColumn == kRightColumn;
+  DrawWell(p, section.firstRow, section.lastRow, right ? kRightWell : kLeftWell,
+           right ? kRightWellWidth : kLeftWellWidth);
   PrintAt(p, section.firstRow, section.firstColumn, 15, section.heading);
   int row = section.firstRow + 1;
   for (const HelpLine& line : section.lines) {
@@ -129,7 +135,7 @@ void DrawHelpScreen(Program& p) {
   auto& screen = p.screen();
   screen.cls();
   DrawPanel(p, 0, 0, 639, 479, 7, 0, 2);
-  DrawWell(p, kTitleRow, kTitleRow, kLeftWell, 631 - kLeftWell);
+  DrawWell(p, kTitleRow, kTitleRow, kLeftWell, kRightWell + kRightWellWidth - kLeftWell);
   PrintAt(p, kTitleRow, 3, 15, kTitle);
   PrintAt(p, kTitleRow, static_cast<int>(79 - kHint.size()), 14, kHint);
   for (const HelpSection& section : kSections) DrawSection(p, section);

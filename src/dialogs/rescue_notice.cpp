@@ -3,6 +3,9 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "model/layout.h"
+#include "screen/pointer_cross.h"
+#include "screen/stroke_font.h"
 
 namespace pb {
 
@@ -15,17 +18,52 @@ constexpr std::string_view kNewWorkUpper = " HOLDS YOUR NEW WORK;";
 constexpr std::string_view kNewWorkLower = " UNDONE STEPS ARE NOT IN IT.  PRESS ESC KEY...   ";
 static_assert(kKeptLower.size() == messages::kBadNameLower.size());
 static_assert(kNewWorkLower.size() == messages::kBadNameLower.size());
+
+bool LeftPressIn(const Program& p, const Rect& area) {
+  return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
+}
+
+// Waits for Esc or a click on OPEN or CLOSE, the cross following the pointer meanwhile.
+RescueChoice WaitForRescueChoice(Program& p) {
+  auto& st = p.st;
+  SaveUnderPointer(p);
+  DrawPointer(p);
+  for (;;) {
+    // The window's close button: the notice goes, the main loop handles the request.
+    if (p.pc.hub.closeRequested()) return RescueChoice::GoOn;
+    ReadMouse(p);
+    st.prevPointerX = st.pointerX;
+    st.prevPointerY = st.pointerY;
+    st.pointerX = p.pc.mouse.regs[platform::kCX];
+    st.pointerY = p.pc.mouse.regs[platform::kDX];
+    if (st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY) MovePointerCross(p);
+    if (LeftPressIn(p, kDialogLeftButton)) return RescueChoice::Open;
+    if (LeftPressIn(p, kDialogCloseButton)) return RescueChoice::GoOn;
+    if (p.pc.keyboard.inkey() == "\x1b") return RescueChoice::GoOn;
+  }
+}
+
 }  // namespace
 
-void ShowRescueNotice(Program& p) {
+RescueChoice ShowRescueNotice(Program& p) {
   const ProgramState& st = p.st;
-  if (st.rescuedFileName.empty()) return;
+  if (st.rescuedFileName.empty()) return RescueChoice::GoOn;
   std::string upper = st.rescueLacksUndone ? " " + st.rescuedFileName + std::string(kNewWorkUpper)
                                            : std::string(kKeptUpper) + st.rescuedFileName;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
-  DrawFileDialog(p);
-  ShowErrorAndWaitForEsc(p, upper, st.rescueLacksUndone ? kNewWorkLower : kKeptLower);
-  RemoveFileDialog(p);
+  {
+    PointerHidden hidden(p);
+    DrawFileDialog(p);
+    DrawLabel(p, "OPEN\\", 90, 216);
+    ShowMessages(p, upper, st.rescueLacksUndone ? kNewWorkLower : kKeptLower);
+  }
+  const RescueChoice choice = WaitForRescueChoice(p);
+  WaitButtonRelease(p);
+  if (choice == RescueChoice::GoOn) {
+    PointerHidden hidden(p);
+    RemoveFileDialog(p);
+  }
+  return choice;
 }
 
 }  // namespace pb

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "dialogs/file_dialog.h"
+#include "drawing/canvas_picture.h"
 #include "model/layout.h"
 #include "model/record_format.h"
 #include "screen/comment_entry.h"
@@ -71,11 +73,10 @@ void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   drawing::Record primitive;
   {
     PointerHidden hidden(p);  // neither the drawing nor a checkpoint may hold the cross
-    CanvasClip clip(p.screen());
     if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
-    DrawRecord(p.screen(), primitive);
-    st.history.push(primitive, p.screen());
+    DrawOnCanvas(p, primitive);
+    st.history.push(primitive, p.screen(), st.basicScreen);
   }
   ResetPointCounter(p);
   // Drawn first, then on disk at once: a crash loses nothing the canvas shows.
@@ -139,7 +140,8 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
       DrawParallelogram(screen, r);
       break;
     case RecordKind::Circle:
-      screen.circle(a.x, a.y, r.radius, c);
+      // BASIC draws a negative radius as its size (only a hand-made file holds one).
+      screen.circle(a.x, a.y, std::abs(r.radius), c);
       break;
     case RecordKind::Paint:
       // The whole region up to the border takes the colour, areas already in it included, as

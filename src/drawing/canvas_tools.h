@@ -8,7 +8,7 @@ namespace pb {
 
 // A left click (or Space) on the canvas with the current tool.
 void CanvasClick(Program& p);
-// Draws one primitive (a comment draws nothing). The caller clips.
+// Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const drawing::Record& record);
 // Writes to the disk whatever records the working file does not hold yet. False when the file
 // could not take them: they are kept in memory and go out with the next write that works.

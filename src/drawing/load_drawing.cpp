@@ -5,6 +5,7 @@
 #include <string>
 
 #include "dialogs/file_dialog.h"
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "model/record_format.h"
 #include "platform/file_system.h"
@@ -17,6 +18,10 @@ namespace pb {
 namespace {
 
 using drawing::RecordKind;
+
+// About a millisecond of drawing: a long replay shows its progress smoothly, and the copy of
+// the canvas costs a few hundredths of the drawing.
+constexpr int64_t kRecordsBetweenShowing = 1024;
 
 // A grey load draws black as black, the dark colours in dark grey, the bright ones in grey.
 int16_t Grey(int16_t colour) {
@@ -70,53 +75,76 @@ bool OpenDrawingToLoad(Program& p) {
 
 }  // namespace
 
-void ReplayDrawingFile(platform::Screen& screen, platform::FileTable& files, int number,
-                       bool gray) {
-  CanvasClip clip(screen);
+void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
+                       platform::FileTable& files, int number, bool gray) {
+  TakeInCanvas(screen, basicScreen);
   // Every successful field read takes at least one byte, and a failed kind read or a record
   // cut by the end of the file ends the loop: a damaged file cannot keep it going.
   drawing::RecordReader reader(files, number);
-  while (files.isOpen(number) && !reader.atEnd()) {
+  for (int64_t records = 1; files.isOpen(number) && !reader.atEnd(); ++records) {
+    // A long replay is seen as it draws: the canvas shows its part now and then.
+    if (records % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
     const drawing::RecordRead read = reader.next();
     if (read == drawing::RecordRead::KindUnreadable || read == drawing::RecordRead::FileEnded)
       break;
     if (read == drawing::RecordRead::Damaged) continue;  // a value the file cannot hold
     if (!gray) {
-      DrawRecord(screen, reader.record());
+      DrawRecord(basicScreen, reader.record());
       continue;
     }
     drawing::Record grey = reader.record();
     grey.colour = Grey(grey.colour);
     grey.borderColour = Grey(grey.borderColour);
-    DrawRecord(screen, grey);
+    DrawRecord(basicScreen, grey);
   }
+  ShowCanvasPart(basicScreen, screen);
+  // The grey picture is in no file, so READY.BAS draws nothing of it: not even around the
+  // canvas, where its fills ran as the drawing's own.
+  if (gray) basicScreen.cls();
 }
 
-bool LoadDrawing(Program& p) {
+// File 1 is open on enteredFileName: the canvas shows it instead of the drawing before.
+void ReplayOpenedDrawing(Program& p) {
   ProgramState& st = p.st;
-  if (!OpenDrawingToLoad(p)) return false;
-
   {
     PointerHidden hidden(p);
-    {
-      CanvasClip clip(p.screen());
-      p.screen().cls();  // the dialog lies inside the canvas and goes too
-    }
-    ReplayDrawingFile(p.screen(), p.pc.files, kDrawingFile, st.grayLoad);
+    ClearCanvasPicture(p);  // the dialog lies inside the canvas and goes too
+    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, st.grayLoad);
     if (st.grayLoad) {
       st.enteredFileName = kNoName;
       st.currentFileName = kNoName;
     }
     p.pc.files.close(kDrawingFile);
     ForgetWorkingRecords(p);
-    st.history.start(p.screen());  // the loaded picture is as far back as undo goes
+    st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes
   }
   ShowTool(p);
   KeepRescueMark(p);
 
   st.currentFileName = st.enteredFileName;
   st.lastClickX = 0;
+}
+
+bool LoadDrawing(Program& p) {
+  if (!OpenDrawingToLoad(p)) return false;
+  ReplayOpenedDrawing(p);
   return true;
+}
+
+bool LoadNamedDrawing(Program& p) {
+  ProgramState& st = p.st;
+  OpenInputFile(p);  // says so when it is not there
+  uint64_t length = 0;
+  const bool opened = st.fileOpFlag == 0;
+  if (opened && platform::RegularFileLength(st.enteredFileName, length)) {
+    ReplayOpenedDrawing(p);
+    return true;
+  }
+  if (opened) RefuseEndlessFile(p);
+  st.fileOpFlag = 0;
+  st.enteredFileName = st.currentFileName;
+  ShowIdleMessages(p);
+  return false;
 }
 
 }  // namespace pb

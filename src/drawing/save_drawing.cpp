@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dialogs/file_dialog.h"
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "model/layout.h"
 #include "model/record_format.h"
@@ -229,11 +230,8 @@ void SaveDrawingAs(Program& p) {
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
   PointerHidden hidden(p);
-  {
-    CanvasClip clip(p.screen());
-    p.screen().cls();  // the dialog, inside the canvas, goes with it
-    st.history.start(p.screen());
-  }
+  ClearCanvasPicture(p);  // the dialog, inside the canvas, goes with it
+  st.history.start(p.screen(), st.basicScreen);
   st.lastClickX = 0;
   st.enteredFileName = kNoName;
   st.currentFileName = kNoName;

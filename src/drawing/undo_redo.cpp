@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <string>
 
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "model/record_format.h"
 #include "screen/pointer_cross.h"
@@ -32,10 +33,7 @@ void UndoLastOperation(Program& p) {
   const size_t step = history.done() - 1;
   {
     PointerHidden hidden(p);
-    CanvasClip clip(p.screen());
-    // The picture of the steps before it: the nearest checkpoint, then the steps after that.
-    for (size_t i = history.restoreCheckpoint(p.screen(), step); i < step; ++i)
-      DrawRecord(p.screen(), history.step(i));
+    ShowHistoryPicture(p, step);
   }
   history.setDone(step);
   // The working file holds the steps after the saved ones: such a step leaves it at once.
@@ -55,8 +53,7 @@ void RedoLastOperation(Program& p) {
   const drawing::Record record = history.step(step);
   {
     PointerHidden hidden(p);
-    CanvasClip clip(p.screen());
-    DrawRecord(p.screen(), record);
+    DrawOnCanvas(p, record);
   }
   history.setDone(step + 1);
   bool onDisk = true;
@@ -65,6 +62,15 @@ void RedoLastOperation(Program& p) {
     if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
   }
   ReportWorkingFileOutcome(p, onDisk);
+}
+
+void ShowHistoryPicture(Program& p, size_t steps) {
+  const CanvasHistory& history = p.st.history;
+  platform::Screen& basicScreen = p.st.basicScreen;
+  size_t i = history.restoreCheckpoint(p.screen(), basicScreen, steps);
+  TakeInCanvas(p.screen(), basicScreen);
+  for (; i < steps; ++i) DrawRecord(basicScreen, history.step(i));
+  ShowCanvasPart(basicScreen, p.screen());  // once, at the end
 }
 
 }  // namespace pb

@@ -32,6 +32,15 @@ Placement PlacePicture(int outW, int outH, int pictureW, int pictureH, bool full
   return place;
 }
 
+int PicturePixelAt(double outputAt, int start, int shown, int size) {
+  const double at = std::floor((outputAt - start) * size / shown);
+  return static_cast<int>(std::clamp(at, 0.0, size - 1.0));
+}
+
+double OutputPositionOf(int pixel, int start, int shown, int size) {
+  return start + (pixel + 0.5) * shown / size;
+}
+
 Size StartWindowSize(int usableW, int usableH, int pictureW, int pictureH, Scaling scaling) {
   const double fit = std::min(double(usableW) / pictureW, double(usableH) / pictureH);
   if (fit >= 2 || scaling == Scaling::Whole || fit <= 1) {

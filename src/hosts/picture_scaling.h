@@ -28,6 +28,14 @@ struct Placement {
 Placement PlacePicture(int outW, int outH, int pictureW, int pictureH, bool fullScreen,
                        Scaling scaling);
 
+// Along one direction, between output pixels and the picture shown `shown` pixels long from
+// output pixel `start` (a picture `size` pixels long). An output position, such as the
+// middle of a window pixel, lies in the picture pixel that covers most of that window pixel;
+// a picture pixel goes back to the output pixel that holds its middle, which maps to it again
+// at every scale from 1x up (the pointer and the cross drawn there stay together).
+int PicturePixelAt(double outputAt, int start, int shown, int size);
+double OutputPositionOf(int pixel, int start, int shown, int size);
+
 struct Size {
   int w = 0, h = 0;
 };

@@ -124,6 +124,7 @@ bool SdlHost::Impl::open() {
     close();
     return false;
   }
+  SetWindowTitle(window, look.title);  // in UTF-8 from the start
   showIdentity();
   fitToDesktop();
   // Below 1x dashes and single pixels would drop out.
@@ -274,9 +275,9 @@ bool SdlHost::Impl::toScreen(int windowX, int windowY, int& x, int& y) const {
   SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
   Placement where = placement();
   if (where.w <= 0 || where.h <= 0) return false;
-  double px = double(windowX) * outputW / windowW, py = double(windowY) * outputH / windowH;
-  x = std::clamp(static_cast<int>((px - where.x) * kWidth / where.w), 0, kWidth - 1);
-  y = std::clamp(static_cast<int>((py - where.y) * pictureHeight / where.h), 0, pictureHeight - 1);
+  // The window pixel's middle: the picture pixel shown over most of it.
+  x = PicturePixelAt((windowX + 0.5) * outputW / windowW, where.x, where.w, kWidth);
+  y = PicturePixelAt((windowY + 0.5) * outputH / windowH, where.y, where.h, pictureHeight);
   return true;
 }
 
@@ -401,8 +402,8 @@ void SdlHost::warpPointer(int x, int y) {
   SDL_GetRendererOutputSize(d.renderer, &outputW, &outputH);
   Placement where = d.placement();
   // The middle of the pixel, back in window coordinates.
-  double px = where.x + (x + 0.5) * where.w / kWidth;
-  double py = where.y + (y + 0.5) * where.h / d.pictureHeight;
+  const double px = OutputPositionOf(x, where.x, where.w, kWidth);
+  const double py = OutputPositionOf(y, where.y, where.h, d.pictureHeight);
   SDL_WarpMouseInWindow(d.window, static_cast<int>(px * windowW / outputW),
                         static_cast<int>(py * windowH / outputH));
   d.pending.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
@@ -421,6 +422,10 @@ void SdlHost::setTitle(std::string_view title) {
   if (impl_->look.title == title) return;
   impl_->look.title = title;
   if (impl_->window) SetWindowTitle(impl_->window, impl_->look.title);
+}
+
+void SdlHost::raiseWindowOf(int processId) {
+  if (impl_->window) RaiseWindowOfProcess(impl_->window, processId);
 }
 
 std::string SdlHost::displayFailure() const {

@@ -35,6 +35,7 @@ class SdlHost : public platform::Host {
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override;
   void setTitle(std::string_view title) override;
+  void raiseWindowOf(int processId) override;
   std::string displayFailure() const override;
   void explainFailure(std::string_view message, std::string_view reason) override;
 

@@ -27,6 +27,11 @@ class FullScreen {
 // cannot encode it (the C locale and an em dash).
 void SetWindowTitle(SDL_Window* window, const std::string& title);
 
+// Brings forward the window of a process or of one of its descendants (through the window
+// manager, which also shows it again if minimised; on a bare X server by mapping and raising
+// it). Nothing happens where there is no such window, or no X.
+void RaiseWindowOfProcess(SDL_Window* own, int processId);
+
 // Xlib ends the whole program on any error it is not told to expect. One of SDL's requests can
 // reach the server only after its window is gone (when SDL closes its second connection at the
 // end), which would turn a clean exit into status 1: such errors are reported and passed over.

@@ -1,6 +1,7 @@
 #include "dialogs/about_exit.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
+#include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/load_drawing.h"
 #include "drawing/save_drawing.h"
@@ -9,7 +10,6 @@
 #include "loops/main_loop.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
-#include "screen/clear_area.h"
 #include "screen/colour_indicator.h"
 #include "screen/panels.h"
 #include "screen/pointer_cross.h"
@@ -131,7 +131,11 @@ void DialogClickLoop(Program& p) {
       HandleCloseRequest(p);
       return;
     }
+    KeepWorkIfAsked(p, true);
     ShowWindowTitle(p);
+    // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
+    // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
+    p.pc.keyboard.discardTypedAhead();
     ReadPointerPosition(p);
     p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
@@ -166,8 +170,9 @@ bool HelpAction(Program& p) {
     // Nothing drawn may be lost while another program runs.
     if (!SyncWorkingFile(p)) ReportWorkingFileFault(p, true);
     RemoveFileDialog(p);
-    CaptureCanvas(p.screen(), st.canvasSnapshot);
+    TakeCanvasSnapshot(p, st.canvasSnapshot);
 
+    ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
@@ -175,11 +180,12 @@ bool HelpAction(Program& p) {
     ShowTool(p);
     DrawColourIndicator(p);
     ShowCountersAfterRebuild(p);
-    RestoreCanvas(p.screen(), st.canvasSnapshot);
+    RestoreCanvasSnapshot(p, st.canvasSnapshot);
   }
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
+  ShowWindowTitle(p);
   return true;
 }
 

@@ -5,15 +5,19 @@
 #include <string>
 #include <string_view>
 
+#include "dialogs/file_dialog.h"
 #include "dialogs/rescue_notice.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/load_drawing.h"
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
 #include "platform/file_system.h"
+#include "platform/interrupted_writes.h"
 #include "platform/replace_file.h"
 #include "platform/termination.h"
 #include "screen/panels.h"
+#include "screen/pointer_cross.h"
 
 namespace pb {
 
@@ -38,8 +42,8 @@ void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
 void TakeFolderLock(Program& p) {
   switch (p.pc.folderLock.take(kFolderLockName)) {
     case FolderLock::Outcome::Taken:
-      // No other copy works in this folder now: a temporary of ours is a killed run's.
-      platform::RemoveStaleTemporaries(".");
+      // No other copy works in this folder now: what a killed run left half-done is put right.
+      platform::RecoverInterruptedWrites(".");
       return;
     case FolderLock::Outcome::HeldByAnother:
       PrintStartUpMessage(p, {kAlreadyRunning});
@@ -57,7 +61,7 @@ void CreateWorkingFile(Program& p) {
   if (!p.pc.folderLock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
     std::string rescued;
     if (!platform::MoveToFreeName(kWorkingFileName, "RESCUE", ".BW1", rescued)) {
-      p.pc.trap.fail();
+      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, errno));
       return;
     }
     p.st.rescuedFileName = rescued;
@@ -71,6 +75,14 @@ void CreateWorkingFile(Program& p) {
 // next start rescues.
 void KeepWorkOnTermination(Program& p) {
   SyncWorkingFile(p);
+}
+
+// The rescue notice's OPEN: the rescued records become the drawing, named after their file.
+void OpenRescuedDrawing(Program& p) {
+  p.st.enteredFileName = p.st.rescuedFileName;
+  if (LoadNamedDrawing(p)) return;
+  PointerHidden hidden(p);
+  RemoveFileDialog(p);
 }
 
 }  // namespace
@@ -97,7 +109,7 @@ void StartUp(Program& p) {
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
   SelectFlagErrorAndContinue(p);
-  ShowRescueNotice(p);
+  if (ShowRescueNotice(p) == RescueChoice::Open) OpenRescuedDrawing(p);
   MainLoop(p);
 }
 

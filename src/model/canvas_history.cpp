@@ -10,79 +10,121 @@ namespace pb {
 namespace {
 constexpr int kCanvasWidth = kCanvas.x2 - kCanvas.x1 + 1;
 constexpr int kCanvasHeight = kCanvas.y2 - kCanvas.y1 + 1;
-constexpr size_t kCanvasPixels = static_cast<size_t>(kCanvasWidth) * kCanvasHeight;
+constexpr size_t kScreenPixels =
+    static_cast<size_t>(platform::Screen::kWidth) * platform::Screen::kHeight;
 }  // namespace
 
-void CaptureCanvas(const platform::Screen& screen, CanvasPicture& picture) {
-  picture.packed.assign((kCanvasPixels + 1) / 2, 0);
-  size_t i = 0;
-  for (int y = kCanvas.y1; y <= kCanvas.y2; ++y) {
-    const uint8_t* row = screen.pixels() + static_cast<size_t>(y) * platform::Screen::kWidth;
-    for (int x = kCanvas.x1; x <= kCanvas.x2; ++x, ++i)
-      picture.packed[i / 2] |= static_cast<uint8_t>((row[x] & 0x0F) << (i % 2 ? 4 : 0));
+void CaptureCanvas(const platform::Screen& screen, const platform::Screen& basicScreen,
+                   CanvasPicture& picture) {
+  picture.packed.assign(kScreenPixels / 2, 0);
+  for (int y = 0; y < platform::Screen::kHeight; ++y) {
+    const bool canvasRow = y >= kCanvas.y1 && y <= kCanvas.y2;
+    const uint8_t* shown = screen.pixels() + static_cast<size_t>(y) * platform::Screen::kWidth;
+    const uint8_t* basic = basicScreen.pixels() + static_cast<size_t>(y) * platform::Screen::kWidth;
+    uint8_t* out = picture.packed.data() + static_cast<size_t>(y) * platform::Screen::kWidth / 2;
+    for (int x = 0; x < platform::Screen::kWidth; ++x) {
+      const bool onCanvas = canvasRow && x >= kCanvas.x1 && x <= kCanvas.x2;
+      const uint8_t colour = (onCanvas ? shown[x] : basic[x]) & 0x0F;
+      out[x / 2] |= static_cast<uint8_t>(colour << (x % 2 ? 4 : 0));
+    }
   }
 }
 
-void RestoreCanvas(platform::Screen& screen, const CanvasPicture& picture) {
-  if (picture.packed.size() != (kCanvasPixels + 1) / 2) return;
-  platform::ScreenBlock block;
-  block.width = kCanvasWidth;
-  block.height = kCanvasHeight;
-  block.pixels.resize(kCanvasPixels);
-  for (size_t i = 0; i < kCanvasPixels; ++i)
-    block.pixels[i] = static_cast<uint8_t>(picture.packed[i / 2] >> (i % 2 ? 4 : 0) & 0x0F);
-  // The block goes back by exclusive or, onto black.
+void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
+                   const CanvasPicture& picture) {
+  if (picture.packed.size() != kScreenPixels / 2) return;
+  platform::ScreenBlock canvas, around;  // they go back by exclusive or, onto black
+  canvas.width = kCanvasWidth;
+  canvas.height = kCanvasHeight;
+  canvas.pixels.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight);
+  around.width = platform::Screen::kWidth;
+  around.height = platform::Screen::kHeight;
+  around.pixels.assign(kScreenPixels, 0);
+  size_t c = 0;
+  for (int y = 0; y < platform::Screen::kHeight; ++y) {
+    const bool canvasRow = y >= kCanvas.y1 && y <= kCanvas.y2;
+    const uint8_t* in =
+        picture.packed.data() + static_cast<size_t>(y) * platform::Screen::kWidth / 2;
+    uint8_t* out = around.pixels.data() + static_cast<size_t>(y) * platform::Screen::kWidth;
+    for (int x = 0; x < platform::Screen::kWidth; ++x) {
+      const auto colour = static_cast<uint8_t>(in[x / 2] >> (x % 2 ? 4 : 0) & 0x0F);
+      if (canvasRow && x >= kCanvas.x1 && x <= kCanvas.x2) {
+        canvas.pixels[c++] = colour;
+      } else {
+        out[x] = colour;
+      }
+    }
+  }
   screen.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
-  screen.putBlock(kCanvas.x1, kCanvas.y1, block);
+  screen.putBlock(kCanvas.x1, kCanvas.y1, canvas);
+  basicScreen.clearView();
+  basicScreen.cls();
+  basicScreen.putBlock(0, 0, around);
 }
 
-void CanvasHistory::start(const platform::Screen& screen) {
+void CanvasHistory::start(const platform::Screen& screen, const platform::Screen& basicScreen) {
   steps_.clear();
   texts_.clear();
   checkpoints_.resize(1);
   checkpoints_.shrink_to_fit();
-  CaptureCanvas(screen, checkpoints_[0]);
+  CaptureCanvas(screen, basicScreen, checkpoints_[0]);
   done_ = savedSteps_ = orphanLines_ = namedFileLines_ = 0;
 }
 
-void CanvasHistory::push(const drawing::Record& record, const platform::Screen& screen) {
+void CanvasHistory::push(const drawing::Record& record, const platform::Screen& screen,
+                         const platform::Screen& basicScreen) {
   if (done_ < savedSteps_) {
     // Undone steps of the named file are left behind in it for good.
     orphanLines_ += linesOf(done_, savedSteps_);
     savedSteps_ = done_;
   }
   dropFrom(done_);
-  Step step{record.a, record.b,   record.c, record.radius, record.colour, record.borderColour,
-            0,        record.kind};
+  Step step{record.a,
+            record.b,
+            record.c,
+            static_cast<int16_t>(std::clamp(record.radius, -32768, 32767)),
+            static_cast<uint8_t>(record.colour),
+            static_cast<uint8_t>(record.borderColour),
+            static_cast<uint8_t>(record.kind)};
   if (record.kind == drawing::RecordKind::Comment) {
-    step.text = static_cast<uint32_t>(texts_.size());
+    const auto text = static_cast<uint32_t>(texts_.size());
+    step.c = Point{static_cast<int16_t>(text & 0xFFFF), static_cast<int16_t>(text >> 16)};
     texts_.push_back(record.text);
   }
   steps_.push_back(step);
   done_ = steps_.size();
   if (done_ % kCheckpointEvery == 0) {
     checkpoints_.emplace_back();
-    CaptureCanvas(screen, checkpoints_.back());
+    CaptureCanvas(screen, basicScreen, checkpoints_.back());
   }
 }
 
-size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, size_t steps) const {
+size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
+                                        size_t steps) const {
   const size_t j = std::min(steps / kCheckpointEvery, checkpoints_.size() - 1);
-  RestoreCanvas(screen, checkpoints_[j]);
+  RestoreCanvas(screen, basicScreen, checkpoints_[j]);
   return j * kCheckpointEvery;
+}
+
+// A comment's text number, kept in its point c.
+uint32_t CanvasHistory::textOf(const Step& s) {
+  return static_cast<uint16_t>(s.c.x) | static_cast<uint32_t>(static_cast<uint16_t>(s.c.y)) << 16;
 }
 
 drawing::Record CanvasHistory::step(size_t index) const {
   const Step& s = steps_[index];
   drawing::Record r;
-  r.kind = s.kind;
+  r.kind = static_cast<drawing::RecordKind>(s.kind);
   r.a = s.a;
   r.b = s.b;
-  r.c = s.c;
   r.radius = s.radius;
   r.colour = s.colour;
   r.borderColour = s.borderColour;
-  if (s.kind == drawing::RecordKind::Comment) r.text = texts_[s.text];
+  if (r.kind == drawing::RecordKind::Comment) {
+    r.text = texts_[textOf(s)];
+  } else {
+    r.c = s.c;
+  }
   return r;
 }
 
@@ -113,8 +155,8 @@ size_t CanvasHistory::linesOf(size_t first, size_t last) const {
 
 void CanvasHistory::dropFrom(size_t index) {
   for (size_t i = index; i < steps_.size(); ++i) {
-    if (steps_[i].kind != drawing::RecordKind::Comment) continue;
-    texts_.resize(steps_[i].text);  // texts are kept in step order
+    if (static_cast<drawing::RecordKind>(steps_[i].kind) != drawing::RecordKind::Comment) continue;
+    texts_.resize(textOf(steps_[i]));  // texts are kept in step order
     break;
   }
   steps_.resize(index);

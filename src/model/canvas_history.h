@@ -10,13 +10,19 @@
 
 namespace pb {
 
-// Everything the canvas shows, kept aside: the start of the history and its checkpoints.
-// Two pixels to a byte, as the 16 colours need no more.
+// Everything a step can change, kept aside: the canvas as shown and, around it, what the
+// drawing put on the screen READY.BAS draws on (`basicScreen`). The start of the history, its
+// checkpoints and the picture kept while the help program runs. Two pixels to a byte, as the
+// 16 colours need no more.
 struct CanvasPicture {
-  std::vector<uint8_t> packed;
+  std::vector<uint8_t> packed;  // the 640x480 screen: the canvas from the shown one
 };
-void CaptureCanvas(const platform::Screen& screen, CanvasPicture& picture);
-void RestoreCanvas(platform::Screen& screen, const CanvasPicture& picture);
+void CaptureCanvas(const platform::Screen& screen, const platform::Screen& basicScreen,
+                   CanvasPicture& picture);
+// The canvas as shown comes back, and the screen READY.BAS draws on around it (its canvas
+// part is taken in again before anything is drawn there).
+void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
+                   const CanvasPicture& picture);
 
 // The steps drawn since the last Open, GRAY or New (or the start): the first done() of them are
 // on the canvas, the rest can be redone. Every few thousand steps the canvas is kept, so that
@@ -26,12 +32,14 @@ class CanvasHistory {
   static constexpr size_t kCheckpointEvery = 4096;
 
   // The drawing starts afresh from what the screen's canvas shows now.
-  void start(const platform::Screen& screen);
+  void start(const platform::Screen& screen, const platform::Screen& basicScreen);
   // A new step, already drawn on the screen: the steps that could be redone go.
-  void push(const drawing::Record& record, const platform::Screen& screen);
+  void push(const drawing::Record& record, const platform::Screen& screen,
+            const platform::Screen& basicScreen);
   // Puts back the nearest checkpoint at or before `steps` steps; returns how many steps it
   // holds, the first one still to draw.
-  size_t restoreCheckpoint(platform::Screen& screen, size_t steps) const;
+  size_t restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
+                           size_t steps) const;
   void setDone(size_t steps) { done_ = steps; }
 
   size_t done() const { return done_; }
@@ -54,14 +62,15 @@ class CanvasHistory {
   size_t memoryBytes() const;
 
  private:
-  // A record in a few bytes; a comment's text lives in texts_.
+  // A record in 18 bytes, as the tools make them (colours 0..15, a radius across the
+  // canvas); a comment, which has no points, keeps the number of its text in texts_ in c.
   struct Step {
     Point a, b, c;
-    int32_t radius;
-    int16_t colour, borderColour;
-    uint32_t text;
-    drawing::RecordKind kind;
+    int16_t radius;
+    uint8_t colour, borderColour;
+    uint8_t kind;
   };
+  static uint32_t textOf(const Step& step);
   size_t linesOf(size_t first, size_t last) const;  // lines the steps are written as
   void dropFrom(size_t index);
 

@@ -56,6 +56,14 @@ struct Snapshots {
   CanvasPicture canvasSnapshot;          // the canvas while the help program runs
 };
 
+// The 640x480 screen the drawing's READY.BAS draws on: a picture of its own, never shown.
+// Primitives are drawn on it unclipped, after it has taken in the canvas as shown, so that a
+// fill runs round through what lies beside the canvas as BASIC's PAINT does; the canvas then
+// shows its part. Outside the canvas it holds black and what the drawing drew there.
+struct BasicPicture {
+  platform::Screen basicScreen;
+};
+
 // The file dialog and the names its operations work on.
 struct DialogState {
   int16_t menuGroup = 1;
@@ -75,7 +83,13 @@ struct ScreenBuild {
 
 // Everything the program remembers, for the whole run, in its named parts; one instance, owned
 // by Program. A routine that needs only one part can take just that part.
-struct ProgramState : PointerState, ToolInput, DrawingWork, Snapshots, DialogState, ScreenBuild {};
+struct ProgramState : PointerState,
+                      ToolInput,
+                      DrawingWork,
+                      Snapshots,
+                      BasicPicture,
+                      DialogState,
+                      ScreenBuild {};
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <string>
 #include <string_view>
 
 namespace pb::platform {
@@ -9,11 +10,17 @@ namespace pb::platform {
 // A write the system takes only in part is carried on; an interrupted call is made again.
 
 bool WriteAll(int fd, std::string_view bytes);
+// The whole of an existing file by name, cut to `bytes`; errno says why when it fails.
+bool WriteFileNamed(const std::string& name, std::string_view bytes);
 // At `offset`, whatever the descriptor's own position.
 bool WriteAllAt(int fd, std::string_view bytes, off_t offset);
 // On the disk itself, not only in the system's cache, so a power cut keeps it too (`dataOnly`:
 // the data and what is needed to read it back). A file that cannot be synced (a device) has
 // nothing to lose.
 bool SyncToDisk(int fd, bool dataOnly = false);
+// `length` bytes of `from` at `fromOffset` to `to` at `toOffset` (at its own position when
+// negative, for a device); false when a read or a write failed or `from` ended before (errno
+// EIO then).
+bool CopyBytes(int from, off_t fromOffset, int to, off_t toOffset, off_t length);
 
 }  // namespace pb::platform

@@ -61,9 +61,10 @@ bool IsUsableFile(int fd, FileTable::Mode mode) {
 }  // namespace
 
 struct FileTable::OpenFile {
-  OpenFile(int fd, Mode mode) : file(fd), mode(mode) {}
+  OpenFile(int fd, Mode mode, std::string_view name) : file(fd), mode(mode), name(name) {}
   BufferedFile file;
   Mode mode;
+  std::string name;
   std::string field;  // scratch for the field being read
 };
 
@@ -86,25 +87,36 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
   std::string path(name);
   // Without waiting: a pipe with nobody at its other end must not hang the program.
   int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
-  if (fd < 0) return fail(WhyNotOpened(name, mode == Mode::Output, errno));
+  if (fd < 0) {
+    reason_ = errno;
+    return fail(WhyNotOpened(name, mode == Mode::Output, errno));
+  }
   if (!IsUsableFile(fd, mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
     return fail();
   }
-  files_[number] = std::make_unique<OpenFile>(fd, mode);
+  files_[number] = std::make_unique<OpenFile>(fd, mode, name);
   return true;
 }
 
 bool FileTable::adoptForOutput(int fd, int number) {
+  return adopt(fd, Mode::Output, number, "standard output");
+}
+
+bool FileTable::adoptForInput(int fd, int number, std::string_view name) {
+  return adopt(fd, Mode::Input, number, name);
+}
+
+bool FileTable::adopt(int fd, Mode mode, int number, std::string_view name) {
   if (number < kFirst || number > kLast || files_[number] || fd < 0) return fail();
-  files_[number] = std::make_unique<OpenFile>(fd, Mode::Output);
+  files_[number] = std::make_unique<OpenFile>(fd, mode, name);
   return true;
 }
 
 void FileTable::close(int number) {
   if (!isOpen(number)) return;
   std::unique_ptr<OpenFile> closing = std::move(files_[number]);
-  if (!closing->file.close()) fail();  // what was still buffered could not be written
+  if (!closing->file.close()) writeFailed(*closing);  // what was still buffered
 }
 
 void FileTable::closeAll() {
@@ -131,10 +143,15 @@ bool FileTable::fail(std::string reason) {
   return false;
 }
 
+bool FileTable::writeFailed(const OpenFile& f) {
+  reason_ = errno;
+  return fail("cannot write '" + f.name + "': " + std::strerror(reason_));
+}
+
 bool FileTable::writeText(int number, std::string_view text) {
   OpenFile* f = get(number, false);
-  if (!f || !f->file.write(text)) return fail();
-  return true;
+  if (!f) return fail();
+  return f->file.write(text) || writeFailed(*f);
 }
 
 bool FileTable::writeInteger(int number, int32_t value) {
@@ -147,8 +164,8 @@ bool FileTable::writeLineEnd(int number) {
 
 bool FileTable::flush(int number) {
   OpenFile* f = get(number, false);
-  if (!f || !f->file.flush()) return fail();
-  return true;
+  if (!f) return fail();
+  return f->file.flush() || writeFailed(*f);
 }
 
 bool FileTable::readNumber(int number, int16_t& value) {

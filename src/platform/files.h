@@ -32,6 +32,9 @@ class FileTable {
   bool open(std::string_view name, Mode mode, int number);
   // Takes over a descriptor already open for writing (standard output) as a number.
   bool adoptForOutput(int fd, int number);
+  // Takes over a descriptor already open for reading (a pipe, too) as a number; `name` is the
+  // file's for messages.
+  bool adoptForInput(int fd, int number, std::string_view name);
   void close(int number);  // a number that is not open is ignored
   void closeAll();
   bool isOpen(int number) const;
@@ -60,20 +63,30 @@ class FileTable {
   // A read of the system failed on an input file (as opposed to its plain end).
   bool readFailed(int number) const;
 
+  // The system's reason (errno) for the latest open, write or close that failed; 0 when none
+  // has, or the failure had none (a number not open, a bad name).
+  int reason() const { return reason_; }
+
   // The identity (device, inode) of the file open as a number, for "is this the same file".
   bool identity(int number, uint64_t& device, uint64_t& inode) const;
 
-  // Called at every 16th operation on a file: long file work keeps the window alive by it.
+  // Called at every 128th operation on a file: long file work keeps the window alive by it.
+  // (An operation takes well under a microsecond; a look at the clock costs about as much in
+  // the browser.)
   std::function<void()> onWork;
-  static constexpr int kOperationsPerWorkCall = 16;
+  static constexpr int kOperationsPerWorkCall = 128;
 
  private:
   struct OpenFile;
+  bool adopt(int fd, Mode mode, int number, std::string_view name);
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});
+  // A write to the open file that the system refused, for the reason in errno.
+  bool writeFailed(const OpenFile& f);
 
   int operationsUntilWorkCall_ = kOperationsPerWorkCall;
+  int reason_ = 0;
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
 };

@@ -38,6 +38,9 @@ class Host {
   virtual void writeTerminal(std::string_view text) = 0;
   // The window's title (UTF-8); a host without a window keeps it to itself.
   virtual void setTitle(std::string_view title) { (void)title; }
+  // Brings forward (shown again if it was minimised) the window of a program this one started:
+  // the process, or a process it started in turn. Nothing where there is no such window.
+  virtual void raiseWindowOf(int processId) { (void)processId; }
   // Why the last openDisplay failed, in the display system's words ("" when unknown).
   virtual std::string displayFailure() const { return {}; }
   // After a start-up message: the system's reason for the failure; where nobody reads the
@@ -48,6 +51,21 @@ class Host {
   }
   // The time the platform paces its presents by.
   virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+  // The program waits for keys alone (true: a line editor, a question answered by a key) or
+  // no longer (false): a host on a touch screen brings up its on-screen keyboard meanwhile.
+  virtual void awaitKeys(bool waiting) { (void)waiting; }
+};
+
+// For the life of a wait for keys alone: the host knows.
+class AwaitingKeys {
+ public:
+  explicit AwaitingKeys(Host& host) : host_(host) { host_.awaitKeys(true); }
+  ~AwaitingKeys() { host_.awaitKeys(false); }
+  AwaitingKeys(const AwaitingKeys&) = delete;
+  AwaitingKeys& operator=(const AwaitingKeys&) = delete;
+
+ private:
+  Host& host_;
 };
 
 }  // namespace pb::platform

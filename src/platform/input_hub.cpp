@@ -37,16 +37,17 @@ void InputHub::waitForInput() {
   if (TerminationRequested()) throw Terminated{};
 }
 
-void InputHub::serveWhileAway(int timeoutMs) {
+bool InputHub::serveWhileAway(int timeoutMs) {
   if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
   scratch_.clear();
   host_.pollEvents(scratch_);
-  std::erase_if(scratch_, [](const HostEvent& e) {
+  const size_t dropped = std::erase_if(scratch_, [](const HostEvent& e) {
     return e.kind == HostEvent::Kind::Key || e.kind == HostEvent::Kind::ButtonDown;
   });
   take(scratch_);
   std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+  return dropped > 0;
 }
 
 void InputHub::whileWorking() {

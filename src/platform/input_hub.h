@@ -25,8 +25,9 @@ class InputHub {
   void waitForInput();
   // While another program runs in the program's place: the window stays drawn and answers the
   // desktop, then the hub sleeps `timeoutMs`; keys and presses meant for the program are
-  // dropped (releases, moves and a close request still count).
-  void serveWhileAway(int timeoutMs);
+  // dropped (releases, moves and a close request still count). True when there were any: the
+  // user looks for the other program's window.
+  bool serveWhileAway(int timeoutMs);
   // Called again and again by long work that reads no input (the file services call it): now
   // and then, at most every 50 ms, it takes the host's events, so the window answers the
   // desktop, and presents the picture if it has changed. What the events bring waits here

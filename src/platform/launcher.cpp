@@ -67,6 +67,7 @@ bool Launcher::run(std::string_view command) {
     return false;
   }
   int status = 0;
+  running_ = child;
   for (;;) {
     const pid_t done = ::waitpid(child, &status, WNOHANG);
     if (done == child || (done < 0 && errno != EINTR)) break;
@@ -75,6 +76,7 @@ bool Launcher::run(std::string_view command) {
     else
       ::usleep(20'000);
   }
+  running_ = 0;
   return true;  // what the program itself returned is not examined
 }
 

@@ -20,12 +20,16 @@ class Launcher {
   // Called over and over while the launched program runs; it must not return at once (it
   // waits on the window's events). Without it the wait only sleeps.
   std::function<void()> whileWaiting;
+  // The process run() waits for (the command interpreter, whose child the program may be);
+  // 0 when none runs.
+  int running() const { return running_; }
   // Where no process can be started (a browser page), the host runs the found program in the
   // program's place and returns when it has ended.
   std::function<void(const std::string& program)> runInPlace;
 
  private:
   ErrorTrap& trap_;
+  int running_ = 0;
 };
 
 // A regular file this user may run.

@@ -8,8 +8,11 @@ constexpr int kServeWhileAwayMs = 30;
 
 Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
-  // The window keeps being drawn while the help program has the user's attention.
-  launcher.whileWaiting = [this] { hub.serveWhileAway(kServeWhileAwayMs); };
+  // The window keeps being drawn while the help program has the user's attention; a key or a
+  // click on it brings the help program's window forward.
+  launcher.whileWaiting = [this] {
+    if (hub.serveWhileAway(kServeWhileAwayMs)) hub.host().raiseWindowOf(launcher.running());
+  };
   files.onWork = [this] { hub.whileWorking(); };
 }
 

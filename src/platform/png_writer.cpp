@@ -2,26 +2,18 @@
 
 #include <png.h>
 
+#include <cerrno>
 #include <cstdio>
-#include <memory>
 #include <vector>
 
 #include "platform/palette.h"
 
 namespace pb::platform {
 
-bool WritePng(const std::string& path, const Picture& picture) {
-  return WritePng(path, picture, 0, 0, picture.width, picture.height);
-}
+namespace {
 
-bool WritePng(const std::string& path, const Picture& picture, int x, int y, int width,
-              int height) {
-  if (!picture.indexes || width <= 0 || height <= 0 || x < 0 || y < 0 ||
-      x + width > picture.width || y + height > picture.height) {
-    return false;
-  }
-  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "wb"), &std::fclose);
-  if (!file) return false;
+// The picture's part as a PNG into an open file, flushed; false when a write failed.
+bool WritePngTo(std::FILE* file, const Picture& picture, int x, int y, int width, int height) {
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
   if (!png) return false;
   png_infop info = png_create_info_struct(png);
@@ -43,7 +35,7 @@ bool WritePng(const std::string& path, const Picture& picture, int x, int y, int
     png_destroy_write_struct(&png, &info);
     return false;
   }
-  png_init_io(png, file.get());
+  png_init_io(png, file);
   png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_PALETTE, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_set_PLTE(png, info, colours, 16);
@@ -51,7 +43,30 @@ bool WritePng(const std::string& path, const Picture& picture, int x, int y, int
   png_write_image(png, rows.data());
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
-  return std::fflush(file.get()) == 0;
+  return std::fflush(file) == 0;
+}
+
+}  // namespace
+
+bool WritePng(const std::string& path, const Picture& picture) {
+  return WritePng(path, picture, 0, 0, picture.width, picture.height);
+}
+
+bool WritePng(const std::string& path, const Picture& picture, int x, int y, int width,
+              int height) {
+  if (!picture.indexes || width <= 0 || height <= 0 || x < 0 || y < 0 ||
+      x + width > picture.width || y + height > picture.height) {
+    errno = EINVAL;
+    return false;
+  }
+  std::FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) return false;
+  // errno tells the caller why a write failed: the close that follows must not change it.
+  const bool written = WritePngTo(file, picture, x, y, width, height);
+  const int reason = errno;
+  if (std::fclose(file) != 0 && written) return false;
+  errno = reason;
+  return written;
 }
 
 bool WriteArgbPng(const std::string& path, int width, int height, const uint32_t* argb) {

@@ -3,22 +3,18 @@
 
 #include <string>
 
+#include "platform/in_place_write.h"
+#include "platform/temporary_files.h"
+
 namespace pb::platform {
 
 // Output is written under a temporary name beside its final one and moved over it only when
 // complete, so a failed run never leaves a half-written file under the final name.
+// (OpenFileBeside, CreateFileBeside and RemoveQuietly: temporary_files.h.)
 
-// Creates a new, empty file in the directory of `target` and returns its name; "" when the
-// directory does not take new files.
-std::string CreateFileBeside(const std::string& target);
-// The same, kept open for reading and writing: returns the descriptor (-1 on failure) and
-// puts the name into `temporary`.
-int OpenFileBeside(const std::string& target, std::string& temporary);
 // Moves `temporary` over `target` in one step, the folder's new entry on the disk too; on
 // failure the temporary is removed.
 bool ReplaceWith(const std::string& temporary, const std::string& target);
-// Removes a file if it is there; failures are of no interest.
-void RemoveQuietly(const std::string& name);
 // Gives the file `from` the first name "<stem><n><extension>" (n = 1, 2, ...) that nothing
 // has yet, in one step that never replaces another file; false when no such move was possible.
 bool MoveToFreeName(const std::string& from, const std::string& stem, const std::string& extension,
@@ -31,10 +27,13 @@ std::string FollowLinks(const std::string& name);
 // The new content of a file, written under a temporary name and put in place whole. The
 // target's name is followed through links, so a link keeps pointing where it did and the file
 // it names gets the content; an existing target keeps its mode (and its owner, where the user
-// may give it). A folder that takes no new
-// file but holds a writable target, a device and a file of several (hard-linked) names get the
-// content written over the target in place, once it is complete. The temporary goes on every
-// failure, and on a signal once RemoveTemporariesOnSignals has run.
+// may give it). A file of several (hard-linked) names, which all keep it, and a writable file
+// in a folder that takes no new file get the complete content written over them in place,
+// their old bytes kept meanwhile (see WriteOverInPlace); a device gets it written directly.
+// The temporary is beside the target wherever its folder takes one, otherwise in the system's
+// temporary folder. What killed runs left in the target's folder is put right first
+// (RecoverInterruptedWrites). The temporary goes on every failure, and on a signal once
+// RemoveTemporariesOnSignals has run.
 class FileReplacement {
  public:
   enum class Start {
@@ -43,7 +42,7 @@ class FileReplacement {
     NotWritable,  // an existing file the user may not write
     CannotCreate  // no temporary could be made anywhere
   };
-  enum class Result { Done, Failed, FailedInPlace /* the target may be damaged */ };
+  using Result = WriteResult;
 
   // `takesDevices`: a character device at the target (a printer, the null device) is written
   // directly; otherwise it is refused like any file that is not regular.
@@ -59,13 +58,15 @@ class FileReplacement {
   const std::string& temporary() const { return temporary_; }
   // The new content on the disk, then under the target's name.
   Result commit();
+  // After FailedInPlace: the copy of the old bytes that the next start puts back.
+  const std::string& keptCopy() const { return kept_; }
 
  private:
-  Result writeInPlace();
   void forgetTemporary();
 
   std::string final_;
   std::string temporary_;
+  std::string kept_;
   Start start_ = Start::CannotCreate;
   bool exists_ = false;
   bool regular_ = false;
@@ -80,9 +81,5 @@ class FileReplacement {
 // SIGTERM, SIGINT, SIGHUP and SIGPIPE remove the temporaries of the replacements under way and
 // then end the program as the signal would have. For the tools that do not handle them.
 void RemoveTemporariesOnSignals();
-
-// A temporary of this program (its name pattern, by a process that no longer runs) left in a
-// folder by a run that was killed: removed. Files of any other name are never touched.
-void RemoveStaleTemporaries(const std::string& folder);
 
 }  // namespace pb::platform

@@ -143,6 +143,16 @@ void Screen::putBlock(int x, int y, const ScreenBlock& block) {
   }
 }
 
+void Screen::copyFrom(const Screen& from, int x1, int y1, int x2, int y2) {
+  touch();
+  if (x1 > x2) std::swap(x1, x2);
+  if (y1 > y2) std::swap(y1, y2);
+  const int left = std::max(x1, viewX1_), right = std::min(x2, viewX2_);
+  const int top = std::max(y1, viewY1_), bottom = std::min(y2, viewY2_);
+  for (int y = top; y <= bottom && left <= right; ++y)
+    std::memcpy(row(y) + left, from.row(y) + left, right - left + 1);
+}
+
 Picture Screen::picture() const {
   if (mode_ == 0) {
     renderTextMode();

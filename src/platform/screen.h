@@ -79,6 +79,9 @@ class Screen {
   void getBlock(int x1, int y1, int x2, int y2, ScreenBlock& block) const;
   // Exclusive-or put with the block's top-left corner at (x,y).
   void putBlock(int x, int y, const ScreenBlock& block);
+  // The rectangle of another screen's mode-12 picture copied to the same place here, within
+  // the view window.
+  void copyFrom(const Screen& from, int x1, int y1, int x2, int y2);
 
   int lastX() const { return lastX_; }
   int lastY() const { return lastY_; }

@@ -6,6 +6,7 @@ namespace pb::platform {
 
 namespace {
 volatile std::sig_atomic_t terminationRequested = 0;
+volatile std::sig_atomic_t keepWorkRequested = 0;
 }  // namespace
 
 void NoteTerminationRequest() {
@@ -18,6 +19,16 @@ bool TerminationRequested() {
 
 void ClearTerminationRequest() {
   terminationRequested = 0;
+}
+
+void NoteKeepWorkRequest() {
+  keepWorkRequested = 1;
+}
+
+bool TakeKeepWorkRequest() {
+  const bool requested = keepWorkRequested != 0;
+  keepWorkRequested = 0;
+  return requested;
 }
 
 }  // namespace pb::platform

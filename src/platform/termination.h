@@ -11,4 +11,9 @@ void NoteTerminationRequest();  // safe inside a signal handler
 bool TerminationRequested();
 void ClearTerminationRequest();
 
+// A request from outside to put the work held in memory on disk now while the program goes
+// on (a browser may end a hidden page without telling it). Taking it clears it.
+void NoteKeepWorkRequest();
+bool TakeKeepWorkRequest();
+
 }  // namespace pb::platform

@@ -211,7 +211,7 @@ void SetFirstBuildState(Program& p) {
   p.st.borderColour = 15;
   DrawColourIndicator(p);
   FillRect(p.screen(), kCanvas, 0);
-  p.st.history.start(p.screen());
+  p.st.history.start(p.screen(), p.st.basicScreen);
 }
 
 }  // namespace

@@ -46,7 +46,8 @@ class ScriptedHost : public platform::Host {
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
-  std::string failureReason;  // what explainFailure was given
+  std::vector<bool> keyWaits;  // each awaitKeys call: true as a wait for keys alone begins
+  std::string failureReason;   // what explainFailure was given
 
   bool openDisplay() override;
   void closeDisplay() override;
@@ -57,6 +58,7 @@ class ScriptedHost : public platform::Host {
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override { terminal += text; }
   void setTitle(std::string_view text) override { title = text; }
+  void awaitKeys(bool waiting) override { keyWaits.push_back(waiting); }
   std::string displayFailure() const override {
     return displayAvailable ? "" : "the scripted display is switched off";
   }

@@ -361,6 +361,34 @@ void XSession::showWindow(const std::string& title) {
   std::this_thread::sleep_for(100ms);
 }
 
+void XSession::minimizeWindow(const std::string& title) {
+  if (std::string id = findWindow(title); !id.empty()) runTool({kXdotool, "windowminimize", id});
+  std::this_thread::sleep_for(200ms);
+}
+
+bool XSession::windowOnTop(const std::string& title) {
+  const std::string name = ":" + std::to_string(display_);
+  Display* display = XOpenDisplay(name.c_str());
+  if (!display) return false;
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  bool top = false;
+  if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    // Children come bottom first: the topmost shown one decides.
+    for (unsigned i = count; i-- > 0;) {
+      XWindowAttributes attributes{};
+      if (!XGetWindowAttributes(display, children[i], &attributes) ||
+          attributes.map_state != IsViewable || attributes.override_redirect)
+        continue;
+      top = FindTitled(display, children[i], title, 2) != 0;
+      break;
+    }
+    if (children) XFree(children);
+  }
+  XCloseDisplay(display);
+  return top;
+}
+
 void XSession::keyToWindow(const std::string& title, const std::string& keysym) {
   if (std::string id = findWindow(title); !id.empty())
     runTool({kXdotool, "key", "--window", id, keysym});
@@ -403,6 +431,14 @@ void XSession::moveTo(int x, int y) {
 void XSession::click(int x, int y, int button) {
   moveTo(x, y);
   runTool({kXdotool, "click", std::to_string(button)});
+  std::this_thread::sleep_for(120ms);
+}
+
+void XSession::clickInWindow(int windowX, int windowY) {
+  runTool({kXdotool, "mousemove", "--window", windowId_, std::to_string(windowX),
+           std::to_string(windowY)});
+  std::this_thread::sleep_for(60ms);
+  runTool({kXdotool, "click", "1"});
   std::this_thread::sleep_for(120ms);
 }
 

@@ -51,6 +51,9 @@ class XSession {
   // moved away, uncovering what was under it), shown again, or given a key.
   void hideWindow(const std::string& title);
   void showWindow(const std::string& title);
+  void minimizeWindow(const std::string& title);  // through the window manager
+  // Whether that window is shown, above every other window on the screen.
+  bool windowOnTop(const std::string& title);
   void keyToWindow(const std::string& title, const std::string& keysym);
 
   // Where the program's picture lies in its window: whole multiples of 640x480 from 2x up in
@@ -63,6 +66,8 @@ class XSession {
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
   void click(int x, int y, int button = 1);
+  // A left click on a pixel of the window itself (not of the picture).
+  void clickInWindow(int windowX, int windowY);
   void key(const std::string& keysym);  // an xdotool key name: Return, Escape, Up, space...
   void type(const std::string& text);
   void closeWindow();  // the window manager's close request
