@@ -48,14 +48,15 @@ RescueChoice WaitForRescueChoice(Program& p) {
 RescueChoice ShowRescueNotice(Program& p) {
   const ProgramState& st = p.st;
   if (st.rescuedFileName.empty()) return RescueChoice::GoOn;
-  std::string upper = st.rescueLacksUndone ? " " + st.rescuedFileName + std::string(kNewWorkUpper)
-                                           : std::string(kKeptUpper) + st.rescuedFileName;
+  const bool lacksUndone = st.rescuedFileName == st.rescueLackingUndone;
+  std::string upper = lacksUndone ? " " + st.rescuedFileName + std::string(kNewWorkUpper)
+                                  : std::string(kKeptUpper) + st.rescuedFileName;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
     PointerHidden hidden(p);
     DrawFileDialog(p);
     DrawLabel(p, "OPEN\\", 90, 216);
-    ShowMessages(p, upper, st.rescueLacksUndone ? kNewWorkLower : kKeptLower);
+    ShowMessages(p, upper, lacksUndone ? kNewWorkLower : kKeptLower);
   }
   const RescueChoice choice = WaitForRescueChoice(p);
   WaitButtonRelease(p);

@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/canvas_history.h"
 #include "model/record.h"
@@ -71,8 +72,11 @@ struct DialogState {
   bool grayLoad = false;
   std::string enteredFileName = kNoName;
   std::string currentFileName = kNoName;
-  std::string rescuedFileName;     // where start-up put the last run's records, "" if nowhere
-  bool rescueLacksUndone = false;  // that run had undone steps that its named file still holds
+  std::string rescuedFileName;  // the rescue file the notice names, "" if none
+  // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
+  std::vector<std::string> unseenRescues;
+  // The rescue made from a run that had undone steps its named file still holds, "" if none.
+  std::string rescueLackingUndone;
 };
 
 // How the screen is being built and the captions drawn.

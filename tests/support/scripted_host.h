@@ -40,6 +40,7 @@ class ScriptedHost : public platform::Host {
 
   // What the program showed.
   std::string terminal;
+  std::string errors;  // what went to standard error
   int presents = 0;
   std::function<void(const platform::Picture&)> onPresent;  // sees every picture presented
   int polls = 0;                                            // pollEvents calls
@@ -57,6 +58,7 @@ class ScriptedHost : public platform::Host {
   void waitEvents(std::vector<Event>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override { terminal += text; }
+  void writeError(std::string_view text) override { errors += text; }
   void setTitle(std::string_view text) override { title = text; }
   void awaitKeys(bool waiting) override { keyWaits.push_back(waiting); }
   std::string displayFailure() const override {

@@ -431,7 +431,10 @@ async function runStory(name) {
           status === 'Plotterbench has ended. Reload the page to start it again.',
           `${exitScreen} rows; ${endShown}; ${status}; ${terminal}`);
     const lock = await folderText(page, 'BWCO_SYS.LCK');
-    check('after EXIT the folder says the run ended', lock === 'ENDED\r\n');
+    // The lock file keeps its room: zero bytes after its lines.
+    const lockLines = lock ? lock.replace(/\0+$/, '') : 'missing';
+    check('after EXIT the folder says the run ended', lockLines === 'ENDED\r\n',
+          JSON.stringify(lockLines));
     const errors = page.console.filter((line) => /exception|abort|error/i.test(line));
     check('no errors in the page\'s console', errors.length === 0, errors.join('\n'));
 
