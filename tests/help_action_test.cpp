@@ -182,10 +182,15 @@ TEST(HelpScreen, ListsEveryKey) {
   Program program(s.pc());
   DrawHelpScreen(program);
   std::string keys;
-  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 36) + "|";
-  for (const char* key : {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace",
-                          "F11", "Any key", "Ctrl+Z", "Ctrl+Y"})
-    EXPECT_NE(keys.find(std::string(key) + " "), std::string::npos) << key << " in " << keys;
+  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 11) + "|";
+  for (const char* key : {"|Arrows", "|(Sh+)Tab", "|Space", "|Enter/Esc", "|Y", "|Backspace", "|P",
+                          "|M", "|F11", "|Any key"})
+    EXPECT_NE(("|" + keys).find(std::string(key) + " "), std::string::npos)
+        << key << " in " << keys;
+  std::string tools;
+  for (int row = 5; row <= 16; ++row) tools += s.textAt(row, 3, 36) + "|";
+  for (const char* key : {"RE ", "Ctrl+Z ", "Ctrl+Y"})
+    EXPECT_NE(tools.find(key), std::string::npos) << key << " in " << tools;
 }
 
 TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {

@@ -32,7 +32,7 @@ constexpr HelpLine kTools[] = {
     {"LINE B", "box: 2 opposite corners"},    {"LINE BF", "filled box: 2 corners"},
     {"LINE B2", "parallelogram: C, A, B"},    {"CIRCLE", "centre, point on circle"},
     {"PAINT", "fill up to border colour"},    {"POINT", "one dot, 1 click"},
-    {"COMMENT", "a remark you type, no ink"}, {"", ""},
+    {"COMMENT", "a remark you type, no ink"}, {"Ctrl+Z", "undo; Ctrl+Y: redo"},
     {"+  -", "step through the tools"},       {"RE", "undo; right button: redo"},
 };
 // The four menu buttons show pictures, not names: which picture opens which menu.
@@ -55,13 +55,13 @@ constexpr HelpLine kMouse[] = {
 };
 constexpr HelpLine kKeys[] = {
     {"Arrows", "move the pointer 1 pixel"},
-    {"Tab", "right; Shift+Tab left"},
-    {"Ctrl+Z", "undo; Ctrl+Y redo"},
+    {"(Sh+)Tab", "pointer right/left 1 px"},
     {"Space", "click on the canvas"},
-    {"Enter", "go on, end a name"},
-    {"Esc", "go back, cancel a name"},
+    {"Enter/Esc", "go on, go back, cancel"},
     {"Y", "overwrite a file"},
     {"Backspace", "take back a letter"},
+    {"P", "preview between clicks"},
+    {"M", "magnifier; wheel: size"},
     {"F11", "full screen and back"},
     {"Any key", "past the title screen"},
 };

@@ -113,6 +113,7 @@ void MainLoopPass(Program& p) {
     case KeyAction::None:
       break;
   }
+  ShowPreview(p);
   if (!PointerMoved(st)) return;
 
   // The old cross goes first: put back after the readout, its saved pixels would cover the

@@ -51,6 +51,13 @@ struct DrawingWork {
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
+// What the window shows over the picture, as the user chose it.
+struct ViewChoices {
+  bool previewOn = true;            // the primitive shown between its clicks (key P)
+  bool settingsFaultShown = false;  // the settings file's fault said once
+  drawing::Record previewOf;        // the primitive the preview shows (kind Unknown: none)
+};
+
 // The saved screen blocks.
 struct Snapshots {
   platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), or the comment box
@@ -93,7 +100,8 @@ struct ProgramState : PointerState,
                       Snapshots,
                       BasicPicture,
                       DialogState,
-                      ScreenBuild {};
+                      ScreenBuild,
+                      ViewChoices {};
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.

@@ -12,6 +12,7 @@
 #include "platform/keyboard.h"
 #include "platform/launcher.h"
 #include "platform/mouse_driver.h"
+#include "platform/overlay.h"
 #include "platform/screen.h"
 #include "platform/working_file.h"
 
@@ -28,6 +29,7 @@ class Pc {
 
   ErrorTrap trap;
   Screen screen;
+  Overlay overlay;  // shown over the screen, never part of it
   InputHub hub;
   MouseDriver mouse;
   Keyboard keyboard;

@@ -1,6 +1,7 @@
 #include "screen/pointer_cross.h"
 
 #include "model/layout.h"
+#include "screen/view_choices.h"
 
 namespace pb {
 
@@ -117,6 +118,10 @@ KeyAction ReadKeyboardCursor(Program& p) {
     return KeyAction::Undo;
   } else if (key.size() == 1 && key[0] == platform::kRedoKey) {
     return KeyAction::Redo;
+  } else if (key == "p" || key == "P") {
+    TogglePreview(p);
+  } else if (key == "m" || key == "M") {
+    ToggleMagnifier(p);
   }
   return KeyAction::None;
 }

@@ -36,8 +36,9 @@ void MovePointerCross(Program& p);
 void WaitButtonRelease(Program& p);
 // What a key asks of the main loop beyond moving the pointer.
 enum class KeyAction { None, ClickHere, Undo, Redo };
-// Handles at most one key: the four arrows, Tab, Shift+Tab, Space, Ctrl+Z and Ctrl+Y. Space on
-// the canvas asks for a click there, Ctrl+Z for undo, Ctrl+Y for redo.
+// Handles at most one key: the four arrows, Tab, Shift+Tab, Space, P and M (the preview and
+// the magnifier, either case), Ctrl+Z and Ctrl+Y. Space on the canvas asks for a click there,
+// Ctrl+Z for undo, Ctrl+Y for redo.
 KeyAction ReadKeyboardCursor(Program& p);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
 void ReadMouse(Program& p);
