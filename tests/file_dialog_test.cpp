@@ -109,7 +109,7 @@ TEST_P(Confirm, DecidesAsTheTableSays) {
   bool refused = false;
   auto ask = [&](Program& p) {
     platform::Pc& pc = p.pc;
-    const bool unsaved = p.st.hasUnsavedChanges();
+    const bool unsaved = HasUnsavedChanges(p.st);
     switch (c.group) {
       case 1:
         refused = !ConfirmOpen(pc, unsaved, *c.entered);

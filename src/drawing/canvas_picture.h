@@ -15,11 +15,5 @@ void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
                   const model::Record& record);
 // The canvas and all around it black, as a new drawing starts (New, Open).
 void ClearCanvasPicture(platform::Screen& screen, platform::Screen& basicScreen);
-// The canvas as shown and what lies around it on the screen READY.BAS draws on, saved and put
-// back (undo, Help, and a history's checkpoints keep both in one snapshot).
-void TakeCanvasSnapshot(const platform::Screen& screen, const platform::Screen& basicScreen,
-                        CanvasSnapshot& snapshot);
-void RestoreCanvasSnapshot(platform::Screen& screen, platform::Screen& basicScreen,
-                           const CanvasSnapshot& snapshot);
 
 }  // namespace pb::drawing

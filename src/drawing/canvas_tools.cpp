@@ -92,26 +92,24 @@ bool SamePrimitive(const model::Record& a, const model::Record& b) {
 FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
   ProgramState& st = p.st;
   HidePreview(p.pc.overlay, st);  // the primitive itself takes its place
-  // The comment entry takes keys: the previous record goes to the disk before it.
-  const bool takesInput = info.shape == model::StatementShape::Remark;
-  bool flushed = !takesInput || FlushPendingRecord(p.pc.working, st);
   model::Record primitive;
   {
-    PointerHidden hidden(p.screen(), st);  // neither the snapshot nor the drawing may hold it
-    TakeCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
+    PointerHidden hidden(p.screen(), st);  // neither the drawing nor a checkpoint may hold it
     std::string comment;
-    if (takesInput) comment = EnterComment(p.pc, st.aboutBoxShown);
+    if (info.shape == model::StatementShape::Remark) comment = EnterComment(p.pc, st.aboutBoxShown);
     primitive = PrimitiveOfClicks(st, info, std::move(comment));
     DrawOnCanvas(p.screen(), st.basicScreen, primitive);
+    st.history.push(primitive, p.screen(), st.basicScreen);
   }
   ResetPointCounter(p.screen(), st);
-  // The user sees the primitive before the previous record's disk sync waits; the record is
-  // on the disk before the next input is taken.
+  // Drawn first, then on disk at once: a crash loses nothing the canvas shows. The user sees
+  // the primitive before the disk sync waits.
+  std::string line = model::FormatRecord(primitive);
+  if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
   p.pc.hub.showNow();
-  if (!takesInput) flushed = FlushPendingRecord(p.pc.working, st);
-  static_cast<model::Record&>(st.pendingRecord) = std::move(primitive);
-  st.pendingRecord.pending = true;
-  return ReportWorkingFileFault(st, flushed);
+  const FileFault fault = ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st));
+  KeepRescueMark(p.pc.folderLock, st.history);
+  return fault;
 }
 
 }  // namespace
@@ -201,36 +199,25 @@ void DrawRecord(platform::Screen& screen, const model::Record& r) {
   }
 }
 
-bool FlushPendingRecord(platform::WorkingFile& working, PendingWork& work) {
-  PendingRecord& record = work.pendingRecord;
-  bool onDisk = true;
-  if (record.pending) {
-    record.pending = false;
-    std::string line = model::FormatRecord(record);
-    // On disk at once: a crash loses at most the pending record.
-    if (!line.empty()) onDisk = working.append(line.append("\r\n"));
-  }
-  if (onDisk && !working.onDisk()) onDisk = working.sync();  // records an earlier write left
+bool SyncWorkingFile(platform::WorkingFile& working, DrawingWork& work) {
+  const bool onDisk = working.onDisk() || working.sync();
   if (onDisk) work.workingFileFaultShown = false;
   return onDisk;
 }
 
-FileFault ReportWorkingFileFault(PendingWork& work, bool flushed) {
-  if (flushed || work.workingFileFaultShown) return FileFault::None;
+FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk) {
+  if (onDisk || work.workingFileFaultShown) return FileFault::None;
   work.workingFileFaultShown = true;
   return FileFault::WorkingFile;
 }
 
-void ForgetWorkingRecords(platform::WorkingFile& working, PendingWork& work) {
+void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
   working.clear();
   work.workingFileFaultShown = false;
 }
 
-void UndoLastOperation(Program& p) {
-  ProgramState& st = p.st;
-  if (!st.pendingRecord.pending) return;
-  RestoreCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
-  st.pendingRecord.pending = false;
+void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history) {
+  folderLock.markUndone(history.namedFileHoldsUndone());  // a hint: no error to show
 }
 
 }  // namespace pb::drawing

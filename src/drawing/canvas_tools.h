@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "drawing/floor.h"
+#include "model/canvas_history.h"
 #include "model/program.h"
 #include "model/record.h"
 #include "screen/view_scope.h"
@@ -15,7 +16,7 @@ enum class FileFault {
 };
 
 // A left click (or Space) on the canvas with the current tool; the click that completes a
-// primitive sends the one before to the working file, and a fault there comes back.
+// primitive puts its record on the disk, and a fault there comes back.
 FileFault CanvasClick(Program& p);
 // Over the canvas, the primitive that the next click at the pointer would complete, as that
 // click would draw it; nothing where no click would complete one. Only the overlay changes.
@@ -23,15 +24,16 @@ void ShowPreview(platform::Overlay& overlay, ProgramState& st);
 void HidePreview(platform::Overlay& overlay, ViewChoices& view);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const model::Record& record);
-// Appends the pending record to the working file, if there is one. False when the file could
-// not take every record: they are kept in memory and go out with the next write that works.
-bool FlushPendingRecord(platform::WorkingFile& working, PendingWork& work);
-// The fault of a flush that did not get every record to the disk, once until a write to the
+// Writes to the disk whatever records the working file does not hold yet. False when the file
+// could not take them: they are kept in memory and go out with the next write that works.
+bool SyncWorkingFile(platform::WorkingFile& working, DrawingWork& work);
+// The fault of a write that did not get every record to the disk, once until a write to the
 // working file works again; FileFault::None when it has been said already or nothing failed.
-FileFault ReportWorkingFileFault(PendingWork& work, bool flushed);
+FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk);
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
-void ForgetWorkingRecords(platform::WorkingFile& working, PendingWork& work);
-void UndoLastOperation(Program& p);
+void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work);
+// Tells the next run, should this one crash, whether the named file holds undone steps.
+void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history);
 
 // Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the view
 // found before comes back afterwards.

@@ -96,18 +96,18 @@ void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
     ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray);
     p.pc.files.close(kDrawingFile);
     ForgetWorkingRecords(p.pc.working, st);
-    TakeCanvasSnapshot(p.screen(), st.basicScreen, st.undoSnapshot);
+    st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes
   }
   ShowTool(p.screen(), st);
+  KeepRescueMark(p.pc.folderLock, st.history);
 
   // The grey picture is in no file: the drawing has none.
   st.currentFileName = gray ? std::nullopt : std::optional<std::string>(name);
-  st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.markSaved();
 }
 
 bool LoadDrawing(Program& p, bool gray) {
-  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, p.st.hasUnsavedChanges());
+  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, HasUnsavedChanges(p.st));
   if (!name) return false;
   ReplayOpenedDrawing(p, *name, gray);
   return true;

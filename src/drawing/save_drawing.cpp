@@ -1,5 +1,6 @@
 #include "drawing/save_drawing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -43,10 +44,12 @@ bool Succeeded(SaveOutcome outcome) {
   return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithoutOld;
 }
 
-// The previous drawing file by name onto file 1, through file 2.
-SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
+// The previous drawing file by name onto file 1, through file 2: its first `maxLines` lines.
+SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name, size_t maxLines,
+                         size_t& lines) {
   if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
-  const model::CopyResult copied = model::CopyLines(files, kReadBackFile, kDrawingFile);
+  const model::CopyResult copied =
+      model::CopyLines(files, kReadBackFile, kDrawingFile, maxLines, lines);
   files.close(kReadBackFile);
   if (copied == model::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
   return copied == model::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
@@ -71,11 +74,18 @@ Previous LookForPrevious(const platform::WorkingFile& working,
   return platform::RegularFileLength(*name, length) ? Previous::File : Previous::Missing;
 }
 
+// The lines the working file's records take.
+size_t LineCount(std::string_view records) {
+  return static_cast<size_t>(std::count(records.begin(), records.end(), '\n'));
+}
+
 // The whole drawing, the previous file's records and then the working file's, replaces the
-// target: written beside it, on the disk, then moved over it in one step. On any failure the
-// target keeps its old bytes.
-SaveOutcome WriteWholeDrawing(platform::Pc& pc, std::string_view target,
-                              const std::optional<std::string>& previous) {
+// target: written beside it, on the disk, then moved over it in one step. Of the previous
+// file only the records the canvas still shows are taken: undone ones at its end stay out.
+// On any failure the target keeps its old bytes. `lines` says how many the drawing has.
+SaveOutcome WriteWholeDrawing(platform::Pc& pc, const CanvasHistory& history,
+                              std::string_view target, const std::optional<std::string>& previous,
+                              size_t& lines) {
   platform::FileTable& files = pc.files;
   FileReplacement replacement(std::string(target), true);
   if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
@@ -83,7 +93,10 @@ SaveOutcome WriteWholeDrawing(platform::Pc& pc, std::string_view target,
     return SaveOutcome::WriteFailed;
   SaveOutcome outcome = SaveOutcome::Saved;
   const Previous found = LookForPrevious(pc.working, previous);
-  if (found == Previous::File) outcome = CopyFileInto(files, *previous);
+  const size_t shown = history.namedFileHoldsUndone() ? history.namedFileLinesShown() : SIZE_MAX;
+  lines = 0;
+  if (found == Previous::File) outcome = CopyFileInto(files, *previous, shown, lines);
+  lines += LineCount(pc.working.records());
   if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(pc);
   if (outcome == SaveOutcome::Saved && !files.flush(kDrawingFile))
     outcome = SaveOutcome::WriteFailed;
@@ -100,17 +113,23 @@ SaveOutcome WriteWholeDrawing(platform::Pc& pc, std::string_view target,
   return SaveOutcome::WriteFailed;
 }
 
-// The file work of Save and Save As: the pending record joins the working file's records
-// first, then the drawing is written. A fault the trap saw on the way is a failed write, even
-// when every step said it had worked. After a failure the working file keeps every record.
+// The file work of Save and Save As: the drawing is written from the previous file and the
+// working file's records, which memory holds whatever the disk took. A fault the trap saw on
+// the way is a failed write, even when every step said it had worked. After a success the
+// working file starts afresh and the named file holds the canvas's steps; after a failure
+// the working file keeps every record.
 SaveOutcome SaveThrough(Program& p, std::string_view target,
                         const std::optional<std::string>& previous) {
   const long faultsBefore = p.pc.trap.failures();
-  // The disk's answer does not matter here: the records are in memory.
-  FlushPendingRecord(p.pc.working, p.st);
-  SaveOutcome outcome = WriteWholeDrawing(p.pc, target, previous);
+  size_t lines = 0;
+  SaveOutcome outcome = WriteWholeDrawing(p.pc, p.st.history, target, previous, lines);
   if (Succeeded(outcome) && p.pc.trap.failures() != faultsBefore)
     outcome = SaveOutcome::WriteFailed;
+  if (Succeeded(outcome)) {
+    ForgetWorkingRecords(p.pc.working, p.st);
+    p.st.history.markSaved(lines);
+    KeepRescueMark(p.pc.folderLock, p.st.history);
+  }
   return outcome;
 }
 
@@ -118,7 +137,7 @@ SaveOutcome SaveThrough(Program& p, std::string_view target,
 // reads them, so that the new ones always follow a whole line, never a Ctrl-Z.
 SaveOutcome SaveUnder(Program& p, const std::string& target) {
   ProgramState& st = p.st;
-  if (!st.hasUnsavedChanges()) return SaveOutcome::NothingToSave;
+  if (!HasUnsavedChanges(st)) return SaveOutcome::NothingToSave;
   if (platform::SameFile(target, kWorkingFileName)) {
     // The drawing's file was made the working file behind the program's back: a save would
     // put the drawing in the working file's place.
@@ -127,7 +146,6 @@ SaveOutcome SaveUnder(Program& p, const std::string& target) {
   ShowSaveStart(p.screen(), kSaveTarget, target);
   const SaveOutcome outcome = SaveThrough(p, target, target);
   if (!Succeeded(outcome)) return outcome;
-  ForgetWorkingRecords(p.pc.working, st);
   st.markSaved();
   return outcome;
 }
@@ -136,7 +154,7 @@ SaveOutcome SaveUnder(Program& p, const std::string& target) {
 
 SaveResult SaveDrawing(Program& p) {
   ProgramState& st = p.st;
-  if (!st.hasUnsavedChanges()) return {SaveOutcome::NothingToSave};
+  if (!HasUnsavedChanges(st)) return {SaveOutcome::NothingToSave};
   if (!st.currentFileName) return SaveDrawingAs(p);
   return {SaveUnder(p, *st.currentFileName)};
 }
@@ -156,7 +174,6 @@ SaveResult SaveDrawingAs(Program& p) {
   ShowSaveStart(p.screen(), kSaveAsTarget, *target);
   const SaveOutcome outcome = SaveThrough(p, *target, st.currentFileName);
   if (!Succeeded(outcome)) return {outcome};
-  ForgetWorkingRecords(p.pc.working, st);
   st.currentFileName = *target;
   st.markSaved();
   return {outcome};
@@ -197,10 +214,11 @@ void NewDrawing(Program& p) {
   ProgramState& st = p.st;
   PointerHidden hidden(p.screen(), st);
   ClearCanvasPicture(p.screen(), st.basicScreen);  // the dialog, inside the canvas, goes with it
-  st.pendingRecord.pending = false;                // dropped unwritten
+  st.history.start(p.screen(), st.basicScreen);
   st.markSaved();
   st.currentFileName.reset();
   ForgetWorkingRecords(p.pc.working, st);
+  KeepRescueMark(p.pc.folderLock, st.history);
 }
 
 }  // namespace pb::drawing

@@ -15,7 +15,7 @@ namespace pb::loops {
 // away again.
 void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
-  if (!p.st.hasUnsavedChanges()) CloseThroughExitScreen(p.pc);
+  if (!HasUnsavedChanges(p.st)) CloseThroughExitScreen(p.pc);
 
   PointerHidden hidden(p.screen(), p.st);  // the dialog may come up under the cross
   DrawFileDialog(p);
@@ -29,8 +29,7 @@ void HandleCloseRequest(Program& p) {
 
 void KeepWorkIfAsked(Program& p, bool dialogOpen) {
   if (!platform::TakeKeepWorkRequest()) return;
-  ShowFileFault(p, ReportWorkingFileFault(p.st, FlushPendingRecord(p.pc.working, p.st)),
-                dialogOpen);
+  ShowFileFault(p, ReportWorkingFileFault(p.st, SyncWorkingFile(p.pc.working, p.st)), dialogOpen);
 }
 
 }  // namespace pb::loops

@@ -57,7 +57,7 @@ bool SaveAsAction(Program& p) {
 
 // NEW and EXIT: the left button is NEW.
 bool NewOrExitAction(Program& p, bool newClicked) {
-  const bool goAhead = ConfirmNewOrExit(p.pc, p.st.hasUnsavedChanges(), newClicked);
+  const bool goAhead = ConfirmNewOrExit(p.pc, HasUnsavedChanges(p.st), newClicked);
   if (goAhead) NewDrawing(p);
   WaitButtonRelease(p.pc.mouse, p.st);
   return goAhead;
@@ -120,6 +120,7 @@ void DialogClickLoop(Program& p) {
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();
     ReadPointer(p.pc.mouse, st);
+    p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
     bool closes = false;
     for (const DialogButton& button : kDialogButtons) {
@@ -147,9 +148,9 @@ bool HelpAction(Program& p) {
   {
     PointerHidden hidden(screen, st);
     // Nothing drawn may be lost while another program runs.
-    ShowFileFault(p, ReportWorkingFileFault(st, FlushPendingRecord(p.pc.working, st)), true);
+    ShowFileFault(p, ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st)), true);
     RemoveFileDialog(p);
-    TakeCanvasSnapshot(screen, st.basicScreen, st.undoSnapshot);
+    CaptureCanvas(screen, st.basicScreen, st.canvasSnapshot);
 
     ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
@@ -159,13 +160,12 @@ bool HelpAction(Program& p) {
     ShowTool(screen, st);
     DrawColourIndicator(screen, st);
     ShowClickCounters(screen, st);
-    RestoreCanvasSnapshot(screen, st.basicScreen, st.undoSnapshot);
+    RestoreCanvas(screen, st.basicScreen, st.canvasSnapshot);
   }
   WaitButtonRelease(p.pc.mouse, p.st);
 
   st.rebuildingScreen = false;
   ShowWindowTitle(p);
-  st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
 }
 

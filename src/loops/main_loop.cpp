@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/undo_redo.h"
 #include "loops/floor.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
@@ -35,8 +36,17 @@ void StepTool(Program& p) {
   ShowTool(p.screen(), p.st);
 }
 
+// The actions that change the canvas, each followed by the fault it may have met.
 void ClickOnCanvas(Program& p) {
   ShowFileFault(p, CanvasClick(p), false);
+}
+
+void UndoOnClick(Program& p) {
+  ShowFileFault(p, UndoLastOperation(p), false);
+}
+
+void RedoOnClick(Program& p) {
+  ShowFileFault(p, RedoLastOperation(p), false);
 }
 
 void OpenMenuButton(Program& p) {
@@ -67,7 +77,8 @@ struct ScreenRegion {
 constexpr ScreenRegion kScreenRegions[] = {
     {&kPaletteArea, kRightButton, PickBorderColour}, {&kPaletteArea, kLeftButton, PickDrawColour},
     {&kCanvas, kLeftButton, ClickOnCanvas},          {&kToolStepper, kLeftButton, StepTool},
-    {&kUndoButton, kLeftButton, UndoLastOperation},  {&kMenuButtons, kLeftButton, OpenMenuButton},
+    {&kUndoButton, kLeftButton, UndoOnClick},        {&kUndoButton, kRightButton, RedoOnClick},
+    {&kMenuButtons, kLeftButton, OpenMenuButton},
 };
 
 }  // namespace
@@ -91,9 +102,19 @@ void MainLoopPass(Program& p) {
     WaitButtonRelease(p.pc.mouse, st);
   }
 
-  if (ReadKeyboardCursor(p.pc, st, st)) {  // Space on the canvas
-    ClickOnCanvas(p);
-    WaitButtonRelease(p.pc.mouse, st);
+  switch (ReadKeyboardCursor(p.pc, st, st)) {
+    case KeyAction::ClickHere:  // Space on the canvas
+      ClickOnCanvas(p);
+      WaitButtonRelease(p.pc.mouse, st);
+      break;
+    case KeyAction::Undo:
+      UndoOnClick(p);
+      break;
+    case KeyAction::Redo:
+      RedoOnClick(p);
+      break;
+    case KeyAction::None:
+      break;
   }
   ShowPreview(p.pc.overlay, st);
   if (!PointerMoved(st)) return;

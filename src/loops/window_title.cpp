@@ -5,7 +5,7 @@ namespace pb::loops {
 
 std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
-  const bool named = st.currentFileName.has_value(), changed = st.hasUnsavedChanges();
+  const bool named = st.currentFileName.has_value(), changed = HasUnsavedChanges(st);
   if (named || changed) {
     title += " \u2014 ";
     if (changed) title += '*';

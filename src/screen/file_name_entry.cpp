@@ -7,6 +7,7 @@
 #include "model/program_state.h"
 #include "platform/cp437.h"
 #include "platform/file_system.h"
+#include "platform/keyboard.h"
 #include "screen/caret.h"
 #include "screen/floor.h"
 #include "screen/message_lines.h"
@@ -43,7 +44,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
       caret.hide();  // 35 characters: no more go in
     }
     const char key = pc.keyboard.waitKey();
-    if (key == kBlank) continue;
+    if (key == kBlank || key == platform::kUndoKey || key == platform::kRedoKey) continue;
     if (key == kEsc) {
       caret.hide();
       ShowIdleMessages(screen);

@@ -1,8 +1,10 @@
 #include "screen/panels.h"
 
 #include <array>
+#include <string>
 
 #include "model/layout.h"
+#include "platform/keyboard.h"
 #include "screen/colour_indicator.h"
 #include "screen/floor.h"
 #include "screen/stroke_font.h"
@@ -83,7 +85,9 @@ void DrawTitleScreen(platform::Pc& pc) {
 
   // Only a key ends the title; the key itself is thrown away. The window's close button ends
   // it too: the request stays pending, and the main loop's first pass acts on it as EXIT.
-  while (pc.keyboard.inkey().empty() && !pc.hub.closeRequested()) {
+  for (;;) {
+    const std::string key = pc.keyboard.inkey();
+    if ((!key.empty() && !platform::IsUndoOrRedoKey(key)) || pc.hub.closeRequested()) break;
   }
   // The driver keeps a press until it is read: read it here, so that a click made on the title
   // does not act on the working screen.
@@ -194,16 +198,16 @@ void DrawWorkingScreen(Screen& s, bool labelsHighlighted) {
   }
 }
 
-// The state of a fresh session: no file, the LINE tool, white on white, nothing pending.
+// The state of a fresh session: no file, the LINE tool, white on white, the history afresh.
 void SetFirstBuildState(Program& p) {
   p.st.currentFileName.reset();
   p.st.currentTool = 1;
   ShowTool(p.screen(), p.st);
   p.st.drawColour = 15;
   p.st.borderColour = 15;
-  p.st.pendingRecord.pending = false;
   DrawColourIndicator(p.screen(), p.st);
   FillRect(p.screen(), kCanvas, 0);
+  p.st.history.start(p.screen(), p.st.basicScreen);
 }
 
 }  // namespace

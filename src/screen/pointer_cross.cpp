@@ -102,7 +102,7 @@ void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
   } while (pointer.buttonState != 0);
 }
 
-bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
+KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
   const std::string key = pc.keyboard.inkey();
   auto extended = [&key](char scanCode) {
     return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
@@ -122,13 +122,18 @@ bool ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& vi
     regs[kCX] = ++pointer.pointerX;
     SetMousePosition(pc.mouse);
   } else if (key == " ") {
-    return kCanvas.contains(pointer.pointerX, pointer.pointerY);
+    return kCanvas.contains(pointer.pointerX, pointer.pointerY) ? KeyAction::ClickHere
+                                                                : KeyAction::None;
+  } else if (key.size() == 1 && key[0] == platform::kUndoKey) {
+    return KeyAction::Undo;
+  } else if (key.size() == 1 && key[0] == platform::kRedoKey) {
+    return KeyAction::Redo;
   } else if (key == "p" || key == "P") {
     TogglePreview(view);
   } else if (key == "m" || key == "M") {
     ToggleMagnifier(pc.overlay);
   }
-  return false;
+  return KeyAction::None;
 }
 
 }  // namespace pb::screen
