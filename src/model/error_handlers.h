@@ -7,7 +7,9 @@
 
 namespace pb::model {
 
-// The three error handlers; selecting one replaces the one in force.
+// The three error handlers; selecting one replaces the one in force. The first two end the
+// program with their message; with the third the failing service returns its failure result
+// and the caller says what went wrong.
 void SelectReportWriteProtected(Program& p);
 void SelectReportMissingVga(Program& p);
 void SelectFlagErrorAndContinue(Program& p);

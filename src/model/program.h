@@ -5,7 +5,8 @@
 
 namespace pb::model {
 
-// The running program: the PC it runs on and its state. Every routine takes it by reference.
+// The running program: the PC it runs on and its state. The routines that run a whole user
+// action take it; the others take the screen or the part of the state they work on.
 struct Program {
   explicit Program(platform::Pc& pc) : pc(pc) {}
   platform::Pc& pc;
