@@ -75,7 +75,8 @@ void ExportToBasic(platform::Pc& pc) {
       ShowLowerMessage(pc.screen, messages::kConvertedLower, 3);
       return;
     case Outcome::InputLost:  // gone since the confirmation looked at it
-      return ShowErrorAndReturnToIdle(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
+      ReportFileNotFound(pc);
+      return ShowIdleMessages(pc.screen);
     case Outcome::InputUnreadable:
       return ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
     case Outcome::SameFile:
