@@ -2,9 +2,7 @@
 
 #include "dialogs/about_exit.h"
 #include "dialogs/floor.h"
-#include "model/error_handlers.h"
 #include "model/layout.h"
-#include "platform/cp437.h"
 #include "platform/file_system.h"
 #include "platform/files.h"
 #include "platform/replace_file.h"
