@@ -449,6 +449,33 @@ async function runStory(name) {
           await title(page));
     await browser.closeTab(page);
 
+    // --- a browser that drops what a leaving page still stores: the line comes back all the
+    // same, rescued once at the next start -------------------------------------------------
+    page = await openWhenFree({ before: `addEventListener('beforeunload', () => {
+      const begin = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () {
+        const transaction = begin.apply(this, arguments);
+        transaction.abort();
+        return transaction;
+      }; });` });
+    await started(page);
+    await idle(page);
+    await play(page, ['title', 'esc']);
+    await written(page);
+    const rescues = async () => (await page.evaluate('Module.folder.list().map((f) => f.name)'))
+      .filter((f) => f.startsWith('RESCUE')).sort((a, b) => a.length - b.length || (a < b ? -1 : 1));
+    const before = await rescues();
+    await drawLine(page, kLineA);
+    await page.reload();
+    await started(page);
+    await idle(page);
+    const after = await rescues();
+    const dropped = await folderText(page, after[after.length - 1]) || '';
+    check('where the browser drops a leaving page\'s stores, the line is rescued all the same, once',
+          after.length === before.length + 1 && dropped.includes(lineRecord(kLineA)),
+          `${before.join(' ')} -> ${after.join(' ')}: ${JSON.stringify(dropped)}`);
+    await browser.closeTab(page);
+
     // --- without IndexedDB: the folder in memory, said in red; a failing store in words -----
     page = await openWhenFree({ before: 'Object.defineProperty(window, "indexedDB", { value: undefined });' });
     await started(page);
