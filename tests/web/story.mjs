@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import * as cdp from './cdp.mjs';
 import * as bidi from './bidi.mjs';
 import { serveFolder } from './serve.mjs';
+import { waitUntil } from './browser_common.mjs';
 
 const [pageDir, expectedDir, only] = process.argv.slice(2);
 if (!pageDir || !expectedDir) {
@@ -47,6 +48,14 @@ const idle = (page) => page.waitFor('typeof PlotterbenchPage !== "undefined" && 
 const written = (page) => page.waitFor('!Module.folder.pending()');
 const started = (page) => page.waitFor('document.getElementById("status").textContent.startsWith("Running")');
 const title = (page) => page.evaluate('document.title');
+// A new window size, once the program has taken it: the browser sends the resize event
+// before the next frame's callbacks.
+async function resize(page, width, height) {
+  await page.setViewport(width, height);
+  await page.waitFor(`innerWidth === ${width} && innerHeight === ${height}`);
+  await page.evaluate('new Promise((resolve) => requestAnimationFrame(() => resolve(true)))');
+  await idle(page);
+}
 
 // A program pixel's middle in the page.
 async function at(page, x, y, canvas = 'canvas') {
@@ -254,7 +263,7 @@ async function runStory(name) {
     page.dialogs.length = 0;
     page.answerDialogs = false;
     await clickElement(page, '#files button[title="Delete UPLOAD.DRW"]');
-    for (let tries = 0; tries < 100 && !page.dialogs.length; ++tries) await sleep(20);
+    await waitUntil(async () => page.dialogs.length > 0, null, 20000);
     page.answerDialogs = true;
     await play(page, ['type UPLOAD.DRW', 'enter', 'move 600 300']);
     const uploaded = await canvasHex(page);
@@ -336,9 +345,7 @@ async function runStory(name) {
 
     // --- small and upright windows: the whole picture shows, every button answers ----------
     for (const [width, height] of [[360, 640], [640, 360]]) {
-      await page.setViewport(width, height);
-      await sleep(100);
-      await idle(page);
+      await resize(page, width, height);
       const fits = await page.evaluate(`(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
         const t = document.getElementById('files-toggle').getBoundingClientRect();
@@ -384,9 +391,7 @@ async function runStory(name) {
       check(`at ${width}x${height} the Files button opens the file list in the window and folds it`,
             shown && await page.evaluate('!document.body.classList.contains("files-open")'));
     }
-    await page.setViewport(1600, 1000);
-    await sleep(100);
-    await idle(page);
+    await resize(page, 1600, 1000);
 
     // --- taps: on the canvas as clicks, the name entry with the on-screen keyboard ---------
     const kLineB = [70, 300, 170, 330];

@@ -110,7 +110,14 @@ Module.folder = (function () {
       }
       return true;
     } catch (e) {
-      return false;  // no local storage, or too little of it
+      // No local storage, or too little of it: an older journal would only bring back less.
+      try {
+        localStorage.removeItem(kJournal);
+      } catch (err) {
+        // there is none
+      }
+      journalKept = false;
+      return false;
     }
   }
 
@@ -120,15 +127,22 @@ Module.folder = (function () {
     if (journalDue) return;
     journalDue = true;
     queueMicrotask(() => {
-      if (journalDue && !writeJournal() && closing) keepNow(Object.keys(safeUnstored()));
+      if (!journalDue) return;
+      if (closing) keepUnstored();
+      else writeJournal();
     });
   }
-  function safeUnstored() {
+
+  // The journal; where local storage has no room for it, a transaction begun at once.
+  function keepUnstored() {
+    if (writeJournal()) return true;
+    let names = [];
     try {
-      return unstored();
+      names = Object.keys(unstored());
     } catch (e) {
-      return {};
+      names = [];
     }
+    return keepNow(names);
   }
 
   // The last page's journal into the folder: each file as it was when that page went.
@@ -205,15 +219,13 @@ Module.folder = (function () {
   // The program syncs each file it writes, which would store the whole folder and keep the
   // program waiting meanwhile: it goes on at once instead, the folder is written back as after
   // any change, and a failure is said in the panel. While the page closes there is no time
-  // even for that: the files the program writes at its end go to the browser's storage in a
-  // transaction begun at once.
+  // even for that: what the program writes at its end goes to the journal at once.
   let writingBack = false;
   function promptSyncs() {
     const syncfs = IDBFS.syncfs;
     IDBFS.syncfs = function (mount, populate, callback) {
       if (populate || writingBack) return syncfs.apply(this, arguments);
-      if (closing) return callback(writeJournal() || keepNow(Object.keys(safeUnstored()))
-                                     ? null : new Error('not stored'));
+      if (closing) return callback(keepUnstored() ? null : new Error('not stored'));
       changed();
       callback(null);
     };
@@ -252,9 +264,8 @@ Module.folder = (function () {
     return path + '/' + name;
   }
 
-  // While the page closes there is no time for a whole write-back (it reads the stored
-  // files' times first): the named files go to the browser's storage in one transaction
-  // begun at once, which the browser completes after the page is gone.
+  // Where the journal has no room, the named files go to the browser's storage in one
+  // transaction begun at once, which some browsers complete after the page is gone.
   function keepNow(names) {
     const db = IDBFS.dbs[path];
     if (!db) return false;
@@ -307,7 +318,7 @@ Module.folder = (function () {
     // page has no local storage, to the storage in a transaction begun at once).
     closing() {
       closing = journaling = true;
-      if (!writeJournal()) keepNow(Object.keys(safeUnstored()));
+      keepUnstored();
     },
     // Hidden, the page may be ended unseen: its changes go to the journal too meanwhile.
     hidden(isHidden) {
