@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/layout.h"
+#include "platform/keyboard.h"
 #include "screen/caret.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
@@ -20,7 +21,7 @@ constexpr char kExtended = 0, kLineFeed = 10, kCtrlZ = 26;
 // file's data, so every record after it would be lost. Character 0 starts an extended key,
 // whose scan code is no text either.
 bool IsRefusedAsText(char key) {
-  return key == kExtended || key == kLineFeed || key == kCtrlZ;
+  return key == kExtended || key == kLineFeed || key == kCtrlZ || key == platform::kRedoKey;
 }
 constexpr std::string_view kPrompt = " WRITE YOUR COMMENT TO LIST AND PRESS ENTER.     ";
 constexpr std::string_view kHint = "PRESS ESC TO QUIT COMMENT...\\";
