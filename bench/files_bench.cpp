@@ -8,7 +8,7 @@
 #include <string>
 
 #include "model/record_format.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "loops/startup.h"
 #include "model/layout.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "screen/comment_entry.h"
 #include "screen/file_name_entry.h"
 #include "support/fuzz_program.h"

@@ -13,7 +13,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "support/export_samples.h"
 #include "support/story.h"
 #include "support/temp_dir.h"

@@ -22,7 +22,7 @@
 #include <gtest/gtest.h>
 
 #include "model/layout.h"
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 #include "support/child_story.h"
 #include "support/export_samples.h"
 #include "support/fill_up.h"

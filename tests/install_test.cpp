@@ -17,7 +17,7 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 
 #ifdef PB_HAVE_SDL
 

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/interrupted_writes.h"
+#include "platform/disk/interrupted_writes.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/export_samples.h"

@@ -8,7 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/disk/file_names.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 
 namespace pb::platform {

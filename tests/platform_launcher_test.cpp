@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/launcher.h"
+#include "platform/processes/launcher.h"
 #include "support/env_setting.h"
 #include "support/temp_dir.h"
 

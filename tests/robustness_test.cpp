@@ -9,7 +9,7 @@
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
 #include "model/layout.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"
 #include "support/story.h"

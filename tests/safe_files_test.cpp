@@ -18,7 +18,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/export_samples.h"

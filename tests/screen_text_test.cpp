@@ -4,8 +4,8 @@
 #include <map>
 #include <string>
 
-#include "platform/basic_numbers.h"
-#include "platform/text_font.h"
+#include "platform/basic/basic_numbers.h"
+#include "platform/display/text_font.h"
 #include "support/screen_probe.h"
 
 namespace pb::test {

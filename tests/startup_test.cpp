@@ -11,7 +11,7 @@
 
 #include "loops/startup.h"
 #include "model/error_handlers.h"
-#include "platform/folder_lock.h"
+#include "platform/disk/folder_lock.h"
 #include "support/child_story.h"
 #include "support/story.h"
 #include "support/temp_dir.h"

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 #include "support/x_session.h"
 
 namespace pb::test {

@@ -16,7 +16,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "loops/startup.h"
-#include "platform/working_file.h"
+#include "platform/disk/working_file.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"

@@ -22,11 +22,11 @@
 #include "model/error_handlers.h"
 #include "model/layout.h"
 #include "model/program.h"
-#include "platform/descriptor_io.h"
-#include "platform/file_system.h"
+#include "platform/disk/descriptor_io.h"
+#include "platform/disk/replace_file.h"
+#include "platform/display/png_writer.h"
+#include "platform/files/file_system.h"
 #include "platform/pc.h"
-#include "platform/png_writer.h"
-#include "platform/replace_file.h"
 #include "screen/panels.h"
 
 namespace {

@@ -8,7 +8,7 @@
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "model/record_format.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
 #include "screen/tool_window.h"

@@ -9,7 +9,7 @@
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
 #include "model/record_format.h"
-#include "platform/field_reading.h"
+#include "platform/files/field_reading.h"
 
 namespace pb {
 

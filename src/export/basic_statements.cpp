@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/basic_numbers.h"
+#include "platform/basic/basic_numbers.h"
 
 namespace pb {
 

@@ -13,8 +13,8 @@
 #include "hosts/picture_scaling.h"
 #include "hosts/sdl_keys.h"
 #include "hosts/sdl_x11.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
+#include "platform/display/cp437.h"
+#include "platform/display/palette.h"
 
 namespace pb::hosts {
 

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "hosts/picture_scaling.h"
-#include "platform/host.h"
+#include "platform/input/host.h"
 
 namespace pb::hosts {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "hosts/pc_keys.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 
 namespace pb::hosts {
 

@@ -10,10 +10,10 @@
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
-#include "platform/file_system.h"
-#include "platform/interrupted_writes.h"
-#include "platform/replace_file.h"
-#include "platform/termination.h"
+#include "platform/disk/interrupted_writes.h"
+#include "platform/disk/replace_file.h"
+#include "platform/files/file_system.h"
+#include "platform/processes/termination.h"
 #include "screen/panels.h"
 
 namespace pb {

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/record.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "model/layout.h"
-#include "platform/cp437.h"
-#include "platform/file_system.h"
+#include "platform/display/cp437.h"
+#include "platform/files/file_system.h"
 #include "screen/message_lines.h"
 
 namespace pb {

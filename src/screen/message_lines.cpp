@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "model/layout.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 
 namespace pb {
 

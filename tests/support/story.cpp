@@ -9,7 +9,7 @@
 #include "loops/main_loop.h"
 #include "loops/startup.h"
 #include "model/layout.h"
-#include "platform/png_writer.h"
+#include "platform/display/png_writer.h"
 
 namespace pb::test {
 

@@ -1,0 +1,139 @@
+#include "platform/input/input_hub.h"
+
+#include <thread>
+
+#include "platform/processes/termination.h"
+
+namespace pb::platform {
+
+namespace {
+// Pictures are presented at most this often while the program polls.
+constexpr auto kFrameInterval = std::chrono::milliseconds(16);
+// While it works without polling: the picture and the window's events at most this often.
+constexpr auto kWorkingInterval = std::chrono::milliseconds(50);
+// A wait wakes up at least this often, so nothing can sleep for ever.
+constexpr int kWaitTimeoutMs = 500;
+// Quiet polls before sleeping: a whole pass of the main loop (a mouse and a key poll) has run
+// on the newest input by then.
+constexpr int kQuietPollsBeforeSleep = 4;
+}  // namespace
+
+InputHub::InputHub(Host& host, const Screen& screen) : host_(host), screen_(screen) {}
+
+void InputHub::pump() {
+  if (TerminationRequested()) throw Terminated{};
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  take(scratch_);
+  presentIfChanged(false);
+}
+
+void InputHub::waitForInput() {
+  if (TerminationRequested()) throw Terminated{};
+  presentIfChanged(true);
+  scratch_.clear();
+  host_.waitEvents(scratch_, kWaitTimeoutMs);
+  take(scratch_);
+  if (TerminationRequested()) throw Terminated{};
+}
+
+bool InputHub::serveWhileAway(int timeoutMs) {
+  if (TerminationRequested()) throw Terminated{};
+  presentIfChanged(true);
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  const size_t dropped = std::erase_if(scratch_, [](const HostEvent& e) {
+    return e.kind == HostEvent::Kind::Key || e.kind == HostEvent::Kind::ButtonDown;
+  });
+  take(scratch_);
+  std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+  return dropped > 0;
+}
+
+void InputHub::whileWorking() {
+  const auto now = host_.now();
+  if (now - lastLookWhileWorking_ < kWorkingInterval) return;
+  lastLookWhileWorking_ = now;
+  scratch_.clear();
+  host_.pollEvents(scratch_);
+  take(scratch_);
+  if (pictureChanged() && now - lastPresent_ >= kWorkingInterval) present(now);
+}
+
+void InputHub::beginPoll(bool ready) {
+  if (!ready && quietPolls_ >= kQuietPollsBeforeSleep) {
+    waitForInput();
+  } else {
+    pump();
+  }
+}
+
+void InputHub::endPoll(bool changed) {
+  if (changed || eventCount_ != eventsAtLastPoll_) {
+    quietPolls_ = 0;
+  } else {
+    ++quietPolls_;
+  }
+  eventsAtLastPoll_ = eventCount_;
+}
+
+int InputHub::takeButtons() {
+  int buttons = buttonsDown_ | buttonsLatched_;
+  buttonsLatched_ = 0;
+  return buttons;
+}
+
+void InputHub::releaseAllButtons() {
+  buttonsDown_ = 0;
+  buttonsLatched_ = 0;
+  ++eventCount_;
+}
+
+void InputHub::take(std::vector<HostEvent>& events) {
+  for (HostEvent& e : events) {
+    ++eventCount_;
+    switch (e.kind) {
+      case HostEvent::Kind::PointerMoved:
+        pointerX_ = e.x;
+        pointerY_ = e.y;
+        break;
+      case HostEvent::Kind::ButtonDown:
+        buttonsDown_ |= e.button;
+        buttonsLatched_ |= e.button;  // shown at the next reading even if released before it
+        break;
+      case HostEvent::Kind::ButtonUp:
+        buttonsDown_ &= ~e.button;
+        break;
+      case HostEvent::Kind::Key:
+        keys_.push_back(std::move(e.key));
+        break;
+      case HostEvent::Kind::CloseRequest:
+        closeRequested_ = true;
+        break;
+      case HostEvent::Kind::FocusLost:
+        buttonsDown_ = 0;  // no button stays stuck after switching windows
+        break;
+    }
+  }
+}
+
+bool InputHub::pictureChanged() const {
+  return screen_.mode() != Screen::kLaunchMode &&
+         (screen_.generation() != presentedGeneration_ || screen_.mode() != presentedMode_);
+}
+
+void InputHub::presentIfChanged(bool force) {
+  if (!pictureChanged()) return;
+  const auto now = host_.now();
+  if (!force && now - lastPresent_ < kFrameInterval) return;
+  present(now);
+}
+
+void InputHub::present(std::chrono::steady_clock::time_point now) {
+  host_.present(screen_.picture());
+  presentedGeneration_ = screen_.generation();
+  presentedMode_ = screen_.mode();
+  lastPresent_ = now;
+}
+
+}  // namespace pb::platform
