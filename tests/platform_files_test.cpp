@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/disk/file_names.h"
+#include "platform/disk/file_id.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
 
@@ -336,14 +336,13 @@ TEST_F(FilesTest, IdentityTellsTheSameFile) {
   TempDir::write("ONE.TXT", "");
   TempDir::write("TWO.TXT", "");
   ASSERT_TRUE(files.open("ONE.TXT", Mode::Input, 1));
-  uint64_t d1 = 0, i1 = 0, d2 = 0, i2 = 0, d3 = 0, i3 = 0;
-  ASSERT_TRUE(files.identity(1, d1, i1));
-  ASSERT_TRUE(FileIdentity("./ONE.TXT", d2, i2));
-  ASSERT_TRUE(FileIdentity("TWO.TXT", d3, i3));
-  EXPECT_EQ(std::pair(d1, i1), std::pair(d2, i2));
-  EXPECT_NE(std::pair(d1, i1), std::pair(d3, i3));
-  EXPECT_FALSE(FileIdentity("NONE.TXT", d3, i3));
-  EXPECT_FALSE(files.identity(2, d3, i3));
+  const std::optional<FileId> one = files.identity(1);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one, IdOfFile("./ONE.TXT"));
+  ASSERT_TRUE(IdOfFile("TWO.TXT"));
+  EXPECT_NE(one, IdOfFile("TWO.TXT"));
+  EXPECT_FALSE(IdOfFile("NONE.TXT"));
+  EXPECT_FALSE(files.identity(2));
 }
 
 // As an unprivileged user a read-only directory refuses the file (root would write anyway).

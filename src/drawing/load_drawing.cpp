@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialogs/file_dialog.h"
@@ -37,8 +38,8 @@ void ForgetWorkingFileName(ProgramState& st) {
 }
 
 bool OpenedWorkingFile(platform::Pc& pc) {
-  uint64_t device = 0, inode = 0;
-  return pc.files.identity(kDrawingFile, device, inode) && pc.working.isFile(device, inode);
+  const std::optional<platform::FileId> opened = pc.files.identity(kDrawingFile);
+  return opened && pc.working.isFile(*opened);
 }
 
 // A device or a pipe is no drawing: its data may never end. It is reported as a file that is

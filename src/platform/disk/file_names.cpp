@@ -1,9 +1,6 @@
 #include "platform/disk/file_names.h"
 
 #include <limits.h>
-#include <sys/stat.h>
-
-#include <string>
 
 namespace pb::platform {
 
@@ -22,15 +19,6 @@ bool IsAcceptableName(std::string_view name) {
     part = c == '/' ? 0 : part + 1;
     if (part > NAME_MAX) return false;
   }
-  return true;
-}
-
-bool FileIdentity(std::string_view name, uint64_t& device, uint64_t& inode) {
-  if (!IsAcceptableName(name)) return false;
-  struct stat info {};
-  if (::stat(std::string(name).c_str(), &info) != 0) return false;
-  device = info.st_dev;
-  inode = info.st_ino;
   return true;
 }
 

@@ -11,6 +11,7 @@
 #include <filesystem>
 
 #include "platform/disk/descriptor_io.h"
+#include "platform/disk/file_id.h"
 #include "platform/disk/temporary_files.h"
 
 namespace pb::platform {
@@ -20,11 +21,11 @@ namespace {
 // A kept copy begins with the file it was made of, so that it can go back there from any
 // folder: "PBOLD <device> <inode> <length of the old bytes> <length of the name>\n<name>\n",
 // the name absolute; the old bytes follow.
-constexpr char kKeptHeader[] = "PBOLD %" PRIuMAX " %" PRIuMAX " %" PRIdMAX " %zu\n";
+constexpr char kKeptHeader[] = "PBOLD %" PRIu64 " %" PRIu64 " %" PRIdMAX " %zu\n";
 constexpr size_t kLongestHeadLine = 128;
 
 struct KeptHead {
-  uintmax_t device = 0, inode = 0;
+  FileId file;
   intmax_t length = 0;
   std::string name;
   off_t bytesAt = 0;  // where the old bytes start
@@ -47,10 +48,6 @@ struct Descriptor {
   }
 };
 
-bool IsTheFile(const struct stat& info, uintmax_t device, uintmax_t inode) {
-  return info.st_dev == device && info.st_ino == inode;
-}
-
 bool ReadHead(int fd, const struct stat& info, KeptHead& head) {
   char line[kLongestHeadLine + 1] = {};
   const ssize_t got = ::pread(fd, line, kLongestHeadLine, 0);
@@ -60,8 +57,8 @@ bool ReadHead(int fd, const struct stat& info, KeptHead& head) {
   *end = '\0';
   size_t nameLength = 0;
   int used = 0;
-  if (std::sscanf(line, "PBOLD %" SCNuMAX " %" SCNuMAX " %" SCNdMAX " %zu%n", &head.device,
-                  &head.inode, &head.length, &nameLength, &used) != 4 ||
+  if (std::sscanf(line, "PBOLD %" SCNu64 " %" SCNu64 " %" SCNdMAX " %zu%n", &head.file.device,
+                  &head.file.inode, &head.length, &nameLength, &used) != 4 ||
       line + used != end || nameLength == 0 || nameLength > 4096 || head.length < 0)
     return false;
   const off_t nameAt = end - line + 1;
@@ -108,9 +105,9 @@ std::string KeepCopy(const std::string& target, int fd, const struct stat& info,
   std::error_code ec;
   const std::string name = std::filesystem::absolute(target, ec).string();
   char head[kLongestHeadLine];
-  std::snprintf(head, sizeof head, kKeptHeader, static_cast<uintmax_t>(info.st_dev),
-                static_cast<uintmax_t>(info.st_ino), static_cast<intmax_t>(info.st_size),
-                name.size());
+  const FileId file = IdOf(info);
+  std::snprintf(head, sizeof head, kKeptHeader, file.device, file.inode,
+                static_cast<intmax_t>(info.st_size), name.size());
   const std::string header = std::string(head) + name + "\n";
   bool kept = !ec && WriteAllAt(out.fd, header, 0) &&
               CopyBytes(fd, 0, out.fd, static_cast<off_t>(header.size()), info.st_size) &&
@@ -203,11 +200,10 @@ bool PutBackKeptCopy(const std::string& kept) {
     return false;
   struct stat target {};
   if (::lstat(head.name.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
-      !IsTheFile(target, head.device, head.inode))
+      IdOf(target) != head.file)
     return false;
   Descriptor to(::open(head.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
-  if (to.fd < 0 || ::fstat(to.fd, &target) != 0 || !IsTheFile(target, head.device, head.inode))
-    return false;
+  if (to.fd < 0 || ::fstat(to.fd, &target) != 0 || IdOf(target) != head.file) return false;
   const bool written = WriteOver(from.fd, head.bytesAt, to.fd, static_cast<off_t>(head.length));
   if (!to.close() || !written) return false;
   return RemoveKeptCopy(kept);

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/disk/file_id.h"
 #include "platform/disk/in_place_write.h"
 #include "platform/disk/temporary_files.h"
 
@@ -25,7 +26,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
   struct stat first {
   }, second{};
   return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
-         first.st_dev == second.st_dev && first.st_ino == second.st_ino;
+         IdOf(first) == IdOf(second);
 }
 
 // `prefix`: only names that start with it are looked at.

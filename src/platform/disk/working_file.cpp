@@ -7,7 +7,6 @@
 #include <cerrno>
 
 #include "platform/disk/descriptor_io.h"
-#include "platform/disk/file_names.h"
 #include "platform/disk/replace_file.h"
 
 namespace pb::platform {
@@ -47,22 +46,20 @@ void WorkingFile::close() {
   fd_ = -1;
 }
 
-bool WorkingFile::isFile(uint64_t device, uint64_t inode) const {
-  struct stat info {};
-  return fd_ >= 0 && ::fstat(fd_, &info) == 0 && info.st_dev == device && info.st_ino == inode;
+bool WorkingFile::isFile(FileId file) const {
+  return IdOfOpenFile(fd_) == file;
 }
 
 bool WorkingFile::isFile(std::string_view name) const {
-  uint64_t device = 0, inode = 0;
-  return FileIdentity(name, device, inode) && isFile(device, inode);
+  const std::optional<FileId> file = IdOfFile(name);
+  return file && isFile(*file);
 }
 
 bool WorkingFile::stillOurs() const {
   struct stat byName {
   }, byHandle{};
   if (::lstat(name_.c_str(), &byName) != 0 || ::fstat(fd_, &byHandle) != 0) return false;
-  return byName.st_dev == byHandle.st_dev && byName.st_ino == byHandle.st_ino &&
-         static_cast<size_t>(byHandle.st_size) == written_;
+  return IdOf(byName) == IdOf(byHandle) && static_cast<size_t>(byHandle.st_size) == written_;
 }
 
 bool WorkingFile::writeRest() {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/disk/file_id.h"
+
 namespace pb::platform {
 
 // The working file: the records drawn since the drawing was last saved, kept whole in memory
@@ -36,9 +38,8 @@ class WorkingFile {
   void close();
 
   std::string_view records() const { return records_; }
-  // The open file is the file of that identity (device, inode), or of that name, however
-  // spelt or linked.
-  bool isFile(uint64_t device, uint64_t inode) const;
+  // The open file is the file of that identity, or of that name, however spelt or linked.
+  bool isFile(FileId file) const;
   bool isFile(std::string_view name) const;
   bool onDisk() const { return isOpen() && written_ == records_.size(); }
 

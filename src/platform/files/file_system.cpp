@@ -4,7 +4,7 @@
 #include <string>
 #include <system_error>
 
-#include "platform/disk/file_names.h"
+#include "platform/disk/file_id.h"
 
 namespace pb::platform {
 
@@ -40,9 +40,8 @@ bool NonEmptyPlainFile(std::string_view name) {
 }
 
 bool SameFile(std::string_view a, std::string_view b) {
-  uint64_t deviceA = 0, inodeA = 0, deviceB = 0, inodeB = 0;
-  return FileIdentity(a, deviceA, inodeA) && FileIdentity(b, deviceB, inodeB) &&
-         deviceA == deviceB && inodeA == inodeB;
+  const std::optional<FileId> first = IdOfFile(a);
+  return first && first == IdOfFile(b);
 }
 
 }  // namespace pb::platform

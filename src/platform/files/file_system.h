@@ -11,7 +11,7 @@ namespace pb::platform {
 bool RegularFileLength(std::string_view name, uint64_t& length);
 // A regular file under this very name (not reached through a link) that is not empty.
 bool NonEmptyPlainFile(std::string_view name);
-// Both names exist and reach one file (device and inode), whatever their spelling.
+// Both names exist and reach one file (one FileId), whatever their spelling.
 bool SameFile(std::string_view a, std::string_view b);
 
 }  // namespace pb::platform

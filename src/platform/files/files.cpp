@@ -196,13 +196,9 @@ bool FileTable::readFailed(int number) const {
   return isOpen(number) && files_[number]->mode == Mode::Input && files_[number]->file.readFailed();
 }
 
-bool FileTable::identity(int number, uint64_t& device, uint64_t& inode) const {
-  if (!isOpen(number)) return false;
-  struct stat info {};
-  if (::fstat(files_[number]->file.fd(), &info) != 0) return false;
-  device = info.st_dev;
-  inode = info.st_ino;
-  return true;
+std::optional<FileId> FileTable::identity(int number) const {
+  if (!isOpen(number)) return {};
+  return IdOfOpenFile(files_[number]->file.fd());
 }
 
 }  // namespace pb::platform

@@ -4,10 +4,12 @@
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "platform/basic/error_trap.h"
+#include "platform/disk/file_id.h"
 
 namespace pb::platform {
 
@@ -64,8 +66,9 @@ class FileTable {
   // has, or the failure had none (a number not open, a bad name).
   int reason() const { return reason_; }
 
-  // The identity (device, inode) of the file open as a number, for "is this the same file".
-  bool identity(int number, uint64_t& device, uint64_t& inode) const;
+  // The identity of the file open as a number, for "is this the same file"; nothing when the
+  // number is not open.
+  std::optional<FileId> identity(int number) const;
 
   // Called at every 16th operation on a file: long file work keeps the window alive by it.
   std::function<void()> onWork;
