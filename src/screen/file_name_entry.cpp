@@ -6,13 +6,14 @@
 #include "model/layout.h"
 #include "platform/display/cp437.h"
 #include "platform/files/file_system.h"
+#include "platform/input/key_codes.h"
 #include "screen/message_lines.h"
 
 namespace pb {
 
 namespace {
 
-constexpr char kBlank = 32, kBackspace = 8, kEnter = 13, kEsc = 27;
+using platform::key::kBackspace, platform::key::kBlank, platform::key::kEnter, platform::key::kEsc;
 // Cells 1..36 of the name; the 36th stays empty, so at most 35 characters are typed.
 constexpr int kNameCells = 36;
 // The echo starts right after the prompt " FILE NAME :", at column 23.
