@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/basic/basic_numbers.h"
 #include "platform/disk/file_id.h"
 #include "platform/files/files.h"
 #include "support/temp_dir.h"
@@ -157,9 +158,9 @@ TEST_F(FilesTest, ManyRecordsReadBackInOrder) {
   ASSERT_TRUE(files.open("BIG.TXT", Mode::Output, 2));
   for (int i = 0; i < 100000; ++i) {
     files.writeText(2, "ps,");
-    files.writeInteger(2, i % 30000);
+    files.writeText(2, PrintForm(i % 30000));
     files.writeText(2, ",");
-    files.writeInteger(2, -(i % 700));
+    files.writeText(2, PrintForm(-(i % 700)));
     files.writeLineEnd(2);
   }
   files.close(2);
@@ -185,11 +186,11 @@ TEST_F(FilesTest, ManyRecordsReadBackInOrder) {
 TEST_F(FilesTest, WritesTextIntegersInPrintFormAndCrLf) {
   ASSERT_TRUE(files.open("OUT.TXT", Mode::Output, 2));
   EXPECT_TRUE(files.writeText(2, "l,"));
-  EXPECT_TRUE(files.writeInteger(2, 100));
+  EXPECT_TRUE(files.writeText(2, PrintForm(100)));
   EXPECT_TRUE(files.writeText(2, ","));
-  EXPECT_TRUE(files.writeInteger(2, -5));
+  EXPECT_TRUE(files.writeText(2, PrintForm(-5)));
   EXPECT_TRUE(files.writeText(2, ","));
-  EXPECT_TRUE(files.writeInteger(2, 0));
+  EXPECT_TRUE(files.writeText(2, PrintForm(0)));
   EXPECT_TRUE(files.writeLineEnd(2));
   EXPECT_TRUE(files.flush(2));
   EXPECT_EQ(TempDir::read("OUT.TXT"), "l, 100 ,-5 , 0 \r\n") << "flush hands the bytes over";

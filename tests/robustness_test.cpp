@@ -11,6 +11,7 @@
 #include "model/layout.h"
 #include "platform/display/screen.h"
 #include "support/drawn_lines.h"
+#include "support/export_samples.h"
 #include "support/file_menu.h"
 #include "support/story.h"
 
@@ -386,12 +387,10 @@ TEST(DrawStringRobustness, ALineBetweenFarPointsStillCrossesTheScreen) {
 }
 
 TEST(BasicExportRobustness, ARemarkReadFromBareLineFeedsStaysOneRemLine) {
-  std::string statements;
   drawing::Record remark;
   remark.kind = drawing::RecordKind::Comment;
   remark.text = "one\ntwo\n";
-  AppendBasicStatements(statements, remark);
-  EXPECT_EQ(statements, "REM one two \r\n");
+  EXPECT_EQ(samples::StatementsOf(remark), "REM one two \r\n");
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ using platform::FileReplacement;
 using platform::FileTable;
 
 constexpr std::string_view kName = "plotterbench-convert";
-constexpr std::string_view kVersion = "1.0.0";
+constexpr std::string_view kVersion = PB_VERSION;  // the project's, from the build
 constexpr int kFailed = 1, kUsageError = 2;
 
 constexpr std::string_view kUsage =

@@ -96,11 +96,4 @@ char* PutBasicStatements(char* at, const drawing::Record& record) {
   return at;
 }
 
-void AppendBasicStatements(std::string& out, const drawing::Record& record) {
-  const size_t start = out.size();
-  out.resize(start + BasicStatementsRoom(record.text));
-  char* const end = PutBasicStatements(out.data() + start, record);
-  out.resize(static_cast<size_t>(end - out.data()));
-}
-
 }  // namespace pb

@@ -129,10 +129,6 @@ bool FileTable::writeText(int number, std::string_view text) {
   return f->file.write(text) || writeFailed(*f);
 }
 
-bool FileTable::writeInteger(int number, int32_t value) {
-  return writeText(number, PrintForm(value));
-}
-
 bool FileTable::writeLineEnd(int number) {
   return writeText(number, "\r\n");
 }

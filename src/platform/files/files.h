@@ -39,8 +39,7 @@ class FileTable {
   bool isOpen(int number) const;
 
   bool writeText(int number, std::string_view text);
-  bool writeInteger(int number, int32_t value);  // print form
-  bool writeLineEnd(int number);                 // CR LF
+  bool writeLineEnd(int number);  // CR LF
   // Pushes what was written to the operating system.
   bool flush(int number);
 

@@ -83,12 +83,6 @@ int InputHub::takeButtons() {
   return buttons;
 }
 
-void InputHub::releaseAllButtons() {
-  buttonsDown_ = 0;
-  buttonsLatched_ = 0;
-  ++eventCount_;
-}
-
 void InputHub::take(std::vector<HostEvent>& events) {
   for (HostEvent& e : events) {
     ++eventCount_;

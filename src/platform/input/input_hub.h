@@ -46,7 +46,6 @@ class InputHub {
   int pointerY() const { return pointerY_; }
   // Buttons down now, plus presses not yet reported (a quick click is never lost).
   int takeButtons();
-  void releaseAllButtons();
 
   // --- keys, read by the keyboard ---------------------------------------------------------
   std::deque<std::string>& keys() { return keys_; }
