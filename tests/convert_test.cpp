@@ -188,6 +188,7 @@ struct PreviewCase {
   const char* name;
   int button;  // OPEN or GRAY in menu group 1
   const char* flags;
+  friend void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Preview : public ::testing::TestWithParam<PreviewCase> {};
@@ -272,6 +273,7 @@ struct ErrorCase {
   const char* args;
   int status;
   const char* message;  // the whole line on standard error
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConverterError : public ::testing::TestWithParam<ErrorCase> {};
@@ -342,6 +344,7 @@ struct OutputCase {
   const char* name;
   std::function<bool(const fs::path&)> make;  // makes OUT in the directory; false: skip
   const char* message;                        // the line on standard error, "" for success
+  friend void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConverterOutput : public ::testing::TestWithParam<OutputCase> {};

@@ -110,6 +110,7 @@ TEST(ExtendedKeys, EndTheExitScreenWithTheWorkingFileLeftOnDisk) {
 struct LookAlike {
   const char* label;
   char scan;
+  friend void PrintTo(const LookAlike& c, std::ostream* os) { *os << c.label; }
 };
 
 class LookAlikeKey : public ::testing::TestWithParam<LookAlike> {};
@@ -220,6 +221,7 @@ TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
 struct Corner {
   const char* label;
   int x, y;
+  friend void PrintTo(const Corner& c, std::ostream* os) { *os << c.label; }
 };
 
 class PointerCorner : public ::testing::TestWithParam<Corner> {};

@@ -312,7 +312,7 @@ TEST_F(WindowStory, TheWindowStaysDrawnWhileHelpRuns) {
 }
 
 std::string DesktopName(const ::testing::TestParamInfo<XSession::Desktop>& info) {
-  return info.param == XSession::Desktop::Bare ? "Bare" : "WithWindowManager";
+  return ::testing::PrintToString(info.param);
 }
 
 // While HELP runs, a click or a key on the main window brings the help window back: minimised
