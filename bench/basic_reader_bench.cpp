@@ -1,5 +1,6 @@
 // READY.BAS read back into a drawing: the program MAKE writes for a mixed drawing, read in
-// memory, as the drawing grows.
+// memory, as the drawing grows, whole and in the converter's 64 KiB pieces; and a line far
+// longer than the reader takes, passed over piece by piece.
 #include <benchmark/benchmark.h>
 
 #include "bench_support.h"
@@ -36,6 +37,45 @@ void BM_ReadBasicMixed(benchmark::State& state) {
 }
 
 BENCHMARK(BM_ReadBasicMixed)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+constexpr size_t kPiece = 64 * 1024;  // what the converter's file buffer hands over at a time
+
+void BM_ReadBasicInPieces(benchmark::State& state) {
+  const int records = static_cast<int>(state.range(0));
+  const std::string program = MakeProgram(records);
+  const std::string_view text = program;
+  for (auto _ : state) {
+    BasicProgramReader reader;
+    size_t bytes = 0;
+    for (size_t at = 0; at < text.size(); at += kPiece) {
+      reader.read(text.substr(at, kPiece));
+      bytes += reader.takeRecords().size();
+    }
+    reader.finish();
+    benchmark::DoNotOptimize(bytes += reader.takeRecords().size());
+  }
+  state.SetItemsProcessed(state.iterations() * records);
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(program.size()));
+}
+
+BENCHMARK(BM_ReadBasicInPieces)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
+// 64 MB of one remark's line: refused, and never held whole.
+void BM_ReadBasicLongLine(benchmark::State& state) {
+  const std::string piece(kPiece, 'x');
+  constexpr int kPieces = 1024;
+  for (auto _ : state) {
+    BasicProgramReader reader;
+    reader.read("REM ");
+    for (int i = 0; i < kPieces; ++i) reader.read(piece);
+    reader.read("\n");
+    reader.finish();
+    benchmark::DoNotOptimize(reader.takeRefused());
+  }
+  state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(kPieces * kPiece));
+}
+
+BENCHMARK(BM_ReadBasicLongLine)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 }  // namespace pb::bench

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Peak memory (maximum resident set, MB) at every drawing size: the converter's png and basic
-# commands as whole processes, and the program itself in a real X window (Xvfb) after it has
+# Peak memory (maximum resident set, MB) at every drawing size: the converter's png, basic and
+# drawing commands as whole processes (and drawing on a program of one 1 GB line, through a pipe), and the program itself in a real X window (Xvfb) after it has
 # opened the drawing, beside its peak before the OPEN. Prints one table row per size.
 # Usage: bench/memory.sh [build-dir]
 set -euo pipefail
@@ -15,7 +15,7 @@ trap '[[ -n "$app" ]] && kill -KILL "$app" 2>/dev/null; [[ -n "$xvfb" ]] && kill
 
 peak_of() {  # the maximum resident set of a whole command, in MB
   /usr/bin/time -f %M -o "$work/rss" "$@" >/dev/null
-  awk '{ printf "%.1f", $1 / 1024 }' "$work/rss"
+  awk 'END { printf "%.1f", $1 / 1024 }' "$work/rss"  # the last line: time may note a failure first
 }
 hwm_of() {  # the peak resident set of a running process so far, in MB
   awk '/^VmHWM:/ { printf "%.1f", $2 / 1024 }' "/proc/$1/status"
@@ -69,15 +69,26 @@ program_peaks() {
   app=""
 }
 
-printf '%-10s %8s %8s %10s %12s %14s %10s\n' records "file MB" "png MB" "basic MB" \
-  "program MB" "(before OPEN)" "OPEN cpu s"
+printf '%-10s %8s %8s %10s %10s %12s %14s %10s\n' records "file MB" "png MB" "basic MB" \
+  "drawing MB" "program MB" "(before OPEN)" "OPEN cpu s"
 for n in "${sizes[@]}"; do
   name="M$n.DRW"
   "$build/plotterbench_gen" "$n" "$work/$name"
   size=$(stat -c %s "$work/$name" | awk '{ printf "%.2f", $1 / 1048576 }')
   png=$(peak_of "$build/plotterbench-convert" png "$work/$name" "$work/out.png")
   basic=$(peak_of "$build/plotterbench-convert" basic "$work/$name" "$work/OUT.BAS")
+  drawing=$(peak_of "$build/plotterbench-convert" drawing "$work/OUT.BAS" "$work/BACK")
   program_peaks "$n" "$name" >"$work/peaks"  # in this shell, so that the trap knows the program
   read -r before after cpu <"$work/peaks"
-  printf '%-10s %8s %8s %10s %12s %14s %10s\n' "$n" "$size" "$png" "$basic" "$after" "$before" "$cpu"
+  printf '%-10s %8s %8s %10s %10s %12s %14s %10s\n' "$n" "$size" "$png" "$basic" "$drawing" \
+    "$after" "$before" "$cpu"
 done
+
+# A line the reader refuses, far longer than memory should hold, fed through a pipe.
+mkfifo "$work/LONG.BAS"
+{ printf 'PSET (1,2),3\nREM '; head -c 1073741824 /dev/zero | tr '\0' x; printf '\n'; } \
+  >"$work/LONG.BAS" &
+writer=$!
+long=$(peak_of "$build/plotterbench-convert" drawing "$work/LONG.BAS" "$work/LONG" 2>/dev/null || true)
+wait "$writer"
+echo "drawing of a program with a 1 GB line: $long MB"

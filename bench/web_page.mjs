@@ -5,7 +5,7 @@
 // same source).
 //
 //   node --experimental-websocket bench/web_page.mjs [build-web] [build/plotterbench_primitives]
-//     [build/plotterbench_gen]
+//     [build/plotterbench_gen] [build/plotterbench_bench]
 import { readFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { execFileSync } from 'node:child_process';
@@ -97,19 +97,29 @@ await browser.closeTab(page);
   await enter();
   await idle();
   const opens = [];
-  for (let i = 0; i < 3; ++i) {
+  for (let i = 0; i < 7; ++i) {
     await click(550, 30);
     await click(100, 220);
     for (const c of 'BIG') {
       await page.key(c, { keyCode: c.charCodeAt(0) });
       await idle();
     }
-    const start = Date.now();
     await enter();
     await idle();
-    opens.push(Date.now() - start);
+    // In the page: from the key's event to the program waiting again.
+    opens.push(Math.round(await page.evaluate('window.plotterbenchWaitingSince - window.plotterbenchKeyAt')));
   }
-  console.log(`open    100,000 mixed records: ${opens.join(', ')} ms`);
+  // The native replay of the same drawing, measured now, under the same load.
+  let native = '?';
+  try {
+    const report = JSON.parse(execFileSync(process.argv[5] || 'build/plotterbench_bench',
+      ['--benchmark_filter=BM_ReplayMixed/100000$', '--benchmark_format=json'], { encoding: 'utf8' }));
+    native = report.benchmarks[0].real_time.toFixed(0);
+  } catch (e) {
+    // no native benchmarks built
+  }
+  console.log(`open    100,000 mixed records: ${opens.join(', ')} ms (median ${median(opens)} ms; ` +
+              `the native replay now ${native} ms)`);
   await browser.closeTab(page);
 }
 

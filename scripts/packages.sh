@@ -3,7 +3,8 @@ PB_BUILD_PACKAGES=(g++ cmake ninja-build pkg-config libsdl2-dev libpng-dev zlib1
 PB_TEST_PACKAGES=(libgtest-dev libgmock-dev libbenchmark-dev xvfb xdotool imagemagick x11-utils openbox clang-14 libclang-rt-14-dev desktop-file-utils man-db groff-base time)
 # The web page (./web): Debian's Emscripten, with acorn for its JavaScript optimizer.
 PB_WEB_PACKAGES=(emscripten node-acorn python3)
-# The browser story of ./test: headless Chromium driven through its DevTools protocol by Node.
-PB_BROWSER_TEST_PACKAGES=(chromium nodejs)
+# The browser story of ./test: headless Chromium and Firefox, driven by Node through their
+# DevTools protocol and WebDriver BiDi.
+PB_BROWSER_TEST_PACKAGES=(chromium firefox-esr nodejs)
 # The Debian package (scripts/debian-package.sh, and ./test where it runs as root).
 PB_DEBIAN_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream)

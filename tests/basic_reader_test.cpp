@@ -1,5 +1,6 @@
 // READY.BAS read back into a drawing file: every statement form MAKE writes, as BASIC lets a
-// user write it, and the bytes of the drawing MAKE was given.
+// user write it, the plain forms people write by hand, and the bytes of the drawing MAKE was
+// given.
 #include "export/basic_reader.h"
 
 #include <random>
@@ -87,6 +88,70 @@ TEST(BasicReader, ReadsEveryStatementForm) {
   for (const FormCase& c : cases) EXPECT_EQ(Records(c.program), c.records) << c.name;
 }
 
+// Each hand-written form as the record a tool would write, with BASIC's meaning: the last
+// point STEP and LINE -(x,y) count from, SCREEN 12's colour 15 where none is given.
+TEST(BasicReader, TakesThePlainFormsPeopleWriteByHand) {
+  const std::vector<FormCase> cases = {
+      {"LINE -(x,y) from the screen's centre", "LINE -(100,50),4\n",
+       "l, 320 , 240 , 100 , 50 , 4 \r\n"},
+      {"LINE -(x,y) from where the LINE before ended",
+       "LINE (10,10)-(20,20),1,\nLINE -(30,10),2,\n",
+       "l, 10 , 10 , 20 , 20 , 1 \r\nl, 20 , 20 , 30 , 10 , 2 \r\n"},
+      {"STEP on both points, the second from the first",
+       "PSET (100,100),1\nLINE STEP(10,0)-STEP(5,-5),2,B\n",
+       "ps, 100 , 100 , 1 \r\nlb, 110 , 100 , 115 , 95 , 2 \r\n"},
+      {"the point each statement leaves",
+       "CIRCLE (50,60),10,1\nPSET STEP(1,1),2\nPAINT STEP(1,1),3\nLINE -STEP(2,2),4,\n"
+       "LINE (0,0)-(5,5),5,BF\nPRESET STEP (1,0)\n",
+       "c, 50 , 60 , 10 , 1 \r\nps, 51 , 61 , 2 \r\np, 52 , 62 , 3 \r\n"
+       "l, 52 , 62 , 54 , 64 , 4 \r\nlbf, 0 , 0 , 5 , 5 , 5 \r\nps, 6 , 5 , 0 \r\n"},
+      {"STEP after CLS counts from the centre", "CLS\npset step(-20,10)\n",
+       "ps, 300 , 250 , 15 \r\n"},
+      {"PRESET without and with a colour", "PRESET (1,2)\nPRESET (3,4),9\n",
+       "ps, 1 , 2 , 0 \r\nps, 3 , 4 , 9 \r\n"},
+      {"no colour is 15",
+       "LINE (1,2)-(3,4),,\nLINE (1,2)-(3,4),,B\nLINE (1,2)-(3,4),,BF\nLINE (1,2)-(3,4),,,&HF\n"
+       "PSET (5,6)\nCIRCLE (7,8),9\nPAINT (1,1)\nPAINT (1,1),,4\nLINE (1,2)-(3,4)\n",
+       "l, 1 , 2 , 3 , 4 , 15 \r\nlb, 1 , 2 , 3 , 4 , 15 \r\nlbf, 1 , 2 , 3 , 4 , 15 \r\n"
+       "lH, 1 , 2 , 3 , 4 , 15 \r\nps, 5 , 6 , 15 \r\nc, 7 , 8 , 9 , 15 \r\np, 1 , 1 , 15 \r\n"
+       "p2, 1 , 1 , 15 , 4 \r\nl, 1 , 2 , 3 , 4 , 15 \r\n"},
+      {"' remarks, alone and after a statement", "' a remark\nPSET (1,2),3 ' a dot\n'\n'x\n",
+       "rem,a remark\r\nps, 1 , 2 , 3 \r\nrem,a dot\r\nrem,x\r\n"},
+      {"REM after a colon takes the rest", "PSET (1,2),3: REM dot: PSET (4,5),6\n",
+       "ps, 1 , 2 , 3 \r\nrem,dot: PSET (4,5),6\r\n"},
+      {"statements between colons", "PSET (1,2),3:PSET (4,5),6 : : CIRCLE (7,8),9,10:\n",
+       "ps, 1 , 2 , 3 \r\nps, 4 , 5 , 6 \r\nc, 7 , 8 , 9 , 10 \r\n"},
+      {"&H and &O, 16 bits of them with a sign",
+       "PSET (&H64, &o144), &hF\nPSET (&HFFFF,-&H10),&O17%\n",
+       "ps, 100 , 100 , 15 \r\nps,-1 ,-16 , 15 \r\n"},
+      {"longs and type suffixes", "PSET (100%, 200&), 3!\nPSET (1#, &H7FFF&), 4#\n",
+       "ps, 100 , 200 , 3 \r\nps, 1 , 32767 , 4 \r\n"},
+      {"decimal points round half to even",
+       "PSET (100.5,100),1\nPSET (103.5,100.49),2.5\n"
+       "PSET (-0.5,-1.5),.4\nPSET (5.,6.5!),7.5#\n",
+       "ps, 100 , 100 , 1 \r\nps, 104 , 100 , 2 \r\nps, 0 ,-2 , 0 \r\nps, 5 , 6 , 8 \r\n"},
+      // 100.4999999 and 101.4999999 are 100.5 and 101.5 in single precision.
+      {"seven digits are single precision, more are double",
+       "PSET (100.4999999!,101.4999999!),1\nPSET (100.4999999,101.4999999),1\n"
+       "PSET (100.49999,101.4999999#),1\n",
+       "ps, 100 , 102 , 1 \r\nps, 100 , 101 , 1 \r\nps, 100 , 101 , 1 \r\n"},
+      {"a whole radius written with a point", "CIRCLE (1,2),3.0,4\ncircle step(1,1),0!\n",
+       "c, 1 , 2 , 3 , 4 \r\nc, 2 , 3 , 0 , 15 \r\n"},
+      {"CLS and SCREEN before the drawing stand for nothing",
+       "CLS\nSCREEN 12\ncls:SCREEN 12\nPSET (1,2),3\n", "ps, 1 , 2 , 3 \r\n"},
+      {"the sides of a parallelogram written by hand",
+       "LINE (20,30)-(60,30),2\nLINE (20,30)-(30,80),2\nLINE -(70,80),2\nLINE -(60,30),2\n",
+       "lD, 20 , 30 , 60 , 30 , 30 , 80 , 2 \r\n"},
+      {"the sides on one line",
+       "LINE (20,30)-(60,30),2:LINE (20,30)-(30,80),2:LINE -(70,80),2:LINE -(60,30),2\n",
+       "lD, 20 , 30 , 60 , 30 , 30 , 80 , 2 \r\n"},
+      {"a dashed line's style in any form of 15",
+       "LINE (1,2)-(3,4),5,,15\nLINE (1,2)-(3,4),5,,&O17\n",
+       "lH, 1 , 2 , 3 , 4 , 5 \r\nlH, 1 , 2 , 3 , 4 , 5 \r\n"},
+  };
+  for (const FormCase& c : cases) EXPECT_EQ(Records(c.program), c.records) << c.name;
+}
+
 TEST(BasicReader, ReadsWhatMakeWritesBackIntoTheDrawing) {
   EXPECT_EQ(Records(WithHeader(kEveryKindStatements)), kEveryKindDrawing);
   EXPECT_EQ(Records(WithHeader(kWorkedStatements)), kWorkedDrawing);
@@ -120,9 +185,9 @@ TEST(BasicReader, FourSidesOfAParallelogramAreOneRecord) {
   EXPECT_EQ(Records("LINE (5,5)-(5,5),3\nLINE (5,5)-(5,5),3\nLINE (5,5)-(5,5),3\n"
                     "LINE (5,5)-(5,5),3\n"),
             "lD, 5 , 5 , 5 , 5 , 5 , 5 , 3 \r\n");
-  // Blank lines are no statements and do not part the sides.
+  // Blank lines and empty remarks are no statements and do not part the sides.
   std::string spaced = Sides();
-  spaced.insert(spaced.find("LINE ( 30"), "\r\n");
+  spaced.insert(spaced.find("LINE ( 30"), "\r\nREM\r\n'\r\n");
   EXPECT_EQ(Records(spaced), kParallelogram);
 }
 
@@ -156,39 +221,66 @@ struct RefusalCase {
 
 TEST(BasicReader, RefusesAnythingElseNamingTheLine) {
   const std::vector<RefusalCase> cases = {
-      {"PSET (1,2),3:PSET (4,5),6", "not a statement MAKE writes"},
-      {"PSET (1+1,2),3", "not a statement MAKE writes"},
-      {"PSET (x,2),3", "not a statement MAKE writes"},
-      {"PSET (1.5,2),3", "not a statement MAKE writes"},
-      {"PSET (1,2)", "not a statement MAKE writes"},
-      {"PSET (1,2),3,", "not a statement MAKE writes"},
-      {"10 PSET (1,2),3", "not a statement MAKE writes"},
-      {"' a remark", "not a statement MAKE writes"},
-      {"LINE -(3,4),5", "not a statement MAKE writes"},
-      {"LINE (1,2)-(3,4)", "not a statement MAKE writes"},
-      {"LINE (1,2)-(3,4),5,B,&HF", "not a statement MAKE writes"},
-      {"LINE (1,2)-(3,4),5,,&HFF", "not a statement MAKE writes"},
-      {"LINE (1,2)-(3,4),5,X", "not a statement MAKE writes"},
-      {"LINE (1,2)-(3,4),5,B F", "not a statement MAKE writes"},
-      {"CIRCLE (1,2),3,4,0,1", "not a statement MAKE writes"},
-      {"LINES (1,2)-(3,4),5", "not a statement MAKE writes"},
-      {"CLS", "not a statement MAKE writes"},
+      // Code, not remarks or drawing statements.
+      {"REMARK = 1", "a foreign statement"},
+      {"REMX = 5", "a foreign statement"},
+      {"rem'x", "a foreign statement"},
+      {"X = 5", "a foreign statement"},
+      {"FOR I = 1 TO 10: PSET (I,2),3: NEXT", "a foreign statement"},
+      {"LINES (1,2)-(3,4),5", "a foreign statement"},
+      {"PSET (1,2),3: GOTO 10", "a foreign statement"},
+      {"10 PSET (1,2),3", "a line number"},
+      {"PSET (1+1,2),3", "a variable or an expression"},
+      {"PSET (x,2),3", "a variable or an expression"},
+      {"PSET (1,2),c", "a variable or an expression"},
+      {"PSET (ABS(-1),2),3", "a variable or an expression"},
+      {"PSET (1,2),3*1", "a variable or an expression"},
+      // What no record holds.
+      {"LINE (1,2)-(3,4),5,B,&HF", "a line style on a box"},
+      {"LINE (1,2)-(3,4),5,,&HFF", "a line style other than &HF"},
+      {"CIRCLE (1,2),3,4,0,1", "an arc or an aspect"},
+      {"CIRCLE (1,2),3,,,,0.5", "an arc or an aspect"},
+      {"CIRCLE (1,2),-5,4", "a radius below 0"},
+      {"CIRCLE (1,2),2.5,4", "a radius that is not whole"},
+      {"CIRCLE (1,2),3.0000001#,4", "a radius that is not whole"},
+      {"PAINT (1,2),\"xx\"", "a tile pattern"},
+      {"PAINT (1,2),3,4,\"x\"", "a tile pattern"},
+      {"PAINT (1,2),3,,\"x\"", "a tile pattern"},
+      // Forms BASIC does not take, or not this way.
+      {"PSET (1,2),3,", "not a form the reader takes"},
+      {"PSET (1,2),", "not a form the reader takes"},
+      {"PSET (1.5%,2),3", "not a form the reader takes"},
+      {"LINE (1,2)-(3,4),", "not a form the reader takes"},
+      {"LINE (1,2)-(3,4),5,X", "not a form the reader takes"},
+      {"LINE (1,2)-(3,4),5,B F", "not a form the reader takes"},
+      {"CIRCLE (1,2),3,", "not a form the reader takes"},
+      {"CLS 1", "not a form the reader takes"},
+      {"SCREEN 12,0", "not a form the reader takes"},
+      // Numbers out of range, rounded ones too.
       {"PSET (32768,2),3", "a number outside -32768..32767"},
       {"PSET (-32769,2),3", "a number outside -32768..32767"},
+      {"PSET (32767.5,2),3", "a number outside -32768..32767"},
+      {"PSET (&H10000%,2),3", "a number outside -32768..32767"},
+      {"PSET (&HFFFF&,2),3", "a number outside -32768..32767"},
+      {"PSET STEP(32767,0),3", "a number outside -32768..32767"},
       {"CIRCLE (1,2),999999999999,4", "a number outside -32768..32767"},
       {"PSET (1,2),16", "a colour outside 0..15"},
+      {"PSET (1,2),15.5", "a colour outside 0..15"},
       {"PAINT (1,2),3,-1", "a colour outside 0..15"},
       {"LINE (1,2)-(3,4),99,BF", "a colour outside 0..15"},
       {"SCREEN 13", "a screen mode other than 12"},
       {"REM a\rb", "a remark with a CR or more than 255 characters"},
+      {"PSET (1,2),3 ' a\rb", "a remark with a CR or more than 255 characters"},
+      // One refused statement refuses its line.
+      {"PSET (1,2),3: PSET (4,5),16", "a colour outside 0..15"},
   };
   std::string program = "SCREEN 12\r\n";
   for (const RefusalCase& c : cases) (program += c.statement) += "\r\n";
-  program += "PSET (1,2),3\r\nSCREEN 12\r\nREM " + std::string(256, 'x') + "\r\n";
+  program += "PSET (1,2),3\r\nSCREEN 12\r\nCLS\r\nREM " + std::string(256, 'x') + "\r\n";
 
   const DrawingFromBasic read = ReadBasicProgram(program);
   EXPECT_EQ(read.records, "ps, 1 , 2 , 3 \r\n");  // the lines refused give nothing
-  ASSERT_EQ(read.refused.size(), cases.size() + 2);
+  ASSERT_EQ(read.refused.size(), cases.size() + 3);
   for (size_t i = 0; i < cases.size(); ++i) {
     EXPECT_EQ(read.refused[i].number, static_cast<int>(i) + 2);
     EXPECT_EQ(read.refused[i].statement, cases[i].statement);
@@ -198,13 +290,74 @@ TEST(BasicReader, RefusesAnythingElseNamingTheLine) {
   EXPECT_EQ(read.refused[cases.size()].number, last);
   EXPECT_EQ(read.refused[cases.size()].reason, "SCREEN 12 after the drawing has begun");
   EXPECT_EQ(read.refused[cases.size() + 1].number, last + 1);
+  EXPECT_EQ(read.refused[cases.size() + 1].reason, "CLS after the drawing has begun");
+  EXPECT_EQ(read.refused[cases.size() + 2].number, last + 2);
   // 255 characters are the longest remark a drawing file reads back whole.
   EXPECT_EQ(Records("REM " + std::string(255, 'x')), "rem," + std::string(255, 'x') + "\r\n");
 }
 
+// A refused line is left out whole: the point it would have moved stays where it was.
+TEST(BasicReader, ARefusedLineMovesNoPoint) {
+  const DrawingFromBasic read =
+      ReadBasicProgram("PSET (10,10),1\nPSET (50,50),2: PSET (1,1),16\nPSET STEP(1,1),3\n");
+  EXPECT_EQ(read.records, "ps, 10 , 10 , 1 \r\nps, 11 , 11 , 3 \r\n");
+  ASSERT_EQ(read.refused.size(), 1u);
+  EXPECT_EQ(read.refused[0].number, 2);
+}
+
+// The longest line is taken, one byte more is refused without the reader holding the rest,
+// in one piece or in many.
+TEST(BasicReader, ALineLongerThanTheReaderTakesIsRefused) {
+  const std::string longest = std::string(kLongestBasicLine - 12, ' ') + "PSET (1,2),3";
+  const std::string tooLong = " " + longest;
+  const std::string program = longest + "\r\n" + tooLong + "\nREM " +
+                              std::string(10 * kLongestBasicLine, 'x') + "\nPSET (4,5),6";
+  DrawingFromBasic whole = ReadBasicProgram(program);
+  EXPECT_EQ(whole.records, "ps, 1 , 2 , 3 \r\nps, 4 , 5 , 6 \r\n");
+  ASSERT_EQ(whole.refused.size(), 2u);
+  EXPECT_EQ(whole.refused[0].number, 2);
+  EXPECT_EQ(whole.refused[0].reason, "a line longer than 65536 bytes");
+  EXPECT_EQ(whole.refused[0].statement, tooLong.substr(0, kLongestBasicLine));
+  EXPECT_EQ(whole.refused[1].number, 3);
+  EXPECT_EQ(whole.refused[1].statement.size(), kLongestBasicLine);
+
+  BasicProgramReader reader;
+  for (size_t at = 0; at < program.size(); at += 1000) reader.read(program.substr(at, 1000));
+  reader.finish();
+  EXPECT_EQ(reader.takeRecords(), whole.records);
+  const std::vector<RefusedLine> refused = reader.takeRefused();
+  ASSERT_EQ(refused.size(), 2u);
+  EXPECT_EQ(refused[1].statement, whole.refused[1].statement);
+}
+
+// A program read in pieces of any size reads as it does whole: a line, a CR LF and a Ctrl-Z
+// cut anywhere.
+TEST(BasicReader, ReadsTheSameInPiecesOfAnySize) {
+  const std::string program = WithHeader(kEveryKindStatements) + Sides() +
+                              "LINE -(1,2),3:' x\r\nPSET (1,2),16\r\nPSET STEP(1,1)\r\n\x1a"
+                              "PSET (9,9),9\r\n";
+  const DrawingFromBasic whole = ReadBasicProgram(program);
+  ASSERT_EQ(whole.refused.size(), 1u);
+  for (size_t piece = 1; piece <= 9; ++piece) {
+    BasicProgramReader reader;
+    std::string records;
+    std::vector<RefusedLine> refused;
+    for (size_t at = 0; at < program.size() && !reader.ended(); at += piece) {
+      reader.read(program.substr(at, piece));
+      records += reader.takeRecords();
+    }
+    reader.finish();
+    records += reader.takeRecords();
+    EXPECT_EQ(records, whole.records) << piece;
+    refused = reader.takeRefused();
+    ASSERT_EQ(refused.size(), 1u);
+    EXPECT_EQ(refused[0].number, whole.refused[0].number);
+  }
+}
+
 TEST(BasicReader, ARefusedLinePartsTheSidesOfAParallelogram) {
   std::string program = Sides();
-  program.insert(program.find("LINE ( 30"), "CLS\r\n");
+  program.insert(program.find("LINE ( 30"), "CLS\r\n");  // after the drawing has begun
   const DrawingFromBasic read = ReadBasicProgram(program);
   EXPECT_EQ(read.records, kSidesAsLines);
   ASSERT_EQ(read.refused.size(), 1u);
@@ -247,7 +400,7 @@ std::string GeneratedDrawing(unsigned seed, int records) {
       r.kind = drawing::InfoOfTool(tool)->kind;
       r.colour = colour();
       r.borderColour = colour();
-      r.radius = number();
+      r.radius = number() & 0x7FFF;  // a tool's radius is never below 0
       r.a = {number(), number()};
       r.b = {number(), number()};
       r.c = {number(), number()};

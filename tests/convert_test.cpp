@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <png.h>
 #include <sched.h>
 #include <sys/mount.h>
@@ -17,6 +18,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -162,7 +164,10 @@ TEST(Converter, DrawingGivesBackWhatBasicWasGiven) {
 
 TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
   ScratchDir dir;
-  WriteFile(dir.path / "P.BAS", "SCREEN 12\r\nPSET (1,2),3\r\nPSET (1,2),16\r\nCLS\x1b[2J\n");
+  WriteFile(dir.path / "P.BAS",
+            "SCREEN 12\r\nPSET (1,2),3\r\nPSET (1,2),16\r\nCLS\x1b[2J\n"
+            "REM x\r\x9b"
+            "2J \xc3\xa9\x7f\n");
   WriteFile(dir.path / "P", "OLD");
   const Result refused = RunConverter(dir.path, "drawing P.BAS");
   EXPECT_EQ(refused.status, 1);
@@ -171,15 +176,92 @@ TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
   EXPECT_EQ(ReadFile(dir.path / "P"), "OLD");
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"P", "P.BAS"}));
 
-  // The terminal sees no control characters of the file.
+  // The terminal sees no control characters of the file, nor any byte from 127 up.
   const Result skipped = RunConverter(dir.path, "drawing --skip P.BAS OUT");
   EXPECT_EQ(skipped.status, 0);
   EXPECT_EQ(skipped.err,
             "plotterbench-convert: warning: left out P.BAS:3: a colour outside 0..15: "
             "PSET (1,2),16\n"
-            "plotterbench-convert: warning: left out P.BAS:4: not a statement MAKE writes: "
-            "CLS?[2J\n");
+            "plotterbench-convert: warning: left out P.BAS:4: not a form the reader takes: "
+            "CLS?[2J\n"
+            "plotterbench-convert: warning: left out P.BAS:5: a remark with a CR or more than 255 "
+            "characters: REM x??2J ???\n");
   EXPECT_EQ(ReadFile(dir.path / "OUT"), "ps, 1 , 2 , 3 \r\n");
+}
+
+// A FIFO is read as a file is, by every command: a filter may feed it.
+TEST(Converter, EveryCommandReadsAPipe) {
+  ScratchDir dir;
+  WriteFile(dir.path / "A.DRW", kEveryKindDrawing);
+  WriteFile(dir.path / "A.BAS", WithHeader(kEveryKindStatements));
+  ASSERT_EQ(mkfifo((dir.path / "IN").c_str(), 0644), 0);
+  for (const auto& [command, input, out] : {std::tuple{"basic", "A.DRW", "OUT.BAS"},
+                                            {"drawing", "A.BAS", "OUT"},
+                                            {"png", "A.DRW", "P.PNG"}}) {
+    SCOPED_TRACE(command);
+    const Result direct = RunConverter(dir.path, std::string(command) + " " + input + " " + out);
+    ASSERT_EQ(direct.status, 0) << direct.err;
+    const std::string expected = ReadFile(dir.path / out);
+    fs::remove(dir.path / out);
+    // The converter waits for the writer, which starts after it (and gives up if nobody reads).
+    const std::string piped = "cd '" + dir.path.string() + "' && { '" + kConverter + "' " +
+                              command + " IN " + out + " 2>err & timeout 20 sh -c 'cat " + input +
+                              " >IN'; wait $!; }";
+    EXPECT_EQ(std::system(piped.c_str()), 0) << ReadFile(dir.path / "err");
+    EXPECT_EQ(ReadFile(dir.path / out), expected);
+  }
+  // A device is no drawing and no program (a device node of its own, where one can be made).
+  if (mknod((dir.path / "DEV").c_str(), S_IFCHR | 0666, makedev(1, 3)) != 0) return;
+  for (const char* command : {"basic DEV OUT.BAS", "drawing DEV OUT", "png DEV P.PNG"}) {
+    SCOPED_TRACE(command);
+    const Result r = RunConverter(dir.path, command);
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err, "plotterbench-convert: cannot read 'DEV': not a regular file or a pipe\n");
+  }
+}
+
+// A line of 128 MB through a pipe is refused with its number, and the converter stays small
+// meanwhile: it never holds the line whole.
+TEST(Converter, ALongLineIsRefusedInLittleMemory) {
+  ScratchDir dir;
+  const fs::path fifo = dir.path / "LONG.BAS";
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+  std::fflush(stdout);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    if (chdir(dir.path.c_str()) != 0) _exit(3);
+    const int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
+    execl(kConverter.c_str(), kConverter.c_str(), "drawing", "LONG.BAS", "OUT", nullptr);
+    _exit(3);
+  }
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  // The converter is the reader at the other end; if it never comes, the test gives up.
+  int to = -1;
+  for (int i = 0; i < 20000 && to < 0; ++i)
+    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  ASSERT_GE(to, 0) << "the converter never opened its program";
+  ASSERT_EQ(fcntl(to, F_SETFL, 0), 0);
+  const std::string start = "PSET (1,2),3\nREM ";
+  bool written = ::write(to, start.data(), start.size()) == static_cast<ssize_t>(start.size());
+  const std::string block(1 << 20, 'x');
+  for (int i = 0; i < 128 && written; ++i)
+    written = ::write(to, block.data(), block.size()) == static_cast<ssize_t>(block.size());
+  written = written && ::write(to, "\n", 1) == 1;
+  ::close(to);
+  std::signal(SIGPIPE, previous);
+  int status = 0;
+  rusage usage{};
+  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  EXPECT_TRUE(written) << "the converter stopped reading before the line's end";
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_EQ(ReadFile(dir.path / "err"),
+            "plotterbench-convert: LONG.BAS:2: a line longer than 65536 bytes: REM " +
+                std::string(76, 'x') + "...\n");
+  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KB at the peak";
+  EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"LONG.BAS", "err"}));
 }
 
 // --- previews against the program's own screen ----------------------------------------------

@@ -45,6 +45,14 @@ TEST(DocsExample, ReadyBasReadsBackIntoTheDrawing) {
   EXPECT_EQ(TempDir::read("HOUSE"), TempDir::read((kExample / "HOUSE").string()));
 }
 
+// The house written by hand in the plain forms of BASIC (STEP, LINE -(x,y), colons, '
+// remarks, colours left out, &H, decimal points) is the drawing, byte for byte.
+TEST(DocsExample, TheHouseWrittenByHandReadsIntoTheDrawing) {
+  TempDir dir;
+  ASSERT_EQ(RunConverter("drawing " + Arg(kExample / "HOUSE-BY-HAND.BAS") + " HOUSE"), 0);
+  EXPECT_EQ(TempDir::read("HOUSE"), TempDir::read((kExample / "HOUSE").string()));
+}
+
 // The README's edit of READY.BAS: each statement it changes is there, and the edited program
 // reads back with the new values.
 TEST(DocsExample, ReadmeEditOfReadyBasReadsBack) {

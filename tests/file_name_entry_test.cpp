@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "dialogs/file_dialog.h"
+#include "support/file_menu.h"
 #include "support/routine.h"
 #include "support/story.h"
 
@@ -111,6 +112,27 @@ TEST(FileNameEntryScreen, EnterLeavesThePromptAndTheName) {
   s.type("x1").press(key::kEnter);
   ASSERT_EQ(RunRoutine(s, EnterFileName), Ended::Returned);
   EXPECT_EQ(s.upperMessage(), " FILE NAME : X1                                  ");
+}
+
+// A touch screen's keyboard comes while the entry waits for keys, and for a question after it.
+TEST(FileNameEntryKeys, TheHostKnowsWhileTheEntryWaitsForKeys) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  s.run();
+  EXPECT_EQ(s.host().keyWaits, std::vector<bool>{}) << "the working screen takes clicks";
+  menu.group(1).left();  // OPEN asks for the name
+  s.press(key::kEsc).run();
+  EXPECT_EQ(s.host().keyWaits, (std::vector<bool>{true, false}));
+  s.host().keyWaits.clear();
+  s.click(150, 150).click(250, 250);  // a change: OPEN warns after the name
+  menu.group(1).left().name("NONE");
+  s.press(key::kEsc).run();  // back at the warning: the name is asked again
+  const std::vector<bool>& waits = s.host().keyWaits;
+  ASSERT_GE(waits.size(), 5u);
+  EXPECT_EQ(std::vector<bool>(waits.begin(), waits.begin() + 5),
+            (std::vector<bool>{true, false, true, false, true}))
+      << "the name, then the warning, then the name again, each waiting for keys alone";
 }
 
 }  // namespace

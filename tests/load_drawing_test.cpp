@@ -96,6 +96,10 @@ TEST_F(LoadStory, ACircleTakesExactlyTheStoredRadius) {
   EXPECT_EQ(s.pixel(251, 200), 0);
   EXPECT_EQ(s.pixel(249, 200), 0);
   EXPECT_EQ(s.pixel(200, 200), 0);
+  // BASIC draws a negative radius as its size; only a hand-made file holds one.
+  const std::vector<int> five = pictureOf("c, 200 , 200 , 5 , 15 \r\n");
+  EXPECT_EQ(pictureOf("c, 200 , 200 ,-5 , 15 \r\n"), five);
+  EXPECT_EQ(pictureOf("c, 200 , 200 ,-50 , 15 \r\n"), pictureOf("c, 200 , 200 , 50 , 15 \r\n"));
 }
 
 TEST_F(LoadStory, AGreyLoadMapsTheColoursAndLeavesTheDrawingUnnamed) {

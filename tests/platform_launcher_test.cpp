@@ -1,9 +1,18 @@
 #include <gtest/gtest.h>
+#include <pty.h>
+#include <signal.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <chrono>
+#include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <stdexcept>
 #include <string>
 
 #include "platform/processes/launcher.h"
@@ -50,6 +59,90 @@ TEST_F(LauncherTest, ThePathIsSearchedAndItsNameCannotChangeTheCommand) {
   EXPECT_EQ(TempDir::read("RAN.TXT"), "path\n");
   EXPECT_FALSE(std::filesystem::exists("PWNED"));
   EXPECT_EQ(failures, 0);
+}
+
+// Running, not ended and waiting to be reaped (by whoever adopted it).
+bool Running(pid_t pid) {
+  const std::string stat = TempDir::read("/proc/" + std::to_string(pid) + "/stat");
+  const size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] != 'Z';
+}
+
+// A wait left early (told to stop, or by an exception) ends the launched program and what it
+// started: nothing of it is left running.
+TEST_F(LauncherTest, AWaitLeftEarlyEndsTheLaunchedProgramAndItsChildren) {
+  WriteScript("HELPME.EXE", "sleep 30 & echo $! > CHILD.PID; wait; touch FINISHED");
+  auto childStarted = [] { return !TempDir::read("CHILD.PID").empty(); };
+  for (bool byException : {false, true}) {
+    std::filesystem::remove("CHILD.PID");
+    launcher.whileWaiting = [&] {
+      if (!childStarted()) return true;
+      if (byException) throw std::runtime_error("the program ends");
+      return false;
+    };
+    if (byException)
+      EXPECT_THROW(launcher.run("HELPME.EXE"), std::runtime_error);
+    else
+      EXPECT_TRUE(launcher.run("HELPME.EXE"));
+    const pid_t child = std::stoi(TempDir::read("CHILD.PID"));
+    bool gone = false;
+    for (int i = 0; i < 100 && !gone; ++i, usleep(10'000)) gone = !Running(child);
+    EXPECT_TRUE(gone) << "its child still runs, by exception " << byException;
+    EXPECT_FALSE(std::filesystem::exists("FINISHED"));
+  }
+}
+
+// Runs the launcher in a child process whose controlling terminal is a new one, for at most
+// 5 s; `typing` then types at that terminal. True when `verdict`, in the child after the run,
+// holds.
+bool LaunchedAtATerminal(Launcher& launcher, const std::function<void(int terminal)>& typing,
+                         const std::function<bool()>& verdict) {
+  int terminal = -1;
+  std::fflush(stdout);
+  const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
+  if (child < 0) return false;
+  if (child == 0) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    launcher.whileWaiting = [&] {
+      usleep(10'000);
+      return std::chrono::steady_clock::now() < until;
+    };
+    launcher.run("HELPME.EXE");
+    _exit(verdict() ? 0 : 1);
+  }
+  typing(terminal);
+  int status = 0;
+  waitpid(child, &status, 0);
+  close(terminal);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+// Started from a terminal, the launched program has it while it runs: one that reads it is
+// not stopped for reading from the background; the program has it back afterwards.
+TEST_F(LauncherTest, TheLaunchedProgramHasTheTerminalWhileItRuns) {
+  WriteScript("HELPME.EXE", "read line; echo \"$line\" > GOT.TXT");
+  EXPECT_TRUE(LaunchedAtATerminal(
+      launcher, [](int terminal) { EXPECT_EQ(write(terminal, "typed\n", 6), 6); },
+      [] { return TempDir::read("GOT.TXT") == "typed\n" && tcgetpgrp(0) == getpgrp(); }))
+      << "the line typed: '" << TempDir::read("GOT.TXT") << "'";
+}
+
+// Ctrl+C at the terminal then reaches the launched program alone; it is passed on to this one.
+TEST_F(LauncherTest, ACtrlCForTheLaunchedProgramReachesThisOneToo) {
+  WriteScript("HELPME.EXE", "touch STARTED; sleep 30");
+  static volatile sig_atomic_t interrupted = 0;
+  auto typeCtrlC = [](int terminal) {
+    // Once the launched program runs and has the terminal (the session's leader has not).
+    for (int i = 0; i < 500 && (!std::filesystem::exists("STARTED") ||
+                                tcgetpgrp(terminal) == tcgetsid(terminal));
+         ++i)
+      usleep(10'000);
+    EXPECT_EQ(write(terminal, "\x03", 1), 1);
+  };
+  // The child inherits the handler.
+  auto before = std::signal(SIGINT, [](int) { interrupted = 1; });
+  EXPECT_TRUE(LaunchedAtATerminal(launcher, typeCtrlC, [] { return interrupted != 0; }));
+  std::signal(SIGINT, before);
 }
 
 TEST_F(LauncherTest, ComspecNamesTheInterpreter) {

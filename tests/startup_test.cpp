@@ -6,13 +6,17 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "loops/startup.h"
 #include "model/error_handlers.h"
 #include "platform/disk/folder_lock.h"
+#include "platform/disk/rescue_file.h"
 #include "support/child_story.h"
+#include "support/env_setting.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -138,6 +142,62 @@ TEST(StartUp, RunPlotterbenchClosesEverythingAndReturnsTheStatus) {
   EXPECT_FALSE(s.pc().working.isOpen());
   EXPECT_FALSE(s.pc().trap.hasHandler());
   EXPECT_EQ(s.host().terminal, kNoMouse);
+}
+
+// What the lock file tells the next run survives it, in room taken at once (so that it can
+// be written on a full disk), and a file of an older run is read as before.
+TEST(FolderLockFile, CarriesTheEndAndTheUnseenRescuesToTheNextRun) {
+  test::TempDir dir;
+  const std::vector<std::string> unseen = {"RESCUE1.BW1", "/var/tmp/state/RESCUE2.BW1"};
+  {
+    platform::FolderLock run;
+    ASSERT_EQ(run.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
+    EXPECT_TRUE(run.keepUnseenRescues(unseen));
+  }
+  const auto room = std::filesystem::file_size("BWCO_SYS.LCK");
+  EXPECT_GT(room, 0u);
+  {
+    platform::FolderLock run;
+    ASSERT_EQ(run.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
+    EXPECT_FALSE(run.previousRunEnded()) << "a run killed says nothing of its end";
+    EXPECT_EQ(run.unseenRescues(), unseen);
+    EXPECT_TRUE(run.keepUnseenRescues({unseen[1]}));
+    EXPECT_TRUE(run.markEnded());
+  }
+  EXPECT_EQ(std::filesystem::file_size("BWCO_SYS.LCK"), room) << "written within its room";
+  {
+    platform::FolderLock run;
+    ASSERT_EQ(run.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
+    EXPECT_TRUE(run.previousRunEnded());
+    EXPECT_EQ(run.unseenRescues(), std::vector<std::string>{unseen[1]});
+  }
+  for (const auto& [older, ended] : std::vector<std::pair<std::string, bool>>{
+           {"ENDED\r\n", true}, {"", false}, {"END", false}}) {
+    test::TempDir::write("BWCO_SYS.LCK", older);
+    platform::FolderLock run;
+    ASSERT_EQ(run.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
+    EXPECT_EQ(run.previousRunEnded(), ended) << older;
+    EXPECT_TRUE(run.unseenRescues().empty()) << older;
+  }
+}
+
+// Where a rescue file goes when the drawing's folder takes none.
+TEST(RescueFolders, TheStateFolderThenTheTemporaryFolderAsTheEnvironmentNamesThem) {
+  struct Case {
+    std::optional<std::string> state, home, temporary;
+    std::vector<std::string> folders;
+  };
+  const std::vector<Case> cases = {
+      {"/s", "/h", std::nullopt, {"/s/plotterbench", "/tmp"}},
+      {std::nullopt, "/h", "/t", {"/h/.local/state/plotterbench", "/t"}},
+      {"relative", "/h/", "", {"/h/.local/state/plotterbench", "/tmp"}},
+      {std::nullopt, std::nullopt, "/t/", {"/t"}},
+  };
+  for (const Case& c : cases) {
+    test::EnvSetting state{"XDG_STATE_HOME", c.state}, home{"HOME", c.home},
+        temporary{"TMPDIR", c.temporary};
+    EXPECT_EQ(platform::RescueFoldersElsewhere(), c.folders) << c.folders.front();
+  }
 }
 
 // --- the real executable ------------------------------------------------------------------

@@ -263,6 +263,7 @@ TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
   EXPECT_EQ(x_.windowTitle(), "Plotterbench");
   x_.click(100, 100);
   x_.click(200, 150);
+  EXPECT_TRUE(titleBecomes("Plotterbench \u2014 *(no name)")) << x_.windowTitle();
   x_.click(kGroup2X, kGroup2Y);
   x_.click(kMiddleButtonX, kButtonY);  // SAVE AS
   x_.type("story1");

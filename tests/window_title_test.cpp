@@ -19,7 +19,7 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
   s.run();
   EXPECT_EQ(s.host().title, "Plotterbench");
   DrawLine(s).run();
-  EXPECT_EQ(s.host().title, "Plotterbench") << "an unnamed drawing has no name to mark";
+  EXPECT_EQ(s.host().title, kNamed + "*(no name)") << "unsaved changes are marked without a name";
 
   menu.saveAs("story1");
   s.run();  // the dialog is still open

@@ -11,18 +11,21 @@
 
 #include <csignal>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
+#include <utility>
 
 #include "dialogs/file_dialog.h"
 #include "loops/startup.h"
 #include "platform/disk/working_file.h"
+#include "platform/processes/termination.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/file_menu.h"
-#include "support/fill_up.h"
 #include "support/routine.h"
+#include "support/small_disk.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -160,6 +163,41 @@ TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
   EXPECT_EQ(s.workingFile(), "");
 }
 
+// Killed at the title screen, after start-up moved the records but before the notice: the
+// notice stays due, for every start until one shows it and it is taken away with Esc.
+TEST(RestartAfterACrash, ARunKilledBeforeTheNoticeLeavesItDue) {
+  TempDir dir;
+  KillAfterThreeLines(dir.path());
+  for (int killedAtTheTitle = 0; killedAtTheTitle < 2; ++killedAtTheTitle) {
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      Story s(dir.path());
+      s.runProgram();  // the title screen waits for its key
+      kill(getpid(), SIGKILL);
+      _exit(3);
+    }
+    waitpid(child, nullptr, 0);
+  }
+  EXPECT_EQ(TempDir::read("RESCUE1.BW1"), kLine + kSecondLine);
+  {
+    Story s(dir.path());
+    s.startWorking();
+    EXPECT_EQ(s.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE1.BW1     ");
+  }
+  {
+    Story s(dir.path());
+    s.host().key("\r");  // the title
+    s.press(key::kEsc);  // the notice, seen at last
+    s.runProgram();
+  }
+  Story next(dir.path());
+  next.startWorking();
+  EXPECT_EQ(next.upperMessage().find("RESCUE"), std::string::npos) << "seen: not shown again";
+  EXPECT_FALSE(next.fileExists("RESCUE2.BW1"));
+}
+
 TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
   TempDir dir;
   KillAfterThreeLines(dir.path());
@@ -179,6 +217,54 @@ TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
   Story next(dir.path());  // the notice is not shown again
   next.startWorking();
   EXPECT_EQ(next.upperMessage().find("RESCUE"), std::string::npos);
+}
+
+// The notice's own buttons: OPEN opens the rescue file at once, CLOSE takes the notice away.
+TEST(RestartAfterACrash, TheNoticesOpenButtonOpensTheRescueFile) {
+  TempDir dir;
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  FileMenu menu{s};
+  s.host().key("\r");  // the title
+  menu.left();
+  s.runProgram();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
+  EXPECT_EQ(s.host().title, "Plotterbench \u2014 RESCUE1.BW1");
+  EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
+  EXPECT_EQ(s.pixel(260, 150), 0) << "the dialog went with the old picture";
+}
+
+TEST(RestartAfterACrash, TheNoticesCloseButtonClosesIt) {
+  TempDir dir;
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  FileMenu menu{s};
+  s.host().key("\r");
+  menu.close();
+  s.runProgram();
+  ASSERT_FALSE(s.ended());
+  EXPECT_EQ(s.pixel(260, 150), 0) << "the notice is gone";
+  EXPECT_EQ(s.st().currentFileName, kNoName);
+  EXPECT_EQ(s.pixel(150, 150), 0) << "nothing of the rescue was opened";
+  DrawFourthLine(s).run();
+  EXPECT_NE(s.st().lastClickX, 0) << "the working screen answers again";
+}
+
+// A page that may be ended unseen asks for the work at once: the pending record is written,
+// and the program goes on.
+TEST(KeepWorkRequest, WritesThePendingRecordAndGoesOn) {
+  Story s;
+  s.startWorking();
+  DrawLine(s);
+  DrawSecondLine(s).run();
+  ASSERT_EQ(s.workingFile(), kLine);
+  platform::NoteKeepWorkRequest();
+  s.move(300, 300).run();
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  DrawThirdLine(s).run();
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine) << "the new line is held as before";
+  EXPECT_FALSE(s.ended());
 }
 
 TEST(RestartAfterACrash, WorkLeftAtTheExitWarningIsNotRescued) {
@@ -216,43 +302,6 @@ TEST(RestartAfterACrash, ALinkAtTheWorkingFileNameIsReplacedAndItsTargetKept) {
 }
 
 // --- a full disk --------------------------------------------------------------------------
-
-// A folder whose disk can be made full and free again: a small file system of its own where
-// the tests may mount one, otherwise a limit on the size of files.
-class SmallDisk {
- public:
-  explicit SmallDisk(const fs::path& dir) : dir_(dir) {
-    mounted_ = unshare(CLONE_NEWNS) == 0 &&
-               mount("none", "/", nullptr, MS_REC | MS_PRIVATE, nullptr) == 0 &&
-               mount("tmpfs", dir.c_str(), "tmpfs", 0, "size=256k") == 0;
-    fs::current_path(dir);  // into the new file system
-    std::signal(SIGXFSZ, SIG_IGN);
-  }
-  void fill() {
-    if (mounted_) {
-      FillUp(dir_);
-    } else {
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      limit.rlim_cur = fs::file_size(dir_ / "BWCO_SYS.BW1");
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-  }
-  void free() {
-    if (mounted_) {
-      fs::remove(dir_ / ".filler");
-    } else {
-      rlimit limit{};
-      getrlimit(RLIMIT_FSIZE, &limit);
-      limit.rlim_cur = limit.rlim_max;
-      setrlimit(RLIMIT_FSIZE, &limit);
-    }
-  }
-
- private:
-  fs::path dir_;
-  bool mounted_ = false;
-};
 
 class FullDisk : public ::testing::TestWithParam<bool> {};  // a drawing opened first or not
 
@@ -363,15 +412,19 @@ TEST(WorkingFileBehindTheProgramsBack, DeletedOrReplacedItIsWrittenAfreshAndSave
 // --- ended from outside -------------------------------------------------------------------
 
 // The session ends (SIGTERM) once the script has run out, wherever the program waits.
+// Raises SIGTERM where the script ends; `atStepsLeft` runs when that many steps are left.
 class SignallingHost : public hosts::ScriptedHost {
  public:
   void waitEvents(std::vector<Event>& out, int timeoutMs) override {
+    if (atStepsLeft && stepsLeft() == stepsLeftThen) std::exchange(atStepsLeft, nullptr)();
     if (scriptEmpty()) {
       std::raise(SIGTERM);
       return;
     }
     ScriptedHost::waitEvents(out, timeoutMs);
   }
+  std::function<void()> atStepsLeft;
+  size_t stepsLeftThen = 0;
 };
 
 struct SignalledRun {
@@ -398,6 +451,57 @@ TEST(Termination, KeepsThePendingRecordAndEndsAtOnceWhereverTheProgramWaits) {
     Story next(dir.path());  // the next start rescues it all
     next.startWorking();
     EXPECT_EQ(next.file("RESCUE1.BW1"), kLine + kSecondLine) << atTheWarning;
+  }
+}
+
+// A logout on a full disk: the records the working file cannot take go to a rescue file
+// wherever one can be written, the next start in the folder names it (brought into the
+// folder), and when no folder takes it the program ends with status 1 and says so.
+TEST(Termination, OnAFullDiskTheWorkGoesToARescueFileElsewhere) {
+  for (bool somewhereTakesIt : {true, false}) {
+    RUN_IN_CHILD(false, [somewhereTakesIt] {
+      TempDir elsewhere;
+      TempDir dir;
+      const fs::path state = somewhereTakesIt ? elsewhere.path() / "state" : "/dev/null/state";
+      EnvSetting stateHome{"XDG_STATE_HOME", state.string()};
+      EnvSetting temporary{"TMPDIR", "/dev/null/tmp"};
+      SmallDisk disk(dir.path());
+      if (somewhereTakesIt && !disk.mounted()) return;  // a size limit holds everywhere
+      {
+        SignalledRun run;
+        run.host.key("\r");
+        run.host.click(100, 100);
+        run.host.click(200, 200);
+        run.host.stepsLeftThen = 5;
+        run.host.atStepsLeft = [&disk] { disk.fill(); };
+        run.host.click(120, 300);
+        run.host.click(300, 300);  // line 1 is not written: the disk-full message waits
+        run.host.key(key::kEsc);
+        run.host.click(40, 400);
+        run.host.click(500, 420);  // neither is line 2; line 3 is pending at the logout
+        EXPECT_EQ(RunPlotterbench(run.pc), somewhereTakesIt ? 0 : 1);
+        const std::string said = run.host.errors;
+        EXPECT_EQ(said.rfind("plotterbench: the working file takes no more records (", 0), 0u)
+            << said;
+        if (!somewhereTakesIt) {
+          EXPECT_NE(said.find("and no folder takes them: the unsaved work is lost"),
+                    std::string::npos)
+              << said;
+          return;
+        }
+        const std::string kept = (state / "plotterbench" / "RESCUE1.BW1").string();
+        EXPECT_NE(said.find("; the unsaved work is kept in " + kept + "\n"), std::string::npos)
+            << said;
+        EXPECT_EQ(TempDir::read(kept), kLine + kSecondLine + kThirdLine);
+      }
+      disk.free();
+      Story next(dir.path());
+      next.startWorking();
+      EXPECT_EQ(next.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE1.BW1     ");
+      EXPECT_EQ(next.file("RESCUE1.BW1"), kLine + kSecondLine + kThirdLine);
+      EXPECT_FALSE(fs::exists(state / "plotterbench" / "RESCUE1.BW1")) << "brought in";
+      EXPECT_FALSE(next.fileExists("RESCUE2.BW1")) << "the working file's part not twice";
+    });
   }
 }
 

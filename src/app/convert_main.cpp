@@ -1,14 +1,14 @@
 // plotterbench-convert: batch conversion and previews of drawing files, and BASIC programs read
 // back into drawings, with the program's own reader, export and replay code.
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <cctype>
 
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +22,6 @@
 #include "model/error_handlers.h"
 #include "model/layout.h"
 #include "model/program.h"
-#include "platform/disk/descriptor_io.h"
 #include "platform/disk/replace_file.h"
 #include "platform/display/png_writer.h"
 #include "platform/files/file_system.h"
@@ -47,9 +46,10 @@ constexpr std::string_view kUsage =
     "\n"
     "basic   writes the BASIC program MAKE writes (OUT defaults to READY.BAS in the\n"
     "        current directory; - writes to standard output)\n"
-    "drawing reads a program of the statements MAKE writes (edited by hand, too) and\n"
-    "        writes the drawing file it stands for (OUT defaults to PROGRAM without .BAS;\n"
-    "        - writes to standard output); a line it cannot read stops it\n"
+    "drawing reads a program of the statements MAKE writes, edited or written by hand in\n"
+    "        BASIC's plain forms, and writes the drawing file it stands for (OUT defaults to\n"
+    "        PROGRAM without .BAS; - writes to standard output); a line no record holds\n"
+    "        stops it\n"
     "        --skip    leave such lines out, with a warning for each\n"
     "png     replays the drawing as OPEN does and writes the canvas (506x451) as a PNG\n"
     "        --gray    replay as GRAY does\n"
@@ -87,8 +87,18 @@ Failure CannotRead(const std::string& name) {
   return {kFailed, "cannot read " + Quoted(name) + ": " + reason};
 }
 
-void OpenDrawing(FileTable& files, const std::string& name) {
-  if (!files.open(name, FileTable::Mode::Input, kDrawingFile)) throw CannotRead(name);
+// Every command reads its input as file 1: a regular file or a pipe (a FIFO is waited on
+// until something writes to it, as any filter does); a directory or a device is refused.
+void OpenInput(FileTable& files, const std::string& name) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) throw CannotRead(name);
+  struct stat info {};
+  if (::fstat(fd, &info) != 0 || !(S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode))) {
+    ::close(fd);
+    if (S_ISDIR(info.st_mode)) throw CannotRead(name);
+    throw Failure{kFailed, "cannot read " + Quoted(name) + ": not a regular file or a pipe"};
+  }
+  if (!files.adoptForInput(fd, kDrawingFile, name)) throw CannotRead(name);
 }
 
 // The system's reason is always given when there is one ("No space left on device").
@@ -168,7 +178,7 @@ void RefuseToOverwrite(const std::string& input, const std::string& out) {
 
 void ConvertToBasic(const std::string& drawing, const std::string& out) {
   Files f;
-  OpenDrawing(f.table, drawing);
+  OpenInput(f.table, drawing);
   RefuseToOverwrite(drawing, out);
   Output output(out);
   const bool written =
@@ -180,40 +190,48 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   output.publish();
 }
 
-std::string ReadWholeFile(const std::string& name) {
-  std::error_code ec;
-  if (std::filesystem::is_directory(name, ec)) throw CannotRead(name);
-  std::ifstream in(name, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.is_open() || in.bad()) throw CannotRead(name);
-  return bytes;
-}
-
-// "READY.BAS:12: a colour outside 0..15: LINE ...", control characters shown as "?" so that a
-// damaged file cannot steer the terminal, and a line beyond any statement's length cut short
-// (a file without LFs is one line).
+// "READY.BAS:12: a colour outside 0..15: LINE ...", bytes below 32 and from 127 up shown as
+// "?" so that a damaged file cannot steer the terminal, and a line beyond any statement's
+// length cut short.
 std::string Describe(const std::string& program, const RefusedLine& line) {
   constexpr size_t kLongestShown = 80;
   std::string statement = line.statement.substr(0, kLongestShown);
   if (line.statement.size() > kLongestShown) statement += "...";
   for (char& c : statement)
-    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    if (static_cast<unsigned char>(c) < 0x20 || static_cast<unsigned char>(c) >= 0x7F) c = '?';
   return program + ":" + std::to_string(line.number) + ": " + std::string(line.reason) + ": " +
          statement;
 }
 
+// The program is read a buffer at a time and its records written as they come, so memory
+// stays small whatever its size; a refused line stops it before anything is put in place.
 void ConvertToDrawing(const std::string& program, const std::string& out, bool skip) {
-  const std::string text = ReadWholeFile(program);
+  Files f;
+  OpenInput(f.table, program);
   RefuseToOverwrite(program, out);
-  const DrawingFromBasic drawing = ReadBasicProgram(text);
-  if (!drawing.refused.empty() && !skip)
-    throw Failure{kFailed, Describe(program, drawing.refused.front())};
-  for (const RefusedLine& line : drawing.refused)
-    std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
   Output output(out);
-  const bool written = output.toStdout() ? platform::WriteAll(STDOUT_FILENO, drawing.records)
-                                         : platform::WriteFileNamed(output.file(), drawing.records);
-  if (!written) throw output.writeFailed(errno);
+  if (!output.openAsBasicFile(f.table)) throw output.writeFailed(f.table.reason());
+  BasicProgramReader reader;
+  const auto handOver = [&] {
+    for (const RefusedLine& line : reader.takeRefused()) {
+      if (!skip) throw Failure{kFailed, Describe(program, line)};
+      std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
+    }
+    if (!f.table.writeText(kBasicFile, reader.takeRecords()))
+      throw output.writeFailed(f.table.reason());
+  };
+  while (!reader.ended() && !f.table.atEnd(kDrawingFile)) {
+    const std::string_view bytes = f.table.buffered(kDrawingFile);
+    reader.read(bytes);
+    f.table.take(kDrawingFile, bytes.size());
+    handOver();
+  }
+  if (f.table.readFailed(kDrawingFile)) throw ReadFailed(program);
+  reader.finish();
+  handOver();
+  const bool written = f.table.flush(kBasicFile);
+  f.table.closeAll();
+  if (!written) throw output.writeFailed(f.table.reason());
   output.publish();
 }
 
@@ -236,7 +254,7 @@ struct PictureScreen {
 
 void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions options) {
   Files f;
-  OpenDrawing(f.table, drawing);
+  OpenInput(f.table, drawing);
   RefuseToOverwrite(drawing, out);
   PictureScreen screen(options.wholeScreen);
   platform::Screen& s = screen.pc.screen;

@@ -31,5 +31,7 @@ int main(int argc, char** argv) {
   }
   pb::hosts::SdlHost host(pb::LookWithIcon("Plotterbench"));
   pb::platform::Pc pc(host);
-  return pb::RunPlotterbench(pc);
+  const int status = pb::RunPlotterbench(pc);
+  host.showFailureBox();  // the run has let go of the folder and of the signals
+  return status;
 }

@@ -48,6 +48,12 @@ extern "C" EMSCRIPTEN_KEEPALIVE void pb_web_note_termination() {
   pb::platform::NoteTerminationRequest();
 }
 
+// The page is hidden and may be ended unseen (src/app/web/page.js): the record the program
+// holds goes to the working file at its next pass, the program going on.
+extern "C" EMSCRIPTEN_KEEPALIVE void pb_web_keep_work() {
+  pb::platform::NoteKeepWorkRequest();
+}
+
 int main() {
   pb::hosts::WebHost host(pb::hosts::WebSurface::Program);
   pb::platform::Pc pc(host);

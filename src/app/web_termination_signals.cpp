@@ -1,5 +1,5 @@
-// The browser sends a page no termination signals: nothing to catch. Closing the tab leaves
-// the working file as a crash does, and the next start rescues it.
+// The browser sends a page no termination signals: nothing to catch. The page tells the
+// program itself when it goes (src/app/web/page.js, through pb_web_note_termination).
 #include "loops/termination_signals.h"
 
 namespace pb {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_picture.h"
@@ -137,7 +138,8 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
       DrawParallelogram(screen, r);
       break;
     case RecordKind::Circle:
-      screen.circle(a.x, a.y, r.radius, c);
+      // BASIC draws a negative radius as its size (only a hand-made file holds one).
+      screen.circle(a.x, a.y, std::abs(r.radius), c);
       break;
     case RecordKind::Paint:
       // The whole region up to the border takes the colour, areas already in it included, as

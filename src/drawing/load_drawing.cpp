@@ -104,10 +104,9 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
   if (gray) basicScreen.cls();
 }
 
-bool LoadDrawing(Program& p) {
+// File 1 is open on enteredFileName: the canvas shows it instead of the drawing before.
+void ReplayOpenedDrawing(Program& p) {
   ProgramState& st = p.st;
-  if (!OpenDrawingToLoad(p)) return false;
-
   {
     PointerHidden hidden(p);
     ClearCanvasPicture(p);  // the dialog lies inside the canvas and goes too
@@ -125,7 +124,28 @@ bool LoadDrawing(Program& p) {
   st.currentFileName = st.enteredFileName;
   st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.lastClickX = 0;
+}
+
+bool LoadDrawing(Program& p) {
+  if (!OpenDrawingToLoad(p)) return false;
+  ReplayOpenedDrawing(p);
   return true;
+}
+
+bool LoadNamedDrawing(Program& p) {
+  ProgramState& st = p.st;
+  OpenInputFile(p);  // says so when it is not there
+  uint64_t length = 0;
+  const bool opened = st.fileOpFlag == 0;
+  if (opened && platform::RegularFileLength(st.enteredFileName, length)) {
+    ReplayOpenedDrawing(p);
+    return true;
+  }
+  if (opened) RefuseEndlessFile(p);
+  st.fileOpFlag = 0;
+  st.enteredFileName = st.currentFileName;
+  ShowIdleMessages(p);
+  return false;
 }
 
 }  // namespace pb

@@ -6,6 +6,9 @@ namespace pb {
 // OPEN (and GRAY while grayLoad is true): asks for a name and replays the file onto the canvas;
 // true when a drawing was loaded (the dialog has gone with the old picture).
 bool LoadDrawing(Program& p);
+// OPEN of the file named by enteredFileName, without asking (the dialog is up); true when it
+// was loaded, false after the message that it is not there.
+bool LoadNamedDrawing(Program& p);
 // The replay loop on its own: reads an open drawing file to its end and draws every record as
 // READY.BAS draws it, on basicScreen after it has taken in the canvas as shown; the canvas
 // shows its part at the end. A grey load draws in grey and leaves nothing around the canvas

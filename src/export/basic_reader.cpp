@@ -6,9 +6,11 @@
 #include <optional>
 #include <utility>
 
+#include "export/basic_constants.h"
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
 #include "model/record_format.h"
+#include "platform/basic/basic_numbers.h"
 #include "platform/files/field_reading.h"
 
 namespace pb {
@@ -18,16 +20,30 @@ namespace {
 using drawing::RecordKind;
 using Values = std::array<int16_t, 7>;
 
-constexpr std::string_view kNotMakes = "not a statement MAKE writes";
+constexpr std::string_view kForeign = "a foreign statement";
+constexpr std::string_view kNotTaken = "not a form the reader takes";
+constexpr std::string_view kExpression = "a variable or an expression";
+constexpr std::string_view kLineNumber = "a line number";
 constexpr std::string_view kOutside16Bits = "a number outside -32768..32767";
 constexpr std::string_view kBadColour = "a colour outside 0..15";
+constexpr std::string_view kNegativeRadius = "a radius below 0";
+constexpr std::string_view kFractionalRadius = "a radius that is not whole";
+constexpr std::string_view kArc = "an arc or an aspect";
+constexpr std::string_view kTile = "a tile pattern";
+constexpr std::string_view kOtherStyle = "a line style other than &HF";
+constexpr std::string_view kStyledBox = "a line style on a box";
 constexpr std::string_view kBadScreen = "a screen mode other than 12";
 constexpr std::string_view kLateScreen = "SCREEN 12 after the drawing has begun";
+constexpr std::string_view kLateCls = "CLS after the drawing has begun";
+constexpr std::string_view kLongLine = "a line longer than 65536 bytes";
+static_assert(kLongestBasicLine == 65536);
 // A drawing file's comment ends at a CR, and is read at most this long in one piece.
 constexpr std::string_view kUnfitRemark = "a remark with a CR or more than 255 characters";
 static_assert(platform::kMaxFieldLength == 255);
 
 constexpr char kCtrlZ = 0x1A;
+// SCREEN 12's colours: what LINE, PSET and the others draw in when no colour is given.
+constexpr int16_t kForeground = 15, kBackground = 0;
 
 bool IsBlank(char c) {
   return c == ' ' || c == '\t';
@@ -38,185 +54,192 @@ bool IsDigit(char c) {
 bool IsLetter(char c) {
   return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
 }
+// A variable, a function or a parenthesis: the start of an expression.
+bool StartsOperand(char c) {
+  return IsLetter(c) || c == '(';
+}
+bool IsOperator(char c) {
+  switch (c) {
+    case '+':
+    case '-':
+    case '*':
+    case '/':
+    case '\\':
+    case '^':
+    case '=':
+    case '<':
+    case '>':
+      return true;
+    default:
+      return false;
+  }
+}
 char Upper(char c) {
   return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
-int HexDigit(char c) {
-  if (IsDigit(c)) return c - '0';
-  const char u = Upper(c);
-  return u >= 'A' && u <= 'F' ? u - 'A' + 10 : -1;
-}
 
-// Reads one statement from the left, blanks allowed before every part. Each step says whether
+struct Corner {
+  int16_t x, y;
+  bool operator==(const Corner&) const = default;
+};
+
+// What the program has done before the statement being read.
+struct ReadingState {
+  Corner last{320, 240};  // the point STEP counts from: the screen's centre at the start
+  bool screenSet = false, drawingStarted = false;
+};
+
+// Reads statements from the left, blanks allowed before every part. Each step says whether
 // its part was there; the first that was not leaves the reason the line is refused.
 class StatementReader {
  public:
   explicit StatementReader(std::string_view line) : rest_(line) {}
 
-  std::string_view failure() const { return failure_; }
+  std::string_view failure() const { return failure_.empty() ? kNotTaken : failure_; }
+  bool fail(std::string_view reason) {
+    if (failure_.empty()) failure_ = reason;
+    return false;
+  }
 
   // A keyword in any case, not run together with a letter after it (when `whole`).
   bool keyword(std::string_view upper, bool whole = true) {
+    if (!sees(upper, whole)) return false;
+    rest_.remove_prefix(upper.size());
+    return true;
+  }
+  bool sees(std::string_view upper, bool whole = true) {
     skipBlanks();
     if (rest_.size() < upper.size()) return false;
     for (size_t i = 0; i < upper.size(); ++i)
       if (Upper(rest_[i]) != upper[i]) return false;
-    if (whole && rest_.size() > upper.size() && IsLetter(rest_[upper.size()])) return false;
-    rest_.remove_prefix(upper.size());
-    return true;
+    return !whole || rest_.size() == upper.size() || !IsLetter(rest_[upper.size()]);
+  }
+  bool sees(char c) {
+    skipBlanks();
+    return !rest_.empty() && rest_[0] == c;
   }
   bool maybe(char c) {
-    skipBlanks();
-    if (rest_.empty() || rest_[0] != c) return false;
+    if (!sees(c)) return false;
     rest_.remove_prefix(1);
     return true;
   }
-  bool symbol(char c) { return maybe(c) || fail(kNotMakes); }
+  bool symbol(char c) { return maybe(c) || fail(kNotTaken); }
   bool atEnd() {
     skipBlanks();
     return rest_.empty();
   }
-  bool end() { return atEnd() || fail(kNotMakes); }
-
-  // A whole decimal number with an optional sign: an integer of 16 bits.
-  bool number(int16_t& value) {
+  // The statement ends at the line's end, at a colon or at a ' remark.
+  bool atStatementEnd() { return atEnd() || rest_[0] == ':' || rest_[0] == '\''; }
+  bool end() { return atStatementEnd() || fail(kNotTaken); }
+  bool atDigit() {
     skipBlanks();
-    bool negative = false;
-    if (!rest_.empty() && (rest_[0] == '-' || rest_[0] == '+')) {
-      negative = rest_[0] == '-';
+    return !rest_.empty() && IsDigit(rest_[0]);
+  }
+
+  // A constant with an optional sign, as BASIC holds it.
+  bool real(double& value) {
+    skipBlanks();
+    const bool negative = !rest_.empty() && rest_[0] == '-';
+    if (negative || (!rest_.empty() && rest_[0] == '+')) {
       rest_.remove_prefix(1);
       skipBlanks();
     }
-    if (rest_.empty() || !IsDigit(rest_[0])) return fail(kNotMakes);
-    int32_t magnitude = 0;
-    for (; !rest_.empty() && IsDigit(rest_[0]); rest_.remove_prefix(1))
-      magnitude = std::min(magnitude * 10 + (rest_[0] - '0'), 99999);  // past 16 bits, held
-    const int32_t whole = negative ? -magnitude : magnitude;
-    if (whole < -32768 || whole > 32767) return fail(kOutside16Bits);
-    value = static_cast<int16_t>(whole);
+    if (!rest_.empty() && StartsOperand(rest_[0])) return fail(kExpression);
+    const BasicConstant constant = ReadBasicConstant(rest_);
+    if (constant.outcome == BasicConstant::Outcome::None) return fail(kNotTaken);
+    if (constant.outcome == BasicConstant::Outcome::TooLarge) return fail(kOutside16Bits);
+    rest_.remove_prefix(constant.length);
+    skipBlanks();
+    if (!rest_.empty() && (StartsOperand(rest_[0]) || IsOperator(rest_[0])))
+      return fail(kExpression);
+    value = negative ? -constant.value : constant.value;
     return true;
+  }
+  // A whole number of 16 bits: a real is rounded to the nearest, halves to even.
+  bool number(int16_t& value) {
+    double real = 0;
+    if (!this->real(real)) return false;
+    if (real >= INT16_MIN && real <= INT16_MAX && real == static_cast<int16_t>(real)) {
+      value = static_cast<int16_t>(real);  // whole already, as nearly every number is
+      return true;
+    }
+    return platform::RoundToInt16(real, value) || fail(kOutside16Bits);
   }
   bool colour(int16_t& value) {
     return number(value) && ((value >= 0 && value <= 15) || fail(kBadColour));
   }
-  bool point(int16_t& x, int16_t& y) {
-    return symbol('(') && number(x) && symbol(',') && number(y) && symbol(')');
+  // A colour, or `absent` when a comma follows at once.
+  bool colourOr(int16_t absent, int16_t& value) {
+    if (sees(',')) {
+      value = absent;
+      return true;
+    }
+    return colour(value);
   }
-  // The dash style of a dashed line: &HF, leading zeros allowed.
-  bool dashStyle() {
-    if (!keyword("&H", false)) return fail(kNotMakes);
-    int value = 0;
-    size_t digits = 0;
-    for (; !rest_.empty() && HexDigit(rest_[0]) >= 0; rest_.remove_prefix(1), ++digits)
-      value = std::min(value * 16 + HexDigit(rest_[0]), 0x10000);
-    return (digits > 0 && value == 0xF) || fail(kNotMakes);
+  // "(x,y)", or "STEP (dx,dy)" counted from `from`.
+  bool point(Corner& p, Corner from) {
+    const bool step = keyword("STEP");
+    int16_t x = 0, y = 0;
+    if (!(symbol('(') && number(x) && symbol(',') && number(y) && symbol(')'))) return false;
+    const int32_t px = step ? from.x + x : x, py = step ? from.y + y : y;
+    if (px < INT16_MIN || px > INT16_MAX || py < INT16_MIN || py > INT16_MAX)
+      return fail(kOutside16Bits);
+    p = {static_cast<int16_t>(px), static_cast<int16_t>(py)};
+    return true;
   }
-  // What follows REM: the text, after the one blank MAKE writes there.
+  bool seesPoint() { return sees('(') || sees("STEP"); }
+  // What follows REM or ': the text, after the one blank MAKE writes there.
   std::string_view remark() {
     if (!rest_.empty() && rest_[0] == ' ') rest_.remove_prefix(1);
     return std::exchange(rest_, {});
+  }
+  // REM begins a remark only as a word of its own: REMARK = 1 is an assignment.
+  bool remarkKeyword() {
+    if (!sees("REM", false)) return false;
+    const std::string_view after = rest_.substr(3);
+    if (!after.empty() && !IsBlank(after[0]) && after[0] != ':') return false;
+    rest_.remove_prefix(3);
+    return true;
   }
 
  private:
   void skipBlanks() {
     while (!rest_.empty() && IsBlank(rest_[0])) rest_.remove_prefix(1);
   }
-  bool fail(std::string_view reason) {
-    if (failure_.empty()) failure_ = reason;
-    return false;
-  }
 
   std::string_view rest_;
   std::string_view failure_;
 };
 
-// What one line says.
+// What one statement says.
 struct Statement {
   enum class Form {
-    Nothing,    // a blank line
+    Nothing,    // a statement that draws nothing, or none at all
     Record,     // a record of `kind`
     PlainLine,  // LINE without a trailing comma: a line, or a side of a parallelogram
-    Screen,     // SCREEN 12
-    Refused,    // `reason` says why
+    Refused,    // the reader's failure says why
   };
   Form form = Form::Nothing;
   RecordKind kind = RecordKind::Unknown;
   Values values{};
   std::string_view text;  // a remark's text
-  std::string_view reason;
 };
 
+constexpr Statement kNothing{};
+constexpr Statement kRefused{Statement::Form::Refused, RecordKind::Unknown, {}, {}};
+
 Statement Record(RecordKind kind, const Values& values) {
-  return {Statement::Form::Record, kind, values, {}, {}};
+  return {Statement::Form::Record, kind, values, {}};
 }
 
-Statement Refused(std::string_view reason) {
-  Statement refused;
-  refused.form = Statement::Form::Refused;
-  refused.reason = reason;
-  return refused;
+Statement Refuse(StatementReader& r, std::string_view reason) {
+  r.fail(reason);
+  return kRefused;
 }
 
-// The statement understood when every part was read; otherwise refused with the first reason.
-Statement Outcome(const StatementReader& r, bool read, const Statement& understood) {
-  if (read) return understood;
-  return Refused(r.failure().empty() ? kNotMakes : r.failure());
-}
-
-// LINE (x1,y1)-(x2,y2),c then nothing, "," alone, ",B", ",BF" or ",,&HF".
-Statement ReadLineStatement(StatementReader& r) {
-  Values v{};
-  if (!(r.point(v[0], v[1]) && r.symbol('-') && r.point(v[2], v[3]) && r.symbol(',') &&
-        r.colour(v[4])))
-    return Outcome(r, false, {});
-  if (r.atEnd()) return {Statement::Form::PlainLine, RecordKind::Line, v, {}, {}};
-  if (!r.symbol(',')) return Outcome(r, false, {});
-  RecordKind kind = RecordKind::Line;
-  if (r.keyword("BF"))
-    kind = RecordKind::FilledBox;
-  else if (r.keyword("B"))
-    kind = RecordKind::Box;
-  else if (r.maybe(','))
-    kind = r.dashStyle() ? RecordKind::DashedLine : RecordKind::Unknown;
-  const bool read = kind != RecordKind::Unknown && r.end();
-  return Outcome(r, read, Record(kind, v));
-}
-
-Statement ReadStatement(std::string_view line) {
-  StatementReader r(line);
-  Values v{};
-  if (r.atEnd()) return {};
-  if (r.keyword("REM", false)) {
-    Statement remark = Record(RecordKind::Comment, v);
-    remark.text = r.remark();
-    if (remark.text.find('\r') != std::string_view::npos ||
-        remark.text.size() > platform::kMaxFieldLength)
-      return Refused(kUnfitRemark);
-    return remark;
-  }
-  if (r.keyword("LINE")) return ReadLineStatement(r);
-  // Each form is read whole before its record is made of the values read.
-  if (r.keyword("CIRCLE")) {
-    const bool read = r.point(v[0], v[1]) && r.symbol(',') && r.number(v[2]) && r.symbol(',') &&
-                      r.colour(v[3]) && r.end();
-    return Outcome(r, read, Record(RecordKind::Circle, v));
-  }
-  if (r.keyword("PAINT")) {
-    if (!(r.point(v[0], v[1]) && r.symbol(',') && r.colour(v[2]))) return Outcome(r, false, {});
-    if (r.atEnd()) return Record(RecordKind::PlainPaint, v);
-    const bool read = r.symbol(',') && r.colour(v[3]) && r.end();
-    return Outcome(r, read, Record(RecordKind::Paint, v));
-  }
-  if (r.keyword("PSET")) {
-    const bool read = r.point(v[0], v[1]) && r.symbol(',') && r.colour(v[2]) && r.end();
-    return Outcome(r, read, Record(RecordKind::Point, v));
-  }
-  if (r.keyword("SCREEN")) {
-    int16_t mode = 0;
-    if (r.number(mode) && r.end() && mode != 12) return Refused(kBadScreen);
-    return Outcome(r, r.failure().empty(), {Statement::Form::Screen, {}, {}, {}, {}});
-  }
-  return Refused(kNotMakes);
+// The statement understood when every part was read; otherwise refused.
+Statement Outcome(bool read, const Statement& understood) {
+  return read ? understood : kRefused;
 }
 
 bool IsHeaderRemark(std::string_view text) {
@@ -225,10 +248,136 @@ bool IsHeaderRemark(std::string_view text) {
   return false;
 }
 
-struct Corner {
-  int16_t x, y;
-  bool operator==(const Corner&) const = default;
-};
+Statement ReadRemark(StatementReader& r, const ReadingState& st) {
+  const std::string_view text = r.remark();
+  if (text.find('\r') != std::string_view::npos || text.size() > platform::kMaxFieldLength)
+    return Refuse(r, kUnfitRemark);
+  // An empty remark is no comment, as the COMMENT tool writes none. The header is recognised
+  // only before the drawing starts, so a drawing's own remark of the same text, which comes
+  // after it, stays a remark.
+  if (text.empty() || (!st.screenSet && !st.drawingStarted && IsHeaderRemark(text)))
+    return kNothing;
+  Statement remark = Record(RecordKind::Comment, {});
+  remark.text = text;
+  return remark;
+}
+
+// LINE [[STEP](x1,y1)]-[STEP](x2,y2) then nothing, or ,[c] then nothing or ,[B|BF][,style].
+Statement ReadLineStatement(StatementReader& r, ReadingState& st) {
+  Corner from = st.last, to{};
+  if (r.seesPoint() && !r.point(from, st.last)) return kRefused;
+  if (!(r.symbol('-') && r.point(to, from))) return kRefused;
+  st.last = to;
+  Values v{from.x, from.y, to.x, to.y, kForeground};
+  if (r.atStatementEnd()) return {Statement::Form::PlainLine, RecordKind::Line, v, {}};
+  if (!(r.symbol(',') && r.colourOr(kForeground, v[4]))) return kRefused;
+  if (r.atStatementEnd()) return {Statement::Form::PlainLine, RecordKind::Line, v, {}};
+  if (!r.symbol(',')) return kRefused;
+  RecordKind kind = RecordKind::Line;
+  if (r.keyword("BF"))
+    kind = RecordKind::FilledBox;
+  else if (r.keyword("B"))
+    kind = RecordKind::Box;
+  if (!r.maybe(',')) return Outcome(r.end(), Record(kind, v));
+  int16_t style = 0;
+  if (!r.number(style)) return kRefused;
+  if (kind != RecordKind::Line) return Refuse(r, kStyledBox);
+  if (style != 0xF) return Refuse(r, kOtherStyle);
+  return Outcome(r.end(), Record(RecordKind::DashedLine, v));
+}
+
+// CIRCLE [STEP](x,y),r[,c]: a whole radius of 0 or more.
+Statement ReadCircle(StatementReader& r, ReadingState& st) {
+  Corner centre{};
+  double radius = 0;
+  if (!(r.point(centre, st.last) && r.symbol(',') && r.real(radius))) return kRefused;
+  int16_t whole = 0;
+  if (!platform::RoundToInt16(radius, whole)) return Refuse(r, kOutside16Bits);
+  if (radius < 0) return Refuse(r, kNegativeRadius);
+  if (radius != whole) return Refuse(r, kFractionalRadius);
+  st.last = centre;
+  Values v{centre.x, centre.y, whole, kForeground};
+  if (r.maybe(',')) {
+    if (!r.sees(',') && !r.colour(v[3])) return kRefused;
+    if (r.sees(',')) return Refuse(r, kArc);
+  }
+  return Outcome(r.end(), Record(RecordKind::Circle, v));
+}
+
+// PAINT [STEP](x,y)[,[c][,b]]: without a border the fill stops at its own colour.
+Statement ReadPaint(StatementReader& r, ReadingState& st) {
+  Corner seed{};
+  if (!r.point(seed, st.last)) return kRefused;
+  st.last = seed;
+  Values v{seed.x, seed.y, kForeground, 0};
+  if (!r.maybe(',')) return Outcome(r.end(), Record(RecordKind::PlainPaint, v));
+  if (r.sees('"')) return Refuse(r, kTile);
+  if (!r.colourOr(kForeground, v[2])) return kRefused;
+  if (!r.maybe(',')) return Outcome(r.end(), Record(RecordKind::PlainPaint, v));
+  // A background after the border serves a tile only.
+  if (r.sees(',')) return Refuse(r, kTile);
+  if (!r.colour(v[3])) return kRefused;
+  if (r.sees(',')) return Refuse(r, kTile);
+  return Outcome(r.end(), Record(RecordKind::Paint, v));
+}
+
+// PSET or PRESET [STEP](x,y)[,c].
+Statement ReadPoint(StatementReader& r, ReadingState& st, int16_t absent) {
+  Corner at{};
+  if (!r.point(at, st.last)) return kRefused;
+  st.last = at;
+  Values v{at.x, at.y, absent};
+  if (r.maybe(',') && !r.colour(v[2])) return kRefused;
+  return Outcome(r.end(), Record(RecordKind::Point, v));
+}
+
+Statement ReadStatement(StatementReader& r, ReadingState& st) {
+  if (r.atStatementEnd() && !r.sees('\'')) return kNothing;
+  if (r.remarkKeyword() || r.maybe('\'')) return ReadRemark(r, st);
+  if (r.keyword("LINE")) return ReadLineStatement(r, st);
+  if (r.keyword("CIRCLE")) return ReadCircle(r, st);
+  if (r.keyword("PAINT")) return ReadPaint(r, st);
+  if (r.keyword("PSET")) return ReadPoint(r, st, kForeground);
+  if (r.keyword("PRESET")) return ReadPoint(r, st, kBackground);
+  if (r.keyword("SCREEN")) {
+    int16_t mode = 0;
+    if (!(r.number(mode) && r.end())) return kRefused;
+    if (mode != 12) return Refuse(r, kBadScreen);
+    if (st.drawingStarted) return Refuse(r, kLateScreen);
+    st.screenSet = true;
+    st.last = ReadingState{}.last;
+    return kNothing;
+  }
+  if (r.keyword("CLS")) {
+    if (!r.end()) return kRefused;
+    if (st.drawingStarted) return Refuse(r, kLateCls);
+    st.last = ReadingState{}.last;
+    return kNothing;
+  }
+  return Refuse(r, kForeign);
+}
+
+// The statements of one line, read whole before any of them counts: a line refused gives no
+// record and leaves the program's state as it was. Empty when the line was read.
+std::string_view ReadLineStatements(std::string_view line, ReadingState& state,
+                                    std::vector<Statement>& statements) {
+  StatementReader r(line);
+  statements.clear();
+  if (r.atDigit()) return kLineNumber;
+  ReadingState st = state;
+  for (;;) {
+    const Statement s = ReadStatement(r, st);
+    if (s.form == Statement::Form::Refused) return r.failure();
+    if (s.form != Statement::Form::Nothing) {
+      statements.push_back(s);
+      st.drawingStarted = st.drawingStarted || s.kind != RecordKind::Comment;
+    }
+    if (r.atEnd()) break;
+    r.maybe(':');
+  }
+  state = st;
+  return {};
+}
 
 // The drawing file as it grows. LINE statements without a trailing comma wait in runs of up to
 // four, since four of them may be one parallelogram.
@@ -256,10 +405,7 @@ class RecordWriter {
     for (int i = 0; i < waitingCount_; ++i) add(RecordKind::Line, waiting_[i]);
     waitingCount_ = 0;
   }
-  std::string take() {
-    endRun();
-    return std::move(records_);
-  }
+  std::string take() { return std::exchange(records_, {}); }
 
  private:
   // The four sides A to B, A to C, C to D, D to B with D = C + B - A, all in one colour, as
@@ -284,49 +430,99 @@ class RecordWriter {
 
 }  // namespace
 
-DrawingFromBasic ReadBasicProgram(std::string_view program) {
-  program = program.substr(0, program.find(kCtrlZ));  // the end of a DOS text
-  DrawingFromBasic result;
+struct BasicProgramReader::Work {
   RecordWriter writer;
-  // The header is recognised only before the drawing starts, so a drawing's own remark of the
-  // same text, which comes after it, stays a remark.
-  bool screenSet = false, drawingStarted = false;
-  int number = 0;
-  while (!program.empty()) {
-    ++number;
-    const size_t lineEnd = program.find('\n');
-    std::string_view line = program.substr(0, lineEnd);
-    program.remove_prefix(lineEnd == std::string_view::npos ? program.size() : lineEnd + 1);
-    if (line.ends_with('\r')) line.remove_suffix(1);
+  ReadingState state;
+  std::vector<Statement> statements;  // of the line being read
+  std::vector<RefusedLine> refused;
+  int64_t number = 0;     // of the last line read
+  std::string held;       // the start of a line the next bytes go on with
+  bool overlong = false;  // the line held is longer than the reader takes
+  bool ended = false;
 
-    Statement s = ReadStatement(line);
-    if (s.form == Statement::Form::Screen && drawingStarted) s = Refused(kLateScreen);
-    switch (s.form) {
-      case Statement::Form::Nothing:
-        break;
-      case Statement::Form::PlainLine:
-        drawingStarted = true;
+  void readLine(std::string_view line) {
+    ++number;
+    if (line.ends_with('\r') && !overlong) line.remove_suffix(1);
+    std::string_view reason = kLongLine;
+    if (!overlong && line.size() <= kLongestBasicLine)
+      reason = ReadLineStatements(line, state, statements);
+    if (!reason.empty()) {
+      writer.endRun();
+      line = line.substr(0, kLongestBasicLine);
+      refused.push_back({number, reason, std::string(line)});
+      return;
+    }
+    for (const Statement& s : statements) {
+      if (s.form == Statement::Form::PlainLine) {
         writer.addPlainLine(s.values);
-        break;
-      case Statement::Form::Record:
-        if (s.kind == RecordKind::Comment && !screenSet && !drawingStarted &&
-            IsHeaderRemark(s.text))
-          break;
-        drawingStarted = drawingStarted || s.kind != RecordKind::Comment;
-        writer.endRun();
-        writer.add(s.kind, s.values, s.text);
-        break;
-      case Statement::Form::Screen:
-        screenSet = true;
-        break;
-      case Statement::Form::Refused:
-        writer.endRun();
-        result.refused.push_back({number, s.reason, std::string(line)});
-        break;
+        continue;
+      }
+      writer.endRun();
+      writer.add(s.kind, s.values, s.text);
     }
   }
-  result.records = writer.take();
-  return result;
+  // Keeps the start of a line, up to one byte more than the longest line (its CR).
+  void hold(std::string_view piece) {
+    const size_t room = kLongestBasicLine + 1 - std::min(held.size(), kLongestBasicLine + 1);
+    if (piece.size() > room) overlong = true;
+    held.append(piece.substr(0, room));
+  }
+};
+
+BasicProgramReader::BasicProgramReader() : work_(std::make_unique<Work>()) {}
+BasicProgramReader::~BasicProgramReader() = default;
+
+void BasicProgramReader::read(std::string_view bytes) {
+  Work& w = *work_;
+  if (w.ended) return;
+  if (const size_t end = bytes.find(kCtrlZ); end != std::string_view::npos) {
+    bytes = bytes.substr(0, end);  // the end of a DOS text
+    w.ended = true;
+  }
+  while (!bytes.empty()) {
+    const size_t lineEnd = bytes.find('\n');
+    const std::string_view piece = bytes.substr(0, lineEnd);
+    if (lineEnd == std::string_view::npos) {
+      w.hold(piece);
+      return;
+    }
+    bytes.remove_prefix(lineEnd + 1);
+    if (w.held.empty() && !w.overlong) {
+      w.readLine(piece);  // in place: the whole line is here
+      continue;
+    }
+    w.hold(piece);
+    w.readLine(w.held);
+    w.held.clear();
+    w.overlong = false;
+  }
+}
+
+void BasicProgramReader::finish() {
+  Work& w = *work_;
+  if (!w.held.empty() || w.overlong) w.readLine(w.held);
+  w.held.clear();
+  w.overlong = false;
+  w.writer.endRun();
+}
+
+bool BasicProgramReader::ended() const {
+  return work_->ended;
+}
+
+std::string BasicProgramReader::takeRecords() {
+  return work_->writer.take();
+}
+
+std::vector<RefusedLine> BasicProgramReader::takeRefused() {
+  return std::exchange(work_->refused, {});
+}
+
+DrawingFromBasic ReadBasicProgram(std::string_view program) {
+  BasicProgramReader reader;
+  reader.read(program);
+  reader.finish();
+  return {reader.takeRecords(), reader.takeRefused()};
 }
 
 }  // namespace pb

@@ -12,9 +12,11 @@
 
 #include "hosts/picture_scaling.h"
 #include "hosts/sdl_keys.h"
+#include "hosts/sdl_wait.h"
 #include "hosts/sdl_x11.h"
 #include "platform/display/cp437.h"
 #include "platform/display/palette.h"
+#include "platform/processes/termination.h"
 
 namespace pb::hosts {
 
@@ -57,7 +59,8 @@ std::string WhichDisplay() {
 struct SdlHost::Impl {
   WindowLook look;
   Scaling scaling = Scaling::Sharp;
-  std::string failure;  // why the display could not be opened
+  std::string failure;     // why the display could not be opened
+  std::string failureBox;  // a start-up failure's text, for a message box at the end
   SDL_Window* window = nullptr;
   SDL_Renderer* renderer = nullptr;
   // The last picture presented, as palette indexes; shown through one of two textures: at
@@ -383,15 +386,9 @@ void SdlHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
   size_t before = out.size();
   pollEvents(out);
   if (out.size() != before) return;
-  if (!impl_->window) {
-    SDL_Delay(static_cast<Uint32>(std::max(timeoutMs, 0)));  // nothing to wait on
-    return;
-  }
-  SDL_Event event;
-  if (SDL_WaitEventTimeout(&event, timeoutMs)) {
-    impl_->translate(event, out);
-    while (SDL_PollEvent(&event)) impl_->translate(event, out);
-  }
+  // A request to end the program wakes the wait at once.
+  WaitForDisplayOrWake(impl_->window, platform::TerminationWakeDescriptor(), timeoutMs);
+  pollEvents(out);
 }
 
 void SdlHost::warpPointer(int x, int y) {
@@ -440,7 +437,14 @@ void SdlHost::explainFailure(std::string_view message, std::string_view reason) 
   // Started from a menu nobody reads the terminal; a message box needs a display, not a window.
   if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
   if (!reason.empty()) text.append("\n").append(reason);
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", text.c_str(), nullptr);
+  impl_->failureBox = std::move(text);
+}
+
+void SdlHost::showFailureBox() {
+  if (impl_->failureBox.empty()) return;
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", impl_->failureBox.c_str(),
+                           nullptr);
+  impl_->failureBox.clear();
 }
 
 }  // namespace pb::hosts

@@ -37,7 +37,12 @@ class SdlHost : public platform::Host {
   void setTitle(std::string_view title) override;
   void raiseWindowOf(int processId) override;
   std::string displayFailure() const override;
+  // The reason goes to standard error at once; the message box, where nobody reads the
+  // terminal, waits for showFailureBox.
   void explainFailure(std::string_view message, std::string_view reason) override;
+  // The message box of the failure explained, if any: shown once the program has ended, so
+  // that it holds neither the folder nor its files, and the usual signals end it.
+  void showFailureBox();
 
  private:
   struct Impl;

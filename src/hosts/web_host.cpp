@@ -2,6 +2,7 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <array>
 
 #include "hosts/web_input.h"
@@ -65,9 +66,12 @@ EM_JS(int, pb_page_take_event, (int surface, double* numbers, int* ints, char* k
 EM_ASYNC_JS(void, pb_page_wait, (int surface, int timeoutMs), {
   await PlotterbenchPage.waitForEvent(surface, timeoutMs);
 });
-EM_ASYNC_JS(void, pb_page_turn, (), { await new Promise(resolve => setTimeout(resolve, 0)); });
+EM_ASYNC_JS(void, pb_page_turn, (), { await PlotterbenchPage.turn(); });
 EM_JS(void, pb_page_terminal, (const char* text), { PlotterbenchPage.terminal(UTF8ToString(text)); });
 EM_JS(void, pb_page_title, (const char* text), { PlotterbenchPage.setTitle(UTF8ToString(text)); });
+EM_JS(void, pb_page_await_keys, (int surface, int waiting), {
+  PlotterbenchPage.awaitKeys(surface, waiting !== 0);
+});
 // clang-format on
 
 RawEvent TakeRawEvent(int surface) {
@@ -82,6 +86,18 @@ RawEvent TakeRawEvent(int surface) {
   e.button = ints[0];
   e.modifiers = ints[1];
   return e;
+}
+
+// As in the desktop window, but a page can be smaller than the picture (a phone): there the
+// picture is reduced to fit, sharply, rather than cut.
+Placement PlaceInPage(int roomW, int roomH, int pictureH) {
+  const double fit = std::min(double(roomW) / kWidth, double(roomH) / pictureH);
+  if (fit >= 1) return PlacePicture(roomW, roomH, kWidth, pictureH, false, Scaling::Sharp);
+  Placement place;
+  place.w = std::max(1, static_cast<int>(kWidth * fit));
+  place.h = std::max(1, static_cast<int>(pictureH * fit));
+  place.upscale = 1;
+  return place;
 }
 
 }  // namespace
@@ -113,7 +129,7 @@ void WebHost::redraw() {
   if (indexes_.empty()) return;
   int roomW = kWidth, roomH = pictureHeight_;
   pb_page_area(surface_, &roomW, &roomH);
-  const Placement place = PlacePicture(roomW, roomH, kWidth, pictureHeight_, false, Scaling::Sharp);
+  const Placement place = PlaceInPage(roomW, roomH, pictureHeight_);
   if (place.upscale == 0) {
     // The canvas keeps the picture's own pixels; the page enlarges them without smoothing.
     pixels_.resize(indexes_.size());
@@ -198,6 +214,10 @@ void WebHost::writeTerminal(std::string_view text) {
 
 void WebHost::setTitle(std::string_view title) {
   pb_page_title(std::string(title).c_str());
+}
+
+void WebHost::awaitKeys(bool waiting) {
+  pb_page_await_keys(surface_, waiting ? 1 : 0);
 }
 
 }  // namespace pb::hosts

@@ -28,6 +28,7 @@ class WebHost : public platform::Host {
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override;
   void setTitle(std::string_view title) override;
+  void awaitKeys(bool waiting) override;
 
  private:
   void redraw();

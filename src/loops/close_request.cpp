@@ -1,7 +1,9 @@
 #include "dialogs/about_exit.h"
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
+#include "drawing/canvas_tools.h"
 #include "loops/main_loop.h"
+#include "platform/processes/termination.h"
 #include "screen/pointer_cross.h"
 
 namespace pb {
@@ -22,6 +24,11 @@ void HandleCloseRequest(Program& p) {
     ShowExitScreen(p);
   }
   RemoveFileDialog(p);
+}
+
+void KeepWorkIfAsked(Program& p, bool dialogOpen) {
+  if (platform::TakeKeepWorkRequest() && !FlushPendingRecord(p))
+    ReportWorkingFileFault(p, dialogOpen);
 }
 
 }  // namespace pb

@@ -131,6 +131,7 @@ void DialogClickLoop(Program& p) {
       HandleCloseRequest(p);
       return;
     }
+    KeepWorkIfAsked(p, true);
     ShowWindowTitle(p);
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).

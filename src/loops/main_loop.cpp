@@ -77,6 +77,7 @@ constexpr ScreenRegion kScreenRegions[] = {
 void MainLoopPass(Program& p) {
   ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
+  KeepWorkIfAsked(p, false);
   ShowWindowTitle(p);
 
   ReadMouse(p);

@@ -19,5 +19,8 @@ void CloseAction(Program& p);
 // The window's close button (or SIGTERM) acts as EXIT: called by the main loop when the host
 // has a close request pending; asks first when there are unsaved changes.
 void HandleCloseRequest(Program& p);
+// Asked from outside to keep the work now: the pending record goes to the working file (its
+// undo with it), as at the end of a session; a failure is reported as any working file fault.
+void KeepWorkIfAsked(Program& p, bool dialogOpen);
 
 }  // namespace pb

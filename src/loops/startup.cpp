@@ -1,20 +1,28 @@
 #include "loops/startup.h"
 
 #include <cerrno>
+#include <cstring>
+#include <filesystem>
 #include <initializer_list>
 #include <string>
 #include <string_view>
+#include <system_error>
+#include <vector>
 
+#include "dialogs/file_dialog.h"
 #include "dialogs/rescue_notice.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/load_drawing.h"
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
 #include "platform/disk/interrupted_writes.h"
 #include "platform/disk/replace_file.h"
+#include "platform/disk/rescue_file.h"
 #include "platform/files/file_system.h"
 #include "platform/processes/termination.h"
 #include "screen/panels.h"
+#include "screen/pointer_cross.h"
 
 namespace pb {
 
@@ -51,26 +59,108 @@ void TakeFolderLock(Program& p) {
   }
 }
 
+// The rescue files the runs before left unannounced and still on disk. One kept outside the
+// folder (the folder was full then) comes in as a rescue file of the folder where it can, so
+// that OPEN reaches it; `brought` gets the originals, to go once the copies are announced.
+std::vector<std::string> StillUnseenRescues(const FolderLock& lock,
+                                            std::vector<std::string>& brought) {
+  std::vector<std::string> unseen;
+  for (const std::string& name : lock.unseenRescues()) {
+    std::error_code ec;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) continue;
+    std::string here;
+    if (name.find('/') != std::string::npos && platform::CopyRescueFileHere(name, here)) {
+      unseen.push_back(here);
+      brought.push_back(name);
+    } else {
+      unseen.push_back(name);
+    }
+  }
+  return unseen;
+}
+
 // Records in the working file are the last run's unsaved work, unless that run ended through
-// its exit screen: they move to a drawing file of their own under a new name. The fresh file
-// replaces whatever has the name, so a link there is replaced and what it points at is kept.
+// its exit screen: they move to a drawing file of their own under a new name. Every rescue
+// file stays due in the lock file until its notice has been seen; the name is written there
+// before the move, so a run killed in between leaves a name that is not there yet (passed
+// over) and a working file the next start rescues. The fresh file replaces whatever has the
+// name, so a link there is replaced and what it points at is kept.
 void CreateWorkingFile(Program& p) {
-  if (!p.pc.folderLock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
-    std::string rescued;
-    if (!platform::MoveToFreeName(kWorkingFileName, "RESCUE", ".BW1", rescued)) {
-      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, errno));
+  FolderLock& lock = p.pc.folderLock;
+  std::vector<std::string> brought;
+  std::vector<std::string> unseen = StillUnseenRescues(lock, brought);
+  if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
+    unseen.push_back(platform::NextRescueName());
+    lock.keepUnseenRescues(unseen);
+    if (!platform::MoveToRescueFile(kWorkingFileName, unseen.back())) {
+      const int reason = errno;
+      unseen.pop_back();
+      lock.keepUnseenRescues(unseen);
+      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, reason));
       return;
     }
-    p.st.rescuedFileName = rescued;
   }
+  if (lock.keepUnseenRescues(unseen))
+    for (const std::string& original : brought) platform::RemoveQuietly(original);
+  p.st.unseenRescues = unseen;
   if (!p.pc.working.create(kWorkingFileName))
     p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
 }
 
 // Ended from outside: the pending record joins the others in the working file, which the
-// next start rescues.
-void KeepWorkOnTermination(Program& p) {
-  FlushPendingRecord(p);
+// next start rescues. Where the working file takes them no more (a full disk), all its
+// records go to a rescue file of their own, in the drawing's folder or elsewhere; standard
+// error says where and the next start's notice names it. Status 1 when nothing took them.
+int KeepWorkOnTermination(Program& p) {
+  if (FlushPendingRecord(p)) return 0;
+  const std::string why = std::strerror(errno);
+  const std::string_view records = p.pc.working.records();
+  if (records.empty()) return 0;            // nothing is missing from the disk
+  std::vector<std::string> folders = {""};  // the drawing's folder first
+  for (const std::string& folder : platform::RescueFoldersElsewhere()) folders.push_back(folder);
+  std::string kept;
+  for (const std::string& folder : folders)
+    if (platform::WriteRescueFile(folder, records, kept)) break;
+  const std::string start = "plotterbench: the working file takes no more records (" + why + ")";
+  if (kept.empty()) {
+    p.pc.host().writeError(start + " and no folder takes them: the unsaved work is lost\n");
+    return 1;
+  }
+  std::vector<std::string> unseen = p.pc.folderLock.unseenRescues();
+  unseen.push_back(kept);
+  // Announced to the next start: the working file's part of them would only be rescued twice.
+  if (p.pc.folderLock.keepUnseenRescues(unseen)) p.pc.working.clear();
+  std::error_code ec;
+  p.pc.host().writeError(start + "; the unsaved work is kept in " +
+                         std::filesystem::absolute(kept, ec).string() + "\n");
+  return 0;
+}
+
+// The rescue notice's OPEN: the rescued records become the drawing, named after their file.
+void OpenRescuedDrawing(Program& p) {
+  p.st.enteredFileName = p.st.rescuedFileName;
+  if (LoadNamedDrawing(p)) return;
+  PointerHidden hidden(p);
+  RemoveFileDialog(p);
+}
+
+// One notice for each rescue file nobody has been told of; each stays due until seen. Its
+// OPEN opens that file at once: the notices still to come wait for the next start.
+void ShowRescueNotices(Program& p) {
+  std::vector<std::string>& unseen = p.st.unseenRescues;
+  while (!unseen.empty()) {
+    p.st.rescuedFileName = unseen.front();
+    // A path elsewhere is longer than the notice's line: the terminal gets it whole.
+    if (p.st.rescuedFileName.find('/') != std::string::npos)
+      p.pc.writeTerminal("The last run's unsaved work is kept in " + p.st.rescuedFileName + ".\n");
+    const RescueChoice choice = ShowRescueNotice(p);
+    unseen.erase(unseen.begin());
+    p.pc.folderLock.keepUnseenRescues(unseen);
+    if (choice == RescueChoice::Open) {
+      OpenRescuedDrawing(p);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -97,7 +187,7 @@ void StartUp(Program& p) {
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
   SelectFlagErrorAndContinue(p);
-  ShowRescueNotice(p);
+  ShowRescueNotices(p);
   MainLoop(p);
 }
 
@@ -114,11 +204,12 @@ int RunPlotterbench(platform::Pc& pc) {
   try {
     StartUp(p);
   } catch (const ProgramEnd& end) {
-    if (end.status != 0 && !p.st.rescuedFileName.empty())
-      pc.writeTerminal("The last run's unsaved work is kept in " + p.st.rescuedFileName + ".\n");
+    if (end.status != 0)
+      for (const std::string& rescued : p.st.unseenRescues)
+        pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
     return end.status;
   } catch (const platform::Terminated&) {
-    KeepWorkOnTermination(p);
+    return KeepWorkOnTermination(p);
   }
   return 0;
 }

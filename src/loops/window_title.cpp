@@ -4,10 +4,12 @@ namespace pb {
 
 std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
-  if (st.currentFileName != kNoName) {
+  const bool named = st.currentFileName != kNoName, changed = st.lastClickX != 0;
+  if (named || changed) {
     title += " \u2014 ";
-    if (st.lastClickX != 0) title += '*';
-    title += st.currentFileName;  // names are kept as the disk has them, in UTF-8
+    if (changed) title += '*';
+    // Names are kept as the disk has them, in UTF-8.
+    title += named ? st.currentFileName : std::string(kUnnamedInTitle);
   }
   // While HELP runs the window answers nothing but raising the help window: it says why.
   if (st.rebuildingScreen == 1) title += kHelpIsOpen;

@@ -1,16 +1,20 @@
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "model/program.h"
 
 namespace pb {
 
+// Stands for the name in the title of a drawing that has none yet but has changes.
+inline constexpr std::string_view kUnnamedInTitle = "(no name)";
 // What the title adds while the help program runs.
 inline constexpr const char* kHelpIsOpen = " (help is open)";
 
 // The window's title for the drawing on the canvas: "Plotterbench — NAME", with a "*" before
-// the name while there are changes since the last save; "Plotterbench" alone while the
-// drawing has no name; kHelpIsOpen after it while HELP runs.
+// the name while there are changes since the last save ("Plotterbench — *(no name)" for a
+// drawing without a name); "Plotterbench" alone for an unnamed drawing without changes;
+// kHelpIsOpen after it while HELP runs.
 std::string WindowTitle(const ProgramState& st);
 // Gives the host the title for the present state (the host ignores a title it already shows).
 void ShowWindowTitle(Program& p);

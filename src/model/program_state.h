@@ -2,6 +2,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "model/record.h"
 #include "platform/display/screen.h"
@@ -83,7 +84,9 @@ struct DialogState {
   bool grayLoad = false;
   std::string enteredFileName = kNoName;
   std::string currentFileName = kNoName;
-  std::string rescuedFileName;  // where start-up put the last run's records, "" if nowhere
+  std::string rescuedFileName;  // the rescue file the notice names, "" if none
+  // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
+  std::vector<std::string> unseenRescues;
 };
 
 // How the screen is being built and the captions drawn.

@@ -8,10 +8,12 @@ constexpr int kServeWhileAwayMs = 30;
 
 Pc::Pc(Host& host) : hub(host, screen), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
-  // The window keeps being drawn while the help program has the user's attention; a key or a
-  // click on it brings the help program's window forward.
+  // The window keeps being drawn while the help program has the user's attention: a key or a
+  // click on it brings the help program's window forward, its close button ends the help
+  // program, and the program then answers it as always.
   launcher.whileWaiting = [this] {
     if (hub.serveWhileAway(kServeWhileAwayMs)) hub.host().raiseWindowOf(launcher.running());
+    return !hub.closeRequested();
   };
   files.onWork = [this] { hub.whileWorking(); };
 }

@@ -59,6 +59,7 @@ std::string ReadLineBack(Program& p) {
 
 void EnterComment(Program& p) {
   platform::Screen& screen = p.screen();
+  const platform::AwaitingKeys typing(p.pc.host());
   const Rect& box = kCommentBox;
   screen.getBlock(box.x1, box.y1, box.x2, box.y2, p.st.dialogUnderlay);
   screen.setView(box.x1, box.y1, box.x2, box.y2);

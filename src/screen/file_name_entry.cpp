@@ -28,6 +28,7 @@ void EchoAt(Program& p, int position, std::string_view text) {
 
 void EnterFileName(Program& p) {
   auto& st = p.st;
+  const platform::AwaitingKeys typing(p.pc.host());
   ShowUpperMessage(p, messages::kFileNamePrompt, 11);
   ShowLowerMessage(p, messages::kFileNameHint, 3);
 

@@ -64,6 +64,7 @@ void ShowIdleMessages(Program& p) {
 }
 
 void WaitForEsc(Program& p) {
+  const platform::AwaitingKeys keys(p.pc.host());
   while (p.pc.keyboard.inkey() != platform::ControlKey(kEsc)) {
   }
 }
@@ -74,6 +75,7 @@ void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view
 }
 
 std::string WaitForOneKey(Program& p) {
+  const platform::AwaitingKeys keys(p.pc.host());
   std::string key(1, p.pc.keyboard.waitKey());
   if (key[0] == kExtended) key += p.pc.keyboard.waitKey();  // the scan code belongs to the key
   return key;

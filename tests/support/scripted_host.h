@@ -40,13 +40,15 @@ class ScriptedHost : public platform::Host {
 
   // What the program showed.
   std::string terminal;
+  std::string errors;  // what went to standard error
   int presents = 0;
   std::function<void(const platform::Picture&)> onPresent;  // sees every picture presented
   int polls = 0;                                            // pollEvents calls
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
-  std::string failureReason;  // what explainFailure was given
+  std::vector<bool> keyWaits;  // each awaitKeys call: true as a wait for keys alone begins
+  std::string failureReason;   // what explainFailure was given
 
   bool openDisplay() override;
   void closeDisplay() override;
@@ -56,7 +58,9 @@ class ScriptedHost : public platform::Host {
   void waitEvents(std::vector<Event>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;
   void writeTerminal(std::string_view text) override { terminal += text; }
+  void writeError(std::string_view text) override { errors += text; }
   void setTitle(std::string_view text) override { title = text; }
+  void awaitKeys(bool waiting) override { keyWaits.push_back(waiting); }
   std::string displayFailure() const override {
     return displayAvailable ? "" : "the scripted display is switched off";
   }

@@ -230,6 +230,10 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
 bool XSession::start(const std::string& program, const std::filesystem::path& dir,
                      const std::vector<std::string>& settings) {
   std::vector<std::string> env = EnvironmentWith(":" + std::to_string(display_));
+  for (const std::string& setting : settings) {  // a setting replaces the one of its name
+    const std::string name = setting.substr(0, setting.find('=') + 1);
+    std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
+  }
   env.insert(env.end(), settings.begin(), settings.end());
   programPid_ = Spawn({program}, env, dir, -1);
   return programPid_ > 0;

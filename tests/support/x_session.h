@@ -31,7 +31,8 @@ class XSession {
   // False (with a reason) when Xvfb or the tools are not there.
   bool available(std::string& reason) const;
 
-  // Starts a program with DISPLAY set (and the given NAME=VALUE settings), in a directory;
+  // Starts a program with DISPLAY set (and the given NAME=VALUE settings, which replace the
+  // session's own), in a directory;
   // waits for its window, titled `title`, to appear.
   bool launch(const std::string& program, const std::filesystem::path& dir,
               const std::vector<std::string>& settings = {},

@@ -1,10 +1,12 @@
 // A small client of Chromium's DevTools protocol, for the browser stories: starts a headless
 // Chromium with a fresh profile, opens pages and sends commands over the WebSocket.
-// Node 20 has WebSocket with --experimental-websocket.
+// Node 20 has WebSocket with --experimental-websocket. Its pages offer what the Firefox client
+// (bidi.mjs) offers, for the same story in both.
 import { spawn } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, delimiter } from 'node:path';
+import { endBrowser, waitUntil } from './browser_common.mjs';
 
 function findChromium() {
   if (process.env.PB_CHROMIUM) return process.env.PB_CHROMIUM;
@@ -47,6 +49,10 @@ export class Browser {
     this.port = port;
   }
 
+  get name() {
+    return 'chromium';
+  }
+
   async newPage() {
     const response = await fetch(`http://127.0.0.1:${this.port}/json/new?about:blank`,
                                  { method: 'PUT' });
@@ -68,21 +74,7 @@ export class Browser {
   }
 
   async close() {
-    this.child.kill('SIGTERM');
-    await new Promise((resolve) => {
-      if (this.child.exitCode !== null) resolve();
-      else this.child.on('exit', resolve);
-    });
-    // Its helper processes may still write into the profile for a moment.
-    for (let tries = 0; ; ++tries) {
-      try {
-        rmSync(this.profile, { recursive: true, force: true });
-        return;
-      } catch (e) {
-        if (tries === 30) throw e;
-        await sleep(100);
-      }
-    }
+    await endBrowser(this.child, this.profile);
   }
 }
 
@@ -160,6 +152,21 @@ export class Page {
     await this.load('Page.reload', { ignoreCache: true });
   }
 
+  async bringToFront() {
+    await this.send('Page.bringToFront');
+  }
+
+  // The page's room, in CSS pixels.
+  async setViewport(width, height) {
+    await this.send('Emulation.setDeviceMetricsOverride',
+                    { width, height, deviceScaleFactor: 1, mobile: false });
+  }
+
+  // A script that runs in every document of the page before its own.
+  async addInitScript(source) {
+    await this.send('Page.addScriptToEvaluateOnNewDocument', { source });
+  }
+
   // The value of an expression in the page (promises awaited).
   async evaluate(expression) {
     const result = await this.send('Runtime.evaluate',
@@ -169,13 +176,8 @@ export class Page {
     return result.result.value;
   }
 
-  async waitFor(expression, timeoutMs = 20000) {
-    const start = Date.now();
-    for (;;) {
-      if (await this.evaluate(expression)) return;
-      if (Date.now() - start > timeoutMs) throw new Error('timed out waiting for: ' + expression);
-      await sleep(20);
-    }
+  waitFor(expression, timeoutMs = 20000) {
+    return waitUntil((e) => this.evaluate(e), expression, timeoutMs);
   }
 
   // Chooses files in a file input, as the file chooser does.
@@ -215,6 +217,24 @@ export class Page {
 
   async type(text) {
     for (const c of text) await this.key(c, { keyCode: c.toUpperCase().charCodeAt(0) });
+  }
+
+  // One key by its KeyboardEvent key value ('Enter', 'Escape', 'Backspace' or a character).
+  async press(key) {
+    const named = { Enter: [13, '\r'], Escape: [27], Backspace: [8] }[key];
+    if (named) await this.key(key, { code: key, keyCode: named[0], text: named[1] });
+    else await this.key(key, { keyCode: key.toUpperCase().charCodeAt(0) });
+  }
+
+  // Text as an on-screen keyboard gives it to the focused field.
+  async insertText(text) {
+    await this.send('Input.insertText', { text });
+  }
+
+  // A tap of a finger.
+  async tap(x, y) {
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
   close() {

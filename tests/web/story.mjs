@@ -1,20 +1,23 @@
-// The browser story: the page in headless Chromium, played from tests/web/story.txt as a user
-// would (keys and clicks through the DevTools protocol), then checked against what the desktop
-// program writes and shows for the same script (tests/web_story_reference_test.cpp writes
-// that into EXPECTED_DIR). Then the page's own parts: the kept folder after a closed tab, a
-// second tab, HELP over the canvas, EXIT.
+// The browser story: the page in headless Chromium (through the DevTools protocol, cdp.mjs)
+// and in headless Firefox (through WebDriver BiDi, bidi.mjs), played from tests/web/story.txt
+// as a user would, then checked against what the desktop program writes and shows for the
+// same script (tests/web_story_reference_test.cpp writes that into EXPECTED_DIR). Then the
+// page's own parts: the second tab, HELP, the panel and the keys after it, every way a page
+// can go (a closed tab, a reload, Back, a hidden tab), the rescue notice's buttons, small and
+// upright windows, taps and the on-screen keyboard, EXIT, and a browser without IndexedDB.
 //
-//   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR
+//   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
 import { fileURLToPath } from 'node:url';
-import { Browser } from './cdp.mjs';
+import * as cdp from './cdp.mjs';
+import * as bidi from './bidi.mjs';
 import { serveFolder } from './serve.mjs';
 
-const [pageDir, expectedDir] = process.argv.slice(2);
+const [pageDir, expectedDir, only] = process.argv.slice(2);
 if (!pageDir || !expectedDir) {
-  console.error('usage: story.mjs PAGE_DIR EXPECTED_DIR');
+  console.error('usage: story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]');
   process.exit(2);
 }
 const here = dirname(fileURLToPath(import.meta.url));
@@ -24,61 +27,55 @@ const script = readFileSync(join(here, 'story.txt'), 'utf8').split('\n')
 // --- the page, served from its folder on a free port of 127.0.0.1 --------------------------
 const server = await serveFolder(pageDir);
 const url = server.url;
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-let passed = 0, failed = 0;
+let passed = 0, failed = 0, browserName = '';
 function check(what, ok, detail = '') {
   if (ok) {
     ++passed;
-    console.log(`ok      ${what}`);
+    console.log(`ok      ${browserName}: ${what}`);
   } else {
     ++failed;
-    console.log(`FAILED  ${what}${detail ? ': ' + detail : ''}`);
+    console.log(`FAILED  ${browserName}: ${what}${detail ? ': ' + detail : ''}`);
   }
   return ok;
 }
 
-const browser = await Browser.launch();
-const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-const openPages = [];
-async function openPage() {
-  const page = await browser.newPage();
-  openPages.unshift(page);
-  // Room for the picture at 2x: the canvas then holds the picture's own 640x480 pixels.
-  await page.send('Emulation.setDeviceMetricsOverride',
-                  { width: 1600, height: 1000, deviceScaleFactor: 1, mobile: false });
-  await page.goto(url);
-  return page;
-}
-
+// --- what the story does with a page, the same in both browsers ---------------------------
 // Until the program sleeps, waiting for input, with everything sent to it taken.
 const idle = (page) => page.waitFor('typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.idle()');
+const written = (page) => page.waitFor('!Module.folder.pending()');
+const started = (page) => page.waitFor('document.getElementById("status").textContent.startsWith("Running")');
+const title = (page) => page.evaluate('document.title');
 
 // A program pixel's middle in the page.
 async function at(page, x, y, canvas = 'canvas') {
   const r = await page.evaluate(`(() => { const c = document.getElementById('${canvas}');
-    const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, c.height]; })()`);
-  const rows = r[4] === 400 || r[4] === 800 ? 400 : 480;
+    const r = c.getBoundingClientRect(); return [r.left, r.top, r.width, r.height, c.width / c.height]; })()`);
+  const rows = r[4] > 1.5 ? 400 : 480;
   return [r[0] + (x + 0.5) * r[2] / 640, r[1] + (y + 0.5) * r[3] / rows];
 }
 
-const keyCodes = { Enter: 13, Escape: 27 };
 async function play(page, steps) {
   for (const step of steps) {
     const [verb, ...args] = step.split(/\s+/);
     if (verb === 'title' || verb === 'enter') {
-      await page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
+      await page.press('Enter');
     } else if (verb === 'esc') {
-      await page.key('Escape', { code: 'Escape', keyCode: 27 });
+      await page.press('Escape');
     } else if (verb === 'type') {
       for (const c of args.join(' ')) {
-        await page.key(c, { keyCode: c.toUpperCase().charCodeAt(0) });
+        await page.press(c);
         await idle(page);
       }
-    } else if (verb === 'click' || verb === 'move') {
+    } else if (verb === 'click' || verb === 'move' || verb === 'tap') {
       const [x, y] = await at(page, Number(args[0]), Number(args[1]));
-      await page.mouse('mouseMoved', x, y);
-      await idle(page);
+      if (verb === 'tap') {
+        await page.tap(x, y);
+      } else {
+        await page.mouse('mouseMoved', x, y);
+        await idle(page);
+      }
       if (verb === 'click') {
         await page.mouse('mousePressed', x, y, 'left', 1);
         await idle(page);
@@ -89,6 +86,18 @@ async function play(page, steps) {
     }
     await idle(page);
   }
+}
+
+// A click on an element of the page (the panel's controls), as the mouse does it.
+async function clickElement(page, selector) {
+  const [x, y] = await page.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
+    .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+  await page.click(x, y);
+}
+async function tapElement(page, selector) {
+  const [x, y] = await page.evaluate(`(() => { const r = document.querySelector(${JSON.stringify(selector)})
+    .getBoundingClientRect(); return [r.left + r.width / 2, r.top + r.height / 2]; })()`);
+  await page.tap(x, y);
 }
 
 // The canvas rectangle of the screen as palette indexes, one hex digit a pixel.
@@ -106,141 +115,375 @@ const canvasHex = (page) => page.evaluate(`(() => {
   }
   return hex;
 })()`);
+const hexAt = (hex, x, y) => hex[(y - 15) * 506 + (x - 15)];
+// Whether anything is drawn within two pixels of (x, y).
+const inkNear = (hex, x, y) => {
+  for (let dy = -2; dy <= 2; ++dy)
+    for (let dx = -2; dx <= 2; ++dx) if (hexAt(hex, x + dx, y + dy) !== '0') return true;
+  return false;
+};
+// The colour shown over a program pixel, at any scale (the middle of a plain area).
+const shownColour = (page, x, y) => page.evaluate(`(() => {
+  const c = document.getElementById('canvas');
+  const px = Math.floor((${x} + 0.5) * c.width / 640), py = Math.floor((${y} + 0.5) * c.height / 480);
+  const d = c.getContext('2d').getImageData(px, py, 1, 1).data;
+  return ${JSON.stringify(kPalette)}.indexOf(d[0] << 16 | d[1] << 8 | d[2]);
+})()`);
 
 const readFolderFile = async (page, name) => {
   const bytes = await page.evaluate(
     `Module.folder.exists(${JSON.stringify(name)}) ? Array.from(Module.folder.read(${JSON.stringify(name)})) : null`);
   return bytes && Buffer.from(bytes);
 };
-const written = (page) => page.waitFor('!Module.folder.pending()');
-const started = (page) => page.waitFor('document.getElementById("status").textContent.startsWith("Running")');
+const folderText = async (page, name) => {
+  const bytes = await readFolderFile(page, name);
+  return bytes ? bytes.toString() : null;
+};
+// A file as the browser's storage holds it (not the page's copy in memory).
+const storedText = (page, name) => page.evaluate(`new Promise((resolve) => {
+  const request = indexedDB.open('/plotterbench');
+  request.onerror = () => resolve(null);
+  request.onsuccess = () => {
+    const get = request.result.transaction(['FILE_DATA']).objectStore('FILE_DATA')
+      .get('/plotterbench/' + ${JSON.stringify(name)});
+    get.onsuccess = () => { const e = get.result; request.result.close();
+      resolve(e && e.contents ? new TextDecoder().decode(e.contents) : null); };
+    get.onerror = () => resolve(null);
+  };
+})`);
 
-try {
-  // --- the script: draw, save as, MAKE, reload, open ------------------------------------
-  const reloadAt = script.indexOf('reload');
-  let page = await openPage();
-  await started(page);
-  await idle(page);
-  await play(page, script.slice(0, reloadAt));
-  await written(page);
-  await page.reload();
-  await started(page);
-  await idle(page);
-  await play(page, script.slice(reloadAt + 1));
+// Draws a line with two clicks (or taps) where nothing else is.
+const kLineA = [60, 380, 160, 440];
+const lineRecord = (l) => ` ${l[0]} , ${l[1]} , ${l[2]} , ${l[3]} `;
+const drawLine = (page, l, verb = 'click') => play(page, [`${verb} ${l[0]} ${l[1]}`, `${verb} ${l[2]} ${l[3]}`]);
 
-  for (const name of ['WEBHOUSE', 'READY.BAS']) {
-    const got = await readFolderFile(page, name);
-    const expected = readFileSync(join(expectedDir, name));
-    check(`${name} kept over the reload, byte for byte as the desktop program writes it`,
-          got && got.equals(expected), got ? JSON.stringify(got.toString()) : 'missing');
+async function runStory(name) {
+  browserName = name;
+  const browser = name === 'firefox' ? await bidi.Browser.launch() : await cdp.Browser.launch();
+  const openPages = [];
+  async function openPage({ width = 1600, height = 1000, before } = {}) {
+    const page = await browser.newPage();
+    openPages.unshift(page);
+    // Room for the picture at 2x: the canvas then holds the picture's own 640x480 pixels.
+    await page.setViewport(width, height);
+    if (before) await page.addInitScript(before);
+    await page.goto(url);
+    return page;
   }
-  const canvas = await canvasHex(page);
-  const expectedCanvas = readFileSync(join(expectedDir, 'canvas.hex'), 'utf8');
-  let firstDifference = -1;
-  for (let i = 0; i < expectedCanvas.length && firstDifference < 0; ++i)
-    if (canvas[i] !== expectedCanvas[i]) firstDifference = i;
-  check('the reopened drawing on the canvas, pixel for pixel as on the desktop',
-        canvas.length === expectedCanvas.length && firstDifference < 0,
-        canvas.length !== expectedCanvas.length ? canvas.slice(0, 80)
-          : `first difference at canvas (${firstDifference % 506}, ${Math.floor(firstDifference / 506)})`);
-  const listed = await page.evaluate(
-    `Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent)`);
-  check('the panel lists the files, READY.BAS first', listed[0] === 'READY.BAS' &&
-        listed.includes('WEBHOUSE') && listed.includes('BWCO_SYS.BW1'), listed.join(' '));
-
-  // --- a second tab of the page is refused and changes nothing ---------------------------
-  const second = await openPage();
-  await second.waitFor('window.plotterbenchRefused === true || typeof Module.folder !== "undefined"');
-  check('a second tab is refused with the message',
-        await second.evaluate('window.plotterbenchRefused === true && ' +
-          'document.getElementById("refusal").textContent.includes("already running")'));
-  second.close();
-  await page.send('Page.bringToFront');
-
-  // --- HELP over the canvas, and back --------------------------------------------------
-  await play(page, ['click 600 80', 'click 105 268']);
-  await page.waitFor('!document.getElementById("help").hidden');
-  await idle(page);
-  const helpInk = await page.evaluate(`(() => { const c = document.getElementById('help-canvas');
-    const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-    let ink = 0; for (let i = 0; i < d.length; i += 4) ink += d[i] | d[i + 1] | d[i + 2] ? 1 : 0;
-    return ink; })()`);
-  check('HELP shows the help screen over the canvas', helpInk > 10000, `${helpInk} pixels of ink`);
-  await page.evaluate('document.getElementById("help-close").click()');
-  await page.waitFor('document.getElementById("help").hidden');
-  await idle(page);
-  await play(page, ['move 600 300']);  // the dialog closes with the help screen
-  check('closing the help screen returns to the drawing', (await canvasHex(page)) === expectedCanvas);
-
-  // --- the panel: a drawing uploaded, opened by its name, deleted ------------------------
-  const upload = join(mkdtempSync(join(tmpdir(), 'pb-upload-')), 'upload.drw');
-  writeFileSync(upload, 'lbf, 30 , 30 , 60 , 50 , 12 \r\n');
-  await page.chooseFiles('#upload', [upload]);
-  await page.waitFor('Module.folder.exists("UPLOAD.DRW")');
-  await play(page, ['click 550 30', 'click 100 220', 'type UPLOAD.DRW', 'enter',
-                    'move 600 300']);
-  const uploaded = await canvasHex(page);
-  check('an uploaded drawing is in the folder under its upper-case name and opens',
-        uploaded[(40 - 15) * 506 + (45 - 15)] === 'c' && uploaded[(40 - 15) * 506 + (25 - 15)] === '0');
-  page.dialogs.length = 0;
-  await page.evaluate(`document.querySelector('#files button[title="Delete UPLOAD.DRW"]').click()`);
-  await page.waitFor('!Module.folder.exists("UPLOAD.DRW")');
-  const names = await page.evaluate(`Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent)`);
-  check('Delete asks first, then the file is gone from the folder and the panel',
-        page.dialogs.length === 1 && page.dialogs[0].includes('UPLOAD.DRW') && !names.includes('UPLOAD.DRW'),
-        page.dialogs.join(' / '));
-
-  // --- a closed tab: the working file is rescued at the next start ----------------------
-  // The last line is still held by the program when the tab closes: closing keeps it.
-  await play(page, ['click 30 400', 'click 200 440', 'click 40 420', 'click 210 460']);
-  await written(page);
-  await browser.closeTab(page);
   // The closed tab's hold on the folder goes with its page, a moment later.
-  for (let tries = 0; ; ++tries) {
-    page = await openPage();
-    await page.waitFor('window.plotterbenchRefused === true || typeof Module.folder !== "undefined"');
-    if (!(await page.evaluate('window.plotterbenchRefused === true')) || tries === 40) break;
-    await browser.closeTab(page);
-    await sleep(250);
-  }
-  await started(page);
-  await idle(page);
-  const rescued = await readFolderFile(page, 'RESCUE1.BW1');
-  check('a closed tab\'s unsaved work is rescued into RESCUE1.BW1 at the next start',
-        rescued && rescued.toString().includes(' 30 , 400 , 200 , 440 ') &&
-          rescued.toString().includes(' 40 , 420 , 210 , 460 '),
-        rescued ? JSON.stringify(rescued.toString()) : 'missing');
-
-  // --- EXIT: the exit screen, then the line saying how to start again ---------------------
-  // Esc takes the rescue notice away first.
-  await play(page, ['title', 'esc', 'click 608 37', 'click 230 220']);
-  const exitScreen = await page.evaluate(`document.getElementById('canvas').height`);
-  await page.key('x', { keyCode: 88 });
-  await page.waitFor('window.plotterbenchEnded !== undefined');
-  const status = await page.evaluate('document.getElementById("status").textContent');
-  const terminal = await page.evaluate('document.getElementById("terminal").textContent');
-  check('EXIT shows the exit screen, then says the program has ended and how to start it',
-        exitScreen === 400 && terminal.includes('Welcome back soon!') &&
-        status === 'Plotterbench has ended. Reload the page to start it again.',
-        `${exitScreen} rows; ${status}; ${terminal}`);
-  const lock = await readFolderFile(page, 'BWCO_SYS.LCK');
-  check('after EXIT the folder says the run ended', lock && lock.toString() === 'ENDED\r\n');
-  const console = page.console.filter((line) => /exception|abort|error/i.test(line));
-  check('no errors in the page\'s console', console.length === 0, console.join('\n'));
-} catch (e) {
-  check('the story ran to its end', false, e.stack || String(e));
-  if (process.env.PB_STORY_SHOTS) {
-    for (const [i, p] of openPages.entries()) {
-      try {
-        writeFileSync(join(process.env.PB_STORY_SHOTS, `page${i}.png`), await p.screenshot());
-        console.log(p.console.join('\n'));
-        console.log(await p.evaluate('document.getElementById("status").textContent + " | " + document.getElementById("terminal").textContent'));
-      } catch (err) {}
+  async function openWhenFree(options) {
+    for (let tries = 0; ; ++tries) {
+      const page = await openPage(options);
+      await page.waitFor('window.plotterbenchRefused === true || typeof Module.folder !== "undefined"');
+      if (!(await page.evaluate('window.plotterbenchRefused === true')) || tries === 40) return page;
+      await browser.closeTab(page);
+      await sleep(250);
     }
   }
-} finally {
-  await browser.close();
-  server.close();
+  async function rescueNamed(page, expected) {
+    const files = await page.evaluate('Module.folder.list().map((f) => f.name)');
+    return files.filter((f) => f.startsWith('RESCUE')).sort().pop() === expected;
+  }
+
+  try {
+    // --- the script: draw, save as, MAKE, reload, open ------------------------------------
+    const reloadAt = script.indexOf('reload');
+    let page = await openPage();
+    await started(page);
+    await idle(page);
+    await play(page, script.slice(0, reloadAt));
+    await written(page);
+    await page.reload();
+    await started(page);
+    await idle(page);
+    await play(page, script.slice(reloadAt + 1));
+
+    for (const file of ['WEBHOUSE', 'READY.BAS']) {
+      const got = await readFolderFile(page, file);
+      const expected = readFileSync(join(expectedDir, file));
+      check(`${file} kept over the reload, byte for byte as the desktop program writes it`,
+            got && got.equals(expected), got ? JSON.stringify(got.toString()) : 'missing');
+    }
+    const canvas = await canvasHex(page);
+    const expectedCanvas = readFileSync(join(expectedDir, 'canvas.hex'), 'utf8');
+    let firstDifference = -1;
+    for (let i = 0; i < expectedCanvas.length && firstDifference < 0; ++i)
+      if (canvas[i] !== expectedCanvas[i]) firstDifference = i;
+    check('the reopened drawing on the canvas, pixel for pixel as on the desktop',
+          canvas.length === expectedCanvas.length && firstDifference < 0,
+          canvas.length !== expectedCanvas.length ? canvas.slice(0, 80)
+            : `first difference at canvas (${firstDifference % 506}, ${Math.floor(firstDifference / 506)})`);
+    const listed = await page.evaluate(
+      `Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent)`);
+    check('the panel lists the files, READY.BAS first', listed[0] === 'READY.BAS' &&
+          listed.includes('WEBHOUSE') && listed.includes('BWCO_SYS.BW1'), listed.join(' '));
+
+    // --- a second tab of the page is refused, shows no controls and changes nothing --------
+    const second = await openPage();
+    await second.waitFor('window.plotterbenchRefused === true || typeof Module.folder !== "undefined"');
+    check('a second tab is refused with the message, without the panel\'s controls',
+          await second.evaluate('window.plotterbenchRefused === true && ' +
+            'document.getElementById("refusal").textContent.includes("already running") && ' +
+            'getComputedStyle(document.querySelector("#panel .controls")).display === "none"'));
+    await browser.closeTab(second);
+    await page.bringToFront();
+
+    // --- HELP over the canvas, and back --------------------------------------------------
+    await play(page, ['click 600 80', 'click 105 268']);
+    await page.waitFor('!document.getElementById("help").hidden');
+    await idle(page);
+    const helpInk = await page.evaluate(`(() => { const c = document.getElementById('help-canvas');
+      const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+      let ink = 0; for (let i = 0; i < d.length; i += 4) ink += d[i] | d[i + 1] | d[i + 2] ? 1 : 0;
+      return ink; })()`);
+    check('HELP shows the help screen over the canvas', helpInk > 10000, `${helpInk} pixels of ink`);
+    await clickElement(page, '#help-close');
+    await page.waitFor('document.getElementById("help").hidden');
+    await idle(page);
+    await play(page, ['move 600 300']);  // the dialog closes with the help screen
+    check('closing the help screen returns to the drawing', (await canvasHex(page)) === expectedCanvas);
+
+    // --- the panel: a drawing uploaded, then, while the name entry waits, a download and a
+    // cancelled Delete: the keys typed afterwards still reach the program, which opens it ---
+    const upload = join(mkdtempSync(join(tmpdir(), 'pb-upload-')), 'upload.drw');
+    writeFileSync(upload, 'lbf, 30 , 30 , 60 , 50 , 12 \r\n');
+    await page.chooseFiles('#upload', [upload]);
+    await page.waitFor('Module.folder.exists("UPLOAD.DRW")');
+    await play(page, ['click 550 30', 'click 100 220']);
+    await clickElement(page, '#files a');
+    page.dialogs.length = 0;
+    page.answerDialogs = false;
+    await clickElement(page, '#files button[title="Delete UPLOAD.DRW"]');
+    for (let tries = 0; tries < 100 && !page.dialogs.length; ++tries) await sleep(20);
+    page.answerDialogs = true;
+    await play(page, ['type UPLOAD.DRW', 'enter', 'move 600 300']);
+    const uploaded = await canvasHex(page);
+    check('after a download and a cancelled Delete the keys reach the program: the upload opens',
+          uploaded[(40 - 15) * 506 + (45 - 15)] === 'c' && uploaded[(40 - 15) * 506 + (25 - 15)] === '0' &&
+          page.dialogs.length === 1, page.dialogs.join(' / '));
+    page.dialogs.length = 0;
+    await clickElement(page, '#files button[title="Delete UPLOAD.DRW"]');
+    await page.waitFor('!Module.folder.exists("UPLOAD.DRW")');
+    const names = await page.evaluate(`Array.from(document.querySelectorAll('#files a')).map((a) => a.textContent)`);
+    check('Delete asks first, then the file is gone from the folder and the panel',
+          page.dialogs.length === 1 && page.dialogs[0].includes('UPLOAD.DRW') && !names.includes('UPLOAD.DRW'),
+          page.dialogs.join(' / '));
+    await play(page, ['esc']);  // keys still reach the program: this one is ignored
+
+    // --- a closed tab: the working file is rescued at the next start; OPEN opens it --------
+    // The last line is still held by the program when the tab closes: closing keeps it.
+    await play(page, ['click 30 400', 'click 200 440', 'click 40 420', 'click 210 460']);
+    await written(page);
+    await browser.closeTab(page);
+    page = await openWhenFree();
+    await started(page);
+    await idle(page);
+    const rescued = await folderText(page, 'RESCUE1.BW1') || '';
+    check('a closed tab\'s unsaved work is rescued into RESCUE1.BW1 at the next start',
+          rescued.includes(' 30 , 400 , 200 , 440 ') && rescued.includes(' 40 , 420 , 210 , 460 '),
+          JSON.stringify(rescued));
+    await play(page, ['title', 'click 105 220', 'move 300 300']);
+    const opened = await canvasHex(page);
+    check('the rescue notice\'s OPEN opens the rescue file at once',
+          (await title(page)) === 'Plotterbench \u2014 RESCUE1.BW1' && inkNear(opened, 120, 421),
+          await title(page));
+
+    // --- a reload: nothing lost, the question asked; CLOSE closes the notice ----------------
+    await drawLine(page, kLineA);
+    const marked = await title(page);
+    page.dialogs.length = 0;
+    await page.reload();
+    await started(page);
+    await idle(page);
+    check('a reload keeps the line the program held (asking first: the title marked it)',
+          marked === 'Plotterbench \u2014 *RESCUE1.BW1' &&
+          (await folderText(page, 'RESCUE2.BW1') || '').includes(lineRecord(kLineA)),
+          `${marked}; ${await folderText(page, 'RESCUE2.BW1')}`);
+    await play(page, ['title', 'click 365 220', 'move 300 350']);
+    const afterClose = await canvasHex(page);
+    check('the rescue notice\'s CLOSE closes it', hexAt(afterClose, 260, 150) === '0' &&
+          (await title(page)) === 'Plotterbench', await title(page));
+
+    // --- an unnamed drawing is marked too; Back and Forward lose nothing ---------------------
+    await drawLine(page, kLineA);
+    check('an unnamed drawing with changes has the mark in the title',
+          (await title(page)) === 'Plotterbench \u2014 *(no name)', await title(page));
+    await page.goto('about:blank');
+    await page.evaluate('(history.back(), true)').catch(() => {});
+    await started(page);
+    await idle(page);
+    const backRescued = (await rescueNamed(page, 'RESCUE3.BW1')) &&
+      (await folderText(page, 'RESCUE3.BW1') || '').includes(lineRecord(kLineA));
+    check('Back to the page after leaving it: the line is rescued and the program runs',
+          backRescued && (await page.evaluate('PlotterbenchPage.isRunning()')),
+          await page.evaluate('Module.folder.list().map((f) => f.name).join(" ")'));
+    await play(page, ['title', 'esc']);
+
+    // --- a hidden tab: the held line is written and stored at once, the program goes on -----
+    await drawLine(page, kLineA);
+    await page.evaluate(`(() => {
+      Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+      document.dispatchEvent(new Event('visibilitychange'));
+      delete document.visibilityState;
+      return true; })()`);
+    await idle(page);
+    await written(page);
+    const stored = await storedText(page, 'BWCO_SYS.BW1');
+    check('a hidden tab has the line it held in the browser\'s storage, and goes on',
+          (stored || '').includes(lineRecord(kLineA)) &&
+          (await page.evaluate('PlotterbenchPage.isRunning()')),
+          `${JSON.stringify(stored)} stored, ${JSON.stringify(await folderText(page, 'BWCO_SYS.BW1'))} in the page`);
+
+    // --- small and upright windows: the whole picture shows, every button answers ----------
+    for (const [width, height] of [[360, 640], [640, 360]]) {
+      await page.setViewport(width, height);
+      await sleep(100);
+      await idle(page);
+      const fits = await page.evaluate(`(() => {
+        const r = document.getElementById('canvas').getBoundingClientRect();
+        const t = document.getElementById('files-toggle').getBoundingClientRect();
+        return r.left >= 0 && r.top >= 0 && r.right <= innerWidth + 0.5 && r.bottom <= innerHeight + 0.5 &&
+               r.width > 300 && t.width > 0 && t.bottom <= innerHeight; })()`);
+      check(`at ${width}x${height} the whole picture and the Files button are in the window`, fits);
+      const answers = [];
+      // Two colours picked in turn, each then on the colour indicator.
+      const indicated = [];
+      for (const [x, y] of [[550, 370], [600, 415]]) {
+        await play(page, [`click ${x} ${y}`]);
+        indicated.push(await shownColour(page, 582, 322));
+      }
+      answers.push(indicated[0] > 0 && indicated[1] > 0 && indicated[0] !== indicated[1]
+                   ? true : `colours ${indicated}`);
+      // The tool stepper, both ways: the tool window changes and comes back.
+      const tool = () => page.evaluate(`(() => { const c = document.getElementById('canvas');
+        return Array.from(c.getContext('2d').getImageData(Math.floor(535 * c.width / 640),
+          Math.floor(158 * c.height / 480), Math.ceil(97 * c.width / 640), Math.ceil(72 * c.height / 480)).data).join(); })()`);
+      const toolBefore = await tool();
+      await play(page, ['click 575 135']);
+      const toolNext = await tool();
+      await play(page, ['click 592 135']);
+      answers.push(toolNext !== toolBefore && (await tool()) === toolBefore);
+      // Undo takes the line just drawn away.
+      await drawLine(page, [100, 200, 400, 200]);
+      const drawn = await shownColour(page, 250, 200);
+      await play(page, ['click 620 135']);
+      answers.push(drawn !== 0 && (await shownColour(page, 250, 200)) === 0);
+      // The four menu buttons open the dialog; its CLOSE takes it away.
+      for (const [x, y] of [[550, 30], [550, 80], [600, 30], [600, 80]]) {
+        await play(page, [`click ${x} ${y}`]);
+        const open = await shownColour(page, 450, 270);
+        await play(page, ['click 365 220']);
+        answers.push(open === 7 && (await shownColour(page, 450, 270)) === 0);
+      }
+      check(`at ${width}x${height} the palette, the stepper, undo, the menus and CLOSE answer`,
+            answers.every((a) => a === true), JSON.stringify(answers));
+      await clickElement(page, '#files-toggle');
+      const shown = await page.evaluate(`(() => { const r = document.getElementById('files').getBoundingClientRect();
+        return r.height > 0 && r.top >= 0 && r.bottom <= innerHeight; })()`);
+      await clickElement(page, '#files-toggle');
+      check(`at ${width}x${height} the Files button opens the file list in the window and folds it`,
+            shown && await page.evaluate('!document.body.classList.contains("files-open")'));
+    }
+    await page.setViewport(1600, 1000);
+    await sleep(100);
+    await idle(page);
+
+    // --- taps: on the canvas as clicks, the name entry with the on-screen keyboard ---------
+    const kLineB = [70, 300, 170, 330];
+    await drawLine(page, kLineB, 'tap');
+    check('two taps draw a line', inkNear(await canvasHex(page), 120, 315));
+    await play(page, ['tap 550 30', 'tap 100 220']);
+    const keyboard = await page.evaluate(`document.activeElement === document.getElementById('typing') &&
+      !document.getElementById('entry-keys').hidden`);
+    await page.insertText('WEBHOUSX');
+    await idle(page);
+    await tapElement(page, '#entry-keys [data-key="Backspace"]');
+    await idle(page);
+    await page.insertText('E');
+    await idle(page);
+    await tapElement(page, '#entry-keys [data-key="Enter"]');
+    await idle(page);
+    await tapElement(page, '#entry-keys [data-key="Enter"]');  // the unsaved-changes warning: go on
+    await idle(page);
+    check('the name entry takes the typing field\'s keys, Backspace and Enter: WEBHOUSE opens',
+          keyboard && (await title(page)) === 'Plotterbench \u2014 WEBHOUSE', await title(page));
+    await play(page, ['tap 550 30', 'tap 100 220']);
+    await tapElement(page, '#entry-keys [data-key="Escape"]');
+    await idle(page);
+    check('Esc of the entry keys gives up, and the keys go away with the entry',
+          await page.evaluate(`document.getElementById('entry-keys').hidden`));
+    await play(page, ['tap 365 220']);
+    check('a long press brings no menu over the picture', await page.evaluate(`(() => {
+      const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      document.getElementById('canvas').dispatchEvent(e); return e.defaultPrevented; })()`));
+
+    // --- EXIT: the exit screen ends at a key, then the page says the program has ended ------
+    await play(page, ['click 608 37', 'click 230 220']);
+    const exitScreen = await page.evaluate(`document.getElementById('canvas').height`);
+    await page.press('x');
+    await page.waitFor('window.plotterbenchEnded !== undefined');
+    const status = await page.evaluate('document.getElementById("status").textContent');
+    const terminal = await page.evaluate('document.getElementById("terminal").textContent');
+    const endShown = await page.evaluate(`document.getElementById('canvas').hidden &&
+      !document.getElementById('ended').hidden`);
+    check('EXIT shows the exit screen, a key ends it, then the page says the program has ended',
+          exitScreen === 400 && endShown && terminal.includes('Welcome back soon!') &&
+          status === 'Plotterbench has ended. Reload the page to start it again.',
+          `${exitScreen} rows; ${endShown}; ${status}; ${terminal}`);
+    const lock = await folderText(page, 'BWCO_SYS.LCK');
+    // The lock file keeps its room: zero bytes after its lines.
+    const lockLines = lock ? lock.replace(/\0+$/, '') : 'missing';
+    check('after EXIT the folder says the run ended', lockLines === 'ENDED\r\n',
+          JSON.stringify(lockLines));
+    const errors = page.console.filter((line) => /exception|abort|error/i.test(line));
+    check('no errors in the page\'s console', errors.length === 0, errors.join('\n'));
+
+    // --- a tap goes on from the title screen --------------------------------------------
+    await browser.closeTab(page);
+    page = await openWhenFree();
+    await started(page);
+    await idle(page);
+    await play(page, ['tap 320 240']);
+    await drawLine(page, kLineA);
+    check('a tap goes on from the title screen', (await title(page)) === 'Plotterbench \u2014 *(no name)',
+          await title(page));
+    await browser.closeTab(page);
+
+    // --- without IndexedDB: the folder in memory, said in red; a failing store in words -----
+    page = await openWhenFree({ before: 'Object.defineProperty(window, "indexedDB", { value: undefined });' });
+    await started(page);
+    await idle(page);
+    await play(page, ['title']);
+    await drawLine(page, kLineA);
+    const memory = await page.evaluate(`[document.getElementById('status').className,
+      document.getElementById('status').textContent, Module.folder.exists('BWCO_SYS.BW1')]`);
+    check('without IndexedDB the program runs with the folder in memory, saying in red that files are not kept',
+          memory[0] === 'warning' && memory[1].includes('files are not kept') && memory[2] &&
+          (await title(page)) === 'Plotterbench \u2014 *(no name)', memory.join(' | '));
+    await browser.closeTab(page);
+    page = await openWhenFree({ before: `IDBFactory.prototype.open = function () {
+      throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };` });
+    await page.waitFor('/quota/.test(document.getElementById("status").textContent)');
+    const refused = await page.evaluate(`document.getElementById('status').textContent`);
+    check('a store that cannot be opened is said in words', /^The browser does not keep the files: The quota/.test(refused), refused);
+    await browser.closeTab(page);
+  } catch (e) {
+    check('the story ran to its end', false, e.stack || String(e));
+    if (process.env.PB_STORY_SHOTS) {
+      for (const [i, p] of openPages.entries()) {
+        try {
+          writeFileSync(join(process.env.PB_STORY_SHOTS, `${name}-page${i}.png`), await p.screenshot());
+          console.log(p.console.join('\n'));
+          console.log(await p.evaluate('document.getElementById("status").textContent + " | " + document.getElementById("terminal").textContent'));
+        } catch (err) {}
+      }
+    }
+  } finally {
+    await browser.close();
+  }
 }
+
+for (const name of only ? [only] : ['chromium', 'firefox']) await runStory(name);
+server.close();
 console.log(`browser story: ${passed} passed, ${failed} failed`);
 process.exit(failed ? 1 : 0);

@@ -1,12 +1,23 @@
 // The program's folder in the page: a folder of Emscripten's file system kept in the
 // browser's IndexedDB (IDBFS). It is read in before the program starts, and every change to a
 // file in it is written back as soon as the program gives the browser its turn, so drawings,
-// the working file and READY.BAS survive a reload or a closed tab.
-// Runs inside the generated script (--pre-js), where FS and IDBFS are in scope.
+// the working file and READY.BAS survive a reload or a closed tab. Without IndexedDB the
+// folder lives in memory only, and the page says so.
+// Runs inside the generated script (--pre-js), where FS, MEMFS and IDBFS are in scope.
 Module.folder = (function () {
   const path = '/plotterbench';
   let dirty = false, syncing = false, timer = null, failure = null;
+  let inMemory = false, closing = false;
   const listeners = [];
+  const kClosingFiles = ['BWCO_SYS.BW1', 'BWCO_SYS.LCK'];
+
+  // A failure of the browser's storage in words: its errors come as events or DOMExceptions.
+  function describe(err) {
+    const error = (err && err.target && err.target.error) || err;
+    if (error && error.message) return error.message;
+    if (error && error.name) return error.name;
+    return 'the browser refused to store them';
+  }
 
   function inFolder(p) {
     return typeof p === 'string' && (p === path || p.startsWith(path + '/'));
@@ -20,22 +31,25 @@ Module.folder = (function () {
   }
 
   function changed() {
+    if (inMemory) return;  // nowhere to write back to
     dirty = true;
     if (timer === null) timer = setTimeout(writeBack, 0);
   }
 
   function writeBack() {
     timer = null;
-    if (syncing || !dirty) return;
+    if (inMemory || syncing || !dirty) return;
     dirty = false;
     syncing = true;
+    writingBack = true;
     FS.syncfs(false, (err) => {
       syncing = false;
-      failure = err ? String(err.message || err) : null;
+      failure = err ? describe(err) : null;
       if (err) dirty = true;  // tried again at the next change
       listeners.forEach((f) => f(failure));
       if (dirty && !err) changed();
     });
+    writingBack = false;  // the stores' syncs begin within FS.syncfs
   }
 
   // A file's time moves on with each change, so the write-back, which compares times, never
@@ -84,12 +98,42 @@ Module.folder = (function () {
     }
   }
 
+  // The program syncs each file it writes, which would store the whole folder and keep the
+  // program waiting meanwhile: it goes on at once instead, the folder is written back as after
+  // any change, and a failure is said in the panel. While the page closes there is no time
+  // even for that: the files the program writes at its end go to the browser's storage in a
+  // transaction begun at once.
+  let writingBack = false;
+  function promptSyncs() {
+    const syncfs = IDBFS.syncfs;
+    IDBFS.syncfs = function (mount, populate, callback) {
+      if (populate || writingBack) return syncfs.apply(this, arguments);
+      if (closing) return callback(keepNow(kClosingFiles) ? null : new Error('not stored'));
+      changed();
+      callback(null);
+    };
+  }
+
   Module.preRun = [].concat(Module.preRun || [], function () {
     FS.mkdir(path);
+    let available = false;
+    try {
+      available = typeof indexedDB !== 'undefined' && !!indexedDB;
+    } catch (e) {
+      available = false;  // a browser that forbids storage may throw at the mere look
+    }
+    if (!available) {
+      inMemory = true;
+      FS.mount(MEMFS, {}, path);
+      FS.chdir(path);
+      watch();
+      return;
+    }
     FS.mount(IDBFS, {}, path);
+    promptSyncs();
     addRunDependency('plotterbench-folder');
     FS.syncfs(true, (err) => {
-      if (err) failure = String(err.message || err);
+      if (err) failure = describe(err);
       FS.chdir(path);
       watch();
       listeners.forEach((f) => f(failure));
@@ -99,6 +143,26 @@ Module.folder = (function () {
 
   function full(name) {
     return path + '/' + name;
+  }
+
+  // While the page closes there is no time for a whole write-back (it reads the stored
+  // files' times first): the named files go to the browser's storage in one transaction
+  // begun at once, which the browser completes after the page is gone.
+  function keepNow(names) {
+    const db = IDBFS.dbs[path];
+    if (!db) return false;
+    try {
+      const store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite')
+        .objectStore(IDBFS.DB_STORE_NAME);
+      for (const name of names) {
+        IDBFS.loadLocalEntry(full(name), (err, entry) => {
+          if (!err) store.put(entry, full(name));
+        });
+      }
+      return true;
+    } catch (e) {
+      return false;
+    }
   }
 
   return {
@@ -132,24 +196,14 @@ Module.folder = (function () {
     remove(name) {
       FS.unlink(full(name));
     },
-    // While the page closes there is no time for a whole write-back (it reads the stored
-    // files' times first): the named files go to the browser's storage in one transaction
-    // begun at once, which the browser completes after the page is gone.
-    keepNow(names) {
-      const db = IDBFS.dbs[path];
-      if (!db) return false;
-      try {
-        const store = db.transaction([IDBFS.DB_STORE_NAME], 'readwrite')
-          .objectStore(IDBFS.DB_STORE_NAME);
-        for (const name of names) {
-          IDBFS.loadLocalEntry(full(name), (err, entry) => {
-            if (!err) store.put(entry, full(name));
-          });
-        }
-        return true;
-      } catch (e) {
-        return false;
-      }
+    keepNow,
+    // From now on the page is going: see closingSyncs.
+    closing() {
+      closing = true;
+    },
+    // The folder is in memory only: the browser keeps nothing.
+    inMemory() {
+      return inMemory;
     },
     // Called with null after each write-back that worked, with the reason after one that did not.
     onWriteBack(listener) {

@@ -1,6 +1,6 @@
 // The page around the program: its two picture areas (the program's canvas and the help
-// screen over it), the events the web host takes (src/hosts/web_host.cpp), the file panel,
-// and one running copy per browser.
+// screen over it), the events the web host takes (src/hosts/web_host.cpp), the page's ways of
+// going (the work is kept on each), touch, the file panel, and one running copy per browser.
 'use strict';
 
 const PlotterbenchPage = (function () {
@@ -17,6 +17,15 @@ const PlotterbenchPage = (function () {
   let running = false;
   let shownHelp = false;
   const statusLine = document.getElementById('status');
+  const typing = document.getElementById('typing');
+  const entryKeys = document.getElementById('entry-keys');
+  // Until the first key the program shows its title screen, which goes on at any key.
+  let titleShown = true;
+  let lastPointerType = 'mouse';
+  let waitsForKeys = 0;
+  const turns = [];
+  const turnChannel = new MessageChannel();
+  turnChannel.port1.onmessage = () => turns.shift()();
 
   // The surface that takes keys: the help screen while it is up.
   function active() {
@@ -36,6 +45,18 @@ const PlotterbenchPage = (function () {
 
   const kMove = 1, kDown = 2, kUp = 3, kKey = 4, kClose = 5, kBlur = 6, kResize = 7;
 
+  function queueKey(key, modifiers = 0) {
+    titleShown = false;
+    queue(active(), { type: kKey, key, modifiers });
+  }
+
+  // Where the program only takes keys (its title, the exit screen in text mode, 80x25), a tap
+  // is the key a touch screen does not have.
+  function tapIsKey(index) {
+    const c = surfaces[index].canvas;
+    return index === 0 && (titleShown || c.width / c.height > 1.5);
+  }
+
   function pointer(index, type, e) {
     const c = surfaces[index].canvas;
     const button = e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
@@ -51,10 +72,15 @@ const PlotterbenchPage = (function () {
       else pointer(index, kMove, e);
     });
     s.canvas.addEventListener('pointerdown', (e) => {
-      s.canvas.focus();
+      lastPointerType = e.pointerType || 'mouse';
+      e.preventDefault();
+      if (lastPointerType !== 'mouse' && tapIsKey(index)) {
+        queueKey(' ');
+        return;
+      }
+      if (document.activeElement !== typing) s.canvas.focus();
       s.canvas.setPointerCapture(e.pointerId);
       pointer(index, kDown, e);
-      e.preventDefault();
     });
     s.canvas.addEventListener('pointerup', (e) => pointer(index, kUp, e));
     // A press the browser took over (a touch turned into a gesture) leaves no button held.
@@ -66,39 +92,114 @@ const PlotterbenchPage = (function () {
     return (e.shiftKey ? 1 : 0) | (e.ctrlKey ? 2 : 0) | (e.altKey ? 4 : 0) | (e.metaKey ? 8 : 0);
   }
 
+  // The keys a button or a link of the panel uses itself while it has the focus.
+  const kControlKeys = ['Enter', ' ', 'Tab'];
+
   document.addEventListener('keydown', (e) => {
     if (!running) return;
     const target = e.target;
-    // The panel's buttons and links keep their own keys.
-    if (target && target.closest && target.closest('#panel')) return;
+    const inPanel = target && target.closest && target.closest('#panel, #help-close');
+    if (inPanel && kControlKeys.includes(e.key)) return;
     const browserKey = e.key === 'F5' || e.key === 'F11' || e.key === 'F12' ||
                        ((e.ctrlKey || e.metaKey) && !e.altKey);
     if (browserKey) return;
+    // An on-screen keyboard's characters come as text into the typing field (below).
+    if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;
     e.preventDefault();
-    queue(active(), { type: kKey, key: e.key, modifiers: modifiers(e) });
+    if (inPanel) focusProgram();
+    window.plotterbenchKeyAt = e.timeStamp;  // for the measurements
+    queueKey(e.key, modifiers(e));
   });
+
+  // The typing field: what an on-screen keyboard types, one key a character.
+  typing.addEventListener('beforeinput', (e) => {
+    const named = { deleteContentBackward: 'Backspace', insertLineBreak: 'Enter',
+                    insertParagraph: 'Enter' }[e.inputType];
+    if (!named) return;
+    e.preventDefault();
+    queueKey(named);
+  });
+  typing.addEventListener('input', () => {
+    for (const c of typing.value) queueKey(c);
+    typing.value = '';
+  });
+  // The keys an on-screen keyboard lacks, beside the picture while an entry waits.
+  for (const button of entryKeys.querySelectorAll('button')) {
+    button.addEventListener('pointerdown', (e) => e.preventDefault());  // the field keeps the focus
+    button.addEventListener('click', () => {
+      queueKey(button.dataset.key);
+      typing.focus();
+    });
+  }
+  // A long press brings no menu over the picture.
+  document.getElementById('screen').addEventListener('contextmenu', (e) => e.preventDefault());
+
+  function focusProgram() {
+    if (!running) return;
+    if (!entryKeys.hidden) typing.focus();
+    else surfaces[active()].canvas.focus();
+  }
   window.addEventListener('blur', () => surfaces.forEach((s, i) => queue(i, { type: kBlur })));
   window.addEventListener('resize', () => surfaces.forEach((s, i) => queue(i, { type: kResize })));
   document.getElementById('help-close').addEventListener('click', () => queue(1, { type: kClose }));
 
-  // The window's close button asks first only where the program has unsaved changes (its
-  // title carries a *). What was drawn is in the working file either way.
+  function wakeProgram() {
+    for (const s of surfaces) {
+      const wake = s.waiter;
+      s.waiter = null;
+      if (wake) wake();
+    }
+  }
+
+  // The work is kept on every way a page goes. Hidden, it may be ended without another
+  // event (a phone's browser does so): the program writes the record it holds at once and
+  // goes on, and the folder is stored.
+  function keepWork() {
+    if (!running) return;
+    Module._pb_web_keep_work();
+    // The page has lost the focus too: the event wakes the program for a pass of its loop.
+    surfaces.forEach((s, i) => queue(i, { type: kBlur }));
+  }
+  document.addEventListener('visibilitychange', () => {
+    if (document.visibilityState === 'hidden') keepWork();
+  });
+
+  // Leaving asks first where the program has unsaved changes (its title carries a *, named or
+  // not); the work is kept before the question either way.
   window.addEventListener('beforeunload', (e) => {
+    keepWork();
     if (running && document.title.includes('*')) {
       e.preventDefault();
       e.returnValue = '';
     }
   });
 
-  // A closing tab is a request to end, as logging out is on the desktop: the program, woken
-  // from its wait, writes the record it holds and ends, and the working file is stored at
-  // once. (A program busy with long work when the tab closes keeps all but that record.)
+  // A closing tab, a reload, Back: a request to end, as logging out is on the desktop. The
+  // program, woken from its wait, writes the record it holds and ends, and the working file
+  // is stored at once. (A program busy with long work then keeps all but that record.)
+  // A page kept for Back and Forward is started again when it is shown again.
   let closing = false;
-  window.addEventListener('pagehide', (e) => {
-    if (!running || e.persisted) return;
+  window.addEventListener('pagehide', () => {
+    if (!running) return;
     closing = true;
+    statusLine.textContent = 'Plotterbench has ended with the page.';
+    Module.folder.closing();
+    // The program may be waiting for a store begun before (when the page was hidden): what
+    // it wrote goes now.
+    Module.folder.keepNow(['BWCO_SYS.BW1', 'BWCO_SYS.LCK']);
     Module._pb_web_note_termination();
-    for (const s of surfaces) if (s.waiter) s.waiter();
+    wakeProgram();
+  });
+  window.addEventListener('pageshow', (e) => {
+    if (!e.persisted || !closing) return;
+    // The program may have been busy when the page went: it ends now, then the folder is
+    // stored and the page starts afresh.
+    wakeProgram();
+    const restart = () => {
+      if (running) setTimeout(restart, 20);
+      else Module.folder.flush().then(() => location.reload());
+    };
+    restart();
   });
 
   return {
@@ -111,7 +212,7 @@ const PlotterbenchPage = (function () {
         s.box.hidden = false;
       }
       s.canvas.classList.remove('ended');
-      s.canvas.focus();
+      focusProgram();
     },
     close(index) {
       const s = surfaces[index];
@@ -122,7 +223,7 @@ const PlotterbenchPage = (function () {
       if (index === 1) {
         shownHelp = false;
         s.box.hidden = true;
-        surfaces[0].canvas.focus();
+        focusProgram();
       } else {
         s.canvas.classList.add('ended');
       }
@@ -144,6 +245,14 @@ const PlotterbenchPage = (function () {
       s.canvas.style.width = shownW / ratio + 'px';
       s.canvas.style.height = shownH / ratio + 'px';
     },
+    // The browser's turn amid long work: what is queued before (events, drawing) runs, and
+    // the work goes on at once, without the wait a timer has when it is set again and again.
+    turn() {
+      return new Promise((resolve) => {
+        turns.push(resolve);
+        turnChannel.port2.postMessage(0);
+      });
+    },
     // The program sleeps, waiting for input, with everything sent to where it waits taken.
     idle() {
       return surfaces.some((s) => s.waiter !== null && !s.queue.length);
@@ -154,6 +263,7 @@ const PlotterbenchPage = (function () {
     waitForEvent(index, timeoutMs) {
       const s = surfaces[index];
       if (s.queue.length) return Promise.resolve();
+      window.plotterbenchWaitingSince = performance.now();  // for the measurements
       return new Promise((resolve) => {
         const timer = setTimeout(() => {
           s.waiter = null;
@@ -171,20 +281,45 @@ const PlotterbenchPage = (function () {
     setTitle(title) {
       document.title = title;
     },
+    // The program waits for keys alone (an entry, a question): the typing field takes the
+    // focus (bringing up an on-screen keyboard), and on a touch screen the keys it lacks
+    // come beside the picture.
+    awaitKeys(index, waiting) {
+      waitsForKeys = Math.max(0, waitsForKeys + (waiting ? 1 : -1));  // a question in an entry
+      waiting = waitsForKeys > 0;
+      entryKeys.hidden = !waiting || lastPointerType === 'mouse';
+      if (waiting) {
+        typing.value = '';
+        typing.focus();
+      } else if (document.activeElement === typing) {
+        typing.blur();
+        surfaces[index].canvas.focus();
+      }
+    },
+    focusProgram,
     isRunning() {
       return running;
     },
     started() {
       running = true;
-      statusLine.className = '';
-      statusLine.textContent = 'Running. Files are kept in this browser.';
+      const inMemory = Module.folder.inMemory();
+      statusLine.className = inMemory ? 'warning' : '';
+      statusLine.textContent = inMemory
+        ? 'Running, but files are not kept: this browser gives the page no storage ' +
+          '(IndexedDB). Download the files you want to keep before leaving.'
+        : 'Running. Files are kept in this browser.';
     },
     ended(status) {
       running = false;
+      entryKeys.hidden = true;
       if (closing) {
         Module.folder.keepNow(['BWCO_SYS.BW1', 'BWCO_SYS.LCK']);
         return;
       }
+      // The picture goes: nothing answers on it any more.
+      surfaces[0].canvas.hidden = true;
+      document.getElementById('ended').hidden = false;
+      document.getElementById('start-again').focus();
       Module.folder.flush().then((failure) => {
         refreshFiles();
         statusLine.textContent = failure
@@ -233,6 +368,7 @@ function refreshFiles() {
       }
       link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
       setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      setTimeout(PlotterbenchPage.focusProgram, 0);  // after the browser has taken the click
     });
     const size = document.createElement('span');
     size.className = 'size';
@@ -244,7 +380,9 @@ function refreshFiles() {
     remove.addEventListener('click', () => {
       const note = file.name === 'BWCO_SYS.BW1'
         ? '\n\nIt is the working file: what was drawn since the last save.' : '';
-      if (!confirm('Delete ' + file.name + ' from this browser?' + note)) return;
+      const sure = confirm('Delete ' + file.name + ' from this browser?' + note);
+      PlotterbenchPage.focusProgram();
+      if (!sure) return;
       try {
         Module.folder.remove(file.name);
         showFilesMessage(file.name + ' deleted.');
@@ -284,7 +422,17 @@ document.getElementById('upload').addEventListener('change', async (e) => {
   input.value = '';
   if (done.length) showFilesMessage('Uploaded: ' + done.join(', ') + '. OPEN them by name.');
   refreshFiles();
+  PlotterbenchPage.focusProgram();
 });
+document.getElementById('upload').addEventListener('cancel', () => PlotterbenchPage.focusProgram());
+
+// In a narrow window the panel folds into its bar; the Files button opens and closes it.
+document.getElementById('files-toggle').addEventListener('click', (e) => {
+  const open = document.body.classList.toggle('files-open');
+  e.currentTarget.setAttribute('aria-expanded', String(open));
+  if (!open) PlotterbenchPage.focusProgram();
+});
+document.getElementById('start-again').addEventListener('click', () => location.reload());
 
 // --- Start: one running copy per browser ----------------------------------------------------
 var Module = {
@@ -328,6 +476,7 @@ function refuseSecondCopy() {
     'reload this page.';
   refusal.hidden = false;
   document.getElementById('canvas').hidden = true;
+  document.body.classList.add('refused');
   const status = document.getElementById('status');
   status.textContent = 'Not started: already running in another tab.';
   status.className = 'warning';

@@ -46,6 +46,7 @@ bool MoveToFreeName(const std::string& from, const std::string& stem, const std:
   for (int n = 1; n <= kMostFreeNamesTried; ++n) {
     const std::string name = stem + std::to_string(n) + extension;
     if (MoveWithoutReplacing(from, name)) {
+      SyncFolderOf(name);
       chosen = name;
       return true;
     }

@@ -83,8 +83,16 @@ bool FileTable::open(std::string_view name, Mode mode, int number) {
 }
 
 bool FileTable::adoptForOutput(int fd, int number) {
+  return adopt(fd, Mode::Output, number, "standard output");
+}
+
+bool FileTable::adoptForInput(int fd, int number, std::string_view name) {
+  return adopt(fd, Mode::Input, number, name);
+}
+
+bool FileTable::adopt(int fd, Mode mode, int number, std::string_view name) {
   if (number < kFirst || number > kLast || files_[number] || fd < 0) return fail();
-  files_[number] = std::make_unique<OpenFile>(fd, Mode::Output, "standard output");
+  files_[number] = std::make_unique<OpenFile>(fd, mode, name);
   return true;
 }
 

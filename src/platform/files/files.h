@@ -34,6 +34,9 @@ class FileTable {
   bool open(std::string_view name, Mode mode, int number);
   // Takes over a descriptor already open for writing (standard output) as a number.
   bool adoptForOutput(int fd, int number);
+  // Takes over a descriptor already open for reading (a pipe, too) as a number; `name` is the
+  // file's for messages.
+  bool adoptForInput(int fd, int number, std::string_view name);
   void close(int number);  // a number that is not open is ignored
   void closeAll();
   bool isOpen(int number) const;
@@ -69,12 +72,15 @@ class FileTable {
   // number is not open.
   std::optional<FileId> identity(int number) const;
 
-  // Called at every 16th operation on a file: long file work keeps the window alive by it.
+  // Called at every 128th operation on a file: long file work keeps the window alive by it.
+  // (An operation takes well under a microsecond; a look at the clock costs about as much in
+  // the browser.)
   std::function<void()> onWork;
-  static constexpr int kOperationsPerWorkCall = 16;
+  static constexpr int kOperationsPerWorkCall = 128;
 
  private:
   struct OpenFile;
+  bool adopt(int fd, Mode mode, int number, std::string_view name);
   OpenFile* get(int number, bool forInput);
   bool readNumber(OpenFile& f, int16_t& value);
   bool fail(std::string reason = {});

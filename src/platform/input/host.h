@@ -1,5 +1,6 @@
 #pragma once
 #include <chrono>
+#include <cstdio>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -36,6 +37,11 @@ class Host {
   virtual void warpPointer(int x, int y) = 0;
   // Text for the terminal the program was started from (start-up messages, exit screen).
   virtual void writeTerminal(std::string_view text) = 0;
+  // Text for standard error: what the user must know of the program's end.
+  virtual void writeError(std::string_view text) {
+    std::fwrite(text.data(), 1, text.size(), stderr);
+    std::fflush(stderr);
+  }
   // The window's title (UTF-8); a host without a window keeps it to itself.
   virtual void setTitle(std::string_view title) { (void)title; }
   // Brings forward (shown again if it was minimised) the window of a program this one started:
@@ -51,6 +57,21 @@ class Host {
   }
   // The time the platform paces its presents by.
   virtual std::chrono::steady_clock::time_point now() { return std::chrono::steady_clock::now(); }
+  // The program waits for keys alone (true: a line editor, a question answered by a key) or
+  // no longer (false): a host on a touch screen brings up its on-screen keyboard meanwhile.
+  virtual void awaitKeys(bool waiting) { (void)waiting; }
+};
+
+// For the life of a wait for keys alone: the host knows.
+class AwaitingKeys {
+ public:
+  explicit AwaitingKeys(Host& host) : host_(host) { host_.awaitKeys(true); }
+  ~AwaitingKeys() { host_.awaitKeys(false); }
+  AwaitingKeys(const AwaitingKeys&) = delete;
+  AwaitingKeys& operator=(const AwaitingKeys&) = delete;
+
+ private:
+  Host& host_;
 };
 
 }  // namespace pb::platform

@@ -1,7 +1,5 @@
 #include "platform/input/input_hub.h"
 
-#include <thread>
-
 #include "platform/processes/termination.h"
 
 namespace pb::platform {
@@ -46,7 +44,8 @@ bool InputHub::serveWhileAway(int timeoutMs) {
     return e.kind == HostEvent::Kind::Key || e.kind == HostEvent::Kind::ButtonDown;
   });
   take(scratch_);
-  std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+  SleepUnlessTerminationRequested(timeoutMs);
+  if (TerminationRequested()) throw Terminated{};
   return dropped > 0;
 }
 

@@ -18,8 +18,10 @@ class Launcher {
   // Where this executable lives (for finding programs installed beside it).
   static std::string executableDirectory();
   // Called over and over while the launched program runs; it must not return at once (it
-  // waits on the window's events). Without it the wait only sleeps.
-  std::function<void()> whileWaiting;
+  // waits on the window's events). Without it the wait only sleeps. False ends the launched
+  // program and the wait. Left by an exception, the wait ends the launched program too: it runs
+  // in a process group of its own, which is asked to end (SIGTERM) and killed after 0.1 s.
+  std::function<bool()> whileWaiting;
   // The process run() waits for (the command interpreter, whose child the program may be);
   // 0 when none runs.
   int running() const { return running_; }
