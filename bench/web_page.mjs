@@ -123,6 +123,56 @@ await browser.closeTab(page);
   await browser.closeTab(page);
 }
 
+// --- a click on the canvas -> the frame showing the line ---------------------------------
+// From the press (the event's time) to the start of the first frame whose canvas holds the
+// line's middle pixel; the preview is off (P), so that the click itself draws the line.
+{
+  let page;
+  for (let tries = 0; ; ++tries) {  // until the tab before has let go of the folder
+    page = await openPage(server.url);
+    await page.waitFor('window.plotterbenchRefused === true || ' +
+                       '(typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.idle())');
+    if (!(await page.evaluate('window.plotterbenchRefused === true')) || tries > 20) break;
+    await browser.closeTab(page);
+    await sleep(300);
+  }
+  const idle = () => page.waitFor('PlotterbenchPage.idle()', 60000);
+  await page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
+  await idle();
+  await page.key('p', { keyCode: 80 });
+  await idle();
+  const r = await page.evaluate(`(() => { const r = document.getElementById('canvas')
+    .getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()`);
+  const at = (x, y) => [r[0] + (x + 0.5) * r[2] / 640, r[1] + (y + 0.5) * r[3] / 480];
+  const frames = [];
+  for (let i = 0; i < 31; ++i) {
+    const y = 20 + i * 14;
+    await page.click(...at(30, y));
+    await idle();
+    await page.mouse('mouseMoved', ...at(500, y));
+    await idle();
+    await page.evaluate(`(() => {
+      const c = document.getElementById('canvas'), context = c.getContext('2d');
+      const x = Math.floor(265.5 * c.width / 640), y = Math.floor((${y} + 0.5) * c.height / 480);
+      window.pbFrame = undefined;
+      c.addEventListener('pointerdown', (e) => {
+        const look = (t) => {
+          if (context.getImageData(x, y, 1, 1).data[0] > 200) window.pbFrame = t - e.timeStamp;
+          else requestAnimationFrame(look);
+        };
+        requestAnimationFrame(look);
+      }, { once: true, capture: true });
+    })(), true`);
+    await page.click(...at(500, y));
+    await page.waitFor('window.pbFrame !== undefined', 10000);
+    frames.push(await page.evaluate('window.pbFrame'));
+    await idle();
+  }
+  console.log(`click   on the canvas -> the frame with the line: median ${median(frames).toFixed(1)} ms ` +
+              `(${frames.length} clicks)`);
+  await browser.closeTab(page);
+}
+
 // --- a completed primitive, in the browser and natively -----------------------------------
 const benchServer = await serveFolder(join(pageDir, 'wasm', 'bench'));
 const bench = await openPage(benchServer.url + 'primitives.html');

@@ -1,7 +1,8 @@
-// What showing one picture costs in the window (SDL's software renderer on its display-less
-// driver, whose desktop is 1024x768): whole multiples copy the picture once; sharp scaling
-// enlarges it by 2 and reduces it to 1.6x. While the program works it presents at most once a
-// frame (16 ms), so either must stay far below that.
+// What showing one whole picture costs in the window (its own surface on SDL's display-less
+// driver, whose desktop is 1024x768): whole multiples enlarge it plainly; sharp scaling
+// enlarges it by 2 and reduces it to 1.6x in one pass. While the program works it presents
+// at most once a frame (16 ms), so either must stay far below that; a usual frame sends only
+// the rectangles that changed (bench/window_latency.cpp measures those under Xvfb).
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 

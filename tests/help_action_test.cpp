@@ -181,9 +181,10 @@ TEST(HelpScreen, ListsEveryKey) {
   DrawHelpScreen(program);
   std::string keys;
   for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 11) + "|";
-  for (const char* key :
-       {"Arrows", "Tab", "Shift+Tab", "Space", "Enter", "Esc", "Y", "Backspace", "F11", "Any key"})
-    EXPECT_NE(keys.find(std::string(key) + " "), std::string::npos) << key << " in " << keys;
+  for (const char* key : {"|Arrows", "|(Sh+)Tab", "|Space", "|Enter/Esc", "|Y", "|Backspace", "|P",
+                          "|M", "|F11", "|Any key"})
+    EXPECT_NE(("|" + keys).find(std::string(key) + " "), std::string::npos)
+        << key << " in " << keys;
 }
 
 TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {

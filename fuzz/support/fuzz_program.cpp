@@ -19,6 +19,8 @@ std::filesystem::path MakeScratchDirectory() {
   std::string pattern = (std::filesystem::temp_directory_path() / "pb-fuzz-XXXXXX").string();
   if (!mkdtemp(pattern.data())) std::abort();
   setenv("COMSPEC", "/nonexistent/command-interpreter", 1);
+  // No settings file can be read or written there: the inputs leave nothing behind.
+  setenv("XDG_CONFIG_HOME", "/dev/null/config", 1);
   return pattern;
 }
 

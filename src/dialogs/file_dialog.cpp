@@ -90,6 +90,7 @@ void DrawRingedButton(Program& p, int16_t left, int16_t top, int16_t seedX) {
 }
 
 void DrawFileDialog(Program& p) {
+  p.pc.overlay.clearInk();  // no preview lies over a dialog
   auto& screen = p.screen();
   screen.getBlock(kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2,
                   p.st.dialogUnderlay);

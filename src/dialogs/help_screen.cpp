@@ -55,13 +55,13 @@ constexpr HelpLine kMouse[] = {
 };
 constexpr HelpLine kKeys[] = {
     {"Arrows", "move the pointer 1 pixel"},
-    {"Tab", "pointer 1 pixel right"},
-    {"Shift+Tab", "pointer 1 pixel left"},
+    {"(Sh+)Tab", "pointer right/left 1 px"},
     {"Space", "click on the canvas"},
-    {"Enter", "go on, end a name"},
-    {"Esc", "go back, cancel a name"},
+    {"Enter/Esc", "go on, go back, cancel"},
     {"Y", "overwrite a file"},
     {"Backspace", "take back a letter"},
+    {"P", "preview between clicks"},
+    {"M", "magnifier; wheel: size"},
     {"F11", "full screen and back"},
     {"Any key", "past the title screen"},
 };

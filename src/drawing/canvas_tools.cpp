@@ -54,6 +54,20 @@ void DrawParallelogram(platform::Screen& screen, const drawing::Record& r) {
   screen.line(d.x, d.y, b.x, b.y, r.colour);
 }
 
+void SetClickPoint(ToolInput& st, drawing::ClickPoint which, Point at) {
+  switch (which) {
+    case drawing::ClickPoint::A:
+      st.pointA = at;
+      break;
+    case drawing::ClickPoint::B:
+      st.pointB = at;
+      break;
+    case drawing::ClickPoint::C:
+      st.pointC = at;
+      break;
+  }
+}
+
 // The primitive the clicks have given, with the tool's kind, the colours and the comment.
 drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& info) {
   drawing::Record r;
@@ -68,18 +82,43 @@ drawing::Record PrimitiveOfClicks(const ToolInput& st, const drawing::KindInfo& 
   return r;
 }
 
+// The primitive the next click at the pointer would complete; kind Unknown when that click
+// would complete none (or the preview is off, or the click would miss the canvas).
+drawing::Record PrimitiveAtPointer(const ProgramState& st) {
+  const drawing::KindInfo* info = drawing::InfoOfTool(st.currentTool);
+  if (!st.previewOn || !info || !kCanvas.contains(st.pointerX, st.pointerY)) return {};
+  const int click = info->clicks - st.pointsToGo;  // the next click's place in the order
+  if (click < 1 || click != info->clicks - 1) return {};
+  ToolInput next = st;
+  SetClickPoint(next, info->clickOrder[click], {st.pointerX, st.pointerY});
+  next.commentText.clear();
+  return PrimitiveOfClicks(next, *info);
+}
+
+bool SamePrimitive(const drawing::Record& a, const drawing::Record& b) {
+  return a.kind == b.kind && a.a == b.a && a.b == b.b && a.c == b.c && a.colour == b.colour &&
+         a.radius == b.radius;
+}
+
 void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
-  if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
+  HidePreview(p);  // the primitive itself takes its place
+  // The comment entry takes keys: the previous record goes to the disk before it.
+  const bool takesInput = info.shape == drawing::StatementShape::Remark;
+  if (takesInput && !FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
   drawing::Record primitive;
   {
     PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
     TakeCanvasSnapshot(p, st.undoSnapshot);
-    if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
+    if (takesInput) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
     DrawOnCanvas(p, primitive);
   }
   ResetPointCounter(p);
+  // The user sees the primitive before the previous record's disk sync waits; the record is
+  // on the disk before the next input is taken.
+  p.pc.hub.showNow();
+  if (!takesInput && !FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
   static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
   st.pendingRecord.pending = true;
 }
@@ -98,17 +137,7 @@ void CanvasClick(Program& p) {
   // The clicks fill the points in the tool's order; the last one completes the primitive.
   const int click = std::clamp(info->clicks - 1 - st.pointsToGo, 0, info->clicks - 1);
   const Point at{st.pointerX, st.pointerY};
-  switch (info->clickOrder[click]) {
-    case drawing::ClickPoint::A:
-      st.pointA = at;
-      break;
-    case drawing::ClickPoint::B:
-      st.pointB = at;
-      break;
-    case drawing::ClickPoint::C:
-      st.pointC = at;
-      break;
-  }
+  SetClickPoint(st, info->clickOrder[click], at);
   if (click < info->clicks - 1) {
     st.firstPointSet = info->clickOrder[click] == drawing::ClickPoint::A;
     return;
@@ -116,6 +145,30 @@ void CanvasClick(Program& p) {
   if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
   st.firstPointSet = false;
   CompletePrimitive(p, *info);
+}
+
+void ShowPreview(Program& p) {
+  drawing::Record next = PrimitiveAtPointer(p.st);
+  platform::Overlay& overlay = p.pc.overlay;
+  if (next.kind == RecordKind::Unknown) {
+    HidePreview(p);
+    return;
+  }
+  if (overlay.hasInk() && SamePrimitive(next, p.st.previewOf)) return;
+  p.st.previewOf = next;
+  // Drawn in colour 15 on the blank scratch screen so that every lit pixel shows, whatever
+  // the drawing colour; the overlay gives them the drawing colour.
+  next.colour = 15;
+  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, p.st.drawColour,
+                 [&next](platform::Screen& scratch) {
+                   CanvasClip clip(scratch);
+                   DrawRecord(scratch, next);
+                 });
+}
+
+void HidePreview(Program& p) {
+  p.pc.overlay.clearInk();
+  p.st.previewOf = {};
 }
 
 void DrawRecord(platform::Screen& screen, const drawing::Record& r) {

@@ -8,6 +8,10 @@ namespace pb {
 
 // A left click (or Space) on the canvas with the current tool.
 void CanvasClick(Program& p);
+// Over the canvas, the primitive that the next click at the pointer would complete, as that
+// click would draw it; nothing where no click would complete one. Only the overlay changes.
+void ShowPreview(Program& p);
+void HidePreview(Program& p);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const drawing::Record& record);
 // Appends the pending record to the working file, if there is one. False when the file could

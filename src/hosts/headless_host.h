@@ -13,7 +13,7 @@ class HeadlessHost : public platform::Host {
   bool openDisplay() override { return true; }
   void closeDisplay() override {}
   bool hasPointingDevice() override { return true; }
-  void present(const platform::Picture&) override {}
+  void present(const platform::Frame&) override {}
   void pollEvents(std::vector<platform::HostEvent>&) override {}
   void waitEvents(std::vector<platform::HostEvent>&, int) override {}
   void warpPointer(int, int) override {}

@@ -79,51 +79,89 @@ void SharpScaler::plan(std::vector<Step>& steps, int size, int shown, int upscal
   }
 }
 
-void SharpScaler::scaleRow(const uint8_t* row, const uint32_t* colours,
+void SharpScaler::scaleRow(const uint8_t* row, const uint32_t* colours, int first, int last,
                            std::vector<uint32_t>& out) const {
   out.resize(across_.size());
-  for (size_t i = 0; i < across_.size(); ++i) {
-    const Step& s = across_[i];
+  for (int i = first; i <= last; ++i) {
+    const Step& s = across_[static_cast<size_t>(i)];
     const uint32_t here = colours[row[s.from] & 15];
-    out[i] = s.weight ? Mix(here, colours[row[s.from + 1] & 15], s.weight) : here;
+    out[static_cast<size_t>(i)] =
+        s.weight ? Mix(here, colours[row[s.from + 1] & 15], s.weight) : here;
   }
+}
+
+void SharpScaler::replan(int width, int height, const Placement& place) {
+  // A whole multiple is the enlargement itself: every shown pixel lies inside one picture pixel.
+  const int upscale = place.upscale > 0 ? place.upscale : std::max(1, place.w / std::max(1, width));
+  if (planned_[0] == width && planned_[1] == place.w && planned_[2] == upscale &&
+      planned_[3] == height * 65536 + place.h)
+    return;
+  plan(across_, width, place.w, upscale);
+  plan(down_, height, place.h, upscale);
+  planned_[0] = width;
+  planned_[1] = place.w;
+  planned_[2] = upscale;
+  planned_[3] = height * 65536 + place.h;
+}
+
+std::pair<int, int> SharpScaler::reaching(const std::vector<Step>& steps, int first, int last) {
+  int from = -1, to = -2;
+  for (size_t i = 0; i < steps.size(); ++i) {
+    const Step& s = steps[i];
+    const bool reads = (s.from >= first && s.from <= last) || (s.weight && s.from + 1 == first);
+    if (!reads) continue;
+    if (from < 0) from = static_cast<int>(i);
+    to = static_cast<int>(i);
+  }
+  return {from, to};
+}
+
+platform::PixelRect SharpScaler::shownArea(int width, int height, const Placement& place,
+                                           const platform::PixelRect& changed) {
+  replan(width, height, place);
+  const auto [x1, x2] = reaching(across_, changed.x1, changed.x2);
+  const auto [y1, y2] = reaching(down_, changed.y1, changed.y2);
+  if (x1 < 0 || y1 < 0) return {};
+  return {x1, y1, x2, y2};
 }
 
 void SharpScaler::scale(const uint8_t* indexes, int width, int height, const uint32_t* colours,
                         const Placement& place, uint32_t* out, int pitch) {
-  const int upscale = std::max(1, place.upscale);
-  if (planned_[0] != width || planned_[1] != place.w || planned_[2] != upscale ||
-      planned_[3] != height * 65536 + place.h) {
-    plan(across_, width, place.w, upscale);
-    plan(down_, height, place.h, upscale);
-    planned_[0] = width;
-    planned_[1] = place.w;
-    planned_[2] = upscale;
-    planned_[3] = height * 65536 + place.h;
-  }
+  scaleArea(indexes, width, height, colours, place, {0, 0, place.w - 1, place.h - 1}, out, pitch);
+}
+
+void SharpScaler::scaleArea(const uint8_t* indexes, int width, int height, const uint32_t* colours,
+                            const Placement& place, const platform::PixelRect& wanted,
+                            uint32_t* out, int pitch) {
+  replan(width, height, place);
+  const platform::PixelRect area{std::max(wanted.x1, 0), std::max(wanted.y1, 0),
+                                 std::min(wanted.x2, place.w - 1),
+                                 std::min(wanted.y2, place.h - 1)};
+  if (area.empty()) return;
   int upperRow = -1, lowerRow = -1;
-  for (int y = 0; y < place.h; ++y) {
+  for (int y = area.y1; y <= area.y2; ++y) {
     const Step& s = down_[static_cast<size_t>(y)];
     if (upperRow != s.from) {
       if (lowerRow == s.from) {
         upper_.swap(lower_);
         lowerRow = -1;
       } else {
-        scaleRow(indexes + static_cast<size_t>(s.from) * width, colours, upper_);
+        scaleRow(indexes + static_cast<size_t>(s.from) * width, colours, area.x1, area.x2, upper_);
       }
       upperRow = s.from;
     }
     auto* line = reinterpret_cast<uint32_t*>(reinterpret_cast<uint8_t*>(out) +
                                              static_cast<size_t>(y) * pitch);
     if (s.weight == 0) {
-      std::copy(upper_.begin(), upper_.end(), line);
+      std::copy(upper_.begin() + area.x1, upper_.begin() + area.x2 + 1, line + area.x1);
       continue;
     }
     if (lowerRow != s.from + 1) {
-      scaleRow(indexes + static_cast<size_t>(s.from + 1) * width, colours, lower_);
+      scaleRow(indexes + static_cast<size_t>(s.from + 1) * width, colours, area.x1, area.x2,
+               lower_);
       lowerRow = s.from + 1;
     }
-    for (int x = 0; x < place.w; ++x) line[x] = Mix(upper_[x], lower_[x], s.weight);
+    for (int x = area.x1; x <= area.x2; ++x) line[x] = Mix(upper_[x], lower_[x], s.weight);
   }
 }
 

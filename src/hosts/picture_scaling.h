@@ -1,7 +1,10 @@
 #pragma once
 
 #include <cstdint>
+#include <utility>
 #include <vector>
+
+#include "platform/display/overlay.h"
 
 namespace pb::hosts {
 
@@ -47,11 +50,19 @@ Size StartWindowSize(int usableW, int usableH, int pictureW, int pictureH, Scali
 // The picture (palette indexes, `colours` their 0xAARRGGBB values) at its shown size
 // `place.w` x `place.h`, as if enlarged by `place.upscale` and reduced from there with linear
 // filtering, in one pass: a pixel mixes two picture pixels (per direction) only where the edge
-// between them falls inside it. `out` holds place.w pixels a row, `pitch` bytes apart.
+// between them falls inside it. `out` holds place.w pixels a row, `pitch` bytes apart. A
+// whole multiple (upscale 0) is plain enlargement.
 class SharpScaler {
  public:
   void scale(const uint8_t* indexes, int width, int height, const uint32_t* colours,
              const Placement& place, uint32_t* out, int pitch);
+  // Only the shown pixels in `area` (shown coordinates, 0,0 the picture's corner); `out` is
+  // still the whole shown picture. They come out as the whole picture's scaling has them.
+  void scaleArea(const uint8_t* indexes, int width, int height, const uint32_t* colours,
+                 const Placement& place, const platform::PixelRect& area, uint32_t* out, int pitch);
+  // The shown pixels that show something of the picture's pixels in `changed`.
+  platform::PixelRect shownArea(int width, int height, const Placement& place,
+                                const platform::PixelRect& changed);
 
  private:
   // Along one direction, for each shown pixel: the picture pixel, and the weight (0..256) of
@@ -61,7 +72,10 @@ class SharpScaler {
     int weight;
   };
   static void plan(std::vector<Step>& steps, int size, int shown, int upscale);
-  void scaleRow(const uint8_t* row, const uint32_t* colours, std::vector<uint32_t>& out) const;
+  static std::pair<int, int> reaching(const std::vector<Step>& steps, int first, int last);
+  void replan(int width, int height, const Placement& place);
+  void scaleRow(const uint8_t* row, const uint32_t* colours, int first, int last,
+                std::vector<uint32_t>& out) const;
 
   std::vector<Step> across_, down_;
   std::vector<uint32_t> upper_, lower_;

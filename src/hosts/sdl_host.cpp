@@ -7,9 +7,11 @@
 #include <array>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
+#include "hosts/frame_painter.h"
 #include "hosts/picture_scaling.h"
 #include "hosts/sdl_keys.h"
 #include "hosts/sdl_wait.h"
@@ -62,16 +64,9 @@ struct SdlHost::Impl {
   std::string failure;     // why the display could not be opened
   std::string failureBox;  // a start-up failure's text, for a message box at the end
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  // The last picture presented, as palette indexes; shown through one of two textures: at
-  // its own size for whole multiples, or sharply scaled to the size it is shown at.
-  std::vector<uint8_t> indexes;
-  SDL_Texture* texture = nullptr;
-  bool textureStale = true;
-  SDL_Texture* scaled = nullptr;
-  int scaledW = 0, scaledH = 0;
-  bool scaledStale = true;
-  SharpScaler scaler;
+  // The window's pixels as the program paints them; only what changed goes to the display.
+  FramePainter painter{kColours};
+  platform::MagnifierView magnifier;  // as the last frame had it
   FullScreen fullScreen;
   int pictureHeight = kGraphicsHeight;
   double startScale = 1;
@@ -83,13 +78,12 @@ struct SdlHost::Impl {
   void close();
   void showIdentity();
   void fitToDesktop();
+  void outputSize(int& w, int& h) const;
   Placement placement() const;
-  void drawPicture(const Placement& where);
+  void send(const std::vector<platform::PixelRect>& rects);
   void redraw();
   void toggleFullScreen();
-  void setPicture(const platform::Picture& picture);
-  void fillTexture();
-  bool fillScaled(const Placement& where);
+  void fitToPicture(int height);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
 };
@@ -99,9 +93,8 @@ bool SdlHost::Impl::open() {
   // SDL's own handlers would make SIGINT and SIGTERM close requests; the program ends on them
   // itself, keeping its work.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  // Scaling one 640x480 picture needs no OpenGL: loading a GL driver (Mesa's takes LLVM)
-  // would multiply the program's memory. The environment can still ask for another driver.
-  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  // The program paints the window's surface itself: SDL is not to make that surface through
+  // a renderer of its own (an OpenGL driver, Mesa's with LLVM, would multiply the memory).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ReportXErrorsWithoutEnding();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
@@ -120,9 +113,10 @@ bool SdlHost::Impl::open() {
   Size size = StartWindowSize(usable.w, usable.h, kWidth, kGraphicsHeight, scaling);
   window = SDL_CreateWindow(look.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                             size.w, size.h, SDL_WINDOW_RESIZABLE);
-  if (window) renderer = SDL_CreateRenderer(window, -1, 0);
-  if (window && !renderer) renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-  if (!renderer) {
+  // The window's own surface: shared memory with the X server where it has it, so that a
+  // changed rectangle costs its own pixels and not the whole window's.
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface) {
     failure = std::string("cannot open a window: ") + SDL_GetError();
     close();
     return false;
@@ -136,9 +130,11 @@ bool SdlHost::Impl::open() {
   SDL_StartTextInput();
   pictureHeight = kGraphicsHeight;
   userSized = false;
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  SDL_RenderPresent(renderer);
+  painter = FramePainter{kColours};
+  if ((surface = SDL_GetWindowSurface(window))) {
+    SDL_FillRect(surface, nullptr, 0);
+    SDL_UpdateWindowSurface(window);
+  }
   return true;
 }
 
@@ -177,76 +173,68 @@ void SdlHost::Impl::fitToDesktop() {
 }
 
 void SdlHost::Impl::close() {
-  if (scaled) SDL_DestroyTexture(scaled);
-  if (texture) SDL_DestroyTexture(texture);
-  if (renderer) SDL_DestroyRenderer(renderer);
   if (window) SDL_DestroyWindow(window);
-  scaled = nullptr;
-  scaledW = scaledH = 0;
-  texture = nullptr;
-  renderer = nullptr;
   window = nullptr;
+  painter = FramePainter{kColours};
   fullScreen.forget();
   pending.clear();
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
+void SdlHost::Impl::outputSize(int& w, int& h) const {
+  w = kWidth;
+  h = pictureHeight;
+  if (window) SDL_GetWindowSizeInPixels(window, &w, &h);
+}
+
 Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
-  SDL_GetRendererOutputSize(renderer, &w, &h);
-  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
+  outputSize(w, h);
+  return WithRoomForMagnifier(
+      PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling), w, magnifier);
 }
 
-void SdlHost::Impl::fillTexture() {
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (!textureStale || SDL_LockTexture(texture, nullptr, &pixels, &pitch) != 0) return;
-  for (int row = 0; row < pictureHeight; ++row) {
-    auto* line = reinterpret_cast<uint32_t*>(static_cast<uint8_t*>(pixels) + row * pitch);
-    const uint8_t* from = indexes.data() + static_cast<size_t>(row) * kWidth;
-    for (int column = 0; column < kWidth; ++column) line[column] = kColours[from[column] & 15];
+// The painted rectangles into the window's surface, and from there onto the display.
+void SdlHost::Impl::send(const std::vector<platform::PixelRect>& rects) {
+  SDL_Surface* surface = window ? SDL_GetWindowSurface(window) : nullptr;
+  if (!surface || rects.empty()) return;
+  const int w = std::min(surface->w, painter.width()), h = std::min(surface->h, painter.height());
+  std::vector<SDL_Rect> sent;
+  for (const platform::PixelRect& r : rects) {
+    const SDL_Rect area{std::max(r.x1, 0), std::max(r.y1, 0),
+                        std::min(r.x2 + 1, w) - std::max(r.x1, 0),
+                        std::min(r.y2 + 1, h) - std::max(r.y1, 0)};
+    if (area.w > 0 && area.h > 0) sent.push_back(area);
   }
-  SDL_UnlockTexture(texture);
-  textureStale = false;
-}
-
-bool SdlHost::Impl::fillScaled(const Placement& where) {
-  if (!scaled || scaledW != where.w || scaledH != where.h) {
-    if (scaled) SDL_DestroyTexture(scaled);
-    scaled = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                               where.w, where.h);
-    scaledW = where.w;
-    scaledH = where.h;
-    scaledStale = true;
+  if (sent.empty()) return;
+  const uint32_t* from = painter.pixels();
+  const bool sameFormat = surface->format->format == SDL_PIXELFORMAT_RGB888 ||
+                          surface->format->format == SDL_PIXELFORMAT_ARGB8888;
+  if (sameFormat && SDL_LockSurface(surface) == 0) {
+    for (const SDL_Rect& r : sent)
+      for (int y = r.y; y < r.y + r.h; ++y)
+        std::memcpy(static_cast<uint8_t*>(surface->pixels) +
+                        static_cast<size_t>(y) * surface->pitch + r.x * 4,
+                    from + static_cast<size_t>(y) * painter.width() + r.x,
+                    static_cast<size_t>(r.w) * 4);
+    SDL_UnlockSurface(surface);
+  } else if (SDL_Surface* painted = SDL_CreateRGBSurfaceWithFormatFrom(
+                 const_cast<uint32_t*>(from), painter.width(), painter.height(), 32,
+                 painter.width() * 4, SDL_PIXELFORMAT_ARGB8888)) {
+    for (SDL_Rect r : sent) {
+      SDL_Rect to = r;
+      SDL_BlitSurface(painted, &r, surface, &to);
+    }
+    SDL_FreeSurface(painted);
   }
-  if (!scaled) return false;
-  void* pixels = nullptr;
-  int pitch = 0;
-  if (scaledStale && SDL_LockTexture(scaled, nullptr, &pixels, &pitch) == 0) {
-    scaler.scale(indexes.data(), kWidth, pictureHeight, kColours.data(), where,
-                 static_cast<uint32_t*>(pixels), pitch);
-    SDL_UnlockTexture(scaled);
-    scaledStale = false;
-  }
-  return !scaledStale;
-}
-
-void SdlHost::Impl::drawPicture(const Placement& where) {
-  const SDL_Rect shown{where.x, where.y, where.w, where.h};
-  if (where.upscale > 0 && fillScaled(where)) {
-    SDL_RenderCopy(renderer, scaled, nullptr, &shown);
-    return;
-  }
-  fillTexture();  // whole multiples, or plain nearest pixels if the scaled one cannot be had
-  SDL_RenderCopy(renderer, texture, nullptr, &shown);
+  SDL_UpdateWindowSurfaceRects(window, sent.data(), static_cast<int>(sent.size()));
 }
 
 void SdlHost::Impl::redraw() {
-  if (!renderer) return;
-  SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-  SDL_RenderClear(renderer);
-  if (texture) drawPicture(placement());
-  SDL_RenderPresent(renderer);
+  if (!window) return;
+  int w = 0, h = 0;
+  outputSize(w, h);
+  send(painter.repaint(w, h, placement()));
 }
 
 void SdlHost::Impl::toggleFullScreen() {
@@ -254,28 +242,22 @@ void SdlHost::Impl::toggleFullScreen() {
   redraw();
 }
 
-void SdlHost::Impl::setPicture(const platform::Picture& picture) {
-  indexes.assign(picture.indexes, picture.indexes + static_cast<size_t>(kWidth) * picture.height);
-  textureStale = scaledStale = true;
-  if (texture && picture.height == pictureHeight) return;
-  if (texture) SDL_DestroyTexture(texture);
-  texture = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                              picture.width, picture.height);
-  if (texture) SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
-  SDL_SetWindowMinimumSize(window, kWidth, picture.height);
-  if (picture.height != pictureHeight && !userSized && !fullScreen.on(window)) {
+void SdlHost::Impl::fitToPicture(int height) {
+  SDL_SetWindowMinimumSize(window, kWidth, height);
+  if (height != pictureHeight && !userSized && !fullScreen.on(window)) {
     // The 640x400 text screen gets a window of its own proportions at the same scale.
-    given = {static_cast<int>(kWidth * startScale), static_cast<int>(picture.height * startScale)};
+    given = {static_cast<int>(kWidth * startScale), static_cast<int>(height * startScale)};
     SDL_SetWindowSize(window, given.w, given.h);
   }
-  pictureHeight = picture.height;
+  pictureHeight = height;
 }
 
 bool SdlHost::Impl::toScreen(int windowX, int windowY, int& x, int& y) const {
-  if (!renderer) return false;
+  if (!window) return false;
   int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
   SDL_GetWindowSize(window, &windowW, &windowH);
-  SDL_GetRendererOutputSize(renderer, &outputW, &outputH);
+  outputSize(outputW, outputH);
+  if (windowW <= 0 || windowH <= 0) return false;
   Placement where = placement();
   if (where.w <= 0 || where.h <= 0) return false;
   // The window pixel's middle: the picture pixel shown over most of it.
@@ -329,6 +311,15 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
       out.push_back(HostEvent{kind, 0, 0, button, {}});
       break;
     }
+    case SDL_MOUSEWHEEL: {
+      // While the magnifier shows, the wheel changes its enlargement (the magnifier moves
+      // away from the pointer, so the wheel cannot wait to be over it).
+      const int steps =
+          event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -event.wheel.y : event.wheel.y;
+      if (steps && !painter.magnifierBox().empty())
+        out.push_back(HostEvent{Kind::Zoom, steps, 0, 0, {}});
+      break;
+    }
     case SDL_KEYDOWN:
       if (event.key.keysym.sym == SDLK_F11) {
         if (!event.key.repeat) toggleFullScreen();
@@ -367,11 +358,15 @@ bool SdlHost::hasPointingDevice() {
   return true;  // a desktop with a window always has a pointer
 }
 
-void SdlHost::present(const platform::Picture& picture) {
-  if (!impl_->renderer || !picture.indexes) return;
-  if (picture.width != kWidth) return;
-  impl_->setPicture(picture);
-  impl_->redraw();
+void SdlHost::present(const platform::Frame& frame) {
+  Impl& d = *impl_;
+  const platform::Picture& picture = frame.picture;
+  if (!d.window || !picture.indexes || picture.width != kWidth) return;
+  if (picture.height != d.pictureHeight) d.fitToPicture(picture.height);
+  d.magnifier = frame.magnifier;
+  int w = 0, h = 0;
+  d.outputSize(w, h);
+  d.send(d.painter.paint(frame, w, h, d.placement()));
 }
 
 void SdlHost::pollEvents(std::vector<HostEvent>& out) {
@@ -396,7 +391,7 @@ void SdlHost::warpPointer(int x, int y) {
   if (!d.window) return;
   int windowW = 1, windowH = 1, outputW = 1, outputH = 1;
   SDL_GetWindowSize(d.window, &windowW, &windowH);
-  SDL_GetRendererOutputSize(d.renderer, &outputW, &outputH);
+  d.outputSize(outputW, outputH);
   Placement where = d.placement();
   // The middle of the pixel, back in window coordinates.
   const double px = OutputPositionOf(x, where.x, where.w, kWidth);

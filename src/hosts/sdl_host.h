@@ -29,7 +29,7 @@ class SdlHost : public platform::Host {
   bool openDisplay() override;
   void closeDisplay() override;
   bool hasPointingDevice() override;
-  void present(const platform::Picture& picture) override;
+  void present(const platform::Frame& frame) override;
   void pollEvents(std::vector<platform::HostEvent>& out) override;
   void waitEvents(std::vector<platform::HostEvent>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;

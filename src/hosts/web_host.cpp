@@ -30,7 +30,7 @@ constexpr std::array<uint32_t, 16> kCanvasColours = [] {
 }();
 
 // What the page script queued, one event at a time (see src/app/web/page.js).
-enum PageEvent { kNone = 0, kMove, kDown, kUp, kKey, kClose, kBlur, kResize };
+enum PageEvent { kNone = 0, kMove, kDown, kUp, kKey, kClose, kBlur, kResize, kWheel };
 struct RawEvent {
   int type = kNone;
   double x = 0, y = 0, shownW = 0, shownH = 0;
@@ -47,9 +47,10 @@ EM_JS(void, pb_page_area, (int surface, int* w, int* h), {
   HEAP32[w >> 2] = area.w;
   HEAP32[h >> 2] = area.h;
 });
-EM_JS(void, pb_page_show, (int surface, const void* rgba, int w, int h, int shownW, int shownH), {
+EM_JS(void, pb_page_show, (int surface, const void* rgba, int w, int h, int shownW, int shownH,
+                          const int* rects, int count), {
   PlotterbenchPage.show(surface, new Uint8ClampedArray(HEAPU8.buffer, rgba, w * h * 4), w, h,
-                        shownW, shownH);
+                        shownW, shownH, Array.from(HEAP32.subarray(rects >> 2, (rects >> 2) + count * 4)));
 });
 EM_JS(int, pb_page_take_event, (int surface, double* numbers, int* ints, char* key, int keySize), {
   const e = PlotterbenchPage.takeEvent(surface);
@@ -102,7 +103,8 @@ Placement PlaceInPage(int roomW, int roomH, int pictureH) {
 
 }  // namespace
 
-WebHost::WebHost(WebSurface surface) : surface_(static_cast<int>(surface)) {}
+WebHost::WebHost(WebSurface surface)
+    : surface_(static_cast<int>(surface)), painter_(kCanvasColours) {}
 
 bool WebHost::openDisplay() {
   if (!open_) pb_page_open(surface_);
@@ -116,31 +118,43 @@ void WebHost::closeDisplay() {
   pending_.clear();
 }
 
-void WebHost::present(const platform::Picture& picture) {
+void WebHost::present(const platform::Frame& frame) {
+  const platform::Picture& picture = frame.picture;
   if (!open_ || !picture.indexes || picture.width != kWidth) return;
-  indexes_.assign(picture.indexes, picture.indexes + static_cast<size_t>(kWidth) * picture.height);
   pictureHeight_ = picture.height;
-  redraw();
+  Placement shown;
+  const Placement place = canvasPlace(shown);
+  show(painter_.paint(frame, place.w, place.h, place), shown);
 }
 
 // As in the desktop window: whole multiples where 2x or more fits, otherwise the picture
-// fills the room sharply (enlarged by the next whole multiple, reduced from there).
-void WebHost::redraw() {
-  if (indexes_.empty()) return;
+// fills the room sharply (enlarged by the next whole multiple, reduced from there). At whole
+// multiples the canvas keeps the picture's own pixels and the page enlarges them without
+// smoothing.
+Placement WebHost::canvasPlace(Placement& shown) {
   int roomW = kWidth, roomH = pictureHeight_;
   pb_page_area(surface_, &roomW, &roomH);
-  const Placement place = PlaceInPage(roomW, roomH, pictureHeight_);
-  if (place.upscale == 0) {
-    // The canvas keeps the picture's own pixels; the page enlarges them without smoothing.
-    pixels_.resize(indexes_.size());
-    for (size_t i = 0; i < indexes_.size(); ++i) pixels_[i] = kCanvasColours[indexes_[i] & 15];
-    pb_page_show(surface_, pixels_.data(), kWidth, pictureHeight_, place.w, place.h);
-    return;
-  }
-  pixels_.resize(static_cast<size_t>(place.w) * place.h);
-  scaler_.scale(indexes_.data(), kWidth, pictureHeight_, kCanvasColours.data(), place,
-                pixels_.data(), place.w * 4);
-  pb_page_show(surface_, pixels_.data(), place.w, place.h, place.w, place.h);
+  shown = PlaceInPage(roomW, roomH, pictureHeight_);
+  if (shown.upscale == 0) return Placement{0, 0, kWidth, pictureHeight_, 0};
+  return Placement{0, 0, shown.w, shown.h, shown.upscale};
+}
+
+void WebHost::redraw() {
+  if (!painter_.hasFrame()) return;
+  Placement shown;
+  const Placement place = canvasPlace(shown);
+  show(painter_.repaint(place.w, place.h, place), shown);
+}
+
+void WebHost::show(const std::vector<platform::PixelRect>& rects, const Placement& shown) {
+  if (rects.empty()) return;
+  std::vector<int> corners;
+  for (const platform::PixelRect& r : rects)
+    corners.insert(corners.end(), {r.x1, r.y1, r.width(), r.height()});
+  const platform::PixelRect& box = painter_.magnifierBox();
+  corners.insert(corners.end(), {box.x1, box.y1, box.width(), box.height()});
+  pb_page_show(surface_, painter_.pixels(), painter_.width(), painter_.height(), shown.w, shown.h,
+               corners.data(), static_cast<int>(corners.size() / 4));
 }
 
 void WebHost::takePageEvents(std::vector<HostEvent>& out) {
@@ -150,9 +164,16 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
     switch (e.type) {
       case kMove:
       case kDown:
-      case kUp: {
+      case kUp:
+      case kWheel: {
         const PicturePixel at =
             PicturePixelAt(e.x, e.y, e.shownW, e.shownH, kWidth, pictureHeight_);
+        if (e.type == kWheel) {
+          // While the magnifier shows, the wheel over the canvas changes its enlargement.
+          if (e.button && !painter_.magnifierBox().empty())
+            out.push_back(HostEvent{Kind::Zoom, e.button, 0, 0, {}});
+          break;
+        }
         out.push_back(HostEvent{Kind::PointerMoved, at.x, at.y, 0, {}});
         if (e.type == kMove || (e.button != 1 && e.button != 2)) break;
         out.push_back(

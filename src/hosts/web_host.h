@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/frame_painter.h"
 #include "hosts/picture_scaling.h"
 #include "platform/input/host.h"
 
@@ -22,7 +23,7 @@ class WebHost : public platform::Host {
   bool openDisplay() override;
   void closeDisplay() override;
   bool hasPointingDevice() override { return true; }
-  void present(const platform::Picture& picture) override;
+  void present(const platform::Frame& frame) override;
   void pollEvents(std::vector<platform::HostEvent>& out) override;
   void waitEvents(std::vector<platform::HostEvent>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;
@@ -32,15 +33,16 @@ class WebHost : public platform::Host {
 
  private:
   void redraw();
+  void show(const std::vector<platform::PixelRect>& rects, const Placement& place);
+  // The canvas's own pixels (its buffer), and how large the page shows it.
+  Placement canvasPlace(Placement& shown);
   void takePageEvents(std::vector<platform::HostEvent>& out);
   void giveTheBrowserItsTurn();
 
   int surface_;
   bool open_ = false;
   int pictureHeight_ = 480;
-  std::vector<uint8_t> indexes_;
-  std::vector<uint32_t> pixels_;  // RGBA bytes in memory order, for the canvas
-  SharpScaler scaler_;
+  FramePainter painter_;                      // RGBA bytes in memory order, for the canvas
   std::vector<platform::HostEvent> pending_;  // what the host itself caused (a warp)
   double lastTurn_ = 0;                       // when the browser last had its turn (ms)
 };

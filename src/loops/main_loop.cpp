@@ -101,6 +101,7 @@ void MainLoopPass(Program& p) {
     CanvasClick(p);
     WaitButtonRelease(p);
   }
+  ShowPreview(p);
   if (!PointerMoved(st)) return;
 
   // The old cross goes first: put back after the readout, its saved pixels would cover the

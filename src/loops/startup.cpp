@@ -23,6 +23,7 @@
 #include "platform/processes/termination.h"
 #include "screen/panels.h"
 #include "screen/pointer_cross.h"
+#include "screen/view_choices.h"
 
 namespace pb {
 
@@ -182,6 +183,7 @@ void StartUp(Program& p) {
   CallMouse(p, 7, 0, 639);
   CallMouse(p, 8, 0, 479);
 
+  LoadViewChoices(p);
   p.st.rebuildingScreen = 0;
   BuildScreen(p);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is

@@ -55,6 +55,13 @@ struct PendingWork {
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
+// What the window shows over the picture, as the user chose it.
+struct ViewChoices {
+  bool previewOn = true;            // the primitive shown between its clicks (key P)
+  bool settingsFaultShown = false;  // the settings file's fault said once
+  drawing::Record previewOf;        // the primitive the preview shows (kind Unknown: none)
+};
+
 // Everything a primitive can change, as it was: the canvas as shown, and what the drawing put
 // around the canvas on the screen READY.BAS draws on.
 struct CanvasSnapshot {
@@ -103,6 +110,7 @@ struct ProgramState : PointerState,
                       Snapshots,
                       BasicPicture,
                       DialogState,
-                      ScreenBuild {};
+                      ScreenBuild,
+                      ViewChoices {};
 
 }  // namespace pb

@@ -6,6 +6,7 @@
 #include "platform/basic/error_trap.h"
 #include "platform/disk/folder_lock.h"
 #include "platform/disk/working_file.h"
+#include "platform/display/overlay.h"
 #include "platform/display/screen.h"
 #include "platform/files/files.h"
 #include "platform/input/host.h"
@@ -28,6 +29,7 @@ class Pc {
 
   ErrorTrap trap;
   Screen screen;
+  Overlay overlay;  // shown over the screen, never part of it
   InputHub hub;
   MouseDriver mouse;
   Keyboard keyboard;

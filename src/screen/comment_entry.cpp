@@ -6,6 +6,7 @@
 
 #include "model/layout.h"
 #include "platform/input/key_codes.h"
+#include "screen/caret.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
 
@@ -68,7 +69,13 @@ void EnterComment(Program& p) {
   PrintAt(p, kCommentPromptColumn, kPrompt);
 
   int column = kCommentFirstColumn;
+  Caret caret(p, kTypedColour);
   for (;;) {
+    if (column <= kCommentLastColumn) {
+      caret.at(kCommentRow, column);
+    } else {
+      caret.hide();  // the line is full
+    }
     char key = p.pc.keyboard.waitKey();
     // The first key, and any key into an emptied line, takes the prompt away.
     if (column == kCommentFirstColumn) PrintAt(p, kCommentPromptColumn, std::string(49, ' '));
@@ -90,6 +97,7 @@ void EnterComment(Program& p) {
     }
   }
 
+  caret.hide();
   screen.cls();  // the block goes back by exclusive or, onto black
   screen.putBlock(box.x1, box.y1, p.st.dialogUnderlay);
   screen.clearView();

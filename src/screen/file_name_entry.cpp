@@ -7,6 +7,7 @@
 #include "platform/display/cp437.h"
 #include "platform/files/file_system.h"
 #include "platform/input/key_codes.h"
+#include "screen/caret.h"
 #include "screen/message_lines.h"
 
 namespace pb {
@@ -35,13 +36,21 @@ void EnterFileName(Program& p) {
   std::array<std::string, kNameCells + 1> nameChars{};  // index 0 unused
   st.enteredFileName.clear();
   int position = 1;
-  p.screen().color(9);
+  constexpr int kTypedColour = 9;
+  p.screen().color(kTypedColour);
+  Caret caret(p, kTypedColour);
 
   for (;;) {
+    if (position < kNameCells) {
+      caret.at(kUpperMessageRow, kEchoColumnBase + position);
+    } else {
+      caret.hide();  // 35 characters: no more go in
+    }
     const char key = p.pc.keyboard.waitKey();
     if (key == kBlank) continue;
     if (key == kEsc) {
       st.enteredFileName = kNoName;
+      caret.hide();
       ShowIdleMessages(p);
       return;
     }

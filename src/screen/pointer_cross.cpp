@@ -2,6 +2,7 @@
 
 #include "model/layout.h"
 #include "platform/input/key_codes.h"
+#include "screen/view_choices.h"
 
 namespace pb {
 
@@ -112,6 +113,10 @@ bool ReadKeyboardCursor(Program& p) {
     SetMousePosition(p);
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
     return kCanvas.contains(st.pointerX, st.pointerY);
+  } else if (key == "p" || key == "P") {
+    TogglePreview(p);
+  } else if (key == "m" || key == "M") {
+    ToggleMagnifier(p);
   }
   return false;
 }

@@ -34,8 +34,9 @@ void ErasePointer(Program& p);
 void MovePointerCross(Program& p);
 // Returns once no button is down; the register image then holds a fresh reading without one.
 void WaitButtonRelease(Program& p);
-// Handles at most one key: the four arrows, Tab, Shift+Tab and Space. True when Space was
-// pressed on the canvas: the caller clicks there.
+// Handles at most one key: the four arrows, Tab, Shift+Tab, Space, and P and M (the preview
+// and the magnifier, either case). True when Space was pressed on the canvas: the caller
+// clicks there.
 bool ReadKeyboardCursor(Program& p);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
 void ReadMouse(Program& p);

@@ -38,8 +38,12 @@ void ScriptedHost::closeDisplay() {
   displayOpen = false;
 }
 
-void ScriptedHost::present(const platform::Picture& picture) {
+void ScriptedHost::present(const platform::Frame& frame) {
   ++presents;
+  const platform::Picture& picture = frame.picture;
+  shown.assign(picture.indexes,
+               picture.indexes + static_cast<size_t>(picture.width) * picture.height);
+  shownMagnifier = frame.magnifier;
   if (onPresent) onPresent(picture);
 }
 

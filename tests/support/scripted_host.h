@@ -43,7 +43,10 @@ class ScriptedHost : public platform::Host {
   std::string errors;  // what went to standard error
   int presents = 0;
   std::function<void(const platform::Picture&)> onPresent;  // sees every picture presented
-  int polls = 0;                                            // pollEvents calls
+  // The last picture presented, as the window shows it (the overlay over the screen).
+  std::vector<uint8_t> shown;
+  platform::MagnifierView shownMagnifier;
+  int polls = 0;  // pollEvents calls
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
@@ -53,7 +56,7 @@ class ScriptedHost : public platform::Host {
   bool openDisplay() override;
   void closeDisplay() override;
   bool hasPointingDevice() override { return pointingDevice; }
-  void present(const platform::Picture& picture) override;
+  void present(const platform::Frame& frame) override;
   void pollEvents(std::vector<Event>& out) override;
   void waitEvents(std::vector<Event>& out, int timeoutMs) override;
   void warpPointer(int x, int y) override;

@@ -19,6 +19,7 @@ Story::Story() {
   if (!mkdtemp(pattern.data())) std::abort();
   dir_ = pattern;
   std::filesystem::current_path(dir_);
+  useOwnSettings();
   pc_ = std::make_unique<platform::Pc>(host_);
   // The help program built beside the tests would open a window: stories use their own in
   // the current directory (InstallStubHelp), or none.
@@ -29,6 +30,7 @@ Story::Story() {
 Story::Story(const std::filesystem::path& sharedDir) : dir_(sharedDir), ownsDir_(false) {
   previousDir_ = std::filesystem::current_path();
   std::filesystem::current_path(dir_);
+  useOwnSettings();
   pc_ = std::make_unique<platform::Pc>(host_);
   program_ = std::make_unique<Program>(*pc_);
 }
@@ -42,6 +44,16 @@ Story::~Story() {
   std::filesystem::permissions(dir_, std::filesystem::perms::owner_all,
                                std::filesystem::perm_options::add, ec);
   std::filesystem::remove_all(dir_, ec);
+  std::filesystem::remove_all(settingsHome(), ec);
+}
+
+// Beside the folder, never in the user's own configuration: stories of one folder share it.
+std::filesystem::path Story::settingsHome() const {
+  return dir_.string() + "-config";
+}
+
+void Story::useOwnSettings() {
+  setenv("XDG_CONFIG_HOME", settingsHome().c_str(), 1);
 }
 
 Story& Story::move(int x, int y) {

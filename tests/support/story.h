@@ -76,8 +76,11 @@ class Story {
   platform::Pc& pc() { return *pc_; }
   hosts::ScriptedHost& host() { return host_; }
   const std::filesystem::path& dir() const { return dir_; }
+  // The XDG_CONFIG_HOME of the story's program (set while the story lives).
+  std::filesystem::path settingsHome() const;
 
  private:
+  void useOwnSettings();
   std::filesystem::path dir_;
   std::filesystem::path previousDir_;
   bool ownsDir_ = true;

@@ -45,7 +45,8 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
   for (char** e = environ; *e; ++e) {
     std::string entry = *e;
     if (entry.rfind("DISPLAY=", 0) == 0 || entry.rfind("WAYLAND_DISPLAY=", 0) == 0 ||
-        entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0)
+        entry.rfind("SDL_VIDEODRIVER=", 0) == 0 || entry.rfind("ASAN_OPTIONS=", 0) == 0 ||
+        entry.rfind("XDG_CONFIG_HOME=", 0) == 0)
       continue;
     env.push_back(entry);
   }
@@ -235,6 +236,11 @@ bool XSession::start(const std::string& program, const std::filesystem::path& di
     std::erase_if(env, [&](const std::string& entry) { return entry.rfind(name, 0) == 0; });
   }
   env.insert(env.end(), settings.begin(), settings.end());
+  // The user's own settings are never read or written by a story: unless it gives a folder of
+  // its own, the program finds none and can keep none.
+  if (std::none_of(settings.begin(), settings.end(),
+                   [](const std::string& s) { return s.rfind("XDG_CONFIG_HOME=", 0) == 0; }))
+    env.push_back("XDG_CONFIG_HOME=/dev/null/config");
   programPid_ = Spawn({program}, env, dir, -1);
   return programPid_ > 0;
 }
@@ -415,6 +421,11 @@ XSession::Rect XSession::picture(int pictureH) {
   r.x = (w - r.w) / 2;
   r.y = (h - r.h) / 2;
   return r;
+}
+
+XSession::Rect XSession::window() {
+  geometry();
+  return {winX_, winY_, winW_, winH_};
 }
 
 std::pair<int, int> XSession::windowSize() {

@@ -67,6 +67,10 @@ class XSession {
     int x = 0, y = 0, w = 0, h = 0;
   };
   Rect picture(int pictureH = 480);
+  // The program's window on the X screen, and the display's name (":N"), for tools that talk
+  // to the X server themselves.
+  Rect window();
+  std::string displayName() const { return ":" + std::to_string(display_); }
 
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);

@@ -43,7 +43,7 @@ const PlotterbenchPage = (function () {
     }
   }
 
-  const kMove = 1, kDown = 2, kUp = 3, kKey = 4, kClose = 5, kBlur = 6, kResize = 7;
+  const kMove = 1, kDown = 2, kUp = 3, kKey = 4, kClose = 5, kBlur = 6, kResize = 7, kWheel = 8;
 
   function queueKey(key, modifiers = 0) {
     titleShown = false;
@@ -86,6 +86,16 @@ const PlotterbenchPage = (function () {
     // A press the browser took over (a touch turned into a gesture) leaves no button held.
     s.canvas.addEventListener('pointercancel', () => queue(index, { type: kBlur }));
     s.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    // While the magnifier shows, the wheel over the canvas is the program's (its enlargement);
+    // otherwise the page's.
+    s.canvas.addEventListener('wheel', (e) => {
+      const c = s.canvas, box = s.magnifier;
+      if (!box || !box.w || !c.clientWidth) return;
+      e.preventDefault();
+      const steps = e.deltaY < 0 ? 1 : e.deltaY > 0 ? -1 : 0;
+      queue(index, { type: kWheel, x: e.offsetX, y: e.offsetY, shownW: c.clientWidth,
+                     shownH: c.clientHeight, button: steps });
+    }, { passive: false });
   });
 
   function modifiers(e) {
@@ -233,13 +243,25 @@ const PlotterbenchPage = (function () {
       const box = surfaces[index].box, ratio = window.devicePixelRatio || 1;
       return { w: Math.floor(box.clientWidth * ratio), h: Math.floor(box.clientHeight * ratio) };
     },
-    show(index, rgba, w, h, shownW, shownH) {
+    // The canvas's pixels where they changed: `rects` holds x, y, w, h of each, and last the
+    // magnifier's box (empty when it is not shown).
+    show(index, rgba, w, h, shownW, shownH, rects) {
       const s = surfaces[index], ratio = window.devicePixelRatio || 1;
-      if (s.canvas.width !== w || s.canvas.height !== h) {
+      const resized = s.canvas.width !== w || s.canvas.height !== h;
+      if (resized) {
         s.canvas.width = w;
         s.canvas.height = h;
       }
-      s.context.putImageData(new ImageData(rgba, w, h), 0, 0);
+      const image = new ImageData(rgba, w, h);
+      const count = rects.length / 4 - 1;
+      for (let i = 0; i < count; ++i) {
+        const [x, y, rw, rh] = rects.slice(i * 4, i * 4 + 4);
+        if (resized) break;
+        s.context.putImageData(image, 0, 0, x, y, rw, rh);
+      }
+      if (resized) s.context.putImageData(image, 0, 0);
+      const box = rects.slice(count * 4);
+      s.magnifier = { x: box[0], y: box[1], w: box[2], h: box[3] };
       // For the measurements: when the first picture (the title screen) was shown.
       if (window.plotterbenchFirstPicture === undefined) window.plotterbenchFirstPicture = performance.now();
       s.canvas.style.width = shownW / ratio + 'px';

@@ -5,7 +5,8 @@ if(NOT PB_PAGE_DIR)
   set(PB_PAGE_DIR ${CMAKE_BINARY_DIR}/page)
 endif()
 
-add_library(pb_web_host STATIC src/hosts/web_host.cpp src/hosts/picture_scaling.cpp)
+add_library(pb_web_host STATIC src/hosts/web_host.cpp src/hosts/picture_scaling.cpp
+  src/hosts/frame_painter.cpp)
 target_include_directories(pb_web_host PRIVATE ${CMAKE_BINARY_DIR}/include-roots/hosts)
 target_link_libraries(pb_web_host PUBLIC pb_web_input)
 

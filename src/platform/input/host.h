@@ -5,15 +5,16 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/display/overlay.h"
 #include "platform/display/screen.h"
 
 namespace pb::platform {
 
 // One thing that happened at the keyboard, the pointing device or the window.
 struct HostEvent {
-  enum class Kind { PointerMoved, ButtonDown, ButtonUp, Key, CloseRequest, FocusLost };
+  enum class Kind { PointerMoved, ButtonDown, ButtonUp, Key, CloseRequest, FocusLost, Zoom };
   Kind kind = Kind::PointerMoved;
-  int x = 0, y = 0;  // PointerMoved: screen pixels
+  int x = 0, y = 0;  // PointerMoved: screen pixels; Zoom: x the wheel's steps over the magnifier
   int button = 0;    // ButtonDown/Up: 1 left, 2 right
   std::string key;   // Key: one code page 437 byte, or "\0" + scan code for an extended key
 };
@@ -28,7 +29,8 @@ class Host {
   virtual bool openDisplay() = 0;
   virtual void closeDisplay() = 0;
   virtual bool hasPointingDevice() = 0;
-  virtual void present(const Picture& picture) = 0;
+  // Shows a frame: the screen with what lies over it; only its changed rectangles need sending.
+  virtual void present(const Frame& frame) = 0;
   // Appends what has happened since the last call, without waiting.
   virtual void pollEvents(std::vector<HostEvent>& out) = 0;
   // Waits until something happens (or the timeout passes), then appends it.

@@ -16,7 +16,8 @@ constexpr int kWaitTimeoutMs = 500;
 constexpr int kQuietPollsBeforeSleep = 4;
 }  // namespace
 
-InputHub::InputHub(Host& host, const Screen& screen) : host_(host), screen_(screen) {}
+InputHub::InputHub(Host& host, const Screen& screen, Overlay& overlay)
+    : host_(host), screen_(screen), overlay_(overlay) {}
 
 void InputHub::pump() {
   if (TerminationRequested()) throw Terminated{};
@@ -106,13 +107,21 @@ void InputHub::take(std::vector<HostEvent>& events) {
       case HostEvent::Kind::FocusLost:
         buttonsDown_ = 0;  // no button stays stuck after switching windows
         break;
+      case HostEvent::Kind::Zoom:
+        overlay_.zoomBy(
+            e.x);  // the magnifier is the host's and the hub's: the program never sees it
+        break;
     }
   }
 }
 
 bool InputHub::pictureChanged() const {
-  return screen_.mode() != Screen::kLaunchMode &&
-         (screen_.generation() != presentedGeneration_ || screen_.mode() != presentedMode_);
+  if (screen_.mode() == Screen::kLaunchMode) return false;
+  // The magnifier follows the pointer also where the picture stays as it is.
+  const bool magnifierMoved = overlay_.magnifier().on &&
+                              (pointerX_ != presentedPointerX_ || pointerY_ != presentedPointerY_);
+  return screen_.generation() != presentedGeneration_ || screen_.mode() != presentedMode_ ||
+         overlay_.generation() != presentedOverlay_ || magnifierMoved;
 }
 
 void InputHub::presentIfChanged(bool force) {
@@ -123,8 +132,11 @@ void InputHub::presentIfChanged(bool force) {
 }
 
 void InputHub::present(std::chrono::steady_clock::time_point now) {
-  host_.present(screen_.picture());
+  host_.present(frames_.next(screen_.picture(), overlay_, pointerX_, pointerY_));
   presentedGeneration_ = screen_.generation();
+  presentedOverlay_ = overlay_.generation();
+  presentedPointerX_ = pointerX_;
+  presentedPointerY_ = pointerY_;
   presentedMode_ = screen_.mode();
   lastPresent_ = now;
 }

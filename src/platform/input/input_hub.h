@@ -5,22 +5,25 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/overlay.h"
 #include "platform/display/screen.h"
 #include "platform/input/host.h"
 
 namespace pb::platform {
 
-// Collects the host's events for the mouse driver and the keyboard, presents the screen when
-// it has changed, and puts the program to sleep while it polls without anything happening,
-// so that the polling loops cost no CPU while the user does nothing.
+// Collects the host's events for the mouse driver and the keyboard, presents the screen (with
+// the overlay over it) when it has changed, and puts the program to sleep while it polls without
+// anything happening, so that the polling loops cost no CPU while the user does nothing.
 class InputHub {
  public:
-  InputHub(Host& host, const Screen& screen);
+  InputHub(Host& host, const Screen& screen, Overlay& overlay);
 
   Host& host() { return host_; }
 
   // Takes what the host has without waiting; presents the picture at most once a frame.
   void pump();
+  // Presents the picture now if it has changed (before work that may wait on the disk).
+  void showNow() { presentIfChanged(true); }
   // Presents the picture if changed, then waits for the next host event.
   void waitForInput();
   // While another program runs in the program's place: the window stays drawn and answers the
@@ -66,6 +69,10 @@ class InputHub {
 
   Host& host_;
   const Screen& screen_;
+  Overlay& overlay_;
+  FrameMaker frames_;
+  uint64_t presentedOverlay_ = ~uint64_t{0};
+  int presentedPointerX_ = -1, presentedPointerY_ = -1;
   std::vector<HostEvent> scratch_;
   uint64_t eventCount_ = 0;
   uint64_t eventsAtLastPoll_ = 0;

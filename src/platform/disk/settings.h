@@ -1,0 +1,22 @@
+#pragma once
+#include <string>
+
+namespace pb::platform {
+
+// The user's choices that outlast a run, kept apart from every drawing folder.
+struct Settings {
+  bool preview = true;  // the primitive shown between its clicks
+};
+
+// The settings file: $XDG_CONFIG_HOME/plotterbench/settings, else
+// ~/.config/plotterbench/settings; "" where neither folder is known.
+std::string SettingsPath();
+
+// The settings in the file; the defaults where it is missing. `fault` says why a file that is
+// there could not be read ("" when it could).
+Settings ReadSettings(const std::string& path, std::string& fault);
+// The settings written whole in place of the file (its folder made first); false with the
+// reason in `fault` when that was not possible.
+bool WriteSettings(const std::string& path, const Settings& settings, std::string& fault);
+
+}  // namespace pb::platform

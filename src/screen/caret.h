@@ -1,0 +1,24 @@
+#pragma once
+#include "model/program.h"
+
+namespace pb {
+
+// Where the next typed character goes, shown over the picture (the screen's pixels stay as
+// they are): a line under its text cell, while the entry lives.
+class Caret {
+ public:
+  Caret(Program& p, int colour) : p_(p), colour_(colour) {}
+  ~Caret() { hide(); }
+  Caret(const Caret&) = delete;
+  Caret& operator=(const Caret&) = delete;
+
+  // Under the cell at text row `row`, column `column` (both from 1).
+  void at(int row, int column);
+  void hide();
+
+ private:
+  Program& p_;
+  int colour_;
+};
+
+}  // namespace pb
