@@ -101,7 +101,7 @@ int Story::runProgram() {
 }
 
 Story& Story::startWorking() {
-  host_.key("\r");  // any key at the title screen
+  host_.key(key::kEnter);  // any key at the title screen
   runProgram();
   return *this;
 }
