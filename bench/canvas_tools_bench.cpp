@@ -1,11 +1,12 @@
-// What one completed primitive costs: the pending record written and flushed, the two canvas
-// snapshot blocks (506 x 451 pixels), the drawing clipped to the canvas. A click must feel
+// What one completed primitive costs: the drawing clipped to the canvas, the step kept in the
+// history, its record written and flushed. A click must feel
 // instant, so this stays far below a frame (16 ms).
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
 
 #include "drawing/canvas_tools.h"
+#include "drawing/undo_redo.h"
 #include "model/program.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"

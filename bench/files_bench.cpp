@@ -82,7 +82,8 @@ void BM_CopyMillionLines(benchmark::State& state) {
     files.open(name, FileTable::Mode::Input, 1);
     files.open(copy, FileTable::Mode::Output, 3);
     // The copy of Save and Save As.
-    if (pb::drawing::CopyLines(files, 1, 3) != pb::drawing::CopyResult::Copied)
+    size_t lines = 0;
+    if (pb::drawing::CopyLines(files, 1, 3, SIZE_MAX, lines) != pb::drawing::CopyResult::Copied)
       state.SkipWithError("the copy failed");
     files.close(1);
     files.close(3);

@@ -294,18 +294,18 @@ TEST(Make, MissingFileShowsNotFoundUntilEsc) {
 TEST(Make, SeesOnlyTheSavedFileOfAnUnsavedDrawing) {
   Story s;
   s.startWorking();
-  s.click(100, 100).click(200, 200);                                  // a line, pending
+  s.click(100, 100).click(200, 200);                                  // a line
   s.click(550, 80).click(230, 220).type("PIC").press(key::kEnter);    // SAVE AS
   s.click(360, 220);                                                  // CLOSE
   s.click(100, 300).click(200, 300).click(300, 300).click(400, 400);  // two more lines
   s.run();
   const std::string working = s.workingFile();
-  ASSERT_EQ(working, "l, 100 , 300 , 200 , 300 , 15 \r\n");
-  ASSERT_TRUE(s.st().pendingRecord.pending);
+  ASSERT_EQ(working, "l, 100 , 300 , 200 , 300 , 15 \r\nl, 300 , 300 , 400 , 400 , 15 \r\n");
+  ASSERT_TRUE(s.st().history.canUndo());
   Make(s, "PIC");
   EXPECT_EQ(s.file("READY.BAS"), WithHeader("LINE ( 100 , 100 )-( 200 , 200 ), 15 ,\r\n"));
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_NE(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().currentFileName, "PIC");
   EXPECT_EQ(s.st().enteredFileName, "PIC");

@@ -37,7 +37,7 @@ struct ToolCase {
   int ink;  // canvas pixels not black; -1: not checked
 };
 
-TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecordOnePrimitiveLate) {
+TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecord) {
   const std::vector<ToolCase> cases = {
       {"LINE",
        1,
@@ -98,19 +98,19 @@ TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecordOnePrimitiveLate) {
     SelectTool(s, c.tool);
     for (Point p : c.clicks) s.click(p.x, p.y);
     s.move(kParkX, kParkY).run();
-    EXPECT_EQ(s.workingFile(), "") << "written only when the next primitive completes";
-    EXPECT_TRUE(s.st().pendingRecord.pending);
-    EXPECT_EQ(drawing::FormatRecord(s.st().pendingRecord), c.record);
+    EXPECT_EQ(s.workingFile(), c.record + "\r\n") << "written as it is drawn";
+    EXPECT_TRUE(s.st().history.canUndo());
+    EXPECT_EQ(drawing::FormatRecord(s.lastStep()), c.record);
     for (Point p : c.lit) EXPECT_EQ(s.pixel(p.x, p.y), 15) << p.x << "," << p.y;
     for (Point p : c.dark) EXPECT_EQ(s.pixel(p.x, p.y), 0) << p.x << "," << p.y;
     if (c.ink >= 0) {
       EXPECT_EQ(s.canvasInk(), c.ink);
     }
 
-    // The same primitive once more writes the first one.
+    // The same primitive once more follows it.
     for (Point p : c.clicks) s.click(p.x, p.y);
     s.move(kParkX, kParkY).run();
-    EXPECT_EQ(s.workingFile(), c.record + "\r\n");
+    EXPECT_EQ(s.workingFile(), c.record + "\r\n" + c.record + "\r\n");
   }
 }
 
@@ -127,7 +127,7 @@ TEST(CanvasTools, ParallelogramLinesAndItsPendingCorners) {
   s.startWorking();
   SelectTool(s, 5);
   s.click(100, 100).click(50, 50).click(150, 50).move(kParkX, kParkY).run();
-  const PendingRecord& r = s.st().pendingRecord;
+  const drawing::Record r = s.lastStep();
   EXPECT_EQ(r.a, (Point{50, 50}));
   EXPECT_EQ(r.b, (Point{150, 50}));
   EXPECT_EQ(r.c, (Point{100, 100}));
@@ -147,8 +147,7 @@ TEST(CanvasTools, ParallelogramWithItsFourthCornerOffTheCanvasIsClipped) {
   std::vector<int> before = PixelsOf(s, rightOfCanvas);
   SelectTool(s, 5);
   // C = (500,400), A = (300,300), B = (500,200): D = (700,300) lies off the canvas.
-  s.click(500, 400).click(300, 300).click(500, 200).move(kParkX, kParkY);
-  s.click(200, 200).click(210, 210).click(220, 200).move(kParkX, kParkY).run();  // writes it
+  s.click(500, 400).click(300, 300).click(500, 200).move(kParkX, kParkY).run();
   EXPECT_EQ(PixelsOf(s, rightOfCanvas), before);
   EXPECT_EQ(s.pixel(520, 390), 15);  // C-D reaches the canvas edge
   EXPECT_EQ(s.pixel(520, 210), 15);  // and so does D-B
@@ -170,7 +169,7 @@ TEST(CanvasTools, CircleRadiusIsTheRoundedExactDistance) {
     s.startWorking();
     SelectTool(s, 6);
     s.click(100, 100).click(c.b.x, c.b.y).move(kParkX, kParkY).run();
-    EXPECT_EQ(s.st().pendingRecord.radius, c.radius);
+    EXPECT_EQ(s.lastStep().radius, c.radius);
     if (c.radius == 0) {
       EXPECT_EQ(s.canvasInk(), 1);
     }
@@ -193,13 +192,14 @@ TEST(CanvasTools, AThirdLineClickStartsTheNextLine) {
   Story s;
   s.startWorking();
   s.click(100, 100).click(200, 100).click(300, 300).move(kParkX, kParkY).run();
-  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 100 , 15 \r\n");
   EXPECT_TRUE(s.st().firstPointSet);
   EXPECT_EQ(s.st().pointA, (Point{300, 300}));
   EXPECT_EQ(s.st().pointsToGo, 1);
   EXPECT_EQ(s.textAt(9, 68, 3), " 1 ");
   s.click(310, 310).run();
-  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 100 , 15 \r\n");
+  EXPECT_EQ(s.workingFile(),
+            "l, 100 , 100 , 200 , 100 , 15 \r\nl, 300 , 300 , 310 , 310 , 15 \r\n");
   EXPECT_EQ(s.textAt(9, 68, 3), " 2 ");
 }
 
@@ -219,7 +219,8 @@ TEST(CanvasTools, OneClickToolsCompleteOnEveryClick) {
   s.startWorking();
   SelectTool(s, 8);
   s.click(100, 100).click(101, 100).click(102, 100).move(kParkX, kParkY).run();
-  EXPECT_EQ(s.workingFile(), "ps, 100 , 100 , 15 \r\nps, 101 , 100 , 15 \r\n");
+  EXPECT_EQ(s.workingFile(),
+            "ps, 100 , 100 , 15 \r\nps, 101 , 100 , 15 \r\nps, 102 , 100 , 15 \r\n");
   EXPECT_EQ(s.canvasInk(), 3);
 }
 
@@ -230,7 +231,7 @@ TEST(CanvasTools, ChangingToolForgetsAHalfEnteredPrimitive) {
   SelectTool(s, 8);   // seven steps to POINT
   s.click(300, 300).move(kParkX, kParkY).run();
   EXPECT_FALSE(s.st().firstPointSet);
-  EXPECT_EQ(drawing::FormatRecord(s.st().pendingRecord), "ps, 300 , 300 , 15 ");
+  EXPECT_EQ(drawing::FormatRecord(s.lastStep()), "ps, 300 , 300 , 15 ");
   EXPECT_EQ(s.canvasInk(), 1);
 }
 
@@ -243,14 +244,12 @@ TEST(CanvasTools, UndoRestoresTheCanvasExactlyAndDropsTheRecord) {
   s.click(150, 150).click(300, 300);  // a box over the first one
   s.click(kUndoX, kUndoY).run();
   EXPECT_EQ(PixelsOf(s, kCanvas), before);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.stepsShown(), 1u);
   EXPECT_EQ(s.st().pointsToGo, 2);
   EXPECT_EQ(s.st().lastClickX, 300);
+  EXPECT_EQ(s.workingFile(), "lbf, 100 , 100 , 200 , 200 , 15 \r\n");
 
-  s.click(kUndoX, kUndoY).run();  // nothing pending: nothing happens
-  EXPECT_EQ(PixelsOf(s, kCanvas), before);
-
-  s.click(20, 20).click(30, 30).click(40, 40).click(50, 50).run();
+  s.click(20, 20).click(30, 30).run();
   EXPECT_EQ(s.workingFile(),
             "lbf, 100 , 100 , 200 , 200 , 15 \r\n"
             "lbf, 20 , 20 , 30 , 30 , 15 \r\n");
@@ -282,8 +281,7 @@ TEST(CanvasTools, CommentWithFiveLettersIsPaddedTo48) {
   Story s;
   s.startWorking();
   SelectTool(s, 9);
-  s.click(300, 400).type("HELLO").press(key::kEnter);
-  s.click(300, 400).press(key::kEsc).move(kParkX, kParkY).run();
+  s.click(300, 400).type("HELLO").press(key::kEnter).move(kParkX, kParkY).run();
   EXPECT_EQ(s.workingFile(), "rem,HELLO" + std::string(43, ' ') + "\r\n");
   EXPECT_EQ(s.canvasInk(), 0);
 }
@@ -292,9 +290,10 @@ TEST(CanvasTools, CommentCancelledWithEscWritesNothing) {
   Story s;
   s.startWorking();
   SelectTool(s, 9);
-  s.click(300, 400).type("NO").press(key::kEsc);
-  s.click(300, 400).press(key::kEnter).run();
+  s.click(300, 400).type("NO").press(key::kEsc).run();
   EXPECT_EQ(s.workingFile(), "");
+  EXPECT_EQ(s.stepsShown(), 1u);  // a step all the same, that undo takes back
+  s.click(300, 400).press(key::kEnter).run();
   EXPECT_EQ(s.st().commentText, std::string(48, ' '));
 }
 
@@ -302,8 +301,7 @@ TEST(CanvasTools, CommentOfAnEmptyLineIsFortyEightBlanks) {
   Story s;
   s.startWorking();
   SelectTool(s, 9);
-  s.click(300, 400).press(key::kEnter);
-  s.click(300, 400).press(key::kEsc).run();
+  s.click(300, 400).press(key::kEnter).run();
   EXPECT_EQ(s.workingFile(), "rem," + std::string(48, ' ') + "\r\n");
 }
 
@@ -311,7 +309,7 @@ TEST(CanvasTools, EachRecordReachesTheFileAtOnce) {
   Story s;
   s.startWorking();
   SelectTool(s, 8);
-  s.click(100, 100).click(101, 100).run();
+  s.click(100, 100).run();
   // Read while the working file is still open for writing.
   EXPECT_EQ(s.workingFile(), "ps, 100 , 100 , 15 \r\n");
 }

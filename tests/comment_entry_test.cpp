@@ -125,7 +125,7 @@ TEST(CommentEntryStory, TheCanvasAroundTheBoxIsUnchanged) {
   for (int t = 1; t < 9; ++t) s.click(570, 130);
   s.click(300, 400).type("ABC").press(key::kEnter).move(600, 470).run();
   EXPECT_EQ(test::PixelsOf(s, kCanvas), canvas);
-  EXPECT_EQ(s.st().pendingRecord.text, "ABC" + std::string(45, ' '));
+  EXPECT_EQ(s.lastStep().text, "ABC" + std::string(45, ' '));
 }
 
 }  // namespace

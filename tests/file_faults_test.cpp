@@ -28,10 +28,10 @@ Story& DrawThirdLine(Story& s) {
   return s.click(40, 400).click(500, 420);
 }
 
-// The work of a story: what is in the working file, what is pending, and the name.
-void ExpectWorkKept(Story& s, const std::string& working, bool pending, const std::string& name) {
+// The work of a story: what is in the working file, still on the canvas, and the name.
+void ExpectWorkKept(Story& s, const std::string& working, const std::string& name) {
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_EQ(s.st().pendingRecord.pending, pending);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_NE(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().currentFileName, name);
   EXPECT_EQ(s.st().enteredFileName, name);
@@ -112,7 +112,7 @@ TEST_P(BadTargetName, SaveAsSaysBadNameAndKeepsTheWorkForAGoodName) {
       [](Story& s, FileMenu& menu) {
         s.run();
         ExpectIdle(s);
-        ExpectWorkKept(s, kLine, true, kNoName);
+        ExpectWorkKept(s, kLine + kSecondLine, kNoName);
         menu.saveAs("GOOD");
         s.run();
         EXPECT_EQ(s.file("GOOD"), kLine + kSecondLine);
@@ -139,7 +139,7 @@ TEST_P(BadTargetName, OpenSaysNotFoundAndLeavesTheDrawingAlone) {
         s.press(key::kEsc);  // the name is asked for again: Esc gives up
         menu.close();
         s.move(600, 300).run();
-        ExpectWorkKept(s, kLine, true, "X");
+        ExpectWorkKept(s, kLine + kSecondLine, "X");
         EXPECT_EQ(s.canvasInk(), ink);
       });
 }
@@ -255,7 +255,7 @@ TEST(FaultyTarget, SaveOntoACurrentFileTurnedDirectoryKeepsTheWorkInTheWorkingFi
       [](Story& s, FileMenu& menu) {
         s.run();
         ExpectIdle(s);
-        ExpectWorkKept(s, kSecondLine + kThirdLine, false, "X");
+        ExpectWorkKept(s, kSecondLine + kThirdLine, "X");
         EXPECT_TRUE(fs::is_directory(s.dir() / "X"));
         // Once the name is free again, a Save keeps everything drawn since.
         fs::remove(s.dir() / "X");
@@ -324,7 +324,7 @@ TEST_P(ReadOnlyWorkingFile, StillTakesTheRecordsDrawnAfterNewOrOpen) {
     DrawSecondLine(s);
     DrawThirdLine(s);
     s.run();
-    EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
     fs::permissions(s.dir() / kWorkingFileName, fs::perms::owner_read | fs::perms::owner_write);
     menu.saveAs("Y");
     s.run();

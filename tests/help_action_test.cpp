@@ -25,7 +25,7 @@ std::vector<uint8_t> CanvasPixels(Story& s) {
 // A line drawn and a circle pending, then HELP.
 void DrawSomethingThenHelp(Story& s) {
   s.startWorking();
-  s.click(100, 100).click(300, 200);  // a line: its record is pending
+  s.click(100, 100).click(300, 200);  // a line
   s.move(400, 400);
   s.run();
 }
@@ -34,7 +34,7 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   Story s;
   InstallStubHelp(s);
   DrawSomethingThenHelp(s);
-  ASSERT_TRUE(s.st().pendingRecord.pending);
+  ASSERT_TRUE(s.st().history.canUndo());
   const std::vector<uint8_t> canvas = CanvasPixels(s);
   const ProgramState before = s.st();
 
@@ -44,7 +44,7 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_TRUE(s.fileExists("HELP_RAN"));
   EXPECT_EQ(CanvasPixels(s), canvas);  // the dialog went with the rest of the old screen
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_EQ(s.st().rebuildingScreen, 0);
   EXPECT_EQ(s.st().currentTool, before.currentTool);
   EXPECT_EQ(s.st().drawColour, before.drawColour);
@@ -74,7 +74,7 @@ TEST(HelpAction, AMissingHelpProgramIsReportedInTheDialog) {
   s.run();
   EXPECT_FALSE(s.ended());
   EXPECT_EQ(s.st().rebuildingScreen, 0);
-  EXPECT_TRUE(s.st().pendingRecord.pending) << "nothing happened to the drawing";
+  EXPECT_TRUE(s.st().history.canUndo()) << "nothing happened to the drawing";
   EXPECT_EQ(CanvasPixels(s), canvas);
 }
 
@@ -91,14 +91,16 @@ TEST(HelpAction, TheProgramsOwnHelpComesBeforeOneInTheCurrentDirectory) {
   EXPECT_FALSE(s.fileExists("HELP_RAN"));
 }
 
-TEST(HelpAction, UndoAfterHelpKeepsThePictureAsItWas) {
+TEST(HelpAction, UndoAndRedoAfterHelpGoOnWithTheHistory) {
   Story s;
   InstallStubHelp(s);
   DrawSomethingThenHelp(s);
   const std::vector<uint8_t> canvas = CanvasPixels(s);
   s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).click(620, 135).move(400, 400);
   s.run();
-  // Nothing is pending after HELP, so undo has nothing to take back.
+  EXPECT_EQ(s.pixel(200, 150), 0) << "the line is gone";
+  EXPECT_EQ(s.workingFile(), "");
+  s.rightClick(620, 135).move(400, 400).run();
   EXPECT_EQ(CanvasPixels(s), canvas);
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
 }
@@ -185,6 +187,10 @@ TEST(HelpScreen, ListsEveryKey) {
                           "|M", "|F11", "|Any key"})
     EXPECT_NE(("|" + keys).find(std::string(key) + " "), std::string::npos)
         << key << " in " << keys;
+  std::string tools;
+  for (int row = 5; row <= 16; ++row) tools += s.textAt(row, 3, 36) + "|";
+  for (const char* key : {"RE ", "Ctrl+Z ", "Ctrl+Y"})
+    EXPECT_NE(tools.find(key), std::string::npos) << key << " in " << tools;
 }
 
 TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {

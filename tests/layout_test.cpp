@@ -202,7 +202,8 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   s.st().currentTool = 6;
   s.st().drawColour = 3;
   s.st().borderColour = 4;
-  s.st().pendingRecord.pending = true;
+  s.st().history.push(drawing::Record{drawing::RecordKind::Point}, s.pc().screen,
+                      s.st().basicScreen);
   s.st().currentFileName = s.st().enteredFileName = "OLD";
   firstBuild();
   EXPECT_EQ(s.st().currentFileName, "0 NONAME 0");
@@ -211,7 +212,7 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   EXPECT_EQ(s.st().pointsToGo, 2);
   EXPECT_EQ(s.st().drawColour, 15);
   EXPECT_EQ(s.st().borderColour, 15);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_FALSE(s.st().history.canUndo());
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 5), " LINE");
   // The indicator as the palette draws it, its left column x = 544 included.
@@ -303,7 +304,8 @@ TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
   s.st().currentTool = 5;
   s.st().drawColour = 3;
   s.st().borderColour = 4;
-  s.st().pendingRecord.pending = true;
+  s.st().history.push(drawing::Record{drawing::RecordKind::Point}, s.pc().screen,
+                      s.st().basicScreen);
   s.st().currentFileName = s.st().enteredFileName = "STORY1";
   s.press("x");  // a key that must stay unread
   BuildScreen(s.program());
@@ -311,7 +313,7 @@ TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
   EXPECT_EQ(s.st().currentTool, 5);
   EXPECT_EQ(s.st().drawColour, 3);
   EXPECT_EQ(s.st().borderColour, 4);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_EQ(s.st().currentFileName, "STORY1");
   EXPECT_EQ(s.pixel(0, 0), 7);
   EXPECT_TRUE(all(kCanvas, 7));  // the frame's face, until the caller puts the canvas back

@@ -36,7 +36,7 @@ class LoadStory : public ::testing::Test {
     EXPECT_EQ(s.st().currentFileName, name);
     EXPECT_EQ(s.st().enteredFileName, name);
     EXPECT_EQ(s.st().lastClickX, 0);
-    EXPECT_FALSE(s.st().pendingRecord.pending);
+    EXPECT_FALSE(s.st().history.canUndo());
     EXPECT_EQ(s.workingFile(), "");
   }
 
@@ -158,8 +158,8 @@ TEST_F(LoadStory, EscAtTheWarningAsksForTheNameAgainAndEscThenChangesNothing) {
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.st().currentFileName, kNoName);
   EXPECT_EQ(s.st().enteredFileName, kNoName);
-  EXPECT_EQ(s.workingFile(), kLine);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  EXPECT_TRUE(s.st().history.canUndo());
 }
 
 TEST_F(LoadStory, EnterAtTheWarningLoadsAndDropsTheUnsavedWork) {
@@ -193,8 +193,8 @@ TEST_P(WorkingFileAtOpen, IsNeverLoadedNorEmptied) {
   s.press(key::kEnter);  // at the warning, should there be one
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_EQ(s.workingFile(), kLine);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_EQ(s.st().currentFileName, kNoName);
 }
 
@@ -241,7 +241,7 @@ TEST_P(DamagedFileLoad, EndsAsAnOrdinaryLoad) {
   // The program goes on working afterwards.
   s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
   s.run();
-  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
 }
 
 INSTANTIATE_TEST_SUITE_P(

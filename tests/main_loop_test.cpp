@@ -90,8 +90,8 @@ TEST(MainLoop, SpaceOnTheCanvasClicksAndElsewhereDoesNothing) {
   s.startWorking();
   s.move(100, 100).press(key::kSpace).move(200, 200).press(key::kSpace);
   s.move(kParkX, kParkY).press(key::kSpace).move(10, 10).press(key::kSpace).run();
-  EXPECT_EQ(s.st().pendingRecord.a, (Point{100, 100}));
-  EXPECT_EQ(s.st().pendingRecord.b, (Point{200, 200}));
+  EXPECT_EQ(s.lastStep().a, (Point{100, 100}));
+  EXPECT_EQ(s.lastStep().b, (Point{200, 200}));
   EXPECT_EQ(s.pixel(150, 150), 15);
   EXPECT_EQ(s.st().pointsToGo, 2);
   EXPECT_FALSE(s.st().firstPointSet);
@@ -238,7 +238,7 @@ TEST(MainLoop, UndoButtonUndoesThePendingPrimitive) {
   s.startWorking();
   s.click(100, 100).click(200, 200).click(620, 135).move(kParkX, kParkY).run();
   EXPECT_EQ(s.canvasInk(), 0);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_FALSE(s.st().history.canUndo());
 }
 
 TEST(MainLoop, TheWindowsCloseButtonIsActedOnAtTheNextPass) {

@@ -202,7 +202,7 @@ TEST_F(PointerCrossTest, SpaceClicksOnlyOnTheCanvas) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     PlaceAt(c.x, c.y);
     s.pc().hub.keys().push_back(key::kSpace);
-    EXPECT_EQ(ReadKeyboardCursor(p()), c.clicks);
+    EXPECT_EQ(ReadKeyboardCursor(p()) == KeyAction::ClickHere, c.clicks);
   }
 }
 

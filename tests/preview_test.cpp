@@ -225,8 +225,12 @@ TEST(Preview, TheScreenAndTheFilesAreTheSameWithAndWithoutOverlays) {
         o.screen.push_back(s.pixel(x, y));
         o.basicScreen.push_back(s.st().basicScreen.pixel(x, y));
       }
-    o.top = s.st().undoSnapshot.canvasTopSnapshot.pixels;
-    o.bottom = s.st().undoSnapshot.canvasBottomSnapshot.pixels;
+    // The history: its steps and its first checkpoint.
+    o.top.assign(1, static_cast<uint8_t>(s.st().history.done()));
+    CanvasPicture floor;
+    s.st().history.restoreCheckpoint(s.pc().screen, s.st().basicScreen, 0);
+    CaptureCanvas(s.pc().screen, s.st().basicScreen, floor);
+    o.bottom = floor.packed;
     o.workingFile = s.workingFile();
     return o;
   };

@@ -87,8 +87,8 @@ TEST(ExtendedKeys, AreLeftOutOfTheComment) {
   StepTool(s, 8);  // COMMENT
   s.click(100, 100).press(key::kUp).type("ab").press(key::kF1).press(key::kEnter);
   s.click(100, 100).run();  // the next comment makes the first one's record
-  ASSERT_FALSE(s.st().pendingRecord.text.empty());
-  const std::string& text = s.st().pendingRecord.text;
+  ASSERT_FALSE(s.lastStep().text.empty());
+  const std::string& text = s.lastStep().text;
   EXPECT_EQ(text, "ab" + std::string(46, ' '));
 }
 
@@ -103,7 +103,7 @@ TEST(ExtendedKeys, EndTheExitScreenWithTheWorkingFileLeftOnDisk) {
   s.press(key::kF1).run();
   EXPECT_TRUE(s.ended());
   EXPECT_EQ(s.exitStatus(), 0);
-  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
 }
 
 // A key whose scan code is the character an answer waits for is still only an extended key.
@@ -185,10 +185,10 @@ TEST(BothButtons, OnTheCanvasMakeOneClickEach) {
   Story s;
   s.startWorking();
   s.bothClick(100, 100).bothClick(200, 200).run();
-  EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().pendingRecord.a, (Point{100, 100}));
-  EXPECT_EQ(s.st().pendingRecord.b, (Point{200, 200}));
-  EXPECT_EQ(s.workingFile(), "");
+  EXPECT_TRUE(s.st().history.canUndo());
+  EXPECT_EQ(s.lastStep().a, (Point{100, 100}));
+  EXPECT_EQ(s.lastStep().b, (Point{200, 200}));
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 200 , 15 \r\n");
 }
 
 TEST(BothButtons, OnThePaletteSetOneColourForOnePress) {
@@ -213,7 +213,7 @@ TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
   s.run();
   EXPECT_TRUE(s.st().firstPointSet);
   EXPECT_EQ(s.st().pointA, (Point{100, 100}));
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_FALSE(s.st().history.canUndo());
 }
 
 // --- the pointer at the corners -----------------------------------------------------------------
@@ -346,8 +346,8 @@ TEST(PaintOnItsBorder, ClickedOnTheBorderColourPaintsNothing) {
   ASSERT_EQ(border, s.st().borderColour);
   s.click(100, 200);  // seeded on the box's own edge
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
-  EXPECT_EQ(s.st().pendingRecord.kind, drawing::RecordKind::Paint);
+  EXPECT_TRUE(s.st().history.canUndo());
+  EXPECT_EQ(s.lastStep().kind, drawing::RecordKind::Paint);
 }
 
 TEST(PaintOnItsBorder, RecordsSeededOnTheirBorderReplayAsNothing) {

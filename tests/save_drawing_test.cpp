@@ -57,14 +57,9 @@ TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
   EXPECT_EQ(s.st().currentFileName, "FIRST");
   EXPECT_EQ(s.st().enteredFileName, "FIRST");
   EXPECT_EQ(s.st().lastClickX, 0);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_FALSE(HasUnsavedChanges(s.st()));
   EXPECT_EQ(upper47(), kSavedUpper);
   EXPECT_EQ(lower47(), kSavedLower);
-
-  menu.close();
-  std::vector<int> saved = CanvasPixels(s);
-  s.click(620, 135);  // undo: nothing is pending any more
-  EXPECT_EQ(CanvasPixels(s), saved);
 }
 
 TEST_F(SaveStory, SaveAppendsTheNewRecordsToTheLoadedFileInDrawingOrder) {
@@ -199,8 +194,8 @@ TEST_F(SaveStory, EscAtTheOverwriteQuestionLeavesEverythingAsItWas) {
   s.press(key::kEsc);
   s.run();
   EXPECT_EQ(s.file("Y"), "old\r\n");
-  EXPECT_EQ(s.workingFile(), "");
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_EQ(s.st().enteredFileName, kNoName);
   EXPECT_EQ(s.st().fileOpFlag, 0);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
@@ -218,8 +213,8 @@ TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.st().currentFileName, "X");
   EXPECT_EQ(s.st().enteredFileName, "X");
-  EXPECT_EQ(s.workingFile(), kLine);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  EXPECT_TRUE(s.st().history.canUndo());
 
   menu.newDrawing();
   s.press(key::kEnter);
@@ -228,7 +223,7 @@ TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
   EXPECT_EQ(s.st().currentFileName, kNoName);
   EXPECT_EQ(s.st().enteredFileName, kNoName);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_FALSE(s.st().history.canUndo());
   EXPECT_EQ(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().fileOpFlag, 0);
   EXPECT_EQ(s.file("X"), kOld);
@@ -292,8 +287,8 @@ TEST_P(WorkingFileSpelling, SaveAsNeverTakesTheWorkingFileAsItsTarget) {
   DrawSecondLine(s);
   menu.saveAs(GetParam().typed);
   s.run();
-  EXPECT_EQ(s.workingFile(), kLine);
-  EXPECT_TRUE(s.st().pendingRecord.pending);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_EQ(s.st().currentFileName, kNoName);
   EXPECT_EQ(s.st().enteredFileName, kNoName);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
@@ -335,7 +330,7 @@ void PlayFailedSave(const Scenario& untilTheSave, const std::string& upper,
 // was, and the dialog idle again.
 void ExpectWorkKept(Story& s, const std::string& working, const std::string& currentName) {
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_FALSE(s.st().pendingRecord.pending);
+  EXPECT_TRUE(s.st().history.canUndo());
   EXPECT_NE(s.st().lastClickX, 0);
   EXPECT_EQ(s.st().currentFileName, currentName);
   EXPECT_EQ(s.st().enteredFileName, currentName);
@@ -399,7 +394,7 @@ TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
           EXPECT_EQ(s.file("Y"), "old\r\n");
           EXPECT_EQ(s.st().currentFileName, kNoName);
           EXPECT_NE(s.st().lastClickX, 0);
-          EXPECT_TRUE(s.st().pendingRecord.pending);
+          EXPECT_TRUE(s.st().history.canUndo());
           EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
         });
   });
@@ -418,8 +413,8 @@ TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
         std::string(messages::kBadNameUpper),
         [](Story& s, FileMenu&) {
           EXPECT_FALSE(s.fileExists("RO/Y"));
-          EXPECT_EQ(s.workingFile(), kLine);
-          EXPECT_TRUE(s.st().pendingRecord.pending);
+          EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+          EXPECT_TRUE(s.st().history.canUndo());
           EXPECT_EQ(s.st().currentFileName, kNoName);
           EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
         });
@@ -481,8 +476,8 @@ TEST(SaveFailure, SaveOntoAFileThatBecameTheWorkingFileIsRefused) {
       },
       std::string(messages::kBadNameUpper),
       [](Story& s, FileMenu&) {
-        EXPECT_EQ(s.workingFile(), "");
-        EXPECT_TRUE(s.st().pendingRecord.pending);
+        EXPECT_EQ(s.workingFile(), kSecondLine);
+        EXPECT_TRUE(s.st().history.canUndo());
         EXPECT_NE(s.st().lastClickX, 0);
         EXPECT_EQ(s.st().currentFileName, "X");
         EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);

@@ -53,6 +53,12 @@ TEST(SdlKeys, ControlAndExtendedKeysGetTheirPcCodes) {
       {SDLK_SPACE, 0, ""},
       {SDLK_F11, 0, ""},
       {SDLK_F12, 0, ""},
+      {SDLK_z, KMOD_LCTRL, "\x1a"},
+      {SDLK_y, KMOD_RCTRL, "\x19"},
+      {SDLK_z, KMOD_LCTRL | KMOD_LSHIFT, "\x19"},
+      {SDLK_z, KMOD_LCTRL | KMOD_LALT, ""},
+      {SDLK_z, 0, ""},
+      {SDLK_x, KMOD_LCTRL, ""},
   };
   for (const KeyCase& c : cases) {
     SDL_Keysym key{};

@@ -120,7 +120,7 @@ TEST(StartUp, AFailureInTheMainLoopIsFlaggedAndTheProgramGoesOn) {
   EXPECT_EQ(s.host().terminal, "");
   s.click(100, 100).click(200, 200).run();
   EXPECT_FALSE(s.ended());
-  EXPECT_EQ(s.st().pendingRecord.pending, true);
+  EXPECT_EQ(s.st().history.canUndo(), true);
 }
 
 TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {

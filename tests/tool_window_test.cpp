@@ -218,8 +218,8 @@ TEST(ToolStepperStory, ChangingToolForgetsAHalfEnteredLine) {
   EXPECT_FALSE(s.st().firstPointSet);
   EXPECT_EQ(s.st().pointsToGo, 2);
   s.click(200, 200).click(300, 300).run();  // a new line from here
-  EXPECT_EQ(s.st().pendingRecord.a, (Point{200, 200}));
-  EXPECT_EQ(s.st().pendingRecord.b, (Point{300, 300}));
+  EXPECT_EQ(s.lastStep().a, (Point{200, 200}));
+  EXPECT_EQ(s.lastStep().b, (Point{300, 300}));
 }
 
 }  // namespace

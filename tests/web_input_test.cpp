@@ -47,6 +47,11 @@ TEST(WebKeys, ControlKeysExtendedKeysAndTypedCharactersGetTheirPcCodes) {
       {"@", altGr, "@"},
       {"\xE2\x82\xAC", altGr, ""},  // € has no code page 437 form
       {"a", ctrl, ""},
+      {"z", ctrl, "\x1a"},
+      {"y", ctrl, "\x19"},
+      {"Z", WebModifiers{true, true}, "\x19"},
+      {"z", altGr, "z"},
+      {"z", WebModifiers{false, true, false, true}, ""},
       {"a", alt, ""},
       {"a", meta, ""},
       {"Shift", shift, ""},

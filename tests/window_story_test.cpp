@@ -213,6 +213,32 @@ TEST_F(WindowStory, ClosingTheWindowWithUnsavedChangesAsksFirst) {
   EXPECT_EQ(x_.waitExit(10s), 0);
 }
 
+TEST_F(WindowStory, UndoAndRedoWithTheButtonsAndTheKeys) {
+  toWorkingScreen();
+  x_.click(100, 100);
+  x_.click(200, 100);
+  x_.click(100, 200);
+  x_.click(200, 200);
+  x_.moveTo(kRestX, kRestY);
+  const std::string first = "l, 100 , 100 , 200 , 100 , 15 \r\n";
+  const std::string both = first + "l, 100 , 200 , 200 , 200 , 15 \r\n";
+  auto shows = [&](bool second, const std::string& working) {
+    return x_.waitFor([&](const auto& s) {
+      return s.at(150, 100) == 15 && s.at(150, 200) == (second ? 15 : 0) &&
+             ReadFile(dir_ / "BWCO_SYS.BW1") == working;
+    });
+  };
+  ASSERT_TRUE(shows(true, both));
+  x_.click(kUndoX, kStepperY);  // RE
+  EXPECT_TRUE(shows(false, first));
+  x_.click(kUndoX, kStepperY, 3);  // right button on RE
+  EXPECT_TRUE(shows(true, both));
+  x_.key("ctrl+z");
+  EXPECT_TRUE(shows(false, first));
+  x_.key("ctrl+y");
+  EXPECT_TRUE(shows(true, both));
+}
+
 TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   toWorkingScreen();
   x_.moveTo(100, 100);
@@ -223,9 +249,6 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   EXPECT_TRUE(
       x_.waitFor([](const auto& s) { return s.at(100, 100) == 15 && s.at(110, 105) == 15; }));
   x_.moveTo(kRestX, kRestY);
-  // The record goes to the working file when the next primitive completes.
-  x_.click(300, 300);
-  x_.click(310, 310);
   EXPECT_TRUE(x_.waitFor([&](const auto&) {
     return ReadFile(dir_ / "BWCO_SYS.BW1") == "l, 100 , 100 , 110 , 105 , 15 \r\n";
   }));

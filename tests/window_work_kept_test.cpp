@@ -70,7 +70,7 @@ class WorkKeptStory : public ::testing::Test {
     std::error_code ec;
     fs::remove_all(dir_, ec);
   }
-  // Starts the program and draws two lines: the first on disk, the second pending.
+  // Starts the program and draws two lines, both on disk at once.
   void startAndDrawTwoLines() {
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
@@ -80,7 +80,8 @@ class WorkKeptStory : public ::testing::Test {
     x_.click(200, 200);
     x_.click(120, 300);
     x_.click(300, 300);
-    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine)) << "the first line is not on disk";
+    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine + kSecondLine))
+        << "the lines are not on disk";
   }
 
   // The menu group of HELP, then HELP: the program's own help program opens its window.
@@ -101,7 +102,7 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   x_.waitExit(5s);
   ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
-  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine);
+  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
   ::kill(x_.pid(), SIGKILL);
   x_.waitExit(5s);
 
@@ -109,7 +110,7 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   x_.key("Return");
   EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
-  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine);
+  EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), "");
   x_.key("Escape");
   EXPECT_TRUE(x_.waitFor(IsWorkingScreen)) << "the notice does not go";
@@ -117,7 +118,7 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   EXPECT_EQ(x_.waitExit(5s), 0);
 }
 
-TEST_F(WorkKeptStory, EndedByTheSessionItKeepsThePendingRecordAndEndsAtOnce) {
+TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGTERM);
   EXPECT_EQ(x_.waitExit(5s), 0);
@@ -171,14 +172,13 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
     x_.key("Return");
     ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    disk.fill();
     x_.click(100, 100);
     x_.click(200, 200);
-    ASSERT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(150, 150) == 15; }));
-    disk.fill();
-    x_.click(120, 300);
-    x_.click(300, 300);
     EXPECT_TRUE(x_.waitFor(MessageShown)) << "no disk-full message";
     x_.key("Escape");
+    x_.click(120, 300);
+    x_.click(300, 300);
     x_.click(40, 400);
     x_.click(500, 420);
     EXPECT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(270, 410) == 15; }))

@@ -122,14 +122,13 @@ TEST(OneProgramPerFolder, ASecondOneChangesNothingAndSaysWhy) {
 
   fs::current_path(first.dir());
   DrawThirdLine(first).run();
-  EXPECT_EQ(first.workingFile(), kLine + kSecondLine);
+  EXPECT_EQ(first.workingFile(), kLine + kSecondLine + kThirdLine);
   EXPECT_FALSE(first.ended());
 }
 
 // --- the restart after a crash ------------------------------------------------------------
 
-// A program in `dir` draws three lines and is killed: the first two are on disk, the third
-// was pending.
+// A program in `dir` draws three lines and is killed: all three are on disk.
 void KillAfterThreeLines(const fs::path& dir) {
   std::fflush(stdout);
   const pid_t child = fork();
@@ -146,7 +145,7 @@ void KillAfterThreeLines(const fs::path& dir) {
   int status = 0;
   waitpid(child, &status, 0);
   ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  ASSERT_EQ(TempDir::read((dir / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
+  ASSERT_EQ(TempDir::read((dir / "BWCO_SYS.BW1").string()), kLine + kSecondLine + kThirdLine);
 }
 
 TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
@@ -158,7 +157,7 @@ TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
   ASSERT_FALSE(s.ended());
   EXPECT_EQ(s.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE2.BW1     ");
   EXPECT_EQ(s.lowerMessage(), " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ");
-  EXPECT_EQ(s.file("RESCUE2.BW1"), kLine + kSecondLine);
+  EXPECT_EQ(s.file("RESCUE2.BW1"), kLine + kSecondLine + kThirdLine);
   EXPECT_EQ(s.file("RESCUE1.BW1"), "c, 1 , 2 , 3 , 4 \r\n");
   EXPECT_EQ(s.workingFile(), "");
 }
@@ -180,7 +179,7 @@ TEST(RestartAfterACrash, ARunKilledBeforeTheNoticeLeavesItDue) {
     }
     waitpid(child, nullptr, 0);
   }
-  EXPECT_EQ(TempDir::read("RESCUE1.BW1"), kLine + kSecondLine);
+  EXPECT_EQ(TempDir::read("RESCUE1.BW1"), kLine + kSecondLine + kThirdLine);
   {
     Story s(dir.path());
     s.startWorking();
@@ -212,7 +211,7 @@ TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
   ASSERT_FALSE(s.ended());
   EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
   EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
-  EXPECT_EQ(s.file("RESCUE1.BW1"), kLine + kSecondLine + kFourthLine);
+  EXPECT_EQ(s.file("RESCUE1.BW1"), kLine + kSecondLine + kThirdLine + kFourthLine);
 
   Story next(dir.path());  // the notice is not shown again
   next.startWorking();
@@ -253,17 +252,17 @@ TEST(RestartAfterACrash, TheNoticesCloseButtonClosesIt) {
 
 // A page that may be ended unseen asks for the work at once: the pending record is written,
 // and the program goes on.
-TEST(KeepWorkRequest, WritesThePendingRecordAndGoesOn) {
+TEST(KeepWorkRequest, FindsEveryRecordOnDiskAndGoesOn) {
   Story s;
   s.startWorking();
   DrawLine(s);
   DrawSecondLine(s).run();
-  ASSERT_EQ(s.workingFile(), kLine);
+  ASSERT_EQ(s.workingFile(), kLine + kSecondLine);
   platform::NoteKeepWorkRequest();
   s.move(300, 300).run();
   EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
   DrawThirdLine(s).run();
-  EXPECT_EQ(s.workingFile(), kLine + kSecondLine) << "the new line is held as before";
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
   EXPECT_FALSE(s.ended());
 }
 
@@ -278,7 +277,7 @@ TEST(RestartAfterACrash, WorkLeftAtTheExitWarningIsNotRescued) {
     menu.group(3).middle();
     s.press(key::kEnter).press("x").run();  // EXIT, go on at the warning, any key
     ASSERT_TRUE(s.ended());
-    EXPECT_EQ(s.workingFile(), kLine) << "the working file keeps the run's records";
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine) << "the working file keeps the run's records";
   }
   Story next(dir.path());
   next.startWorking();
@@ -297,7 +296,7 @@ TEST(RestartAfterACrash, ALinkAtTheWorkingFileNameIsReplacedAndItsTargetKept) {
   DrawThirdLine(s).run();
   EXPECT_EQ(s.file("DRAWING.BW1"), kLine);
   EXPECT_FALSE(fs::is_symlink(dir.path() / "BWCO_SYS.BW1"));
-  EXPECT_EQ(s.workingFile(), kSecondLine);
+  EXPECT_EQ(s.workingFile(), kSecondLine + kThirdLine);
   EXPECT_FALSE(s.fileExists("RESCUE1.BW1"));
 }
 
@@ -314,9 +313,9 @@ void DrawUntilTheDiskIsFull(Story& s, SmallDisk& disk, bool openFirst) {
     s.writeFile("X", "");
     menu.open("X");
   }
-  DrawLine(s).run();
+  s.run();
   disk.fill();
-  DrawSecondLine(s);
+  DrawLine(s);
 }
 
 TEST_P(FullDisk, TheMessageComesAndNoHalfRecordIsLeft) {
@@ -333,7 +332,7 @@ TEST_P(FullDisk, TheMessageComesAndNoHalfRecordIsLeft) {
   });
 }
 
-// After Esc the drawing goes on (line 3 drawn, line 2 not written either, without a second
+// After Esc the drawing goes on (lines 2 and 3 drawn, not written either, without a second
 // message); with the disk free again, line 4 writes them all, and the save holds everything.
 TEST_P(FullDisk, TheDrawingGoesOnAndTheSaveHoldsEverything) {
   const bool openFirst = GetParam();
@@ -343,21 +342,60 @@ TEST_P(FullDisk, TheDrawingGoesOnAndTheSaveHoldsEverything) {
     FileMenu menu{s};
     DrawUntilTheDiskIsFull(s, disk, openFirst);
     s.press(key::kEsc);
+    DrawSecondLine(s);
     DrawThirdLine(s).run();
     ASSERT_FALSE(s.ended());
     EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
-    EXPECT_NE(s.pixel(200, 300), 0) << "line 2 is on the canvas";
+    EXPECT_NE(s.pixel(150, 150), 0) << "line 1 is on the canvas";
     EXPECT_EQ(s.workingFile(), "");
 
     disk.free();
     DrawFourthLine(s).run();
-    EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+    EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine + kFourthLine);
     menu.saveAs("Y");
     s.run();
     EXPECT_EQ(s.upperMessage().substr(0, 19), " FILE IS SAVED NOW!");
     EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kThirdLine + kFourthLine);
     EXPECT_EQ(s.workingFile(), "");
     EXPECT_FALSE(s.ended());
+  });
+}
+
+// Undo and redo on a full disk: the undone record leaves the file (which needs no room), the
+// redone one cannot come back and says so; with room again, the save holds the canvas's lines.
+TEST_P(FullDisk, UndoAndRedoKeepTheFileTrueAndLoseNothing) {
+  const bool openFirst = GetParam();
+  RUN_IN_CHILD(false, [openFirst] {
+    Story s;
+    SmallDisk disk(s.dir());
+    FileMenu menu{s};
+    s.startWorking();
+    if (openFirst) {
+      s.writeFile("X", "");
+      menu.open("X");
+    }
+    DrawLine(s);
+    DrawSecondLine(s).run();
+    ASSERT_EQ(s.workingFile(), kLine + kSecondLine);
+    disk.fill();
+    s.press("\x1a").press("\x1a").run();  // undo both: the file empties
+    EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
+    EXPECT_EQ(s.workingFile(), "");
+    disk.fill();                       // the room the undo freed goes too
+    s.press("\x19").press(key::kEsc);  // redo the first: no room for it, the message says so
+    s.press("\x19").run();             // and the second, without a second message
+    EXPECT_TRUE(s.st().workingFileFaultShown);
+    EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
+    EXPECT_NE(s.pixel(200, 300), 0) << "both lines are on the canvas";
+    EXPECT_EQ(s.workingFile(), "");
+    s.press("\x1a").run();  // the second undone again: only the first is owed to the file
+    disk.free();
+    s.press("\x1a").press("\x19").run();
+    EXPECT_EQ(s.workingFile(), kLine);
+    menu.saveAs("Y");
+    s.run();
+    EXPECT_EQ(s.file("Y"), kLine);
+    EXPECT_EQ(s.workingFile(), "");
   });
 }
 
@@ -399,10 +437,10 @@ TEST(WorkingFileBehindTheProgramsBack, DeletedOrReplacedItIsWrittenAfreshAndSave
   DrawSecondLine(s).run();
   fs::remove(s.dir() / "BWCO_SYS.BW1");
   DrawThirdLine(s).run();
-  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
   s.writeFile("BWCO_SYS.BW1", "p2, 1 , 1 , 4 , 4 \r\n");
   DrawFourthLine(s).run();
-  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine + kThirdLine + kFourthLine);
   menu.saveAs("Y");
   s.run();
   EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kThirdLine + kFourthLine);
@@ -432,7 +470,7 @@ struct SignalledRun {
   platform::Pc pc{host};
 };
 
-TEST(Termination, KeepsThePendingRecordAndEndsAtOnceWhereverTheProgramWaits) {
+TEST(Termination, KeepsEveryRecordAndEndsAtOnceWhereverTheProgramWaits) {
   for (bool atTheWarning : {false, true}) {
     TempDir dir;
     SignalledRun run;
@@ -470,15 +508,15 @@ TEST(Termination, OnAFullDiskTheWorkGoesToARescueFileElsewhere) {
       {
         SignalledRun run;
         run.host.key("\r");
-        run.host.click(100, 100);
-        run.host.click(200, 200);
-        run.host.stepsLeftThen = 5;
+        run.host.stepsLeftThen = 7;
         run.host.atStepsLeft = [&disk] { disk.fill(); };
-        run.host.click(120, 300);
-        run.host.click(300, 300);  // line 1 is not written: the disk-full message waits
+        run.host.click(100, 100);
+        run.host.click(200, 200);  // line 1 is not written: the disk-full message waits
         run.host.key(key::kEsc);
+        run.host.click(120, 300);
+        run.host.click(300, 300);
         run.host.click(40, 400);
-        run.host.click(500, 420);  // neither is line 2; line 3 is pending at the logout
+        run.host.click(500, 420);  // neither are lines 2 and 3 at the logout
         EXPECT_EQ(RunPlotterbench(run.pc), somewhereTakesIt ? 0 : 1);
         const std::string said = run.host.errors;
         EXPECT_EQ(said.rfind("plotterbench: the working file takes no more records (", 0), 0u)
@@ -546,7 +584,7 @@ TEST(NoFaultEndsTheProgram, HelpWithoutACommandInterpreter) {
   s.click(100, 268);  // HELP
   DrawSecondLine(s).run();
   EXPECT_FALSE(s.ended());
-  EXPECT_EQ(s.workingFile(), kLine);
+  EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
 }
 
 }  // namespace

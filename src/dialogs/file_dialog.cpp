@@ -126,7 +126,7 @@ void OpenInputFile(Program& p) {
 Confirmed ConfirmFileOperation(Program& p) {
   auto& st = p.st;
   const bool newOrExitGroup = st.menuGroup == 3;
-  if ((st.menuGroup == 1 || newOrExitGroup) && st.lastClickX != 0) {
+  if ((st.menuGroup == 1 || newOrExitGroup) && HasUnsavedChanges(st)) {
     const bool goOn = ConfirmUnsavedChanges(p);
     if (st.menuGroup == 1) {
       if (!goOn) {

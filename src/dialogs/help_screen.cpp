@@ -32,8 +32,8 @@ constexpr HelpLine kTools[] = {
     {"LINE B", "box: 2 opposite corners"},    {"LINE BF", "filled box: 2 corners"},
     {"LINE B2", "parallelogram: C, A, B"},    {"CIRCLE", "centre, point on circle"},
     {"PAINT", "fill up to border colour"},    {"POINT", "one dot, 1 click"},
-    {"COMMENT", "a remark you type, no ink"}, {"", ""},
-    {"+  -", "step through the tools"},       {"RE", "undo the last primitive"},
+    {"COMMENT", "a remark you type, no ink"}, {"Ctrl+Z", "undo; Ctrl+Y: redo"},
+    {"+  -", "step through the tools"},       {"RE", "undo; right button: redo"},
 };
 // The four menu buttons show pictures, not names: which picture opens which menu.
 constexpr HelpLine kMenus[] = {

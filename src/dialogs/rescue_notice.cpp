@@ -13,7 +13,12 @@ namespace pb {
 namespace {
 constexpr std::string_view kKeptUpper = " YOUR LAST WORK IS KEPT IN FILE: ";
 constexpr std::string_view kKeptLower = " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ";
+// The last run had undone steps that its drawing file still holds: the rescue has only the
+// work after them, and the drawing file is not what the canvas showed.
+constexpr std::string_view kNewWorkUpper = " HOLDS YOUR NEW WORK;";
+constexpr std::string_view kNewWorkLower = " UNDONE STEPS ARE NOT IN IT.  PRESS ESC KEY...   ";
 static_assert(kKeptLower.size() == messages::kBadNameLower.size());
+static_assert(kNewWorkLower.size() == messages::kBadNameLower.size());
 
 bool LeftPressIn(const Program& p, const Rect& area) {
   return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
@@ -43,14 +48,17 @@ RescueChoice WaitForRescueChoice(Program& p) {
 }  // namespace
 
 RescueChoice ShowRescueNotice(Program& p) {
-  if (p.st.rescuedFileName.empty()) return RescueChoice::GoOn;
-  std::string upper = std::string(kKeptUpper) + p.st.rescuedFileName;
-  upper.resize(messages::kBadNameUpper.size(), ' ');
+  const ProgramState& st = p.st;
+  if (st.rescuedFileName.empty()) return RescueChoice::GoOn;
+  const bool lacksUndone = st.rescuedFileName == st.rescueLackingUndone;
+  std::string upper = lacksUndone ? " " + st.rescuedFileName + std::string(kNewWorkUpper)
+                                  : std::string(kKeptUpper) + st.rescuedFileName;
+  upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
     PointerHidden hidden(p);
     DrawFileDialog(p);
     DrawLabel(p, "OPEN\\", 90, 216);
-    ShowMessages(p, upper, kKeptLower);
+    ShowMessages(p, upper, lacksUndone ? kNewWorkLower : kKeptLower);
   }
   const RescueChoice choice = WaitForRescueChoice(p);
   WaitButtonRelease(p);

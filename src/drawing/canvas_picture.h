@@ -15,7 +15,7 @@ void DrawOnCanvas(Program& p, const drawing::Record& record);
 void ClearCanvasPicture(Program& p);
 // The canvas as shown and what lies around it on the screen READY.BAS draws on, saved and put
 // back (undo, Help, and a history's checkpoints keep both in one snapshot).
-void TakeCanvasSnapshot(Program& p, CanvasSnapshot& snapshot);
-void RestoreCanvasSnapshot(Program& p, const CanvasSnapshot& snapshot);
+void TakeCanvasSnapshot(Program& p, CanvasPicture& snapshot);
+void RestoreCanvasSnapshot(Program& p, const CanvasPicture& snapshot);
 
 }  // namespace pb

@@ -103,24 +103,22 @@ bool SamePrimitive(const drawing::Record& a, const drawing::Record& b) {
 void CompletePrimitive(Program& p, const drawing::KindInfo& info) {
   ProgramState& st = p.st;
   HidePreview(p);  // the primitive itself takes its place
-  // The comment entry takes keys: the previous record goes to the disk before it.
-  const bool takesInput = info.shape == drawing::StatementShape::Remark;
-  if (takesInput && !FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
   drawing::Record primitive;
   {
-    PointerHidden hidden(p);  // neither the snapshot nor the drawing may hold the cross
-    TakeCanvasSnapshot(p, st.undoSnapshot);
-    if (takesInput) EnterComment(p);
+    PointerHidden hidden(p);  // neither the drawing nor a checkpoint may hold the cross
+    if (info.shape == drawing::StatementShape::Remark) EnterComment(p);
     primitive = PrimitiveOfClicks(st, info);
     DrawOnCanvas(p, primitive);
+    st.history.push(primitive, p.screen(), st.basicScreen);
   }
   ResetPointCounter(p);
-  // The user sees the primitive before the previous record's disk sync waits; the record is
-  // on the disk before the next input is taken.
+  // Drawn first, then on disk at once: a crash loses nothing the canvas shows. The user sees
+  // the primitive before the disk sync waits.
+  std::string line = drawing::FormatRecord(primitive);
+  if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
   p.pc.hub.showNow();
-  if (!takesInput && !FlushPendingRecord(p)) ReportWorkingFileFault(p, false);
-  static_cast<drawing::Record&>(st.pendingRecord) = std::move(primitive);
-  st.pendingRecord.pending = true;
+  if (!SyncWorkingFile(p)) ReportWorkingFileFault(p, false);
+  KeepRescueMark(p);
 }
 
 }  // namespace
@@ -211,17 +209,9 @@ void DrawRecord(platform::Screen& screen, const drawing::Record& r) {
   }
 }
 
-bool FlushPendingRecord(Program& p) {
-  PendingRecord& record = p.st.pendingRecord;
+bool SyncWorkingFile(Program& p) {
   platform::WorkingFile& working = p.pc.working;
-  bool onDisk = true;
-  if (record.pending) {
-    record.pending = false;
-    std::string line = drawing::FormatRecord(record);
-    // On disk at once: a crash loses at most the pending record.
-    if (!line.empty()) onDisk = working.append(line.append("\r\n"));
-  }
-  if (onDisk && !working.onDisk()) onDisk = working.sync();  // records an earlier write left
+  const bool onDisk = working.onDisk() || working.sync();
   if (onDisk) p.st.workingFileFaultShown = false;
   return onDisk;
 }
@@ -245,11 +235,8 @@ void ForgetWorkingRecords(Program& p) {
   p.st.workingFileFaultShown = false;
 }
 
-void UndoLastOperation(Program& p) {
-  ProgramState& st = p.st;
-  if (!st.pendingRecord.pending) return;
-  RestoreCanvasSnapshot(p, st.undoSnapshot);
-  st.pendingRecord.pending = false;
+void KeepRescueMark(Program& p) {
+  p.pc.folderLock.markUndone(p.st.history.namedFileHoldsUndone());  // a hint: no error to show
 }
 
 CanvasClip::CanvasClip(platform::Screen& screen) : screen_(screen) {

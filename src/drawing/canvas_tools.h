@@ -14,15 +14,16 @@ void ShowPreview(Program& p);
 void HidePreview(Program& p);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const drawing::Record& record);
-// Appends the pending record to the working file, if there is one. False when the file could
-// not take every record: they are kept in memory and go out with the next write that works.
-bool FlushPendingRecord(Program& p);
+// Writes to the disk whatever records the working file does not hold yet. False when the file
+// could not take them: they are kept in memory and go out with the next write that works.
+bool SyncWorkingFile(Program& p);
 // Says once, until a write works again, that the working file cannot be written; with the
 // file dialog closed it comes up for the message and goes again.
 void ReportWorkingFileFault(Program& p, bool dialogOpen);
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
 void ForgetWorkingRecords(Program& p);
-void UndoLastOperation(Program& p);
+// Tells the next run, should this one crash, whether the named file holds undone steps.
+void KeepRescueMark(Program& p);
 // Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the whole
 // screen again afterwards.
 class CanvasClip {

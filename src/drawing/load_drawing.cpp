@@ -117,12 +117,12 @@ void ReplayOpenedDrawing(Program& p) {
     }
     p.pc.files.close(kDrawingFile);
     ForgetWorkingRecords(p);
-    TakeCanvasSnapshot(p, st.undoSnapshot);
+    st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes
   }
   ShowTool(p);
+  KeepRescueMark(p);
 
   st.currentFileName = st.enteredFileName;
-  st.pendingRecord.pending = false;  // the previous drawing's last record is dropped
   st.lastClickX = 0;
 }
 

@@ -1,5 +1,6 @@
 #include "drawing/save_drawing.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -80,10 +81,12 @@ class FailureWatch {
   int16_t flag_;
 };
 
-// The previous drawing file by name onto file 1, through file 2.
-SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name) {
+// The previous drawing file by name onto file 1, through file 2: its first `maxLines` lines.
+SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name, size_t maxLines,
+                         size_t& lines) {
   if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
-  const drawing::CopyResult copied = drawing::CopyLines(files, kReadBackFile, kDrawingFile);
+  const drawing::CopyResult copied =
+      drawing::CopyLines(files, kReadBackFile, kDrawingFile, maxLines, lines);
   files.close(kReadBackFile);
   if (copied == drawing::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
   return copied == drawing::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
@@ -107,10 +110,17 @@ Previous LookForPrevious(Program& p, std::string_view name) {
   return platform::RegularFileLength(name, length) ? Previous::File : Previous::Missing;
 }
 
+// The lines the working file's records take.
+size_t LineCount(std::string_view records) {
+  return static_cast<size_t>(std::count(records.begin(), records.end(), '\n'));
+}
+
 // The whole drawing, the previous file's records and then the working file's, replaces the
-// target: written beside it, on the disk, then moved over it in one step. On any failure the
-// target keeps its old bytes.
-SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_view previous) {
+// target: written beside it, on the disk, then moved over it in one step. Of the previous
+// file only the records the canvas still shows are taken: undone ones at its end stay out.
+// On any failure the target keeps its old bytes. `lines` says how many the drawing has.
+SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_view previous,
+                              size_t& lines) {
   platform::FileTable& files = p.pc.files;
   FileReplacement replacement(std::string(target), true);
   if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
@@ -118,7 +128,11 @@ SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_v
     return SaveOutcome::WriteFailed;
   SaveOutcome outcome = SaveOutcome::Saved;
   const Previous found = LookForPrevious(p, previous);
-  if (found == Previous::File) outcome = CopyFileInto(files, previous);
+  const CanvasHistory& history = p.st.history;
+  const size_t shown = history.namedFileHoldsUndone() ? history.namedFileLinesShown() : SIZE_MAX;
+  lines = 0;
+  if (found == Previous::File) outcome = CopyFileInto(files, previous, shown, lines);
+  lines += LineCount(p.pc.working.records());
   if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(p);
   if (outcome == SaveOutcome::Saved && !files.flush(kDrawingFile))
     outcome = SaveOutcome::WriteFailed;
@@ -135,15 +149,22 @@ SaveOutcome WriteWholeDrawing(Program& p, std::string_view target, std::string_v
   return SaveOutcome::WriteFailed;
 }
 
-// The file work of Save and Save As: the pending record joins the working file's records
-// first, then the drawing is written. After a failure the working file keeps every record;
-// fileOpFlag is given back, as the trap in force may have set it.
+// The file work of Save and Save As: the drawing is written from the previous file and the
+// working file's records, which memory holds whatever the disk took. After a success the
+// working file starts afresh and the named file holds the canvas's steps; after a failure
+// the working file keeps every record. fileOpFlag is given back, as the trap in force may
+// have set it.
 SaveOutcome SaveThrough(Program& p, std::string_view target, std::string_view previous) {
   FailureWatch watch(p);
-  FlushPendingRecord(p);  // the disk's answer does not matter here: the records are in memory
-  SaveOutcome outcome = WriteWholeDrawing(p, target, previous);
+  size_t lines = 0;
+  SaveOutcome outcome = WriteWholeDrawing(p, target, previous, lines);
   if (Succeeded(outcome) && watch.failed()) outcome = SaveOutcome::WriteFailed;
   watch.restoreFlag();
+  if (Succeeded(outcome)) {
+    ForgetWorkingRecords(p);
+    p.st.history.markSaved(lines);
+    KeepRescueMark(p);
+  }
   return outcome;
 }
 
@@ -157,7 +178,7 @@ void AbandonSaveAs(Program& p) {
 
 void SaveDrawing(Program& p) {
   ProgramState& st = p.st;
-  if (st.lastClickX == 0) return;  // nothing to save
+  if (!HasUnsavedChanges(st)) return;  // nothing to save
   if (st.enteredFileName == kNoName) {
     SaveDrawingAs(p);
     return;
@@ -177,7 +198,6 @@ void SaveDrawing(Program& p) {
     ReportSaveFailure(p, outcome);
     return;
   }
-  ForgetWorkingRecords(p);
   ShowSaveDone(p, outcome);
   st.lastClickX = 0;
 }
@@ -202,7 +222,6 @@ void SaveDrawingAs(Program& p) {
     ReportSaveFailure(p, outcome);
     return;
   }
-  ForgetWorkingRecords(p);
   st.currentFileName = st.enteredFileName;
   st.lastClickX = 0;
   ShowSaveDone(p, outcome);
@@ -211,13 +230,14 @@ void SaveDrawingAs(Program& p) {
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
   PointerHidden hidden(p);
-  ClearCanvasPicture(p);             // the dialog, inside the canvas, goes with it
-  st.pendingRecord.pending = false;  // dropped unwritten
+  ClearCanvasPicture(p);  // the dialog, inside the canvas, goes with it
+  st.history.start(p.screen(), st.basicScreen);
   st.lastClickX = 0;
   st.enteredFileName = kNoName;
   st.currentFileName = kNoName;
   st.fileOpFlag = 0;
   ForgetWorkingRecords(p);
+  KeepRescueMark(p);
 }
 
 }  // namespace pb

@@ -6,6 +6,7 @@ namespace pb::hosts {
 
 using platform::ControlKey;
 using platform::ExtendedKey;
+using platform::UndoRedoKey;
 namespace scan = platform::scan;
 
 namespace {
@@ -84,6 +85,9 @@ std::string PcKeyFor(const SDL_Keysym& key) {
     default:
       break;
   }
+  const bool ctrlOnly = (key.mod & KMOD_CTRL) != 0 && (key.mod & (KMOD_ALT | KMOD_GUI)) == 0;
+  if (ctrlOnly && (key.sym == SDLK_z || key.sym == SDLK_y))
+    return UndoRedoKey(static_cast<char>(key.sym), shift);
   if (int code = ExtendedScanCode(key.sym)) return ExtendedKey(code);
   if ((key.mod & KMOD_NUM) == 0) {
     if (int code = KeypadScanCode(key.sym)) return ExtendedKey(code);

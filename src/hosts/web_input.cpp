@@ -10,6 +10,7 @@ namespace pb::hosts {
 
 using platform::ControlKey;
 using platform::ExtendedKey;
+using platform::UndoRedoKey;
 namespace scan = platform::scan;
 
 namespace {
@@ -61,6 +62,10 @@ std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
     if (key == named.name) return ExtendedKey(named.scanCode);
   if (int code = FunctionKeyScanCode(key)) return ExtendedKey(code);
   if (!IsOneCharacter(key)) return {};  // "Shift", "Dead", "Unidentified", ...
+  if (modifiers.ctrl && !modifiers.alt && !modifiers.meta && key.size() == 1) {
+    if (std::string undoRedo = UndoRedoKey(key[0], modifiers.shift); !undoRedo.empty())
+      return undoRedo;
+  }
   const bool altGr = modifiers.ctrl && modifiers.alt;
   if (modifiers.meta || ((modifiers.ctrl || modifiers.alt) && !altGr)) return {};
   const auto lead = static_cast<unsigned char>(key[0]);

@@ -14,7 +14,7 @@ namespace pb {
 // away again.
 void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
-  if (p.st.lastClickX == 0) CloseThroughExitScreen(p);
+  if (!HasUnsavedChanges(p.st)) CloseThroughExitScreen(p);
 
   PointerHidden hidden(p);  // the dialog may come up under the cross
   DrawFileDialog(p);
@@ -27,8 +27,7 @@ void HandleCloseRequest(Program& p) {
 }
 
 void KeepWorkIfAsked(Program& p, bool dialogOpen) {
-  if (platform::TakeKeepWorkRequest() && !FlushPendingRecord(p))
-    ReportWorkingFileFault(p, dialogOpen);
+  if (platform::TakeKeepWorkRequest() && !SyncWorkingFile(p)) ReportWorkingFileFault(p, dialogOpen);
 }
 
 }  // namespace pb

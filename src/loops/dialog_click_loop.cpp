@@ -137,6 +137,7 @@ void DialogClickLoop(Program& p) {
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();
     ReadPointerPosition(p);
+    p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
     bool closes = false;
     for (const DialogButton& button : kDialogButtons) {
@@ -167,9 +168,9 @@ bool HelpAction(Program& p) {
   {
     PointerHidden hidden(p);
     // Nothing drawn may be lost while another program runs.
-    if (!FlushPendingRecord(p)) ReportWorkingFileFault(p, true);
+    if (!SyncWorkingFile(p)) ReportWorkingFileFault(p, true);
     RemoveFileDialog(p);
-    TakeCanvasSnapshot(p, st.undoSnapshot);
+    TakeCanvasSnapshot(p, st.canvasSnapshot);
 
     ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
@@ -179,13 +180,12 @@ bool HelpAction(Program& p) {
     ShowTool(p);
     DrawColourIndicator(p);
     ShowCountersAfterRebuild(p);
-    RestoreCanvasSnapshot(p, st.undoSnapshot);
+    RestoreCanvasSnapshot(p, st.canvasSnapshot);
   }
   WaitButtonRelease(p);
 
   st.rebuildingScreen = 0;
   ShowWindowTitle(p);
-  st.pendingRecord.pending = false;  // the snapshots now hold the present picture
   return true;
 }
 

@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
+#include "drawing/undo_redo.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/colour_indicator.h"
@@ -69,6 +70,7 @@ constexpr ScreenRegion kScreenRegions[] = {
     {&kCanvas, kLeftButton, CanvasClick},
     {&kToolStepper, kLeftButton, StepTool},
     {&kUndoButton, kLeftButton, UndoLastOperation},
+    {&kUndoButton, kRightButton, RedoLastOperation},
     {&kMenuButtons, kLeftButton, OpenMenuButton},
 };
 
@@ -97,9 +99,19 @@ void MainLoopPass(Program& p) {
     WaitButtonRelease(p);
   }
 
-  if (ReadKeyboardCursor(p)) {  // Space on the canvas
-    CanvasClick(p);
-    WaitButtonRelease(p);
+  switch (ReadKeyboardCursor(p)) {
+    case KeyAction::ClickHere:  // Space on the canvas
+      CanvasClick(p);
+      WaitButtonRelease(p);
+      break;
+    case KeyAction::Undo:
+      UndoLastOperation(p);
+      break;
+    case KeyAction::Redo:
+      RedoLastOperation(p);
+      break;
+    case KeyAction::None:
+      break;
   }
   ShowPreview(p);
   if (!PointerMoved(st)) return;

@@ -100,6 +100,7 @@ void CreateWorkingFile(Program& p) {
       p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, reason));
       return;
     }
+    if (lock.previousRunHadUndone()) p.st.rescueLackingUndone = unseen.back();
   }
   if (lock.keepUnseenRescues(unseen))
     for (const std::string& original : brought) platform::RemoveQuietly(original);
@@ -108,12 +109,12 @@ void CreateWorkingFile(Program& p) {
     p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
 }
 
-// Ended from outside: the pending record joins the others in the working file, which the
+// Ended from outside: whatever the disk did not take yet joins the working file, which the
 // next start rescues. Where the working file takes them no more (a full disk), all its
 // records go to a rescue file of their own, in the drawing's folder or elsewhere; standard
 // error says where and the next start's notice names it. Status 1 when nothing took them.
 int KeepWorkOnTermination(Program& p) {
-  if (FlushPendingRecord(p)) return 0;
+  if (SyncWorkingFile(p)) return 0;
   const std::string why = std::strerror(errno);
   const std::string_view records = p.pc.working.records();
   if (records.empty()) return 0;            // nothing is missing from the disk

@@ -4,7 +4,7 @@ namespace pb {
 
 std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
-  const bool named = st.currentFileName != kNoName, changed = st.lastClickX != 0;
+  const bool named = st.currentFileName != kNoName, changed = HasUnsavedChanges(st);
   if (named || changed) {
     title += " \u2014 ";
     if (changed) title += '*';

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "model/canvas_history.h"
 #include "model/record.h"
 #include "platform/display/screen.h"
 
@@ -19,11 +20,6 @@ inline constexpr const char* kHelpProgram = "HELPME.EXE";
 inline constexpr int kDrawingFile = 1;   // the named drawing being read or written
 inline constexpr int kReadBackFile = 2;  // the previous drawing file, read by Save As
 inline constexpr int kBasicFile = 3;     // READY.BAS during the export
-
-// The record of the latest primitive, written to the working file one primitive late.
-struct PendingRecord : drawing::Record {
-  bool pending = false;
-};
 
 // The pointer cross and what the polling loops last read.
 struct PointerState {
@@ -49,9 +45,9 @@ struct ToolInput {
   std::string commentText;
 };
 
-// The latest primitive's record, and how the working file takes the records.
-struct PendingWork {
-  PendingRecord pendingRecord;
+// The steps on the canvas, and how the working file takes their records.
+struct DrawingWork {
+  CanvasHistory history;
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
@@ -62,18 +58,10 @@ struct ViewChoices {
   drawing::Record previewOf;        // the primitive the preview shows (kind Unknown: none)
 };
 
-// Everything a primitive can change, as it was: the canvas as shown, and what the drawing put
-// around the canvas on the screen READY.BAS draws on.
-struct CanvasSnapshot {
-  platform::ScreenBlock canvasTopSnapshot;            // (15,15)-(520,260)
-  platform::ScreenBlock canvasBottomSnapshot;         // (15,261)-(520,465)
-  std::array<platform::ScreenBlock, 4> aroundCanvas;  // above, below, left and right of it
-};
-
 // The saved screen blocks.
 struct Snapshots {
   platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), or the comment box
-  CanvasSnapshot undoSnapshot;           // before the pending primitive, or after Open or Help
+  CanvasPicture canvasSnapshot;          // the canvas while the help program runs
 };
 
 // The 640x480 screen the drawing's READY.BAS draws on: a picture of its own, never shown.
@@ -94,6 +82,8 @@ struct DialogState {
   std::string rescuedFileName;  // the rescue file the notice names, "" if none
   // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
   std::vector<std::string> unseenRescues;
+  // The rescue made from a run that had undone steps its named file still holds, "" if none.
+  std::string rescueLackingUndone;
 };
 
 // How the screen is being built and the captions drawn.
@@ -106,11 +96,17 @@ struct ScreenBuild {
 // by Program. A routine that needs only one part can take just that part.
 struct ProgramState : PointerState,
                       ToolInput,
-                      PendingWork,
+                      DrawingWork,
                       Snapshots,
                       BasicPicture,
                       DialogState,
                       ScreenBuild,
                       ViewChoices {};
+
+// A click on the canvas since the last New, Open or Save, or a step undone or redone that the
+// named file holds otherwise: a save would change it.
+inline bool HasUnsavedChanges(const ProgramState& st) {
+  return st.lastClickX != 0 || st.history.differsFromNamedFile();
+}
 
 }  // namespace pb

@@ -135,10 +135,11 @@ constexpr char kCtrlZ = 26;  // the end of a DOS text file's data
 }  // namespace
 
 // The bytes already read ahead are scanned and written as runs, not one line at a time.
-CopyResult CopyLines(platform::FileTable& files, int from, int to) {
+CopyResult CopyLines(platform::FileTable& files, int from, int to, size_t maxLines, size_t& lines) {
+  lines = 0;
   bool lineOpen = false;      // bytes of a line written, its end not yet
   bool afterLineEnd = false;  // LFs that follow are part of that line end
-  while (!files.atEnd(from)) {
+  while (lines < maxLines && !files.atEnd(from)) {
     const std::string_view ahead = files.buffered(from);
     if (ahead.empty()) return CopyResult::ReadFailed;
     size_t stop = 0;
@@ -157,12 +158,16 @@ CopyResult CopyLines(platform::FileTable& files, int from, int to) {
     files.take(from, atLineEnd ? stop + 1 : stop);
     if (atLineEnd) {
       if (!files.writeLineEnd(to)) return CopyResult::WriteFailed;
+      ++lines;
       lineOpen = false;
       afterLineEnd = true;
     }
   }
   if (files.readFailed(from)) return CopyResult::ReadFailed;
-  if (lineOpen && !files.writeLineEnd(to)) return CopyResult::WriteFailed;
+  if (lineOpen) {
+    if (!files.writeLineEnd(to)) return CopyResult::WriteFailed;
+    ++lines;
+  }
   return CopyResult::Copied;
 }
 

@@ -202,6 +202,7 @@ class RecordReader {
 // it) and may be of any length; a last line without its end gets one, and a Ctrl-Z ends the
 // data, as for every reader.
 enum class CopyResult { Copied, ReadFailed, WriteFailed };
-CopyResult CopyLines(platform::FileTable& files, int from, int to);
+// Copies at most `maxLines` lines, each ended with CR LF; `lines` says how many went.
+CopyResult CopyLines(platform::FileTable& files, int from, int to, size_t maxLines, size_t& lines);
 
 }  // namespace pb::drawing

@@ -21,7 +21,7 @@ using platform::key::kBackspace, platform::key::kCtrlZ, platform::key::kEnter, p
 // file's data, so every record after it would be lost. Character 0 starts an extended key,
 // whose scan code is no text either.
 bool IsRefusedAsText(char key) {
-  return key == kExtended || key == kLineFeed || key == kCtrlZ;
+  return key == kExtended || key == kLineFeed || key == kCtrlZ || key == platform::kRedoKey;
 }
 constexpr std::string_view kPrompt = " WRITE YOUR COMMENT TO LIST AND PRESS ENTER.     ";
 constexpr std::string_view kHint = "PRESS ESC TO QUIT COMMENT...\\";

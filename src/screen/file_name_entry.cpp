@@ -47,7 +47,7 @@ void EnterFileName(Program& p) {
       caret.hide();  // 35 characters: no more go in
     }
     const char key = p.pc.keyboard.waitKey();
-    if (key == kBlank) continue;
+    if (key == kBlank || key == platform::kUndoKey || key == platform::kRedoKey) continue;
     if (key == kEsc) {
       st.enteredFileName = kNoName;
       caret.hide();

@@ -1,8 +1,10 @@
 #include "screen/panels.h"
 
 #include <array>
+#include <string>
 
 #include "model/layout.h"
+#include "platform/input/keyboard.h"
 #include "screen/colour_indicator.h"
 #include "screen/stroke_font.h"
 #include "screen/tool_window.h"
@@ -84,7 +86,9 @@ void DrawTitleScreen(Program& p) {
 
   // Only a key ends the title; the key itself is thrown away. The window's close button ends
   // it too: the request stays pending, and the main loop's first pass acts on it as EXIT.
-  while (p.pc.keyboard.inkey().empty() && !p.pc.hub.closeRequested()) {
+  for (;;) {
+    const std::string key = p.pc.keyboard.inkey();
+    if ((!key.empty() && !platform::IsUndoOrRedoKey(key)) || p.pc.hub.closeRequested()) break;
   }
   // The driver keeps a press until it is read: read it here, so that a click made on the title
   // does not act on the working screen.
@@ -197,7 +201,7 @@ void DrawWorkingScreen(Program& p) {
   }
 }
 
-// The state of a fresh session: no file, the LINE tool, white on white, nothing pending.
+// The state of a fresh session: no file, the LINE tool, white on white, the history afresh.
 void SetFirstBuildState(Program& p) {
   p.st.enteredFileName = kNoName;
   p.st.currentFileName = kNoName;
@@ -205,9 +209,9 @@ void SetFirstBuildState(Program& p) {
   ShowTool(p);
   p.st.drawColour = 15;
   p.st.borderColour = 15;
-  p.st.pendingRecord.pending = false;
   DrawColourIndicator(p);
   FillRect(p.screen(), kCanvas, 0);
+  p.st.history.start(p.screen(), p.st.basicScreen);
 }
 
 }  // namespace

@@ -93,7 +93,7 @@ void WaitButtonRelease(Program& p) {
   } while (p.st.buttonState != 0);
 }
 
-bool ReadKeyboardCursor(Program& p) {
+KeyAction ReadKeyboardCursor(Program& p) {
   ProgramState& st = p.st;
   const std::string key = p.pc.keyboard.inkey();
   auto extended = [&key](char scanCode) { return key == platform::ExtendedKey(scanCode); };
@@ -112,13 +112,17 @@ bool ReadKeyboardCursor(Program& p) {
     regs[kCX] = ++st.pointerX;
     SetMousePosition(p);
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    return kCanvas.contains(st.pointerX, st.pointerY);
+    return kCanvas.contains(st.pointerX, st.pointerY) ? KeyAction::ClickHere : KeyAction::None;
+  } else if (key == platform::ControlKey(platform::kUndoKey)) {
+    return KeyAction::Undo;
+  } else if (key == platform::ControlKey(platform::kRedoKey)) {
+    return KeyAction::Redo;
   } else if (key == "p" || key == "P") {
     TogglePreview(p);
   } else if (key == "m" || key == "M") {
     ToggleMagnifier(p);
   }
-  return false;
+  return KeyAction::None;
 }
 
 }  // namespace pb

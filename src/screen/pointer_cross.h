@@ -34,10 +34,12 @@ void ErasePointer(Program& p);
 void MovePointerCross(Program& p);
 // Returns once no button is down; the register image then holds a fresh reading without one.
 void WaitButtonRelease(Program& p);
-// Handles at most one key: the four arrows, Tab, Shift+Tab, Space, and P and M (the preview
-// and the magnifier, either case). True when Space was pressed on the canvas: the caller
-// clicks there.
-bool ReadKeyboardCursor(Program& p);
+// What a key asks of the main loop beyond moving the pointer.
+enum class KeyAction { None, ClickHere, Undo, Redo };
+// Handles at most one key: the four arrows, Tab, Shift+Tab, Space, P and M (the preview and
+// the magnifier, either case), Ctrl+Z and Ctrl+Y. Space on the canvas asks for a click there,
+// Ctrl+Z for undo, Ctrl+Y for redo.
+KeyAction ReadKeyboardCursor(Program& p);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
 void ReadMouse(Program& p);
 

@@ -66,6 +66,12 @@ class Story {
   bool fileExists(const std::string& name) const;
   void writeFile(const std::string& name, std::string_view bytes) const;
   std::string workingFile() const { return file("BWCO_SYS.BW1"); }
+  // The latest step on the canvas (the one undo takes back); an empty record when none is.
+  drawing::Record lastStep() const {
+    const CanvasHistory& h = program_->st.history;
+    return h.canUndo() ? h.step(h.done() - 1) : drawing::Record{};
+  }
+  size_t stepsShown() const { return program_->st.history.done(); }
   // Writes the screen as a PNG (for looking at a failure).
   void savePicture(const std::string& path) const;
   // Counts the canvas pixels that are not black.

@@ -110,8 +110,11 @@ const PlotterbenchPage = (function () {
     const target = e.target;
     const inPanel = target && target.closest && target.closest('#panel, #help-close');
     if (inPanel && kControlKeys.includes(e.key)) return;
+    // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo in the program: the page has nothing else
+    // to undo.
+    const undoKey = e.ctrlKey && !e.altKey && !e.metaKey && /^[zZyY]$/.test(e.key);
     const browserKey = e.key === 'F5' || e.key === 'F11' || e.key === 'F12' ||
-                       ((e.ctrlKey || e.metaKey) && !e.altKey);
+                       (!undoKey && (e.ctrlKey || e.metaKey) && !e.altKey);
     if (browserKey) return;
     // An on-screen keyboard's characters come as text into the typing field (below).
     if (e.isComposing || e.key === 'Unidentified' || e.key === 'Process') return;

@@ -17,6 +17,7 @@ namespace {
 // The file's lines: the run's state, then one line for each unseen rescue file; the rest of
 // the room is zero bytes.
 constexpr std::string_view kEnded = "ENDED", kRunning = "RUNNING", kRescue = "RESCUE ";
+constexpr std::string_view kUndone = "UNDONE";  // after the state, while this run has such steps
 // Room enough for a few paths, taken at once so that later writes need no new room.
 constexpr size_t kRoom = 4096;
 constexpr size_t kMostRead = 16 * kRoom;
@@ -73,6 +74,10 @@ FolderLock::Outcome FolderLock::take(std::string_view name) {
   const std::string content = ReadContent(fd);
   const std::vector<std::string_view> lines = Lines(content);
   previousRunEnded_ = !lines.empty() && lines.front() == kEnded;
+  previousRunHadUndone_ = false;
+  for (std::string_view line : lines)
+    previousRunHadUndone_ = previousRunHadUndone_ || line == kUndone;
+  undone_ = false;
   unseenRescues_.clear();
   for (std::string_view line : lines)
     if (line.starts_with(kRescue) && line.size() > kRescue.size())
@@ -101,10 +106,17 @@ bool FolderLock::keepUnseenRescues(std::vector<std::string> names) {
   return write();
 }
 
+bool FolderLock::markUndone(bool undone) {
+  if (undone == undone_ && written_) return true;  // the file says so already
+  undone_ = undone;
+  return write();
+}
+
 bool FolderLock::write() {
   written_ = false;
   if (fd_ < 0) return false;
   std::string content = std::string(ended_ ? kEnded : kRunning) + "\r\n";
+  if (undone_) content.append(kUndone).append("\r\n");
   for (const std::string& name : unseenRescues_)
     content.append(kRescue).append(name).append("\r\n");
   // Over the room the file has (zero bytes after the lines), never shorter: rewritten in place.

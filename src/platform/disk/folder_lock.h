@@ -32,6 +32,10 @@ class FolderLock {
   // Keeps these due until this run or a later one has shown them; false when that could not
   // be written.
   bool keepUnseenRescues(std::vector<std::string> names);
+  // The run before this one had undone steps that its named drawing file still holds.
+  bool previousRunHadUndone() const { return previousRunHadUndone_; }
+  // Says whether this run has such steps now, for a next run after a crash.
+  bool markUndone(bool undone);
   void release();
 
  private:
@@ -42,6 +46,9 @@ class FolderLock {
   bool ended_ = false;
   bool written_ = false;  // the file holds what this object last wrote
   std::vector<std::string> unseenRescues_;
+  // Whether this run has undone steps that its named drawing file still holds.
+  bool undone_ = false;
+  bool previousRunHadUndone_ = false;
 };
 
 }  // namespace pb::platform

@@ -24,8 +24,23 @@ bool WorkingFile::create(std::string_view name) {
 }
 
 bool WorkingFile::append(std::string_view records) {
-  records_.append(records);
+  keep(records);
   return sync();
+}
+
+bool WorkingFile::cutTo(size_t length) {
+  if (length >= records_.size()) return sync();
+  records_.resize(length);
+  if (written_ <= length) return sync();
+  if (isOpen() && stillOurs() && ::ftruncate(fd_, static_cast<off_t>(length)) == 0 &&
+      SyncToDisk(fd_, true)) {
+    written_ = length;
+    return sync();
+  }
+  // The file may still hold the records that went: it is written afresh, now or later.
+  close();
+  written_ = 0;
+  return writeAfresh();
 }
 
 bool WorkingFile::sync() {

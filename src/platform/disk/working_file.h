@@ -29,6 +29,10 @@ class WorkingFile {
 
   // Keeps the bytes (whole records) and writes everything the file does not hold yet.
   bool append(std::string_view records);
+  // Keeps the bytes in memory only; the next sync writes them.
+  void keep(std::string_view records) { records_.append(records); }
+  // Forgets the records after the first `length` bytes, in the file at once.
+  bool cutTo(size_t length);
   // Writes what the file does not hold yet. A file deleted, replaced or changed behind the
   // program's back is written afresh from memory.
   bool sync();

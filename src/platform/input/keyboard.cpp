@@ -1,5 +1,7 @@
 #include "platform/input/keyboard.h"
 
+#include <deque>
+
 namespace pb::platform {
 
 Keyboard::Keyboard(InputHub& hub) : hub_(hub) {}
@@ -27,6 +29,10 @@ char Keyboard::waitKey() {
     hub_.keys().pop_front();
   }
   return c;
+}
+
+void Keyboard::discardUndoKeys() {
+  std::erase_if(hub_.keys(), [](const std::string& key) { return IsUndoOrRedoKey(key); });
 }
 
 void Keyboard::discardTypedAhead() {

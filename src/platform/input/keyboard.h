@@ -1,6 +1,7 @@
 #pragma once
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/input/input_hub.h"
 #include "platform/input/key_codes.h"
@@ -19,6 +20,9 @@ class Keyboard {
   // Forgets the keys typed so far: a question that can lose work takes only a key pressed
   // after it appeared.
   void discardTypedAhead();
+  // Forgets Ctrl+Z and Ctrl+Y typed where they mean nothing (the file dialog), so that they
+  // do not undo once it has closed.
+  void discardUndoKeys();
 
  private:
   InputHub& hub_;

@@ -1,0 +1,107 @@
+// Undo and redo of one step on a drawing of 1,000,000 steps drawn since the last save, at
+// several depths of the history (goal: 16 ms each at any depth), and what the history keeps in
+// memory (goal: 64 MB at 1,000,000 steps).
+#include <benchmark/benchmark.h>
+
+#include <map>
+#include <memory>
+
+#include "bench_support.h"
+#include "drawing/canvas_picture.h"
+#include "drawing/undo_redo.h"
+#include "model/record_format.h"
+
+namespace pb::bench {
+namespace {
+
+constexpr int kSteps = 1'000'000;
+
+// The program after drawing every record of a generated drawing, one step each, as the tools
+// would: on the canvas, in the history and in the working file.
+struct DrawnHistory {
+  ScratchDirectory scratch;
+  BenchProgram b;
+  explicit DrawnHistory(DrawingMix mix) {
+    WriteFileBytes("DRAWING", GenerateDrawing(kSteps, mix));
+    platform::FileTable& files = b.pc.files;
+    files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
+    drawing::RecordReader reader(files, kDrawingFile);
+    while (!reader.atEnd() && reader.next() == drawing::RecordRead::Complete) {
+      DrawOnCanvas(b.p, reader.record());
+      b.p.st.history.push(reader.record(), b.p.screen(), b.p.st.basicScreen);
+      std::string line = drawing::FormatRecord(reader.record());
+      if (!line.empty()) b.pc.working.keep(line.append("\r\n"));
+    }
+    files.close(kDrawingFile);
+    b.pc.working.sync();
+  }
+  // The canvas and the history as after undoing `depth` steps from the top.
+  void goTo(size_t depth) {
+    CanvasHistory& history = b.p.st.history;
+    const size_t steps = history.size() - depth;
+    ShowHistoryPicture(b.p, steps);
+    history.setDone(steps);
+  }
+};
+
+DrawnHistory& HistoryOf(DrawingMix mix) {
+  static std::map<DrawingMix, std::unique_ptr<DrawnHistory>> made;
+  auto& h = made[mix];
+  if (!h) h = std::make_unique<DrawnHistory>(mix);
+  return *h;
+}
+
+// The depths measured: the top, the worst place (the step after a checkpoint, so that the
+// undo replays a whole stretch between two checkpoints), the middle and near the start.
+constexpr size_t kWorstDepth = kSteps % CanvasHistory::kCheckpointEvery;
+
+void UndoAt(benchmark::State& state, DrawingMix mix) {
+  DrawnHistory& h = HistoryOf(mix);
+  const auto depth = static_cast<size_t>(state.range(0));
+  h.goTo(depth);
+  for (auto _ : state) {
+    UndoLastOperation(h.b.p);
+    state.PauseTiming();
+    RedoLastOperation(h.b.p);
+    state.ResumeTiming();
+  }
+  state.counters["history_MB"] = static_cast<double>(h.b.p.st.history.memoryBytes()) / 1e6;
+}
+
+void RedoAt(benchmark::State& state, DrawingMix mix) {
+  DrawnHistory& h = HistoryOf(mix);
+  const auto depth = static_cast<size_t>(state.range(0));
+  h.goTo(depth + 1);
+  for (auto _ : state) {
+    RedoLastOperation(h.b.p);
+    state.PauseTiming();
+    UndoLastOperation(h.b.p);
+    state.ResumeTiming();
+  }
+}
+
+void BM_UndoOneStepMixed(benchmark::State& state) {
+  UndoAt(state, DrawingMix::Mixed);
+}
+void BM_UndoOneStepMixedAnyFill(benchmark::State& state) {
+  UndoAt(state, DrawingMix::MixedAnyFill);
+}
+void BM_RedoOneStepMixed(benchmark::State& state) {
+  RedoAt(state, DrawingMix::Mixed);
+}
+void BM_RedoOneStepMixedAnyFill(benchmark::State& state) {
+  RedoAt(state, DrawingMix::MixedAnyFill);
+}
+
+void Depths(benchmark::internal::Benchmark* b) {
+  for (size_t depth : {size_t{0}, kWorstDepth, size_t{kSteps / 2}, size_t{kSteps - 10}})
+    b->Arg(static_cast<int64_t>(depth));
+  b->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_UndoOneStepMixed)->Apply(Depths);
+BENCHMARK(BM_UndoOneStepMixedAnyFill)->Apply(Depths);
+BENCHMARK(BM_RedoOneStepMixed)->Apply(Depths);
+BENCHMARK(BM_RedoOneStepMixedAnyFill)->Apply(Depths);
+
+}  // namespace
+}  // namespace pb::bench

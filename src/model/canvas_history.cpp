@@ -1,0 +1,166 @@
+#include "model/canvas_history.h"
+
+#include <algorithm>
+
+#include "model/layout.h"
+#include "model/record_format.h"
+
+namespace pb {
+
+namespace {
+constexpr int kCanvasWidth = kCanvas.x2 - kCanvas.x1 + 1;
+constexpr int kCanvasHeight = kCanvas.y2 - kCanvas.y1 + 1;
+constexpr size_t kScreenPixels =
+    static_cast<size_t>(platform::Screen::kWidth) * platform::Screen::kHeight;
+}  // namespace
+
+void CaptureCanvas(const platform::Screen& screen, const platform::Screen& basicScreen,
+                   CanvasPicture& picture) {
+  picture.packed.assign(kScreenPixels / 2, 0);
+  for (int y = 0; y < platform::Screen::kHeight; ++y) {
+    const bool canvasRow = y >= kCanvas.y1 && y <= kCanvas.y2;
+    const uint8_t* shown = screen.pixels() + static_cast<size_t>(y) * platform::Screen::kWidth;
+    const uint8_t* basic = basicScreen.pixels() + static_cast<size_t>(y) * platform::Screen::kWidth;
+    uint8_t* out = picture.packed.data() + static_cast<size_t>(y) * platform::Screen::kWidth / 2;
+    for (int x = 0; x < platform::Screen::kWidth; ++x) {
+      const bool onCanvas = canvasRow && x >= kCanvas.x1 && x <= kCanvas.x2;
+      const uint8_t colour = (onCanvas ? shown[x] : basic[x]) & 0x0F;
+      out[x / 2] |= static_cast<uint8_t>(colour << (x % 2 ? 4 : 0));
+    }
+  }
+}
+
+void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
+                   const CanvasPicture& picture) {
+  if (picture.packed.size() != kScreenPixels / 2) return;
+  platform::ScreenBlock canvas, around;  // they go back by exclusive or, onto black
+  canvas.width = kCanvasWidth;
+  canvas.height = kCanvasHeight;
+  canvas.pixels.resize(static_cast<size_t>(kCanvasWidth) * kCanvasHeight);
+  around.width = platform::Screen::kWidth;
+  around.height = platform::Screen::kHeight;
+  around.pixels.assign(kScreenPixels, 0);
+  size_t c = 0;
+  for (int y = 0; y < platform::Screen::kHeight; ++y) {
+    const bool canvasRow = y >= kCanvas.y1 && y <= kCanvas.y2;
+    const uint8_t* in =
+        picture.packed.data() + static_cast<size_t>(y) * platform::Screen::kWidth / 2;
+    uint8_t* out = around.pixels.data() + static_cast<size_t>(y) * platform::Screen::kWidth;
+    for (int x = 0; x < platform::Screen::kWidth; ++x) {
+      const auto colour = static_cast<uint8_t>(in[x / 2] >> (x % 2 ? 4 : 0) & 0x0F);
+      if (canvasRow && x >= kCanvas.x1 && x <= kCanvas.x2) {
+        canvas.pixels[c++] = colour;
+      } else {
+        out[x] = colour;
+      }
+    }
+  }
+  screen.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
+  screen.putBlock(kCanvas.x1, kCanvas.y1, canvas);
+  basicScreen.clearView();
+  basicScreen.cls();
+  basicScreen.putBlock(0, 0, around);
+}
+
+void CanvasHistory::start(const platform::Screen& screen, const platform::Screen& basicScreen) {
+  steps_.clear();
+  texts_.clear();
+  checkpoints_.resize(1);
+  checkpoints_.shrink_to_fit();
+  CaptureCanvas(screen, basicScreen, checkpoints_[0]);
+  done_ = savedSteps_ = orphanLines_ = namedFileLines_ = 0;
+}
+
+void CanvasHistory::push(const drawing::Record& record, const platform::Screen& screen,
+                         const platform::Screen& basicScreen) {
+  if (done_ < savedSteps_) {
+    // Undone steps of the named file are left behind in it for good.
+    orphanLines_ += linesOf(done_, savedSteps_);
+    savedSteps_ = done_;
+  }
+  dropFrom(done_);
+  Step step{record.a,
+            record.b,
+            record.c,
+            static_cast<int16_t>(std::clamp(record.radius, -32768, 32767)),
+            static_cast<uint8_t>(record.colour),
+            static_cast<uint8_t>(record.borderColour),
+            static_cast<uint8_t>(record.kind)};
+  if (record.kind == drawing::RecordKind::Comment) {
+    const auto text = static_cast<uint32_t>(texts_.size());
+    step.c = Point{static_cast<int16_t>(text & 0xFFFF), static_cast<int16_t>(text >> 16)};
+    texts_.push_back(record.text);
+  }
+  steps_.push_back(step);
+  done_ = steps_.size();
+  if (done_ % kCheckpointEvery == 0) {
+    checkpoints_.emplace_back();
+    CaptureCanvas(screen, basicScreen, checkpoints_.back());
+  }
+}
+
+size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
+                                        size_t steps) const {
+  const size_t j = std::min(steps / kCheckpointEvery, checkpoints_.size() - 1);
+  RestoreCanvas(screen, basicScreen, checkpoints_[j]);
+  return j * kCheckpointEvery;
+}
+
+// A comment's text number, kept in its point c.
+uint32_t CanvasHistory::textOf(const Step& s) {
+  return static_cast<uint16_t>(s.c.x) | static_cast<uint32_t>(static_cast<uint16_t>(s.c.y)) << 16;
+}
+
+drawing::Record CanvasHistory::step(size_t index) const {
+  const Step& s = steps_[index];
+  drawing::Record r;
+  r.kind = static_cast<drawing::RecordKind>(s.kind);
+  r.a = s.a;
+  r.b = s.b;
+  r.radius = s.radius;
+  r.colour = s.colour;
+  r.borderColour = s.borderColour;
+  if (r.kind == drawing::RecordKind::Comment) {
+    r.text = texts_[textOf(s)];
+  } else {
+    r.c = s.c;
+  }
+  return r;
+}
+
+void CanvasHistory::markSaved(size_t namedFileLines) {
+  savedSteps_ = done_;
+  orphanLines_ = 0;
+  namedFileLines_ = namedFileLines;
+}
+
+size_t CanvasHistory::namedFileLinesShown() const {
+  size_t hidden = orphanLines_;
+  if (done_ < savedSteps_) hidden += linesOf(done_, savedSteps_);
+  return namedFileLines_ > hidden ? namedFileLines_ - hidden : 0;
+}
+
+size_t CanvasHistory::memoryBytes() const {
+  size_t bytes = steps_.size() * sizeof(Step);
+  for (const CanvasPicture& c : checkpoints_) bytes += c.packed.capacity();
+  for (const std::string& t : texts_) bytes += sizeof t + (t.size() > 15 ? t.capacity() : 0);
+  return bytes;
+}
+
+size_t CanvasHistory::linesOf(size_t first, size_t last) const {
+  size_t lines = 0;
+  for (size_t i = first; i < last; ++i) lines += drawing::FormatRecord(step(i)).empty() ? 0 : 1;
+  return lines;
+}
+
+void CanvasHistory::dropFrom(size_t index) {
+  for (size_t i = index; i < steps_.size(); ++i) {
+    if (static_cast<drawing::RecordKind>(steps_[i].kind) != drawing::RecordKind::Comment) continue;
+    texts_.resize(textOf(steps_[i]));  // texts are kept in step order
+    break;
+  }
+  steps_.resize(index);
+  checkpoints_.resize(index / kCheckpointEvery + 1);
+}
+
+}  // namespace pb
