@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
@@ -224,7 +225,9 @@ TEST(Converter, EveryCommandReadsAPipe) {
 // meanwhile: it never holds the line whole.
 TEST(Converter, ALongLineIsRefusedInLittleMemory) {
   ScratchDir dir;
+  ScratchDir measures;
   const fs::path fifo = dir.path / "LONG.BAS";
+  const fs::path peak = measures.path / "peak";
   ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
   std::fflush(stdout);
   const pid_t child = fork();
@@ -233,7 +236,10 @@ TEST(Converter, ALongLineIsRefusedInLittleMemory) {
     if (chdir(dir.path.c_str()) != 0) _exit(3);
     const int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
     if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
-    execl(kConverter.c_str(), kConverter.c_str(), "drawing", "LONG.BAS", "OUT", nullptr);
+    // A forked child's peak counts the test's own pages until it execs, so the converter's
+    // peak is taken by a small program that starts it afresh.
+    execl("/usr/bin/time", "time", "-f", "%M", "-o", peak.c_str(), kConverter.c_str(), "drawing",
+          "LONG.BAS", "OUT", nullptr);
     _exit(3);
   }
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
@@ -252,15 +258,21 @@ TEST(Converter, ALongLineIsRefusedInLittleMemory) {
   ::close(to);
   std::signal(SIGPIPE, previous);
   int status = 0;
-  rusage usage{};
-  ASSERT_EQ(wait4(child, &status, 0, &usage), child);
+  ASSERT_EQ(waitpid(child, &status, 0), child);
   EXPECT_TRUE(written) << "the converter stopped reading before the line's end";
   ASSERT_TRUE(WIFEXITED(status));
   EXPECT_EQ(WEXITSTATUS(status), 1);
   EXPECT_EQ(ReadFile(dir.path / "err"),
             "plotterbench-convert: LONG.BAS:2: a line longer than 65536 bytes: REM " +
                 std::string(76, 'x') + "...\n");
-  EXPECT_LT(usage.ru_maxrss, 64 * 1024) << "KB at the peak";
+  // time's last line is the peak; a line before it says the converter's exit status.
+  std::istringstream peakLines(ReadFile(peak));
+  long peakKb = -1;
+  for (std::string line; std::getline(peakLines, line);)
+    if (!line.empty() && std::isdigit(static_cast<unsigned char>(line[0])))
+      peakKb = std::stol(line);
+  EXPECT_GT(peakKb, 0) << "no peak measured";
+  EXPECT_LT(peakKb, 64 * 1024) << "KB at the peak";
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"LONG.BAS", "err"}));
 }
 
