@@ -10,7 +10,7 @@
 #include "drawing/canvas_tools.h"
 #include "loops/whole_house.h"
 #include "model/layout.h"
-#include "platform/settings.h"
+#include "platform/disk/settings.h"
 #include "support/story.h"
 
 namespace pb {

@@ -10,8 +10,9 @@
 #include "export/basic_statements.h"
 #include "loops/whole_house.h"
 #include "model/layout.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 #include "support/drawn_lines.h"
+#include "support/export_samples.h"
 #include "support/file_menu.h"
 #include "support/story.h"
 
@@ -110,6 +111,7 @@ TEST(ExtendedKeys, EndTheExitScreenWithTheWorkingFileLeftOnDisk) {
 struct LookAlike {
   const char* label;
   char scan;
+  friend void PrintTo(const LookAlike& c, std::ostream* os) { *os << c.label; }
 };
 
 class LookAlikeKey : public ::testing::TestWithParam<LookAlike> {};
@@ -220,6 +222,7 @@ TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
 struct Corner {
   const char* label;
   int x, y;
+  friend void PrintTo(const Corner& c, std::ostream* os) { *os << c.label; }
 };
 
 class PointerCorner : public ::testing::TestWithParam<Corner> {};
@@ -387,12 +390,10 @@ TEST(DrawStringRobustness, ALineBetweenFarPointsStillCrossesTheScreen) {
 }
 
 TEST(BasicExportRobustness, ARemarkReadFromBareLineFeedsStaysOneRemLine) {
-  std::string statements;
   model::Record remark;
   remark.kind = model::RecordKind::Comment;
   remark.text = "one\ntwo\n";
-  AppendBasicStatements(statements, remark);
-  EXPECT_EQ(statements, "REM one two \r\n");
+  EXPECT_EQ(samples::StatementsOf(remark), "REM one two \r\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "loops/whole_house.h"
 #include "screen/stroke_font.h"
 #include "support/story.h"
+#include "support/test_names.h"
 
 namespace pb {
 namespace {
@@ -94,7 +95,8 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"1\\", {"...#..", "..##..", "...#..", "...#..", "...#..", "...#..", "...#.."}},
         GlyphCase{"!\\", {"..#...", "..#...", "..#...", "..#...", "..#...", "......", "..#..."}},
         GlyphCase{".\\", {"......", "......", "......", "......", "......", "......", "..#..."}},
-        GlyphCase{"T\\", {".#####", "...#..", "...#..", "...#..", "...#..", "...#..", "...#.."}}));
+        GlyphCase{"T\\", {".#####", "...#..", "...#..", "...#..", "...#..", "...#..", "...#.."}}),
+    [](const auto& info) { return test::TestName(info.param.label); });
 
 TEST_F(StrokeFont, SAndFiveAreTheSame) {
   draw("S\\", 100, 100);

@@ -8,7 +8,7 @@
 #include "loops/whole_house.h"
 #include "model/layout.h"
 #include "model/program.h"
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"
 

@@ -14,9 +14,9 @@
 #include "hosts/web_host.h"
 #include "loops/startup.h"
 #include "loops/whole_house.h"
-#include "platform/help_program.h"
 #include "platform/pc.h"
-#include "platform/termination.h"
+#include "platform/processes/help_program.h"
+#include "platform/processes/termination.h"
 
 namespace {
 

@@ -3,9 +3,10 @@
 #include "dialogs/about_exit.h"
 #include "dialogs/floor.h"
 #include "model/layout.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/replace_file.h"
+#include "platform/disk/replace_file.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/input/key_codes.h"
 #include "screen/clear_area.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
@@ -15,7 +16,7 @@ namespace pb::dialogs {
 namespace {
 
 using platform::FileTable;
-constexpr char kEnter = 13, kEsc = 27;
+using platform::key::kEnter, platform::key::kEsc;
 
 // The message well: its sunken panel, then two black rows above the text cells so the black
 // background reaches the well's edge.

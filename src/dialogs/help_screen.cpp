@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "dialogs/floor.h"
-#include "platform/error_trap.h"
+#include "platform/basic/error_trap.h"
 #include "screen/panels.h"
 #include "screen/text_cells.h"
 

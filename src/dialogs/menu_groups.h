@@ -1,6 +1,6 @@
 #pragma once
 #include "dialogs/floor.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb::dialogs {
 

@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/floor.h"
 #include "model/layout.h"
+#include "platform/input/key_codes.h"
 #include "screen/pointer_cross.h"
 #include "screen/stroke_font.h"
 
@@ -36,7 +37,8 @@ RescueChoice WaitForRescueChoice(Program& p) {
     if (PointerMoved(st)) MovePointerCross(p.screen(), st);
     if (LeftPressIn(p, kDialogLeftButton)) return RescueChoice::Open;
     if (LeftPressIn(p, kDialogCloseButton)) return RescueChoice::GoOn;
-    if (p.pc.keyboard.inkey() == "\x1b") return RescueChoice::GoOn;
+    if (p.pc.keyboard.inkey() == platform::ControlKey(platform::key::kEsc))
+      return RescueChoice::GoOn;
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialogs/file_dialog.h"
@@ -9,7 +10,7 @@
 #include "drawing/canvas_tools.h"
 #include "drawing/floor.h"
 #include "model/record_format.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
 #include "screen/tool_window.h"
@@ -32,8 +33,8 @@ int16_t Grey(int16_t colour) {
 }
 
 bool OpenedWorkingFile(platform::Pc& pc) {
-  uint64_t device = 0, inode = 0;
-  return pc.files.identity(kDrawingFile, device, inode) && pc.working.isFile(device, inode);
+  const std::optional<platform::FileId> opened = pc.files.identity(kDrawingFile);
+  return opened && pc.working.isFile(*opened);
 }
 
 // Asks for a name until file 1 is open on a drawing of that name; no name when the user gave

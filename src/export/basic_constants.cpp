@@ -6,7 +6,7 @@
 #include <limits>
 
 #include "export/floor.h"
-#include "platform/field_reading.h"
+#include "platform/files/field_reading.h"
 
 namespace pb::basic {
 

@@ -11,8 +11,8 @@
 #include "export/basic_statements.h"
 #include "export/floor.h"
 #include "model/record_format.h"
-#include "platform/basic_numbers.h"
-#include "platform/field_reading.h"
+#include "platform/basic/basic_numbers.h"
+#include "platform/files/field_reading.h"
 
 namespace pb::basic {
 

@@ -4,7 +4,7 @@
 #include <cstring>
 
 #include "export/floor.h"
-#include "platform/basic_numbers.h"
+#include "platform/basic/basic_numbers.h"
 
 namespace pb::basic {
 
@@ -95,13 +95,6 @@ char* PutBasicStatements(char* at, const model::Record& record) {
       return PutRemark(at, record.text);
   }
   return at;
-}
-
-void AppendBasicStatements(std::string& out, const model::Record& record) {
-  const size_t start = out.size();
-  out.resize(start + BasicStatementsRoom(record.text));
-  char* const end = PutBasicStatements(out.data() + start, record);
-  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace pb::basic

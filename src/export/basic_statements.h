@@ -9,12 +9,9 @@
 
 namespace pb::basic {
 
-// Appends to `out` the BASIC statements one record becomes, each with its CR LF: one for most
-// kinds, four for a parallelogram, none for an unknown kind.
-void AppendBasicStatements(std::string& out, const model::Record& record);
-
-// The same statements written at `at`, which has BasicStatementsRoom(record.text) bytes of
-// room; returns the byte after them.
+// Writes at `at` the BASIC statements one record becomes, each with its CR LF: one for most
+// kinds, four for a parallelogram, none for an unknown kind. `at` has
+// BasicStatementsRoom(record.text) bytes of room; returns the byte after them.
 char* PutBasicStatements(char* at, const model::Record& record);
 
 // The most bytes one record's statements take: four LINE statements of the longest numbers

@@ -4,7 +4,7 @@
 #include "drawing/canvas_tools.h"
 #include "loops/floor.h"
 #include "loops/main_loop.h"
-#include "platform/termination.h"
+#include "platform/processes/termination.h"
 #include "screen/pointer_cross.h"
 
 namespace pb::loops {

@@ -1,7 +1,7 @@
 #include "loops/termination_signals.h"
 
 #include "loops/floor.h"
-#include "platform/termination.h"
+#include "platform/processes/termination.h"
 
 namespace pb::loops {
 

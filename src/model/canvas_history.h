@@ -7,7 +7,7 @@
 
 #include "model/floor.h"
 #include "model/record.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb::model {
 

@@ -8,7 +8,7 @@
 #include "model/canvas_history.h"
 #include "model/floor.h"
 #include "model/record.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb::model {
 

@@ -1,7 +1,7 @@
 #include "model/record_format.h"
 
 #include "model/floor.h"
-#include "platform/basic_numbers.h"
+#include "platform/basic/basic_numbers.h"
 
 namespace pb::model {
 

@@ -6,7 +6,7 @@
 
 #include "model/floor.h"
 #include "model/record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace pb::model {
 

@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/overlay.h"
+#include "platform/display/overlay.h"
 #include "screen/floor.h"
 
 namespace pb::screen {

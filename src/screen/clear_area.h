@@ -1,6 +1,6 @@
 #pragma once
 #include "model/layout.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 #include "screen/floor.h"
 #include "screen/view_scope.h"
 

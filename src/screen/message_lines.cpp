@@ -3,7 +3,8 @@
 #include <algorithm>
 
 #include "model/layout.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
+#include "platform/input/key_codes.h"
 #include "screen/floor.h"
 #include "screen/text_cells.h"
 
@@ -11,7 +12,7 @@ namespace pb::screen {
 
 namespace {
 
-constexpr char kEsc = 27;
+using platform::key::kEsc, platform::key::kExtended;
 
 // Every message covers the one before it completely.
 static_assert(messages::kIdleUpper.size() == 49 && messages::kIdleLower.size() == 49);
@@ -63,7 +64,7 @@ void ShowIdleMessages(platform::Screen& screen) {
 
 void WaitForEsc(platform::Pc& pc) {
   const platform::AwaitingKeys keys(pc.host());
-  while (pc.keyboard.inkey() != std::string(1, kEsc)) {
+  while (pc.keyboard.inkey() != platform::ControlKey(kEsc)) {
   }
 }
 
@@ -80,7 +81,7 @@ void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::str
 std::string WaitForOneKey(platform::Pc& pc) {
   const platform::AwaitingKeys keys(pc.host());
   std::string key(1, pc.keyboard.waitKey());
-  if (key[0] == '\0') key += pc.keyboard.waitKey();  // the scan code belongs to the key
+  if (key[0] == kExtended) key += pc.keyboard.waitKey();  // the scan code belongs to the key
   return key;
 }
 

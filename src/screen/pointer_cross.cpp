@@ -1,6 +1,7 @@
 #include "screen/pointer_cross.h"
 
 #include "model/layout.h"
+#include "platform/input/key_codes.h"
 #include "screen/floor.h"
 #include "screen/view_choices.h"
 
@@ -104,9 +105,7 @@ void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
 
 KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
   const std::string key = pc.keyboard.inkey();
-  auto extended = [&key](char scanCode) {
-    return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
-  };
+  auto extended = [&key](char scanCode) { return key == platform::ExtendedKey(scanCode); };
   auto& regs = pc.mouse.regs;
   // Only the moved coordinate is set: the other slot still holds what the last call returned.
   if (extended(platform::scan::kUp)) {
@@ -118,15 +117,15 @@ KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoice
   } else if (extended(platform::scan::kLeft) || extended(platform::scan::kShiftTab)) {
     regs[kCX] = --pointer.pointerX;
     SetMousePosition(pc.mouse);
-  } else if (extended(platform::scan::kRight) || key == "\t") {
+  } else if (extended(platform::scan::kRight) || key == platform::ControlKey(platform::key::kTab)) {
     regs[kCX] = ++pointer.pointerX;
     SetMousePosition(pc.mouse);
-  } else if (key == " ") {
+  } else if (key == platform::ControlKey(platform::key::kBlank)) {
     return kCanvas.contains(pointer.pointerX, pointer.pointerY) ? KeyAction::ClickHere
                                                                 : KeyAction::None;
-  } else if (key.size() == 1 && key[0] == platform::kUndoKey) {
+  } else if (key == platform::ControlKey(platform::kUndoKey)) {
     return KeyAction::Undo;
-  } else if (key.size() == 1 && key[0] == platform::kRedoKey) {
+  } else if (key == platform::ControlKey(platform::kRedoKey)) {
     return KeyAction::Redo;
   } else if (key == "p" || key == "P") {
     TogglePreview(view);

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 #include "screen/floor.h"
 
 namespace pb::screen {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 #include "screen/floor.h"
 
 namespace pb::screen {

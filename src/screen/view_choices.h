@@ -1,6 +1,6 @@
 #pragma once
 #include "model/program_state.h"
-#include "platform/overlay.h"
+#include "platform/display/overlay.h"
 #include "screen/floor.h"
 
 namespace pb::screen {

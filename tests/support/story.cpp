@@ -10,7 +10,7 @@
 #include "loops/startup.h"
 #include "loops/whole_house.h"
 #include "model/layout.h"
-#include "platform/png_writer.h"
+#include "platform/display/png_writer.h"
 
 namespace pb::test {
 
@@ -102,7 +102,7 @@ int Story::runProgram() {
 }
 
 Story& Story::startWorking() {
-  host_.key("\r");  // any key at the title screen
+  host_.key(key::kEnter);  // any key at the title screen
   runProgram();
   return *this;
 }
