@@ -14,6 +14,7 @@ import { fileURLToPath } from 'node:url';
 import * as cdp from './cdp.mjs';
 import * as bidi from './bidi.mjs';
 import { serveFolder } from './serve.mjs';
+import { waitUntil } from './browser_common.mjs';
 
 const [pageDir, expectedDir, only] = process.argv.slice(2);
 if (!pageDir || !expectedDir) {
@@ -47,6 +48,14 @@ const idle = (page) => page.waitFor('typeof PlotterbenchPage !== "undefined" && 
 const written = (page) => page.waitFor('!Module.folder.pending()');
 const started = (page) => page.waitFor('document.getElementById("status").textContent.startsWith("Running")');
 const title = (page) => page.evaluate('document.title');
+// A new window size, once the program has taken it: the browser sends the resize event
+// before the next frame's callbacks.
+async function resize(page, width, height) {
+  await page.setViewport(width, height);
+  await page.waitFor(`innerWidth === ${width} && innerHeight === ${height}`);
+  await page.evaluate('new Promise((resolve) => requestAnimationFrame(() => resolve(true)))');
+  await idle(page);
+}
 
 // A program pixel's middle in the page.
 async function at(page, x, y, canvas = 'canvas') {
@@ -254,7 +263,7 @@ async function runStory(name) {
     page.dialogs.length = 0;
     page.answerDialogs = false;
     await clickElement(page, '#files button[title="Delete UPLOAD.DRW"]');
-    for (let tries = 0; tries < 100 && !page.dialogs.length; ++tries) await sleep(20);
+    await waitUntil(async () => page.dialogs.length > 0, null, 20000);
     page.answerDialogs = true;
     await play(page, ['type UPLOAD.DRW', 'enter', 'move 600 300']);
     const uploaded = await canvasHex(page);
@@ -336,9 +345,7 @@ async function runStory(name) {
 
     // --- small and upright windows: the whole picture shows, every button answers ----------
     for (const [width, height] of [[360, 640], [640, 360]]) {
-      await page.setViewport(width, height);
-      await sleep(100);
-      await idle(page);
+      await resize(page, width, height);
       const fits = await page.evaluate(`(() => {
         const r = document.getElementById('canvas').getBoundingClientRect();
         const t = document.getElementById('files-toggle').getBoundingClientRect();
@@ -384,9 +391,7 @@ async function runStory(name) {
       check(`at ${width}x${height} the Files button opens the file list in the window and folds it`,
             shown && await page.evaluate('!document.body.classList.contains("files-open")'));
     }
-    await page.setViewport(1600, 1000);
-    await sleep(100);
-    await idle(page);
+    await resize(page, 1600, 1000);
 
     // --- taps: on the canvas as clicks, the name entry with the on-screen keyboard ---------
     const kLineB = [70, 300, 170, 330];
@@ -447,6 +452,33 @@ async function runStory(name) {
     await drawLine(page, kLineA);
     check('a tap goes on from the title screen', (await title(page)) === 'Plotterbench \u2014 *(no name)',
           await title(page));
+    await browser.closeTab(page);
+
+    // --- a browser that drops what a leaving page still stores: the line comes back all the
+    // same, rescued once at the next start -------------------------------------------------
+    page = await openWhenFree({ before: `addEventListener('beforeunload', () => {
+      const begin = IDBDatabase.prototype.transaction;
+      IDBDatabase.prototype.transaction = function () {
+        const transaction = begin.apply(this, arguments);
+        transaction.abort();
+        return transaction;
+      }; });` });
+    await started(page);
+    await idle(page);
+    await play(page, ['title', 'esc']);
+    await written(page);
+    const rescues = async () => (await page.evaluate('Module.folder.list().map((f) => f.name)'))
+      .filter((f) => f.startsWith('RESCUE')).sort((a, b) => a.length - b.length || (a < b ? -1 : 1));
+    const before = await rescues();
+    await drawLine(page, kLineA);
+    await page.reload();
+    await started(page);
+    await idle(page);
+    const after = await rescues();
+    const dropped = await folderText(page, after[after.length - 1]) || '';
+    check('where the browser drops a leaving page\'s stores, the line is rescued all the same, once',
+          after.length === before.length + 1 && dropped.includes(lineRecord(kLineA)),
+          `${before.join(' ')} -> ${after.join(' ')}: ${JSON.stringify(dropped)}`);
     await browser.closeTab(page);
 
     // --- without IndexedDB: the folder in memory, said in red; a failing store in words -----

@@ -9,7 +9,6 @@ Module.folder = (function () {
   let dirty = false, syncing = false, timer = null, failure = null;
   let inMemory = false, closing = false;
   const listeners = [];
-  const kClosingFiles = ['BWCO_SYS.BW1', 'BWCO_SYS.LCK'];
 
   // A failure of the browser's storage in words: its errors come as events or DOMExceptions.
   function describe(err) {
@@ -33,6 +32,7 @@ Module.folder = (function () {
   function changed() {
     if (inMemory) return;  // nowhere to write back to
     dirty = true;
+    if (journaling || journalKept) journalSoon();
     if (timer === null) timer = setTimeout(writeBack, 0);
   }
 
@@ -42,14 +42,132 @@ Module.folder = (function () {
     dirty = false;
     syncing = true;
     writingBack = true;
+    const times = fileTimes();  // the browser holds at least these versions once it is done
     FS.syncfs(false, (err) => {
       syncing = false;
       failure = err ? describe(err) : null;
-      if (err) dirty = true;  // tried again at the next change
+      if (err) {
+        dirty = true;  // tried again at the next change
+      } else {
+        stored = times;
+        if (journalKept) writeJournal();  // what it still holds is less, or nothing
+      }
       listeners.forEach((f) => f(failure));
       if (dirty && !err) changed();
     });
     writingBack = false;  // the stores' syncs begin within FS.syncfs
+  }
+
+  // A write-back takes several turns of the browser, and a page that goes meanwhile takes
+  // its unfinished transactions with it (some browsers abort them). So while the page is
+  // hidden or going, what the browser's storage does not hold yet is also kept in the
+  // journal, in the page's local storage, which takes it at once; the next start puts it in
+  // the folder before the program runs. `stored` has the time of each file's version the
+  // storage holds.
+  const kJournal = 'plotterbench-unstored';
+  let stored = new Map();
+  let journaling = false, journalKept = false, journalDue = false;
+
+  function fileTimes() {
+    const times = new Map();
+    for (const name of FS.readdir(path)) {
+      if (name === '.' || name === '..') continue;
+      const stat = FS.stat(full(name));
+      if (FS.isFile(stat.mode)) times.set(name, stat.mtime.getTime());
+    }
+    return times;
+  }
+
+  // The files whose version the storage does not hold, with their bytes as one character a
+  // byte, and null for each file gone from the folder.
+  function unstored() {
+    const now = fileTimes(), files = {};
+    // (No destructuring here: the build's optimizer of this script does not know it.)
+    for (const name of now.keys()) {
+      if (stored.get(name) === now.get(name)) continue;
+      const bytes = FS.readFile(full(name));
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 0x8000)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 0x8000));
+      files[name] = text;
+    }
+    for (const name of stored.keys()) if (!now.has(name)) files[name] = null;
+    return files;
+  }
+
+  // True when the journal holds what the storage lacks (or there is nothing to hold).
+  function writeJournal() {
+    journalDue = false;
+    if (inMemory) return true;
+    try {
+      const files = unstored();
+      if (Object.keys(files).length) {
+        localStorage.setItem(kJournal, JSON.stringify(files));
+        journalKept = true;
+      } else {
+        localStorage.removeItem(kJournal);
+        journalKept = false;
+      }
+      return true;
+    } catch (e) {
+      // No local storage, or too little of it: an older journal would only bring back less.
+      try {
+        localStorage.removeItem(kJournal);
+      } catch (err) {
+        // there is none
+      }
+      journalKept = false;
+      return false;
+    }
+  }
+
+  // Changes come in bursts (a record, then the file's length): the journal takes them all
+  // once the burst is over, still within the same turn.
+  function journalSoon() {
+    if (journalDue) return;
+    journalDue = true;
+    queueMicrotask(() => {
+      if (!journalDue) return;
+      if (closing) keepUnstored();
+      else writeJournal();
+    });
+  }
+
+  // The journal; where local storage has no room for it, a transaction begun at once.
+  function keepUnstored() {
+    if (writeJournal()) return true;
+    let names = [];
+    try {
+      names = Object.keys(unstored());
+    } catch (e) {
+      names = [];
+    }
+    return keepNow(names);
+  }
+
+  // The last page's journal into the folder: each file as it was when that page went.
+  function applyJournal() {
+    let files = null;
+    try {
+      files = JSON.parse(localStorage.getItem(kJournal) || 'null');
+    } catch (e) {
+      files = null;
+    }
+    if (!files || typeof files !== 'object') return;
+    journalKept = true;  // until a write-back has stored what it brought
+    for (const name of Object.keys(files)) {
+      const text = files[name];
+      if (name.includes('/') || name === '.' || name === '..') continue;
+      try {
+        if (text === null) {
+          if (FS.analyzePath(full(name)).exists) FS.unlink(full(name));
+        } else {
+          FS.writeFile(full(name), Uint8Array.from(text, (c) => c.charCodeAt(0)));
+        }
+      } catch (e) {
+        failure = 'the last changes could not be brought back: ' + describe(e);
+      }
+    }
   }
 
   // A file's time moves on with each change, so the write-back, which compares times, never
@@ -101,14 +219,13 @@ Module.folder = (function () {
   // The program syncs each file it writes, which would store the whole folder and keep the
   // program waiting meanwhile: it goes on at once instead, the folder is written back as after
   // any change, and a failure is said in the panel. While the page closes there is no time
-  // even for that: the files the program writes at its end go to the browser's storage in a
-  // transaction begun at once.
+  // even for that: what the program writes at its end goes to the journal at once.
   let writingBack = false;
   function promptSyncs() {
     const syncfs = IDBFS.syncfs;
     IDBFS.syncfs = function (mount, populate, callback) {
       if (populate || writingBack) return syncfs.apply(this, arguments);
-      if (closing) return callback(keepNow(kClosingFiles) ? null : new Error('not stored'));
+      if (closing) return callback(keepUnstored() ? null : new Error('not stored'));
       changed();
       callback(null);
     };
@@ -136,6 +253,8 @@ Module.folder = (function () {
       if (err) failure = describe(err);
       FS.chdir(path);
       watch();
+      if (!err) stored = fileTimes();
+      applyJournal();
       listeners.forEach((f) => f(failure));
       removeRunDependency('plotterbench-folder');
     });
@@ -145,9 +264,8 @@ Module.folder = (function () {
     return path + '/' + name;
   }
 
-  // While the page closes there is no time for a whole write-back (it reads the stored
-  // files' times first): the named files go to the browser's storage in one transaction
-  // begun at once, which the browser completes after the page is gone.
+  // Where the journal has no room, the named files go to the browser's storage in one
+  // transaction begun at once, which some browsers complete after the page is gone.
   function keepNow(names) {
     const db = IDBFS.dbs[path];
     if (!db) return false;
@@ -196,10 +314,16 @@ Module.folder = (function () {
     remove(name) {
       FS.unlink(full(name));
     },
-    keepNow,
-    // From now on the page is going: see closingSyncs.
+    // From now on the page is going: each change goes to the journal at once (or, where the
+    // page has no local storage, to the storage in a transaction begun at once).
     closing() {
-      closing = true;
+      closing = journaling = true;
+      keepUnstored();
+    },
+    // Hidden, the page may be ended unseen: its changes go to the journal too meanwhile.
+    hidden(isHidden) {
+      journaling = isHidden || closing;
+      if (journaling) writeJournal();
     },
     // The folder is in memory only: the browser keeps nothing.
     inMemory() {

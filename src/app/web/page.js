@@ -174,7 +174,9 @@ const PlotterbenchPage = (function () {
     surfaces.forEach((s, i) => queue(i, { type: kBlur }));
   }
   document.addEventListener('visibilitychange', () => {
-    if (document.visibilityState === 'hidden') keepWork();
+    const hidden = document.visibilityState === 'hidden';
+    if (running) Module.folder.hidden(hidden);
+    if (hidden) keepWork();
   });
 
   // Leaving asks first where the program has unsaved changes (its title carries a *, named or
@@ -188,8 +190,9 @@ const PlotterbenchPage = (function () {
   });
 
   // A closing tab, a reload, Back: a request to end, as logging out is on the desktop. The
-  // program, woken from its wait, writes the record it holds and ends, and the working file
-  // is stored at once. (A program busy with long work then keeps all but that record.)
+  // program, woken from its wait, writes the record it holds and ends; what the browser's
+  // storage does not hold yet goes to the folder's journal at once, with each change after.
+  // (A program busy with long work then keeps all but that record.)
   // A page kept for Back and Forward is started again when it is shown again.
   let closing = false;
   window.addEventListener('pagehide', () => {
@@ -197,9 +200,6 @@ const PlotterbenchPage = (function () {
     closing = true;
     statusLine.textContent = 'Plotterbench has ended with the page.';
     Module.folder.closing();
-    // The program may be waiting for a store begun before (when the page was hidden): what
-    // it wrote goes now.
-    Module.folder.keepNow(['BWCO_SYS.BW1', 'BWCO_SYS.LCK']);
     Module._pb_web_note_termination();
     wakeProgram();
   });
@@ -337,10 +337,7 @@ const PlotterbenchPage = (function () {
     ended(status) {
       running = false;
       entryKeys.hidden = true;
-      if (closing) {
-        Module.folder.keepNow(['BWCO_SYS.BW1', 'BWCO_SYS.LCK']);
-        return;
-      }
+      if (closing) return;  // what the end wrote is in the journal
       // The picture goes: nothing answers on it any more.
       surfaces[0].canvas.hidden = true;
       document.getElementById('ended').hidden = false;
