@@ -12,7 +12,7 @@
 
 #include "hosts/headless_host.h"
 #include "model/program.h"
-#include "platform/host.h"
+#include "platform/input/host.h"
 #include "platform/pc.h"
 
 namespace pb::bench {

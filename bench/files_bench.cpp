@@ -8,7 +8,8 @@
 #include <string>
 
 #include "model/record_format.h"
-#include "platform/files.h"
+#include "platform/basic/basic_numbers.h"
+#include "platform/files/files.h"
 
 namespace {
 
@@ -28,7 +29,7 @@ void WriteRecords(FileTable& files, const std::string& name) {
   for (int i = 0; i < kRecords; ++i) {
     files.writeText(1, "l,");
     for (int field = 0; field < 5; ++field) {
-      files.writeInteger(1, (i + field * 97) % 506);
+      files.writeText(1, pb::platform::PrintForm((i + field * 97) % 506));
       if (field < 4) files.writeText(1, ",");
     }
     files.writeLineEnd(1);

@@ -8,8 +8,8 @@
 #include <fstream>
 #include <string>
 
-#include "platform/descriptor_io.h"
-#include "platform/replace_file.h"
+#include "platform/disk/descriptor_io.h"
+#include "platform/disk/replace_file.h"
 
 namespace {
 

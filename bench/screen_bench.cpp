@@ -3,7 +3,7 @@
 #include <random>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace {
 

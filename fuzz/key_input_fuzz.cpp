@@ -15,7 +15,8 @@
 
 #include "loops/startup.h"
 #include "model/layout.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
+#include "platform/input/key_codes.h"
 #include "screen/comment_entry.h"
 #include "screen/file_name_entry.h"
 #include "support/fuzz_program.h"
@@ -94,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A drawing to open, convert and save onto.
   fuzz::WriteFile("A", "l, 100 , 50 , 300 , 200 , 15 \r\nc, 250 , 240 , 30 , 4 \r\n");
   fuzz::FuzzProgram f;
-  if (mode == 2) f.host.key("\r");  // the key that leaves the title screen
+  if (mode == 2) f.host.key(platform::ControlKey(platform::key::kEnter));  // leaves the title
   ScriptKeys(f.host, data + 1, size - 1, mode == 2);
   try {
     if (mode == 0) RunCommentEntry(f);

@@ -13,7 +13,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "support/export_samples.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
@@ -138,6 +138,7 @@ struct RecordCase {
   const char* name;
   std::string_view record;
   std::string_view statements;
+  friend void PrintTo(const RecordCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class OneRecord : public RecordLoop, public ::testing::WithParamInterface<RecordCase> {};
@@ -249,6 +250,7 @@ TEST(Make, RunningTwiceOverwritesWithoutAsking) {
 struct CancelCase {
   const char* name;
   std::vector<std::string> keys;
+  friend void PrintTo(const CancelCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class MakeCancels : public ::testing::TestWithParam<CancelCase> {};

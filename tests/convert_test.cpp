@@ -25,7 +25,7 @@
 #include <gtest/gtest.h>
 
 #include "model/layout.h"
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 #include "support/child_story.h"
 #include "support/export_samples.h"
 #include "support/fill_up.h"
@@ -282,6 +282,7 @@ struct PreviewCase {
   const char* name;
   int button;  // OPEN or GRAY in menu group 1
   const char* flags;
+  friend void PrintTo(const PreviewCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class Preview : public ::testing::TestWithParam<PreviewCase> {};
@@ -366,6 +367,7 @@ struct ErrorCase {
   const char* args;
   int status;
   const char* message;  // the whole line on standard error
+  friend void PrintTo(const ErrorCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConverterError : public ::testing::TestWithParam<ErrorCase> {};
@@ -436,6 +438,7 @@ struct OutputCase {
   const char* name;
   std::function<bool(const fs::path&)> make;  // makes OUT in the directory; false: skip
   const char* message;                        // the line on standard error, "" for success
+  friend void PrintTo(const OutputCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ConverterOutput : public ::testing::TestWithParam<OutputCase> {};

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 
 namespace pb::platform {
 namespace {

@@ -11,6 +11,7 @@
 #include "support/routine.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
+#include "support/test_names.h"
 
 namespace pb::test {
 namespace {
@@ -348,7 +349,8 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FileDialog, SaveAsOntoCurrentFile,
-                         ::testing::Values("CURRENT.PB", "./CURRENT.PB", "LINKED.PB"));
+                         ::testing::Values("CURRENT.PB", "./CURRENT.PB", "LINKED.PB"),
+                         [](const auto& info) { return TestName(info.param); });
 
 // Keys typed while the dialog waits for a click are dropped: an Esc in the idle dialog does
 // not cancel the next SAVE AS, and no letter slips into its name.

@@ -49,6 +49,7 @@ struct BadName {
   const char* label;
   std::string typed;  // the keys typed at the file-name entry
   bool directory;     // a directory of that name is there
+  friend void PrintTo(const BadName& c, std::ostream* os) { *os << c.label; }
 };
 
 // Every name comes to the file-name entry as keys: a control key, an extended key (its
@@ -177,6 +178,9 @@ TEST(LongName, ThreeHundredKeysGiveTheFirstThirtyFiveAndASavedFile) {
 // Inputs that never end or never open: a link to an endless device and a pipe with no writer.
 // Open and MAKE say the file is not found instead of reading or waiting for ever.
 enum class Endless { LinkToZeroDevice, PipeWithoutWriter };
+void PrintTo(Endless e, std::ostream* os) {
+  *os << (e == Endless::LinkToZeroDevice ? "LinkToZeroDevice" : "PipeWithoutWriter");
+}
 
 class EndlessInput : public ::testing::TestWithParam<Endless> {
  protected:
@@ -297,6 +301,9 @@ TEST(FaultyTarget, AReadOnlyWorkingFileLosesNothingAndDoublesNothing) {
 // New and Open empty the working file as well; made read-only since start-up, it must still
 // take every record drawn afterwards.
 enum class FreshStart { New, Open };
+void PrintTo(FreshStart start, std::ostream* os) {
+  *os << (start == FreshStart::New ? "New" : "Open");
+}
 
 class ReadOnlyWorkingFile : public ::testing::TestWithParam<FreshStart> {};
 
@@ -340,6 +347,7 @@ enum class ReadyBlocker { ReadOnlyFile, LinkToFullDevice, LinkIntoMissingDirecto
 struct ReadyCase {
   const char* label;
   ReadyBlocker blocker;
+  friend void PrintTo(const ReadyCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class UnwritableReadyBas : public ::testing::TestWithParam<ReadyCase> {};

@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "platform/magnifier.h"
-#include "platform/overlay.h"
-#include "platform/palette.h"
+#include "platform/display/magnifier.h"
+#include "platform/display/overlay.h"
+#include "platform/display/palette.h"
 
 namespace pb::hosts {
 namespace {

@@ -17,7 +17,8 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
-#include "platform/palette.h"
+#include "platform/display/palette.h"
+#include "support/test_names.h"
 
 #ifdef PB_HAVE_SDL
 
@@ -225,7 +226,10 @@ TEST_P(InstalledIconTest, IsThePencilOnATransparentBackground) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIconTest, testing::Values(16, 32, 48, 64, 128, 256));
+INSTANTIATE_TEST_SUITE_P(Sizes, InstalledIconTest, testing::Values(16, 32, 48, 64, 128, 256),
+                         [](const auto& info) {
+                           return std::to_string(info.param) + "x" + std::to_string(info.param);
+                         });
 
 TEST_F(InstallTest, IconsComeInTheThemesUsualSizesOnly) {
   std::set<std::string> sizes;
@@ -238,6 +242,7 @@ TEST_F(InstallTest, IconsComeInTheThemesUsualSizesOnly) {
 struct ManPage {
   const char* file;
   const char* command;  // the executable it describes, named at the top of the page
+  friend void PrintTo(const ManPage& c, std::ostream* os) { *os << c.file; }
 };
 
 class InstalledManPageTest : public InstallTest, public testing::WithParamInterface<ManPage> {};
@@ -266,7 +271,8 @@ TEST_P(InstalledManPageTest, RendersWithoutWarnings) {
 INSTANTIATE_TEST_SUITE_P(Pages, InstalledManPageTest,
                          testing::Values(ManPage{"plotterbench.1", "plotterbench"},
                                          ManPage{"plotterbench-convert.1", "plotterbench-convert"},
-                                         ManPage{"plotterbench-help.1", "plotterbench-help"}));
+                                         ManPage{"plotterbench-help.1", "plotterbench-help"}),
+                         [](const auto& info) { return TestName(info.param.file); });
 
 std::set<std::string> LongOptions(const std::string& text) {
   std::set<std::string> options;

@@ -18,7 +18,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/interrupted_writes.h"
+#include "platform/disk/interrupted_writes.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/export_samples.h"
@@ -154,6 +154,7 @@ struct ConverterCase {
   const char* label;
   bool twoNames;
   bool folderTakesNoFile;  // its work goes to the temporary folder
+  friend void PrintTo(const ConverterCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class ConverterKilled : public ::testing::TestWithParam<ConverterCase> {};
@@ -299,6 +300,7 @@ struct LeftoverCase {
   std::string name;  // with <dead> for a process that has ended
   std::function<std::string(const std::string& copy)> damage;  // the copy as found
   bool putBack;
+  friend void PrintTo(const LeftoverCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class KilledRunsLeftovers : public ::testing::TestWithParam<LeftoverCase> {};

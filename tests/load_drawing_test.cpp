@@ -9,6 +9,7 @@
 #include "dialogs/file_dialog.h"
 #include "support/file_menu.h"
 #include "support/story.h"
+#include "support/test_names.h"
 
 namespace pb::test {
 namespace {
@@ -200,7 +201,9 @@ TEST_P(WorkingFileAtOpen, IsNeverLoadedNorEmptied) {
 INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileAtOpen,
                          ::testing::Values(OtherSpelling{"./BWCO_SYS.BW1", nullptr},
                                            OtherSpelling{"W", "BWCO_SYS.BW1"}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) {
+                           return info.param.linkTo ? "Link" : TestName(info.param.typed);
+                         });
 
 // --- damaged files ------------------------------------------------------------------------------
 

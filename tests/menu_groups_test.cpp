@@ -39,6 +39,7 @@ struct CaptionCase {
   std::vector<Spot> lit;    // white caption pixels
   std::vector<Spot> unlit;  // face pixels left grey (7)
   bool helpButton;
+  friend void PrintTo(const CaptionCase& c, std::ostream* os) { *os << "group " << c.group; }
 };
 
 class Captions : public ::testing::TestWithParam<CaptionCase> {};
@@ -70,7 +71,8 @@ INSTANTIATE_TEST_SUITE_P(
         // NEW three pixels right of the other left captions.
         CaptionCase{3, {{93, 216}, {220, 216}}, {{90, 216}}, false},
         // MAKE, HELLO five pixels left of the other middle captions, HELP below.
-        CaptionCase{4, {{90, 216}, {215, 216}}, {}, true}));
+        CaptionCase{4, {{90, 216}, {215, 216}}, {}, true}),
+    [](const auto& info) { return "Group" + std::to_string(info.param.group); });
 
 // --- the click loop ------------------------------------------------------------------------
 
@@ -114,7 +116,8 @@ TEST_P(EveryGroup, ButtonsOfOtherGroupsAndTheRightButtonDoNothing) {
   EXPECT_TRUE(DialogPixels(s) == captioned);
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuGroups, EveryGroup, ::testing::Values(1, 2, 3, 4));
+INSTANTIATE_TEST_SUITE_P(MenuGroups, EveryGroup, ::testing::Values(1, 2, 3, 4),
+                         [](const auto& info) { return "Group" + std::to_string(info.param); });
 
 TEST(MenuGroups, TheLoopDropsKeysAndLeavesTheReadoutAlone) {
   Story s;
@@ -135,6 +138,9 @@ TEST(MenuGroups, TheLoopDropsKeysAndLeavesTheReadoutAlone) {
 struct QuarterCase {
   int x, y;
   int group;  // 0: no dialog opens
+  friend void PrintTo(const QuarterCase& c, std::ostream* os) {
+    *os << "(" << c.x << "," << c.y << ") opens group " << c.group;
+  }
 };
 
 class MenuButtons : public ::testing::TestWithParam<QuarterCase> {};
@@ -150,13 +156,15 @@ TEST_P(MenuButtons, OpenTheGroupOfTheQuarter) {
   EXPECT_EQ(s.upperMessage() == messages::kIdleUpper, c.group != 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(MenuGroups, MenuButtons,
-                         ::testing::Values(QuarterCase{533, 30, 0}, QuarterCase{633, 30, 0},
-                                           QuarterCase{534, 16, 1}, QuarterCase{583, 58, 1},
-                                           QuarterCase{534, 59, 2}, QuarterCase{583, 99, 2},
-                                           QuarterCase{584, 16, 3}, QuarterCase{632, 58, 3},
-                                           QuarterCase{584, 59, 4}, QuarterCase{632, 99, 4},
-                                           QuarterCase{600, 100, 0}, QuarterCase{600, 15, 0}));
+INSTANTIATE_TEST_SUITE_P(
+    MenuGroups, MenuButtons,
+    ::testing::Values(QuarterCase{533, 30, 0}, QuarterCase{633, 30, 0}, QuarterCase{534, 16, 1},
+                      QuarterCase{583, 58, 1}, QuarterCase{534, 59, 2}, QuarterCase{583, 99, 2},
+                      QuarterCase{584, 16, 3}, QuarterCase{632, 58, 3}, QuarterCase{584, 59, 4},
+                      QuarterCase{632, 99, 4}, QuarterCase{600, 100, 0}, QuarterCase{600, 15, 0}),
+    [](const auto& info) {
+      return "At" + std::to_string(info.param.x) + "_" + std::to_string(info.param.y);
+    });
 
 // Each run ends back in the main loop: the keys typed at an idle MAKE are dropped there.
 TEST(MenuGroups, HelloThenMakeDoesNothingUntilClose) {

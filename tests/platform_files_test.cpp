@@ -8,7 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/files.h"
+#include "platform/basic/basic_numbers.h"
+#include "platform/disk/file_id.h"
+#include "platform/files/files.h"
 #include "support/temp_dir.h"
 
 namespace pb::platform {
@@ -156,9 +158,9 @@ TEST_F(FilesTest, ManyRecordsReadBackInOrder) {
   ASSERT_TRUE(files.open("BIG.TXT", Mode::Output, 2));
   for (int i = 0; i < 100000; ++i) {
     files.writeText(2, "ps,");
-    files.writeInteger(2, i % 30000);
+    files.writeText(2, PrintForm(i % 30000));
     files.writeText(2, ",");
-    files.writeInteger(2, -(i % 700));
+    files.writeText(2, PrintForm(-(i % 700)));
     files.writeLineEnd(2);
   }
   files.close(2);
@@ -184,11 +186,11 @@ TEST_F(FilesTest, ManyRecordsReadBackInOrder) {
 TEST_F(FilesTest, WritesTextIntegersInPrintFormAndCrLf) {
   ASSERT_TRUE(files.open("OUT.TXT", Mode::Output, 2));
   EXPECT_TRUE(files.writeText(2, "l,"));
-  EXPECT_TRUE(files.writeInteger(2, 100));
+  EXPECT_TRUE(files.writeText(2, PrintForm(100)));
   EXPECT_TRUE(files.writeText(2, ","));
-  EXPECT_TRUE(files.writeInteger(2, -5));
+  EXPECT_TRUE(files.writeText(2, PrintForm(-5)));
   EXPECT_TRUE(files.writeText(2, ","));
-  EXPECT_TRUE(files.writeInteger(2, 0));
+  EXPECT_TRUE(files.writeText(2, PrintForm(0)));
   EXPECT_TRUE(files.writeLineEnd(2));
   EXPECT_TRUE(files.flush(2));
   EXPECT_EQ(TempDir::read("OUT.TXT"), "l, 100 ,-5 , 0 \r\n") << "flush hands the bytes over";
@@ -335,14 +337,13 @@ TEST_F(FilesTest, IdentityTellsTheSameFile) {
   TempDir::write("ONE.TXT", "");
   TempDir::write("TWO.TXT", "");
   ASSERT_TRUE(files.open("ONE.TXT", Mode::Input, 1));
-  uint64_t d1 = 0, i1 = 0, d2 = 0, i2 = 0, d3 = 0, i3 = 0;
-  ASSERT_TRUE(files.identity(1, d1, i1));
-  ASSERT_TRUE(FileIdentity("./ONE.TXT", d2, i2));
-  ASSERT_TRUE(FileIdentity("TWO.TXT", d3, i3));
-  EXPECT_EQ(std::pair(d1, i1), std::pair(d2, i2));
-  EXPECT_NE(std::pair(d1, i1), std::pair(d3, i3));
-  EXPECT_FALSE(FileIdentity("NONE.TXT", d3, i3));
-  EXPECT_FALSE(files.identity(2, d3, i3));
+  const std::optional<FileId> one = files.identity(1);
+  ASSERT_TRUE(one);
+  EXPECT_EQ(one, IdOfFile("./ONE.TXT"));
+  ASSERT_TRUE(IdOfFile("TWO.TXT"));
+  EXPECT_NE(one, IdOfFile("TWO.TXT"));
+  EXPECT_FALSE(IdOfFile("NONE.TXT"));
+  EXPECT_FALSE(files.identity(2));
 }
 
 // As an unprivileged user a read-only directory refuses the file (root would write anyway).

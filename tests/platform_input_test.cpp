@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "platform/pc.h"
 #include "support/scripted_host.h"
 

@@ -15,7 +15,7 @@
 #include <stdexcept>
 #include <string>
 
-#include "platform/launcher.h"
+#include "platform/processes/launcher.h"
 #include "support/env_setting.h"
 #include "support/temp_dir.h"
 

@@ -9,7 +9,7 @@
 
 #include "drawing/canvas_tools.h"
 #include "model/layout.h"
-#include "platform/settings.h"
+#include "platform/disk/settings.h"
 #include "support/story.h"
 
 namespace pb {

@@ -280,7 +280,8 @@ TEST_P(RasterAgreement, EveryKindLightsThePixelsOfThePlainRules) {
   ExpectSamePicture(d);
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, RasterAgreement, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, RasterAgreement, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+                         [](const auto& info) { return "Seed" + std::to_string(info.param); });
 
 // Lines from the canvas to points far beyond each side of the screen and its corners, in both
 // directions, solid and dashed; and lines between two points off the screen that cross it.

@@ -9,8 +9,9 @@
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
 #include "model/layout.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 #include "support/drawn_lines.h"
+#include "support/export_samples.h"
 #include "support/file_menu.h"
 #include "support/story.h"
 
@@ -109,6 +110,7 @@ TEST(ExtendedKeys, EndTheExitScreenWithTheWorkingFileLeftOnDisk) {
 struct LookAlike {
   const char* label;
   char scan;
+  friend void PrintTo(const LookAlike& c, std::ostream* os) { *os << c.label; }
 };
 
 class LookAlikeKey : public ::testing::TestWithParam<LookAlike> {};
@@ -219,6 +221,7 @@ TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
 struct Corner {
   const char* label;
   int x, y;
+  friend void PrintTo(const Corner& c, std::ostream* os) { *os << c.label; }
 };
 
 class PointerCorner : public ::testing::TestWithParam<Corner> {};
@@ -386,12 +389,10 @@ TEST(DrawStringRobustness, ALineBetweenFarPointsStillCrossesTheScreen) {
 }
 
 TEST(BasicExportRobustness, ARemarkReadFromBareLineFeedsStaysOneRemLine) {
-  std::string statements;
   drawing::Record remark;
   remark.kind = drawing::RecordKind::Comment;
   remark.text = "one\ntwo\n";
-  AppendBasicStatements(statements, remark);
-  EXPECT_EQ(statements, "REM one two \r\n");
+  EXPECT_EQ(samples::StatementsOf(remark), "REM one two \r\n");
 }
 
 }  // namespace

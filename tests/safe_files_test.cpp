@@ -18,7 +18,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "export/basic_export.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/export_samples.h"
@@ -227,6 +227,7 @@ struct AppendCase {
   const char* label;
   std::string before;  // the drawing file as another program left it
   std::string after;   // with the new line saved
+  friend void PrintTo(const AppendCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class AppendStory : public ::testing::TestWithParam<AppendCase> {};
@@ -331,6 +332,7 @@ struct CommentFileCase {
   const char* label;
   std::string drawing;
   std::string statements;
+  friend void PrintTo(const CommentFileCase& c, std::ostream* os) { *os << c.label; }
 };
 
 class CommentFile : public ::testing::TestWithParam<CommentFileCase> {};
@@ -387,6 +389,7 @@ struct RefusedMake {
   std::function<void(Story&)> prepare;  // makes READY.BAS and the drawing "X"
   const char* typed;
   std::string_view upper;
+  friend void PrintTo(const RefusedMake& c, std::ostream* os) { *os << c.label; }
 };
 
 class MakeRefused : public ::testing::TestWithParam<RefusedMake> {};

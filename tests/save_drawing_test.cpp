@@ -17,6 +17,7 @@
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"
 #include "support/story.h"
+#include "support/test_names.h"
 
 namespace pb::test {
 namespace {
@@ -240,6 +241,11 @@ void PrintTo(const Spelling& spelling, std::ostream* out) {
   *out << spelling.typed;
 }
 
+std::string SpellingName(const Spelling& spelling) {
+  if (!spelling.linkTo) return TestName(spelling.typed);
+  return spelling.hardLink ? "HardLink" : "Link";
+}
+
 class SpellingStory : public SaveStory, public ::testing::WithParamInterface<Spelling> {
  protected:
   void makeLink() {
@@ -271,7 +277,7 @@ TEST_P(CurrentFileSpelling, SaveAsOntoTheCurrentFileIsAPlainSaveThatNeverCutsIt)
 INSTANTIATE_TEST_SUITE_P(Spellings, CurrentFileSpelling,
                          ::testing::Values(Spelling{"./X"}, Spelling{"L", "X"},
                                            Spelling{"H", "X", true}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return SpellingName(info.param); });
 
 class WorkingFileSpelling : public SpellingStory {};
 
@@ -292,7 +298,7 @@ INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileSpelling,
                          ::testing::Values(Spelling{"./BWCO_SYS.BW1"},
                                            Spelling{"W", "BWCO_SYS.BW1"},
                                            Spelling{"H", "BWCO_SYS.BW1", true}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& info) { return SpellingName(info.param); });
 
 // --- saves that fail --------------------------------------------------------------------------
 

@@ -34,6 +34,7 @@ TEST_F(ScreenTest, CircleOfRadiusTwoHasNoCorners) {
 struct RadiusCase {
   int radius;
   size_t pixels;
+  friend void PrintTo(const RadiusCase& c, std::ostream* os) { *os << "radius " << c.radius; }
 };
 
 class CircleRadius : public ScreenTest, public ::testing::WithParamInterface<RadiusCase> {};
@@ -51,7 +52,10 @@ TEST_P(CircleRadius, LightsTheMeasuredNumberOfPixels) {
 
 INSTANTIATE_TEST_SUITE_P(Radii, CircleRadius,
                          ::testing::Values(RadiusCase{0, 1}, RadiusCase{1, 4}, RadiusCase{2, 12},
-                                           RadiusCase{5, 28}));
+                                           RadiusCase{5, 28}),
+                         [](const auto& info) {
+                           return "Radius" + std::to_string(info.param.radius);
+                         });
 
 TEST_F(ScreenTest, CircleIsSymmetricInBothAxes) {
   screen.circle(200, 200, 37, 15);
@@ -84,6 +88,7 @@ struct QuadrantCase {
   const char* name;
   double start, end;
   Bounds bounds;
+  friend void PrintTo(const QuadrantCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class ArcQuadrant : public ScreenTest, public ::testing::WithParamInterface<QuadrantCase> {};
@@ -122,6 +127,7 @@ struct AspectCase {
   const char* name;
   double aspect;
   int xr, yr;
+  friend void PrintTo(const AspectCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class CircleAspect : public ScreenTest, public ::testing::WithParamInterface<AspectCase> {};

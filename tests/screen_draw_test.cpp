@@ -25,6 +25,7 @@ TEST_F(ScreenTest, TurnedMoveRisesAtThirtyDegrees) {
 struct MoveCase {
   const char* commands;
   int x, y;  // the current point afterwards, from (100,100)
+  friend void PrintTo(const MoveCase& c, std::ostream* os) { *os << c.commands; }
 };
 
 class DrawMoves : public ScreenTest, public ::testing::WithParamInterface<MoveCase> {};

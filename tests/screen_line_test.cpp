@@ -12,6 +12,7 @@ struct LineCase {
   const char* name;
   int x1, y1, x2, y2;
   std::vector<Pixel> lit;
+  friend void PrintTo(const LineCase& c, std::ostream* os) { *os << c.name; }
 };
 
 class LinePixels : public ScreenTest, public ::testing::WithParamInterface<LineCase> {};
@@ -131,6 +132,9 @@ TEST_F(ScreenTest, StyleCountsPixelsOutsideTheView) {
 // restarting the style; the corners may come in any order.
 struct BoxCase {
   int x1, y1, x2, y2;
+  friend void PrintTo(const BoxCase& c, std::ostream* os) {
+    *os << "(" << c.x1 << "," << c.y1 << ")-(" << c.x2 << "," << c.y2 << ")";
+  }
 };
 
 class BoxCorners : public ScreenTest, public ::testing::WithParamInterface<BoxCase> {};
@@ -156,7 +160,12 @@ TEST_P(BoxCorners, FilledBoxIsTheSameFromAnyCorners) {
 
 INSTANTIATE_TEST_SUITE_P(Boxes, BoxCorners,
                          ::testing::Values(BoxCase{10, 30, 20, 35}, BoxCase{20, 35, 10, 30},
-                                           BoxCase{20, 30, 10, 35}, BoxCase{10, 35, 20, 30}));
+                                           BoxCase{20, 30, 10, 35}, BoxCase{10, 35, 20, 30}),
+                         [](const auto& info) {
+                           const BoxCase& c = info.param;
+                           return "From" + std::to_string(c.x1) + "_" + std::to_string(c.y1) +
+                                  "To" + std::to_string(c.x2) + "_" + std::to_string(c.y2);
+                         });
 
 TEST_F(ScreenTest, StyledBoxRestartsThePatternOnEachSide) {
   screen.box(100, 100, 131, 131, 15, 0x000F);

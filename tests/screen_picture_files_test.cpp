@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/cp437.h"
-#include "platform/cp437_table.h"
-#include "platform/palette.h"
+#include "platform/display/cp437.h"
+#include "platform/display/cp437_table.h"
+#include "platform/display/palette.h"
 #include "support/screen_probe.h"
 
 namespace pb::test {

@@ -2,11 +2,13 @@
 
 #include <cmath>
 #include <map>
+#include <sstream>
 #include <string>
 
-#include "platform/basic_numbers.h"
-#include "platform/text_font.h"
+#include "platform/basic/basic_numbers.h"
+#include "platform/display/text_font.h"
 #include "support/screen_probe.h"
+#include "support/test_names.h"
 
 namespace pb::test {
 namespace {
@@ -14,6 +16,7 @@ namespace {
 struct PrintFormCase {
   int32_t value;
   const char* text;
+  friend void PrintTo(const PrintFormCase& c, std::ostream* os) { *os << c.value; }
 };
 
 class PrintFormOf : public ::testing::TestWithParam<PrintFormCase> {};
@@ -31,12 +34,14 @@ INSTANTIATE_TEST_SUITE_P(
                       PrintFormCase{9, " 9 "}, PrintFormCase{10, " 10 "}, PrintFormCase{99, " 99 "},
                       PrintFormCase{-100, "-100 "}, PrintFormCase{9999, " 9999 "},
                       PrintFormCase{10000, " 10000 "}, PrintFormCase{-100000, "-100000 "},
-                      PrintFormCase{2147483647, " 2147483647 "}));
+                      PrintFormCase{2147483647, " 2147483647 "}),
+    [](const auto& info) { return TestName(std::to_string(info.param.value)); });
 
 struct RoundCase {
   double value;
   bool fits;
   int16_t result;
+  friend void PrintTo(const RoundCase& c, std::ostream* os) { *os << c.value; }
 };
 
 class RoundToInteger : public ::testing::TestWithParam<RoundCase> {};
@@ -50,15 +55,21 @@ TEST_P(RoundToInteger, TakesTheNearestWithHalvesToEven) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Reals, RoundToInteger,
-    ::testing::Values(RoundCase{2.5, true, 2}, RoundCase{3.5, true, 4}, RoundCase{-2.5, true, -2},
-                      RoundCase{-3.5, true, -4}, RoundCase{0.5, true, 0},
-                      RoundCase{1.4999, true, 1}, RoundCase{-0.6, true, -1},
-                      RoundCase{32767.4, true, 32767}, RoundCase{-32768.5, true, -32768},
-                      RoundCase{32767.5, false, 0}, RoundCase{-32768.6, false, 0},
-                      RoundCase{1e9, false, 0}, RoundCase{NAN, false, 0},
-                      RoundCase{INFINITY, false, 0}));
+INSTANTIATE_TEST_SUITE_P(Reals, RoundToInteger,
+                         ::testing::Values(RoundCase{2.5, true, 2}, RoundCase{3.5, true, 4},
+                                           RoundCase{-2.5, true, -2}, RoundCase{-3.5, true, -4},
+                                           RoundCase{0.5, true, 0}, RoundCase{1.4999, true, 1},
+                                           RoundCase{-0.6, true, -1},
+                                           RoundCase{32767.4, true, 32767},
+                                           RoundCase{-32768.5, true, -32768},
+                                           RoundCase{32767.5, false, 0},
+                                           RoundCase{-32768.6, false, 0}, RoundCase{1e9, false, 0},
+                                           RoundCase{NAN, false, 0}, RoundCase{INFINITY, false, 0}),
+                         [](const auto& info) {
+                           std::ostringstream value;
+                           value << info.param.value;
+                           return TestName(value.str());
+                         });
 
 TEST(RoundHalfEven, StopsAtTheEndsOfTheRange) {
   EXPECT_EQ(platform::RoundHalfEven(1e300), 2147483647);

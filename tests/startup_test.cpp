@@ -13,8 +13,8 @@
 
 #include "loops/startup.h"
 #include "model/error_handlers.h"
-#include "platform/folder_lock.h"
-#include "platform/rescue_file.h"
+#include "platform/disk/folder_lock.h"
+#include "platform/disk/rescue_file.h"
 #include "support/child_story.h"
 #include "support/env_setting.h"
 #include "support/story.h"

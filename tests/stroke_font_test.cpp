@@ -5,6 +5,7 @@
 
 #include "screen/stroke_font.h"
 #include "support/story.h"
+#include "support/test_names.h"
 
 namespace pb {
 namespace {
@@ -93,7 +94,8 @@ INSTANTIATE_TEST_SUITE_P(
         GlyphCase{"1\\", {"...#..", "..##..", "...#..", "...#..", "...#..", "...#..", "...#.."}},
         GlyphCase{"!\\", {"..#...", "..#...", "..#...", "..#...", "..#...", "......", "..#..."}},
         GlyphCase{".\\", {"......", "......", "......", "......", "......", "......", "..#..."}},
-        GlyphCase{"T\\", {".#####", "...#..", "...#..", "...#..", "...#..", "...#..", "...#.."}}));
+        GlyphCase{"T\\", {".#####", "...#..", "...#..", "...#..", "...#..", "...#..", "...#.."}}),
+    [](const auto& info) { return test::TestName(info.param.label); });
 
 TEST_F(StrokeFont, SAndFiveAreTheSame) {
   draw("S\\", 100, 100);

@@ -10,7 +10,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 #include "support/x_session.h"
 
 namespace pb::test {
@@ -336,7 +336,7 @@ TEST_F(WindowStory, TheWindowStaysDrawnWhileHelpRuns) {
 }
 
 std::string DesktopName(const ::testing::TestParamInfo<XSession::Desktop>& info) {
-  return info.param == XSession::Desktop::Bare ? "Bare" : "WithWindowManager";
+  return ::testing::PrintToString(info.param);
 }
 
 // While HELP runs, a click or a key on the main window brings the help window back: minimised

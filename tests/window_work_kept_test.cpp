@@ -10,7 +10,7 @@
 #include <system_error>
 #include <thread>
 
-#include "platform/folder_lock.h"
+#include "platform/disk/folder_lock.h"
 #include "support/child_story.h"
 #include "support/small_disk.h"
 #include "support/temp_dir.h"

@@ -18,8 +18,8 @@
 
 #include "dialogs/file_dialog.h"
 #include "loops/startup.h"
-#include "platform/termination.h"
-#include "platform/working_file.h"
+#include "platform/disk/working_file.h"
+#include "platform/processes/termination.h"
 #include "support/child_story.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"

@@ -7,7 +7,7 @@
 #include "hosts/headless_host.h"
 #include "model/layout.h"
 #include "model/program.h"
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 #include "platform/pc.h"
 #include "screen/tool_window.h"
 

@@ -22,10 +22,10 @@
 #include "model/error_handlers.h"
 #include "model/layout.h"
 #include "model/program.h"
-#include "platform/file_system.h"
+#include "platform/disk/replace_file.h"
+#include "platform/display/png_writer.h"
+#include "platform/files/file_system.h"
 #include "platform/pc.h"
-#include "platform/png_writer.h"
-#include "platform/replace_file.h"
 #include "screen/panels.h"
 
 namespace {
@@ -35,7 +35,7 @@ using platform::FileReplacement;
 using platform::FileTable;
 
 constexpr std::string_view kName = "plotterbench-convert";
-constexpr std::string_view kVersion = "1.0.0";
+constexpr std::string_view kVersion = PB_VERSION;  // the project's, from the build
 constexpr int kFailed = 1, kUsageError = 2;
 
 constexpr std::string_view kUsage =

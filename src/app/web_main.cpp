@@ -13,9 +13,9 @@
 #include "dialogs/help_screen.h"
 #include "hosts/web_host.h"
 #include "loops/startup.h"
-#include "platform/help_program.h"
 #include "platform/pc.h"
-#include "platform/termination.h"
+#include "platform/processes/help_program.h"
+#include "platform/processes/termination.h"
 
 namespace {
 

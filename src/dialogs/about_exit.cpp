@@ -6,8 +6,8 @@
 #include <string_view>
 
 #include "model/layout.h"
-#include "platform/cp437.h"
-#include "platform/error_trap.h"
+#include "platform/basic/error_trap.h"
+#include "platform/display/cp437.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
 

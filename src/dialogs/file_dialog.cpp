@@ -3,10 +3,11 @@
 #include "dialogs/about_exit.h"
 #include "model/error_handlers.h"
 #include "model/layout.h"
-#include "platform/cp437.h"
-#include "platform/file_system.h"
-#include "platform/files.h"
-#include "platform/replace_file.h"
+#include "platform/disk/replace_file.h"
+#include "platform/display/cp437.h"
+#include "platform/files/file_system.h"
+#include "platform/files/files.h"
+#include "platform/input/key_codes.h"
 #include "screen/clear_area.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
@@ -16,7 +17,7 @@ namespace pb {
 namespace {
 
 using platform::FileTable;
-constexpr char kEnter = 13, kEsc = 27;
+using platform::key::kEnter, platform::key::kEsc;
 
 // Left buttons span x 73..137; the click that started the operation tells which one it was.
 bool LeftButtonClicked(const Program& p) {

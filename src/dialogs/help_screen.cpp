@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/error_trap.h"
+#include "platform/basic/error_trap.h"
 #include "screen/panels.h"
 
 namespace pb {

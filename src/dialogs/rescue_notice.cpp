@@ -4,6 +4,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "model/layout.h"
+#include "platform/input/key_codes.h"
 #include "screen/pointer_cross.h"
 #include "screen/stroke_font.h"
 
@@ -39,7 +40,8 @@ RescueChoice WaitForRescueChoice(Program& p) {
     if (st.pointerX != st.prevPointerX || st.pointerY != st.prevPointerY) MovePointerCross(p);
     if (LeftPressIn(p, kDialogLeftButton)) return RescueChoice::Open;
     if (LeftPressIn(p, kDialogCloseButton)) return RescueChoice::GoOn;
-    if (p.pc.keyboard.inkey() == "\x1b") return RescueChoice::GoOn;
+    if (p.pc.keyboard.inkey() == platform::ControlKey(platform::key::kEsc))
+      return RescueChoice::GoOn;
   }
 }
 

@@ -2,13 +2,14 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "dialogs/file_dialog.h"
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "model/record_format.h"
-#include "platform/file_system.h"
+#include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
 #include "screen/tool_window.h"
@@ -37,8 +38,8 @@ void ForgetWorkingFileName(ProgramState& st) {
 }
 
 bool OpenedWorkingFile(platform::Pc& pc) {
-  uint64_t device = 0, inode = 0;
-  return pc.files.identity(kDrawingFile, device, inode) && pc.working.isFile(device, inode);
+  const std::optional<platform::FileId> opened = pc.files.identity(kDrawingFile);
+  return opened && pc.working.isFile(*opened);
 }
 
 // A device or a pipe is no drawing: its data may never end. It is reported as a file that is

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "platform/field_reading.h"
+#include "platform/files/field_reading.h"
 
 namespace pb {
 

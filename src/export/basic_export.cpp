@@ -5,9 +5,9 @@
 #include "dialogs/file_dialog.h"
 #include "export/basic_statements.h"
 #include "model/record_format.h"
-#include "platform/cp437.h"
-#include "platform/file_system.h"
-#include "platform/replace_file.h"
+#include "platform/disk/replace_file.h"
+#include "platform/display/cp437.h"
+#include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 
 namespace pb {

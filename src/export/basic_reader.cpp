@@ -10,8 +10,8 @@
 #include "export/basic_export.h"
 #include "export/basic_statements.h"
 #include "model/record_format.h"
-#include "platform/basic_numbers.h"
-#include "platform/field_reading.h"
+#include "platform/basic/basic_numbers.h"
+#include "platform/files/field_reading.h"
 
 namespace pb {
 

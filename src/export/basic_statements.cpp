@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "platform/basic_numbers.h"
+#include "platform/basic/basic_numbers.h"
 
 namespace pb {
 
@@ -94,13 +94,6 @@ char* PutBasicStatements(char* at, const drawing::Record& record) {
       return PutRemark(at, record.text);
   }
   return at;
-}
-
-void AppendBasicStatements(std::string& out, const drawing::Record& record) {
-  const size_t start = out.size();
-  out.resize(start + BasicStatementsRoom(record.text));
-  char* const end = PutBasicStatements(out.data() + start, record);
-  out.resize(static_cast<size_t>(end - out.data()));
 }
 
 }  // namespace pb

@@ -8,12 +8,9 @@
 
 namespace pb {
 
-// Appends to `out` the BASIC statements one record becomes, each with its CR LF: one for most
-// kinds, four for a parallelogram, none for an unknown kind.
-void AppendBasicStatements(std::string& out, const drawing::Record& record);
-
-// The same statements written at `at`, which has BasicStatementsRoom(record.text) bytes of
-// room; returns the byte after them.
+// Writes at `at` the BASIC statements one record becomes, each with its CR LF: one for most
+// kinds, four for a parallelogram, none for an unknown kind. `at` has
+// BasicStatementsRoom(record.text) bytes of room; returns the byte after them.
 char* PutBasicStatements(char* at, const drawing::Record& record);
 
 // A parallelogram's fourth corner D = C + B - A, opposite A, one coordinate at a time; the sum

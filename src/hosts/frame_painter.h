@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "hosts/picture_scaling.h"
-#include "platform/magnifier.h"
-#include "platform/overlay.h"
+#include "platform/display/magnifier.h"
+#include "platform/display/overlay.h"
 
 namespace pb::hosts {
 

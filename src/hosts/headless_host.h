@@ -1,7 +1,7 @@
 #pragma once
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/input/host.h"
 
 namespace pb::hosts {
 

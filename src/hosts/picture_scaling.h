@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "platform/overlay.h"
+#include "platform/display/overlay.h"
 
 namespace pb::hosts {
 

@@ -16,9 +16,9 @@
 #include "hosts/sdl_keys.h"
 #include "hosts/sdl_wait.h"
 #include "hosts/sdl_x11.h"
-#include "platform/cp437.h"
-#include "platform/palette.h"
-#include "platform/termination.h"
+#include "platform/display/cp437.h"
+#include "platform/display/palette.h"
+#include "platform/processes/termination.h"
 
 namespace pb::hosts {
 

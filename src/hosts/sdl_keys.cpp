@@ -1,8 +1,13 @@
 #include "hosts/sdl_keys.h"
 
-#include "hosts/pc_keys.h"
+#include "platform/input/key_codes.h"
 
 namespace pb::hosts {
+
+using platform::ControlKey;
+using platform::ExtendedKey;
+using platform::UndoRedoKey;
+namespace scan = platform::scan;
 
 namespace {
 
@@ -70,13 +75,13 @@ std::string PcKeyFor(const SDL_Keysym& key) {
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return "\r";
+      return ControlKey(platform::key::kEnter);
     case SDLK_ESCAPE:
-      return "\x1b";
+      return ControlKey(platform::key::kEsc);
     case SDLK_BACKSPACE:
-      return "\b";
+      return ControlKey(platform::key::kBackspace);
     case SDLK_TAB:
-      return shift ? ExtendedKey(scan::kShiftTab) : "\t";
+      return shift ? ExtendedKey(scan::kShiftTab) : ControlKey(platform::key::kTab);
     default:
       break;
   }

@@ -6,7 +6,7 @@
 #include <array>
 
 #include "hosts/web_input.h"
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 
 namespace pb::hosts {
 

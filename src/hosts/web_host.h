@@ -5,7 +5,7 @@
 
 #include "hosts/frame_painter.h"
 #include "hosts/picture_scaling.h"
-#include "platform/host.h"
+#include "platform/input/host.h"
 
 namespace pb::hosts {
 

@@ -3,10 +3,15 @@
 #include <algorithm>
 #include <cmath>
 
-#include "hosts/pc_keys.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
+#include "platform/input/key_codes.h"
 
 namespace pb::hosts {
+
+using platform::ControlKey;
+using platform::ExtendedKey;
+using platform::UndoRedoKey;
+namespace scan = platform::scan;
 
 namespace {
 
@@ -48,10 +53,11 @@ bool IsOneCharacter(std::string_view key) {
 }  // namespace
 
 std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
-  if (key == "Enter") return "\r";
-  if (key == "Escape") return "\x1b";
-  if (key == "Backspace") return "\b";
-  if (key == "Tab") return modifiers.shift ? ExtendedKey(scan::kShiftTab) : "\t";
+  if (key == "Enter") return ControlKey(platform::key::kEnter);
+  if (key == "Escape") return ControlKey(platform::key::kEsc);
+  if (key == "Backspace") return ControlKey(platform::key::kBackspace);
+  if (key == "Tab")
+    return modifiers.shift ? ExtendedKey(scan::kShiftTab) : ControlKey(platform::key::kTab);
   for (const NamedKey& named : kExtendedKeys)
     if (key == named.name) return ExtendedKey(named.scanCode);
   if (int code = FunctionKeyScanCode(key)) return ExtendedKey(code);

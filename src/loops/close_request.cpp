@@ -3,7 +3,7 @@
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
 #include "loops/main_loop.h"
-#include "platform/termination.h"
+#include "platform/processes/termination.h"
 #include "screen/pointer_cross.h"
 
 namespace pb {

@@ -1,6 +1,6 @@
 #include "loops/help_choice.h"
 
-#include "platform/help_program.h"
+#include "platform/processes/help_program.h"
 #include "screen/message_lines.h"
 #include "screen/pointer_cross.h"
 

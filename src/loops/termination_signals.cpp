@@ -1,6 +1,6 @@
 #include "loops/termination_signals.h"
 
-#include "platform/termination.h"
+#include "platform/processes/termination.h"
 
 namespace pb {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "model/record.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb {
 

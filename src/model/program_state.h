@@ -6,7 +6,7 @@
 
 #include "model/canvas_history.h"
 #include "model/record.h"
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb {
 

@@ -1,6 +1,6 @@
 #include "model/record_format.h"
 
-#include "platform/basic_numbers.h"
+#include "platform/basic/basic_numbers.h"
 
 namespace pb::drawing {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/record.h"
-#include "platform/files.h"
+#include "platform/files/files.h"
 
 namespace pb::drawing {
 

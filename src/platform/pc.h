@@ -3,18 +3,18 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/error_trap.h"
-#include "platform/files.h"
-#include "platform/folder_lock.h"
-#include "platform/help_program.h"
-#include "platform/host.h"
-#include "platform/input_hub.h"
-#include "platform/keyboard.h"
-#include "platform/launcher.h"
-#include "platform/mouse_driver.h"
-#include "platform/overlay.h"
-#include "platform/screen.h"
-#include "platform/working_file.h"
+#include "platform/basic/error_trap.h"
+#include "platform/disk/folder_lock.h"
+#include "platform/disk/working_file.h"
+#include "platform/display/overlay.h"
+#include "platform/display/screen.h"
+#include "platform/files/files.h"
+#include "platform/input/host.h"
+#include "platform/input/input_hub.h"
+#include "platform/input/keyboard.h"
+#include "platform/input/mouse_driver.h"
+#include "platform/processes/help_program.h"
+#include "platform/processes/launcher.h"
 
 namespace pb::platform {
 

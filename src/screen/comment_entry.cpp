@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "model/layout.h"
-#include "platform/keyboard.h"
+#include "platform/input/key_codes.h"
 #include "screen/caret.h"
 #include "screen/panels.h"
 #include "screen/stroke_font.h"
@@ -14,8 +14,8 @@ namespace pb {
 
 namespace {
 
-constexpr char kEsc = 27, kBackspace = 8, kEnter = 13;
-constexpr char kExtended = 0, kLineFeed = 10, kCtrlZ = 26;
+using platform::key::kBackspace, platform::key::kCtrlZ, platform::key::kEnter, platform::key::kEsc,
+    platform::key::kExtended, platform::key::kLineFeed;
 
 // Bytes a comment record cannot hold as text: a line end would end the record and a Ctrl-Z the
 // file's data, so every record after it would be lost. Character 0 starts an extended key,

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "model/layout.h"
-#include "platform/cp437.h"
-#include "platform/file_system.h"
-#include "platform/keyboard.h"
+#include "platform/display/cp437.h"
+#include "platform/files/file_system.h"
+#include "platform/input/key_codes.h"
 #include "screen/caret.h"
 #include "screen/message_lines.h"
 
@@ -14,7 +14,7 @@ namespace pb {
 
 namespace {
 
-constexpr char kBlank = 32, kBackspace = 8, kEnter = 13, kEsc = 27;
+using platform::key::kBackspace, platform::key::kBlank, platform::key::kEnter, platform::key::kEsc;
 // Cells 1..36 of the name; the 36th stays empty, so at most 35 characters are typed.
 constexpr int kNameCells = 36;
 // The echo starts right after the prompt " FILE NAME :", at column 23.

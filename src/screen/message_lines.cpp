@@ -3,13 +3,14 @@
 #include <algorithm>
 
 #include "model/layout.h"
-#include "platform/cp437.h"
+#include "platform/display/cp437.h"
+#include "platform/input/key_codes.h"
 
 namespace pb {
 
 namespace {
 
-constexpr char kEsc = 27;
+using platform::key::kEsc, platform::key::kExtended;
 
 // Every message covers the one before it completely.
 static_assert(messages::kIdleUpper.size() == 49 && messages::kIdleLower.size() == 49);
@@ -64,7 +65,7 @@ void ShowIdleMessages(Program& p) {
 
 void WaitForEsc(Program& p) {
   const platform::AwaitingKeys keys(p.pc.host());
-  while (p.pc.keyboard.inkey() != std::string(1, kEsc)) {
+  while (p.pc.keyboard.inkey() != platform::ControlKey(kEsc)) {
   }
 }
 
@@ -76,7 +77,7 @@ void ShowErrorAndWaitForEsc(Program& p, std::string_view upper, std::string_view
 std::string WaitForOneKey(Program& p) {
   const platform::AwaitingKeys keys(p.pc.host());
   std::string key(1, p.pc.keyboard.waitKey());
-  if (key[0] == '\0') key += p.pc.keyboard.waitKey();  // the scan code belongs to the key
+  if (key[0] == kExtended) key += p.pc.keyboard.waitKey();  // the scan code belongs to the key
   return key;
 }
 

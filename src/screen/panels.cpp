@@ -4,7 +4,7 @@
 #include <string>
 
 #include "model/layout.h"
-#include "platform/keyboard.h"
+#include "platform/input/keyboard.h"
 #include "screen/colour_indicator.h"
 #include "screen/stroke_font.h"
 #include "screen/tool_window.h"

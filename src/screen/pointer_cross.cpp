@@ -1,6 +1,7 @@
 #include "screen/pointer_cross.h"
 
 #include "model/layout.h"
+#include "platform/input/key_codes.h"
 #include "screen/view_choices.h"
 
 namespace pb {
@@ -95,9 +96,7 @@ void WaitButtonRelease(Program& p) {
 KeyAction ReadKeyboardCursor(Program& p) {
   ProgramState& st = p.st;
   const std::string key = p.pc.keyboard.inkey();
-  auto extended = [&key](char scanCode) {
-    return key.size() == 2 && key[0] == '\0' && key[1] == scanCode;
-  };
+  auto extended = [&key](char scanCode) { return key == platform::ExtendedKey(scanCode); };
   auto& regs = p.pc.mouse.regs;
   // Only the moved coordinate is set: the other slot still holds what the last call returned.
   if (extended(platform::scan::kUp)) {
@@ -109,14 +108,14 @@ KeyAction ReadKeyboardCursor(Program& p) {
   } else if (extended(platform::scan::kLeft) || extended(platform::scan::kShiftTab)) {
     regs[kCX] = --st.pointerX;
     SetMousePosition(p);
-  } else if (extended(platform::scan::kRight) || key == "\t") {
+  } else if (extended(platform::scan::kRight) || key == platform::ControlKey(platform::key::kTab)) {
     regs[kCX] = ++st.pointerX;
     SetMousePosition(p);
-  } else if (key == " ") {
+  } else if (key == platform::ControlKey(platform::key::kBlank)) {
     return kCanvas.contains(st.pointerX, st.pointerY) ? KeyAction::ClickHere : KeyAction::None;
-  } else if (key.size() == 1 && key[0] == platform::kUndoKey) {
+  } else if (key == platform::ControlKey(platform::kUndoKey)) {
     return KeyAction::Undo;
-  } else if (key.size() == 1 && key[0] == platform::kRedoKey) {
+  } else if (key == platform::ControlKey(platform::kRedoKey)) {
     return KeyAction::Redo;
   } else if (key == "p" || key == "P") {
     TogglePreview(p);

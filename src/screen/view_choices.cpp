@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/settings.h"
+#include "platform/disk/settings.h"
 
 namespace pb {
 

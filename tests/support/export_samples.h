@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "export/basic_export.h"
+#include "export/basic_statements.h"
 #include "support/story.h"
 
 // Drawings and the BASIC they become, shared by the export and converter tests.
@@ -66,6 +67,13 @@ inline Story& MakeInOpenDialog(Story& s, std::string_view name) {
 inline Story& Make(Story& s, std::string_view name) {
   s.click(600, 80);
   return MakeInOpenDialog(s, name);
+}
+
+// The BASIC statements one record becomes.
+inline std::string StatementsOf(const drawing::Record& record) {
+  std::string out(BasicStatementsRoom(record.text), '\0');
+  out.resize(static_cast<size_t>(PutBasicStatements(out.data(), record) - out.data()));
+  return out;
 }
 
 }  // namespace pb::test::samples

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 
 namespace pb::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/screen.h"
+#include "platform/display/screen.h"
 
 namespace pb::test {
 

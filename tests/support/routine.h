@@ -2,8 +2,8 @@
 #include <filesystem>
 #include <functional>
 
-#include "platform/error_trap.h"
-#include "platform/files.h"
+#include "platform/basic/error_trap.h"
+#include "platform/files/files.h"
 #include "support/scripted_host.h"
 #include "support/story.h"
 

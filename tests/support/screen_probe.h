@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "platform/png_writer.h"
-#include "platform/screen.h"
+#include "platform/display/png_writer.h"
+#include "platform/display/screen.h"
 
 namespace pb::test {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host.h"
+#include "platform/input/host.h"
 
 namespace pb::hosts {
 

@@ -9,7 +9,7 @@
 #include "loops/main_loop.h"
 #include "loops/startup.h"
 #include "model/layout.h"
-#include "platform/png_writer.h"
+#include "platform/display/png_writer.h"
 
 namespace pb::test {
 
@@ -101,7 +101,7 @@ int Story::runProgram() {
 }
 
 Story& Story::startWorking() {
-  host_.key("\r");  // any key at the title screen
+  host_.key(key::kEnter);  // any key at the title screen
   runProgram();
   return *this;
 }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "model/program.h"
+#include "platform/input/key_codes.h"
 #include "platform/pc.h"
 #include "support/scripted_host.h"
 
@@ -12,17 +13,17 @@ namespace pb::test {
 
 // Keys as the keyboard delivers them.
 namespace key {
-inline const std::string kEnter = "\r";
-inline const std::string kEsc = "\x1b";
-inline const std::string kBackspace = "\b";
-inline const std::string kTab = "\t";
-inline const std::string kSpace = " ";
-inline const std::string kUp = std::string("\0H", 2);
-inline const std::string kDown = std::string("\0P", 2);
-inline const std::string kLeft = std::string("\0K", 2);
-inline const std::string kRight = std::string("\0M", 2);
-inline const std::string kShiftTab = std::string("\0\x0f", 2);
-inline const std::string kF1 = std::string("\0;", 2);
+inline const std::string kEnter = platform::ControlKey(platform::key::kEnter);
+inline const std::string kEsc = platform::ControlKey(platform::key::kEsc);
+inline const std::string kBackspace = platform::ControlKey(platform::key::kBackspace);
+inline const std::string kTab = platform::ControlKey(platform::key::kTab);
+inline const std::string kSpace = platform::ControlKey(platform::key::kBlank);
+inline const std::string kUp = platform::ExtendedKey(platform::scan::kUp);
+inline const std::string kDown = platform::ExtendedKey(platform::scan::kDown);
+inline const std::string kLeft = platform::ExtendedKey(platform::scan::kLeft);
+inline const std::string kRight = platform::ExtendedKey(platform::scan::kRight);
+inline const std::string kShiftTab = platform::ExtendedKey(platform::scan::kShiftTab);
+inline const std::string kF1 = platform::ExtendedKey(platform::scan::kF1);
 }  // namespace key
 
 // A user story on the scripted host, in a fresh temporary current directory:

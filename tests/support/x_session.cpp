@@ -16,7 +16,7 @@
 #include <sstream>
 #include <thread>
 
-#include "platform/palette.h"
+#include "platform/display/palette.h"
 
 extern char** environ;
 

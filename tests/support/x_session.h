@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -17,6 +18,9 @@ namespace pb::test {
 class XSession {
  public:
   enum class Desktop { Bare, WithWindowManager };
+  friend void PrintTo(Desktop desktop, std::ostream* os) {
+    *os << (desktop == Desktop::Bare ? "Bare" : "WithWindowManager");
+  }
   // With a window manager (openbox) where a story needs one: full screen is the manager's work.
   // The X screen is screenW x screenH pixels.
   explicit XSession(Desktop desktop = Desktop::Bare, int screenW = 1024, int screenH = 768);

@@ -7,7 +7,7 @@
 #include <cstdlib>
 
 #include "app/app_icon.h"
-#include "platform/png_writer.h"
+#include "platform/display/png_writer.h"
 
 int main(int argc, char** argv) {
   const int side = argc == 3 ? std::atoi(argv[1]) : 0;

@@ -1,0 +1,76 @@
+#include "platform/disk/interrupted_writes.h"
+
+#include <dirent.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "platform/disk/file_id.h"
+#include "platform/disk/in_place_write.h"
+#include "platform/disk/temporary_files.h"
+
+namespace pb::platform {
+
+namespace {
+
+bool StillRuns(pid_t process) {
+  return ::kill(process, 0) == 0 || errno != ESRCH;
+}
+
+bool SameFolder(const std::string& a, const std::string& b) {
+  struct stat first {
+  }, second{};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         IdOf(first) == IdOf(second);
+}
+
+// `prefix`: only names that start with it are looked at.
+void RecoverIn(const std::string& folder, std::string_view prefix) {
+  DIR* dir = ::opendir(folder.c_str());
+  if (!dir) return;
+  std::vector<std::string> stale, kept, pointers;
+  while (const dirent* entry = ::readdir(dir)) {
+    const std::string_view name = entry->d_name;
+    if (!name.starts_with(prefix)) continue;
+    pid_t owner = 0;
+    const Leftover kind = KindOfLeftover(name, owner);
+    if (kind == Leftover::None) continue;
+    const bool ours = owner == ::getpid();
+    // A temporary of this process is still in use; a kept copy of it is one a failed write
+    // could not put back.
+    if ((kind == Leftover::Temporary && ours) || (!ours && StillRuns(owner))) continue;
+    const std::string path = folder + "/" + std::string(name);
+    struct stat info {};
+    if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
+    if (kind == Leftover::KeptCopy && S_ISLNK(info.st_mode))
+      pointers.push_back(path);
+    else if (S_ISREG(info.st_mode))
+      (kind == Leftover::Temporary ? stale : kept).push_back(path);
+  }
+  ::closedir(dir);
+  for (const std::string& path : kept) PutBackKeptCopy(path);  // one that cannot go stays
+  for (const std::string& path : stale) ::unlink(path.c_str());
+  // A pointer goes with the copy it points at, put back now or before.
+  for (const std::string& path : pointers) {
+    std::error_code ec;
+    const std::string copy = std::filesystem::read_symlink(path, ec).string();
+    struct stat info {};
+    if (!ec && (::lstat(copy.c_str(), &info) != 0 ? errno == ENOENT : PutBackKeptCopy(copy)))
+      ::unlink(path.c_str());
+  }
+}
+
+}  // namespace
+
+void RecoverInterruptedWrites(const std::string& folder) {
+  RecoverIn(folder, "");
+  const std::string temporaries = TemporaryFolder();
+  if (!SameFolder(folder, temporaries)) RecoverIn(temporaries, kOwnTemporaryPrefix);
+}
+
+}  // namespace pb::platform

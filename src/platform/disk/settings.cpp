@@ -1,0 +1,94 @@
+#include "platform/disk/settings.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "platform/disk/descriptor_io.h"
+#include "platform/disk/replace_file.h"
+
+namespace pb::platform {
+
+namespace {
+
+constexpr const char* kFolder = "plotterbench";
+constexpr const char* kFile = "settings";
+
+std::string Folder(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? "." : path.substr(0, slash);
+}
+
+// Every missing folder on the way to `folder`, as mkdir -p makes them (private to the user).
+bool MakeFolders(const std::string& folder) {
+  struct stat info {};
+  if (::stat(folder.c_str(), &info) == 0) return S_ISDIR(info.st_mode) || (errno = ENOTDIR, false);
+  const std::string parent = Folder(folder);
+  if (parent != folder && parent != "." && !parent.empty() && !MakeFolders(parent)) return false;
+  return ::mkdir(folder.c_str(), 0700) == 0 || errno == EEXIST;
+}
+
+}  // namespace
+
+std::string SettingsPath() {
+  const char* config = std::getenv("XDG_CONFIG_HOME");
+  // Only an absolute path counts, as the base directory rules have it.
+  if (config && config[0] == '/') return std::string(config) + "/" + kFolder + "/" + kFile;
+  const char* home = std::getenv("HOME");
+  if (home && home[0] == '/') return std::string(home) + "/.config/" + kFolder + "/" + kFile;
+  return {};
+}
+
+Settings ReadSettings(const std::string& path, std::string& fault) {
+  Settings settings;
+  fault.clear();
+  if (path.empty()) return settings;
+  std::string text;
+  if (!ReadFileNamed(path, text)) {
+    // No file, or no folder on the way to it: nothing was chosen yet.
+    if (errno != ENOENT && errno != ENOTDIR) fault = std::strerror(errno);
+    return settings;
+  }
+  size_t start = 0;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string_view line(text.data() + start, end - start);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line == "preview off") settings.preview = false;
+    if (line == "preview on") settings.preview = true;
+    start = end + 1;
+  }
+  return settings;
+}
+
+bool WriteSettings(const std::string& path, const Settings& settings, std::string& fault) {
+  fault.clear();
+  if (path.empty()) {
+    fault = "neither XDG_CONFIG_HOME nor HOME names a folder";
+    return false;
+  }
+  const std::string text = std::string("preview ") + (settings.preview ? "on" : "off") + "\n";
+  std::string temporary;
+  int fd = -1;
+  if (!MakeFolders(Folder(path)) || (fd = OpenFileBeside(path, temporary)) < 0) {
+    fault = std::strerror(errno);
+    return false;
+  }
+  const bool written = WriteAllAt(fd, text, 0) && SyncToDisk(fd, true);
+  const int reason = errno;
+  ::close(fd);
+  if (!written || !ReplaceWith(temporary, path)) {
+    fault = std::strerror(written ? errno : reason);
+    RemoveQuietly(temporary);
+    return false;
+  }
+  return true;
+}
+
+}  // namespace pb::platform

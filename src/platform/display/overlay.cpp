@@ -1,0 +1,163 @@
+#include "platform/display/overlay.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pb::platform {
+
+namespace {
+
+constexpr size_t kMostRects = 16;  // beyond this, neighbours merge: fewer, larger sends
+
+}  // namespace
+
+PixelRect Unite(const PixelRect& a, const PixelRect& b) {
+  if (a.empty()) return b;
+  if (b.empty()) return a;
+  return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
+}
+
+Overlay::Overlay() : ink_(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, kClear) {
+  scratch_.setMode(12);
+}
+
+void Overlay::setInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw) {
+  clearInk();
+  const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
+                     std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
+  if (on.empty()) return;
+  draw(scratch_);
+  scratch_.clearView();
+  // Whatever the primitive's colour, it lit what is no longer 0 on the blank scratch screen;
+  // the drawing is done in colour 15 by the caller where its own colour could be 0.
+  PixelRect lit;
+  for (int y = on.y1; y <= on.y2; ++y) {
+    const uint8_t* from = scratch_.pixels() + static_cast<size_t>(y) * Screen::kWidth;
+    uint8_t* to = ink_.data() + static_cast<size_t>(y) * Screen::kWidth;
+    for (int x = on.x1; x <= on.x2; ++x) {
+      if (!from[x]) continue;
+      to[x] = static_cast<uint8_t>(colour & 15);
+      lit = Unite(lit, {x, y, x, y});
+    }
+  }
+  scratch_.setMode(12);  // blank again for the next ink
+  inkArea_ = lit;
+  ++generation_;
+}
+
+void Overlay::clearInk() {
+  if (inkArea_.empty()) return;
+  for (int y = inkArea_.y1; y <= inkArea_.y2; ++y)
+    std::memset(ink_.data() + static_cast<size_t>(y) * Screen::kWidth + inkArea_.x1, kClear,
+                static_cast<size_t>(inkArea_.width()));
+  inkArea_ = {};
+  ++generation_;
+}
+
+void Overlay::setCaret(const PixelRect& where, int colour) {
+  if (where == caret_ && caretColour_ == (colour & 15)) return;
+  caret_ = where;
+  caretColour_ = static_cast<uint8_t>(colour & 15);
+  ++generation_;
+}
+
+void Overlay::toggleMagnifier() {
+  magnifier_.on = !magnifier_.on;
+  ++generation_;
+}
+
+void Overlay::zoomBy(int steps) {
+  const int zoom =
+      std::clamp(magnifier_.zoom + steps, MagnifierView::kLeastZoom, MagnifierView::kMostZoom);
+  if (zoom == magnifier_.zoom) return;
+  magnifier_.zoom = zoom;
+  ++generation_;
+}
+
+uint8_t Overlay::inkAt(int x, int y) const {
+  if (x < 0 || y < 0 || x >= Screen::kWidth || y >= Screen::kHeight) return kClear;
+  if (caret_.contains(x, y)) return caretColour_;
+  return ink_[static_cast<size_t>(y) * Screen::kWidth + x];
+}
+
+void Overlay::composeOnto(uint8_t* indexes, int width, int height) const {
+  // The text screen of mode 0 has no canvas: nothing lies over it.
+  if (width != Screen::kWidth || height != Screen::kHeight) return;
+  for (int y = inkArea_.y1; y <= inkArea_.y2; ++y) {
+    const uint8_t* from = ink_.data() + static_cast<size_t>(y) * width;
+    uint8_t* to = indexes + static_cast<size_t>(y) * width;
+    for (int x = inkArea_.x1; x <= inkArea_.x2; ++x)
+      if (from[x] != kClear) to[x] = from[x];
+  }
+  const PixelRect caret{std::max(caret_.x1, 0), std::max(caret_.y1, 0),
+                        std::min(caret_.x2, width - 1), std::min(caret_.y2, height - 1)};
+  for (int y = caret.y1; y <= caret.y2; ++y)
+    std::memset(indexes + static_cast<size_t>(y) * width + caret.x1, caretColour_,
+                static_cast<size_t>(caret.width()));
+}
+
+Frame FrameMaker::next(const Picture& screen, const Overlay& overlay, int pointerX, int pointerY) {
+  const size_t size = static_cast<size_t>(screen.width) * screen.height;
+  shown_.assign(screen.indexes, screen.indexes + size);
+  overlay.composeOnto(shown_.data(), screen.width, screen.height);
+  Frame frame;
+  frame.picture = {screen.width, screen.height, shown_.data()};
+  if (previous_.size() != size || width_ != screen.width) {
+    frame.changed = {{0, 0, screen.width - 1, screen.height - 1}};
+  } else {
+    frame.changed = ChangedRects(previous_.data(), shown_.data(), screen.width, screen.height);
+  }
+  width_ = screen.width;
+  height_ = screen.height;
+  frame.magnifier = overlay.magnifier();
+  // The text screen (the exit screen) has no pixels to look at closely.
+  if (screen.width != Screen::kWidth || screen.height != Screen::kHeight)
+    frame.magnifier.on = false;
+  frame.magnifier.x = std::clamp(pointerX, 0, screen.width - 1);
+  frame.magnifier.y = std::clamp(pointerY, 0, screen.height - 1);
+  frame.magnifier.under =
+      screen.indexes[static_cast<size_t>(frame.magnifier.y) * screen.width + frame.magnifier.x];
+  // The next frame is compared with this one; the frame points at what is shown now.
+  previous_.swap(shown_);
+  frame.picture.indexes = previous_.data();
+  return frame;
+}
+
+std::vector<PixelRect> ChangedRects(const uint8_t* before, const uint8_t* after, int width,
+                                    int height) {
+  std::vector<PixelRect> rects;
+  PixelRect band;
+  for (int y = 0; y < height; ++y) {
+    const uint8_t* a = before + static_cast<size_t>(y) * width;
+    const uint8_t* b = after + static_cast<size_t>(y) * width;
+    if (std::memcmp(a, b, static_cast<size_t>(width)) == 0) {
+      if (!band.empty()) rects.push_back(band);
+      band = {};
+      continue;
+    }
+    int left = 0, right = width - 1;
+    while (a[left] == b[left]) ++left;
+    while (a[right] == b[right]) --right;
+    band = Unite(band, {left, y, right, y});
+  }
+  if (!band.empty()) rects.push_back(band);
+  // Too many: the neighbours whose union adds the least area go together.
+  while (rects.size() > kMostRects) {
+    size_t best = 0;
+    long bestCost = -1;
+    for (size_t i = 0; i + 1 < rects.size(); ++i) {
+      const PixelRect u = Unite(rects[i], rects[i + 1]);
+      const long cost = long{u.width()} * u.height() - long{rects[i].width()} * rects[i].height() -
+                        long{rects[i + 1].width()} * rects[i + 1].height();
+      if (bestCost < 0 || cost < bestCost) {
+        best = i;
+        bestCost = cost;
+      }
+    }
+    rects[best] = Unite(rects[best], rects[best + 1]);
+    rects.erase(rects.begin() + static_cast<long>(best) + 1);
+  }
+  return rects;
+}
+
+}  // namespace pb::platform

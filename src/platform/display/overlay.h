@@ -1,0 +1,101 @@
+#pragma once
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "platform/display/screen.h"
+
+namespace pb::platform {
+
+// A rectangle of pixels, corners included; empty when x1 > x2 or y1 > y2.
+struct PixelRect {
+  int x1 = 0, y1 = 0, x2 = -1, y2 = -1;
+  bool empty() const { return x1 > x2 || y1 > y2; }
+  int width() const { return empty() ? 0 : x2 - x1 + 1; }
+  int height() const { return empty() ? 0 : y2 - y1 + 1; }
+  bool contains(int x, int y) const { return x >= x1 && x <= x2 && y >= y1 && y <= y2; }
+  bool operator==(const PixelRect&) const = default;
+};
+PixelRect Unite(const PixelRect& a, const PixelRect& b);
+
+// The magnifier as the program wants it: shown or not, its enlargement, and the pixel at its
+// middle (the pointer).
+struct MagnifierView {
+  static constexpr int kColumns = 40, kRows = 30;  // screen pixels shown
+  static constexpr int kLeastZoom = 4, kMostZoom = 16, kStartZoom = 8;
+  bool on = false;
+  int zoom = kStartZoom;
+  int x = 0, y = 0;
+  int under = 0;  // the screen's palette index at (x, y)
+  bool operator==(const MagnifierView&) const = default;
+};
+
+// What lies over the emulated screen for the person at the window: the preview's ink, a caret
+// and the magnifier. None of it enters the screen's pixels; hosts show it composed over them.
+class Overlay {
+ public:
+  static constexpr uint8_t kClear = 0xFF;  // no ink: the screen shows through
+
+  Overlay();
+
+  // The ink becomes what `draw` lights on a blank scratch screen (inside `area`), in `colour`.
+  void setInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw);
+  void clearInk();
+  bool hasInk() const { return !inkArea_.empty(); }
+  // A caret: a rectangle of one colour, drawn over the ink.
+  void setCaret(const PixelRect& where, int colour);
+  void clearCaret() { setCaret({}, 0); }
+
+  const MagnifierView& magnifier() const { return magnifier_; }
+  void toggleMagnifier();
+  // Steps of the mouse wheel: up enlarges, down reduces, within the magnifier's range.
+  void zoomBy(int steps);
+
+  // Changes with everything that changes what the overlay shows.
+  uint64_t generation() const { return generation_; }
+  // The overlay's ink at a pixel (kClear where there is none).
+  uint8_t inkAt(int x, int y) const;
+  // Puts the overlay over a copy of the screen's picture (`width` x `height` indexes).
+  void composeOnto(uint8_t* indexes, int width, int height) const;
+
+ private:
+  std::vector<uint8_t> ink_;
+  PixelRect inkArea_;  // every inked pixel lies inside
+  PixelRect caret_;
+  uint8_t caretColour_ = 0;
+  MagnifierView magnifier_;
+  Screen scratch_;  // blank outside setInk
+  uint64_t generation_ = 0;
+};
+
+// One picture as a host shows it: the screen with the overlay composed over it, the rectangles
+// that differ from the frame before (all of it for a first frame) and the magnifier.
+struct Frame {
+  Frame() = default;
+  // A whole picture on its own, with nothing over it.
+  Frame(const Picture& whole)  // NOLINT: a picture is a frame that changed everywhere
+      : picture(whole), changed{{0, 0, whole.width - 1, whole.height - 1}} {}
+  Picture picture;
+  std::vector<PixelRect> changed;
+  MagnifierView magnifier;
+};
+
+// Composes the frames a host is given, and finds what changed between them by comparing the
+// new picture with the one shown before, so that no drawing routine can change pixels unseen.
+class FrameMaker {
+ public:
+  Frame next(const Picture& screen, const Overlay& overlay, int pointerX, int pointerY);
+  // The next frame is a whole one (after the display was opened again).
+  void forget() { previous_.clear(); }
+
+ private:
+  std::vector<uint8_t> shown_, previous_;
+  int width_ = 0, height_ = 0;
+};
+
+// The rectangles where two pictures of one size differ: runs of changed rows, each as wide as
+// its changes; a few at most, neighbours merged where there would be more.
+std::vector<PixelRect> ChangedRects(const uint8_t* before, const uint8_t* after, int width,
+                                    int height);
+
+}  // namespace pb::platform
