@@ -32,6 +32,23 @@ bool WriteAll(int fd, std::string_view bytes) {
       bytes, [fd](std::string_view rest, off_t) { return ::write(fd, rest.data(), rest.size()); });
 }
 
+bool ReadFileNamed(const std::string& name, std::string& text) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  char buffer[4096];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      const int reason = errno;
+      ::close(fd);
+      errno = reason;
+      return n == 0;
+    }
+    text.append(buffer, static_cast<size_t>(n));
+  }
+}
+
 bool WriteFileNamed(const std::string& name, std::string_view bytes) {
   const int fd = ::open(name.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return false;

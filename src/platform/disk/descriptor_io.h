@@ -6,10 +6,12 @@
 
 namespace pb::platform {
 
-// Whole writes and syncs on an open file descriptor, for the files the program writes itself.
-// A write the system takes only in part is carried on; an interrupted call is made again.
+// Whole reads, writes and syncs on an open file descriptor, for the files the program writes
+// itself. A write the system takes only in part is carried on; an interrupted call is made again.
 
 bool WriteAll(int fd, std::string_view bytes);
+// The whole of a file by name, appended to `text`; false with errno set when it cannot be read.
+bool ReadFileNamed(const std::string& name, std::string& text);
 // The whole of an existing file by name, cut to `bytes`; errno says why when it fails.
 bool WriteFileNamed(const std::string& name, std::string_view bytes);
 // At `offset`, whatever the descriptor's own position.

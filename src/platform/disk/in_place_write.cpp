@@ -5,10 +5,12 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <charconv>
 #include <cinttypes>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string_view>
 
 #include "platform/disk/descriptor_io.h"
 #include "platform/disk/file_id.h"
@@ -48,6 +50,23 @@ struct Descriptor {
   }
 };
 
+// The head line's parts as the header above writes them, each after one space (the word first).
+bool ReadWord(const char*& at, const char* end, std::string_view word) {
+  if (static_cast<size_t>(end - at) < word.size() || std::string_view(at, word.size()) != word)
+    return false;
+  at += word.size();
+  return true;
+}
+
+template <typename Number>
+bool ReadNumber(const char*& at, const char* end, Number& value) {
+  if (at == end || *at != ' ') return false;
+  const auto [next, fault] = std::from_chars(at + 1, end, value);
+  if (fault != std::errc() || next == at + 1) return false;
+  at = next;
+  return true;
+}
+
 bool ReadHead(int fd, const struct stat& info, KeptHead& head) {
   char line[kLongestHeadLine + 1] = {};
   const ssize_t got = ::pread(fd, line, kLongestHeadLine, 0);
@@ -56,10 +75,11 @@ bool ReadHead(int fd, const struct stat& info, KeptHead& head) {
   if (!end) return false;
   *end = '\0';
   size_t nameLength = 0;
-  int used = 0;
-  if (std::sscanf(line, "PBOLD %" SCNu64 " %" SCNu64 " %" SCNdMAX " %zu%n", &head.file.device,
-                  &head.file.inode, &head.length, &nameLength, &used) != 4 ||
-      line + used != end || nameLength == 0 || nameLength > 4096 || head.length < 0)
+  const char* at = line;
+  if (!ReadWord(at, end, "PBOLD") || !ReadNumber(at, end, head.file.device) ||
+      !ReadNumber(at, end, head.file.inode) || !ReadNumber(at, end, head.length) ||
+      !ReadNumber(at, end, nameLength) || at != end || nameLength == 0 || nameLength > 4096 ||
+      head.length < 0)
     return false;
   const off_t nameAt = end - line + 1;
   head.name.resize(nameLength + 1);

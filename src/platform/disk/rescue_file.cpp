@@ -5,8 +5,6 @@
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "platform/disk/descriptor_io.h"
 #include "platform/disk/interrupted_writes.h"
@@ -76,11 +74,8 @@ std::string NextRescueName() {
 }
 
 bool CopyRescueFileHere(const std::string& path, std::string& kept) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream bytes;
-  bytes << in.rdbuf();
-  return !in.bad() && WriteRescueFile("", bytes.str(), kept);
+  std::string bytes;
+  return ReadFileNamed(path, bytes) && WriteRescueFile("", bytes, kept);
 }
 
 }  // namespace pb::platform

@@ -24,24 +24,6 @@ std::string Folder(const std::string& path) {
   return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
-// The whole file (a few bytes); false with errno set when it cannot be read.
-bool ReadWhole(const std::string& path, std::string& text) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return false;
-  char buffer[512];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int reason = errno;
-      ::close(fd);
-      errno = reason;
-      return n == 0;
-    }
-    text.append(buffer, static_cast<size_t>(n));
-  }
-}
-
 // Every missing folder on the way to `folder`, as mkdir -p makes them (private to the user).
 bool MakeFolders(const std::string& folder) {
   struct stat info {};
@@ -67,7 +49,7 @@ Settings ReadSettings(const std::string& path, std::string& fault) {
   fault.clear();
   if (path.empty()) return settings;
   std::string text;
-  if (!ReadWhole(path, text)) {
+  if (!ReadFileNamed(path, text)) {
     // No file, or no folder on the way to it: nothing was chosen yet.
     if (errno != ENOENT && errno != ENOTDIR) fault = std::strerror(errno);
     return settings;
