@@ -47,7 +47,7 @@ bool WaitForFile(const fs::path& path, const std::string& bytes) {
 
 // Waits until a window of that title is on the screen (or gone, `shown` false).
 bool WaitForWindow(XSession& x, const std::string& title, bool shown) {
-  for (int i = 0; i < 200; ++i) {
+  for (int i = 0; i < 1200; ++i) {  // as long as a launch waits for its window
     if (x.windowTitled(title) == shown) return true;
     std::this_thread::sleep_for(50ms);
   }

@@ -248,7 +248,9 @@ bool XSession::start(const std::string& program, const std::filesystem::path& di
 bool XSession::launch(const std::string& program, const std::filesystem::path& dir,
                       const std::vector<std::string>& settings, const std::string& title) {
   if (!start(program, dir, settings)) return false;
-  for (int i = 0; i < 100; ++i) {
+  // A generous wait: under the sanitizers, with many stories side by side, a start can take
+  // many seconds; a story that works never waits this long.
+  for (int i = 0; i < 600; ++i) {
     std::string id = runTool({kXdotool, "search", "--name", "^" + title + "$"});
     std::istringstream ids(id);
     if (ids >> windowId_ && geometry()) return true;
