@@ -7,23 +7,14 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 program="$(realpath "${1:-$here/build/plotterbench}")"
 seconds=5
-display=":$((RANDOM % 50 + 150))"
 work="$(mktemp -d)"
 trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-/usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-# Whole multiples (1x here), so that the clicks below land by simple arithmetic.
-export DISPLAY="$display" SDL_VIDEODRIVER=x11 PLOTTERBENCH_SCALING=whole
-for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
+source "$here/bench/x_window.sh"
+start_display 150
 
 (cd "$work" && exec "$program") >/dev/null 2>&1 &
 app=$!
-for _ in $(seq 100); do
-  win=$(xdotool search --name '^Plotterbench$' 2>/dev/null | head -1 || true)
-  [[ -n "$win" ]] && break
-  sleep 0.1
-done
+wait_for_window
 [[ -n "$win" ]] || { echo "no window"; exit 1; }
 
 ticks() { awk '{print $14 + $15}' "/proc/$app/stat"; }
@@ -37,11 +28,7 @@ measure() {
   awk -v t=$((after - before)) -v hz="$hz" -v s="$seconds" -v name="$1" \
     'BEGIN { printf "%-18s %5.2f %% of one core\n", name, 100 * t / hz / s }'
 }
-# Coordinates of the 640x480 picture inside the window (whole-number scale, centred).
-eval "$(xdotool getwindowgeometry --shell "$win")"
-scale=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 )); (( scale < 1 )) && scale=1
-at() { xdotool mousemove --window "$win" $(( (WIDTH - 640 * scale) / 2 + $1 * scale )) \
-                                         $(( (HEIGHT - 480 * scale) / 2 + $2 * scale )); }
+read_geometry
 
 measure "title screen"
 xdotool key --window "$win" Return

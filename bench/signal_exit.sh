@@ -8,14 +8,10 @@ set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 program="$(realpath "${1:-$here/build/plotterbench}")"
 runs="${2:-10}"
-display=":$((RANDOM % 50 + 200))"
 work="$(mktemp -d)"
 trap 'kill "${app:-}" "${xvfb:-}" 2>/dev/null || true; rm -rf "$work"' EXIT
-
-/usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-xvfb=$!
-export DISPLAY="$display" SDL_VIDEODRIVER=x11 PLOTTERBENCH_SCALING=whole
-for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done
+source "$here/bench/x_window.sh"
+start_display 200
 
 times=()
 for run in $(seq "$runs"); do
@@ -23,22 +19,14 @@ for run in $(seq "$runs"); do
   mkdir "$folder"
   (cd "$folder" && exec "$program") >/dev/null 2>&1 &
   app=$!
-  win=""
-  for _ in $(seq 300); do
-    win=$(xdotool search --name '^Plotterbench$' 2>/dev/null | head -1 || true)
-    [[ -n "$win" ]] && break
-    sleep 0.1
-  done
+  wait_for_window
   [[ -n "$win" ]] || { echo "run $run: no window"; exit 1; }
   sleep 0.5
   xdotool key --window "$win" Return
   sleep 0.3
-  eval "$(xdotool getwindowgeometry --shell "$win")"
-  scale=$(( WIDTH / 640 < HEIGHT / 480 ? WIDTH / 640 : HEIGHT / 480 )); (( scale < 1 )) && scale=1
+  read_geometry
   for point in "100 100" "200 200" "120 300" "300 300"; do
-    set -- $point
-    xdotool mousemove --window "$win" $(( (WIDTH - 640 * scale) / 2 + $1 * scale )) \
-                                      $(( (HEIGHT - 480 * scale) / 2 + $2 * scale )) click 1
+    at $point click 1
     sleep 0.1
   done
   sleep 0.7  # idle: the program sleeps in its wait
