@@ -44,12 +44,10 @@ RescueChoice WaitForRescueChoice(Program& p) {
 
 }  // namespace
 
-RescueChoice ShowRescueNotice(Program& p) {
-  const ProgramState& st = p.st;
-  if (st.rescuedFileName.empty()) return RescueChoice::GoOn;
-  const bool lacksUndone = st.rescuedFileName == st.rescueLackingUndone;
-  std::string upper = lacksUndone ? " " + st.rescuedFileName + std::string(kNewWorkUpper)
-                                  : std::string(kKeptUpper) + st.rescuedFileName;
+RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool lacksUndone) {
+  if (rescued.empty()) return RescueChoice::GoOn;
+  std::string upper =
+      lacksUndone ? " " + rescued + std::string(kNewWorkUpper) : std::string(kKeptUpper) + rescued;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
     PointerHidden hidden(p.screen(), p.st);

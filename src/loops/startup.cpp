@@ -140,8 +140,8 @@ int KeepWorkOnTermination(Program& p) {
 }
 
 // The rescue notice's OPEN: the rescued records become the drawing, named after their file.
-void OpenRescuedDrawing(Program& p) {
-  if (LoadNamedDrawing(p, p.st.rescuedFileName)) return;
+void OpenRescuedDrawing(Program& p, const std::string& rescued) {
+  if (LoadNamedDrawing(p, rescued)) return;
   PointerHidden hidden(p.screen(), p.st);
   RemoveFileDialog(p);
 }
@@ -151,15 +151,15 @@ void OpenRescuedDrawing(Program& p) {
 void ShowRescueNotices(Program& p) {
   std::vector<std::string>& unseen = p.st.unseenRescues;
   while (!unseen.empty()) {
-    p.st.rescuedFileName = unseen.front();
+    const std::string rescued = unseen.front();
     // A path elsewhere is longer than the notice's line: the terminal gets it whole.
-    if (p.st.rescuedFileName.find('/') != std::string::npos)
-      p.pc.writeTerminal("The last run's unsaved work is kept in " + p.st.rescuedFileName + ".\n");
-    const RescueChoice choice = ShowRescueNotice(p);
+    if (rescued.find('/') != std::string::npos)
+      p.pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
+    const RescueChoice choice = ShowRescueNotice(p, rescued, rescued == p.st.rescueLackingUndone);
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
     if (choice == RescueChoice::Open) {
-      OpenRescuedDrawing(p);
+      OpenRescuedDrawing(p, rescued);
       return;
     }
   }

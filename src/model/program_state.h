@@ -81,7 +81,6 @@ struct DialogState {
   int16_t menuGroup = 1;
   // The file the drawing was opened from or last saved to; none for a new or grey drawing.
   std::optional<std::string> currentFileName;
-  std::string rescuedFileName;  // the rescue file the notice names, "" if none
   // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
   std::vector<std::string> unseenRescues;
   // The rescue made from a run that had undone steps its named file still holds, "" if none.
