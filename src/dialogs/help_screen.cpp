@@ -132,7 +132,9 @@ void DrawHelpScreen(platform::Screen& screen) {
   for (const HelpSection& section : kSections) DrawSection(screen, section);
 }
 
-int RunHelpScreen(platform::Pc& pc) {
+// The page catches exceptions only here and at the program's run (CMakeLists.txt): this stays
+// a function of its own.
+[[gnu::noinline]] int RunHelpScreen(platform::Pc& pc) {
   try {
     if (!pc.setMode(12)) return 1;
     DrawHelpScreen(pc.screen);

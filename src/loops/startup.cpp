@@ -167,7 +167,7 @@ void ShowRescueNotices(Program& p) {
 
 }  // namespace
 
-void StartUp(Program& p) {
+[[gnu::noinline]] void StartUp(Program& p) {
   SelectReportWriteProtected(p);
   TakeFolderLock(p);
   CreateWorkingFile(p);
@@ -194,7 +194,9 @@ void StartUp(Program& p) {
   MainLoop(p);
 }
 
-int RunPlotterbench(platform::Pc& pc) {
+// The page catches exceptions only here and in the help screen (CMakeLists.txt): this stays a
+// function of its own, and so does the start-up it runs.
+[[gnu::noinline]] int RunPlotterbench(platform::Pc& pc) {
   Program p(pc);
   TerminationSignals signals;
   // No handler of this run outlives it: the one before the run comes back at its end.

@@ -16,8 +16,14 @@ target_include_directories(plotterbench_web PRIVATE src)
 target_link_libraries(plotterbench_web PRIVATE pb_web_host pb_loops)
 set_target_properties(plotterbench_web PROPERTIES OUTPUT_NAME plotterbench SUFFIX .js
   RUNTIME_OUTPUT_DIRECTORY ${PB_PAGE_DIR})
+# Asyncify prepares every function that might be on the stack when the program gives the
+# browser its turn. Its analysis takes any call through a pointer for one that might: that is
+# every allocation (the new-handler) and every call through the error trap. The pixel routines,
+# the drawing of a record and the allocator never come near a turn, and they are most of the
+# time of a replay, so they are left as the compiler made them.
+set(PB_NEVER_TURNS "'operator new*','pb::platform::Screen::*','pb::drawing::DrawRecord*'")
 target_link_options(plotterbench_web PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 "-sASYNCIFY_REMOVE=[${PB_NEVER_TURNS}]"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/folder.js")

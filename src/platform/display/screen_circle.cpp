@@ -92,12 +92,15 @@ void Screen::circle(int x, int y, int32_t radius, int colour, std::optional<doub
   // The four angles of a step's pixels advance by accumulation, as the walk does.
   double a1 = 0, a2 = kPi, a3 = kPi, a4 = 2 * kPi;
   const uint8_t ink = static_cast<uint8_t>(colour & 15);
-  auto plotAt = [&](int64_t px, int64_t py) {
-    if (px >= viewX1_ && px <= viewX2_ && py >= viewY1_ && py <= viewY2_) {
-      pixels_[py * kWidth + px] = ink;
-    }
+  // The view and the pixels in locals, and the plotting inlined: a pixel's byte store could
+  // otherwise alias the members, and every pixel would read them again.
+  const int64_t left = viewX1_, right = viewX2_, top = viewY1_, bottom = viewY2_;
+  uint8_t* const pixels = pixels_.data();
+  auto plotAt = [=](int64_t px, int64_t py) __attribute__((always_inline)) {
+    if (px >= left && px <= right && py >= top && py <= bottom) pixels[py * kWidth + px] = ink;
   };
-  auto plotOffset = [&](const Offset& o, double q1, double q2, double q3, double q4) {
+  auto plotOffset = [&](const Offset& o, double q1, double q2, double q3, double q4)
+      __attribute__((always_inline)) {
     if (arc.keeps(q1)) plotAt(x + o.x, y + o.y);
     if (arc.keeps(q2)) plotAt(x - o.x, y + o.y);
     if (arc.keeps(q3)) plotAt(x - o.x, y - o.y);

@@ -28,6 +28,13 @@ void WalkLine(int from, int count, int step, float minor, float slope, int lo, i
   const int last = std::min(count, step > 0 ? hi - from : from - lo);
   if (first > last) return;
   for (int i = 0; i < first; ++i) minor += slope;
+  if (style == kSolid) {  // most lines: no pixel is skipped
+    for (int i = first; i <= last; ++i) {
+      plot(from + i * step, RoundMinor(minor));
+      minor += slope;
+    }
+    return;
+  }
   for (int i = first; i <= last; ++i) {
     if (style >> (15 - (i & 15)) & 1) plot(from + i * step, RoundMinor(minor));
     minor += slope;
@@ -119,19 +126,22 @@ void Screen::lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style
     span(x1, x2, y1, colour);
     return;
   }
+  // The view in locals: a pixel's byte store could otherwise alias the members, and every
+  // pixel would read them again.
+  const int left = viewX1_, right = viewX2_, top = viewY1_, bottom = viewY2_;
   if (dx > dy) {
     const float slope = (static_cast<float>(y2) - static_cast<float>(y1)) / static_cast<float>(dx);
-    WalkLine(x1, dx, x2 > x1 ? 1 : -1, static_cast<float>(y1), slope, viewX1_, viewX2_, style,
-             [&](int x, int y) {
-               if (y >= viewY1_ && y <= viewY2_) pixels[y * kWidth + x] = ink;
+    WalkLine(x1, dx, x2 > x1 ? 1 : -1, static_cast<float>(y1), slope, left, right, style,
+             [=](int x, int y) {
+               if (y >= top && y <= bottom) pixels[y * kWidth + x] = ink;
              });
     return;
   }
   const float slope =
       dy == 0 ? 0.0f : (static_cast<float>(x2) - static_cast<float>(x1)) / static_cast<float>(dy);
-  WalkLine(y1, dy, y2 > y1 ? 1 : -1, static_cast<float>(x1), slope, viewY1_, viewY2_, style,
-           [&](int y, int x) {
-             if (x >= viewX1_ && x <= viewX2_) pixels[y * kWidth + x] = ink;
+  WalkLine(y1, dy, y2 > y1 ? 1 : -1, static_cast<float>(x1), slope, top, bottom, style,
+           [=](int y, int x) {
+             if (x >= left && x <= right) pixels[y * kWidth + x] = ink;
            });
 }
 
