@@ -27,6 +27,12 @@ target_link_options(plotterbench_web PRIVATE
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432
   -sENVIRONMENT=web -sFORCE_FILESYSTEM=1 -lidbfs.js
   "SHELL:--pre-js ${CMAKE_SOURCE_DIR}/src/app/web/folder.js")
+# A checked page stops with "unreachable" where one of those routines is on the stack at a
+# turn after all: the browser story runs on one too (./test).
+option(PB_WEB_CHECKED "Build the page with asyncify's own checks" OFF)
+if(PB_WEB_CHECKED)
+  target_link_options(plotterbench_web PRIVATE "-sBINARYEN_EXTRA_PASSES=--pass-arg=asyncify-asserts")
+endif()
 set_property(TARGET plotterbench_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/folder.js)
 
 # The page around it, and the icon.
