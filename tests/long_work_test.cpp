@@ -41,8 +41,8 @@ class LongWork : public ::testing::Test {
   void SetUp() override {
     s.startWorking();
     s.writeFile("BIG", ManyLines(3000));
-    // Every reading of the clock takes a millisecond: the replay lasts about a second.
-    s.host().clockStep = 1ms;
+    // Every reading of the clock takes 4 ms: the replay lasts about 400 ms.
+    s.host().clockStep = 4ms;
   }
   Story s;
   FileMenu menu{s};

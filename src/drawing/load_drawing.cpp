@@ -68,6 +68,7 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
   for (int64_t records = 1; files.isOpen(number) && !reader.atEnd(); ++records) {
     // A long replay is seen as it draws: the canvas shows its part now and then.
     if (records % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
+    files.whileWorking();
     const model::RecordRead read = reader.next();
     if (read == model::RecordRead::KindUnreadable || read == model::RecordRead::FileEnded) break;
     if (read == model::RecordRead::Damaged) continue;  // a value the file cannot hold

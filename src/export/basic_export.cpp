@@ -96,6 +96,7 @@ bool WriteBasicStatements(FileTable& files, int from, int to) {
   size_t used = 0;
   int failedReads = 0;
   while (!reader.atEnd()) {
+    files.whileWorking();
     if (reader.next() == model::RecordRead::KindUnreadable) {
       if (reader.atEnd() || ++failedReads >= kFailedReadsBeforeGivingUp) break;
       continue;

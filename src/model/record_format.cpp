@@ -141,6 +141,7 @@ CopyResult CopyLines(platform::FileTable& files, int from, int to, size_t maxLin
   bool lineOpen = false;      // bytes of a line written, its end not yet
   bool afterLineEnd = false;  // LFs that follow are part of that line end
   while (lines < maxLines && !files.atEnd(from)) {
+    files.whileWorking();
     const std::string_view ahead = files.buffered(from);
     if (ahead.empty()) return CopyResult::ReadFailed;
     size_t stop = 0;

@@ -19,9 +19,11 @@ set_target_properties(plotterbench_web PROPERTIES OUTPUT_NAME plotterbench SUFFI
 # Asyncify prepares every function that might be on the stack when the program gives the
 # browser its turn. Its analysis takes any call through a pointer for one that might: that is
 # every allocation (the new-handler) and every call through the error trap. The pixel routines,
-# the drawing of a record and the allocator never come near a turn, and they are most of the
-# time of a replay, so they are left as the compiler made them.
-set(PB_NEVER_TURNS "'operator new*','pb::platform::Screen::*','pb::drawing::DrawRecord*'")
+# the drawing and the reading of a record and the allocator never come near a turn (long file
+# work gives the browser its turn between records, never inside a read), and they are most of
+# the time of a replay, so they are left as the compiler made them.
+set(PB_NEVER_TURNS "'operator new*','pb::platform::Screen::*','pb::drawing::DrawRecord*',\
+'pb::model::RecordReader::*','pb::platform::FileTable::atEnd*','pb::platform::BufferedFile::refill*'")
 target_link_options(plotterbench_web PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=262144 "-sASYNCIFY_REMOVE=[${PB_NEVER_TURNS}]"
   -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=33554432

@@ -111,11 +111,13 @@ bool FileTable::isOpen(int number) const {
   return number >= kFirst && number <= kLast && files_[number] != nullptr;
 }
 
+void FileTable::whileWorking() {
+  if (--stepsUntilWorkCall_ > 0) return;
+  stepsUntilWorkCall_ = kStepsPerWorkCall;
+  if (onWork) onWork();
+}
+
 FileTable::OpenFile* FileTable::get(int number, bool forInput) {
-  if (--operationsUntilWorkCall_ == 0) {
-    operationsUntilWorkCall_ = kOperationsPerWorkCall;
-    if (onWork) onWork();
-  }
   if (!isOpen(number)) return nullptr;
   OpenFile* f = files_[number].get();
   return (f->mode == Mode::Input) == forInput ? f : nullptr;

@@ -72,11 +72,13 @@ class FileTable {
   // number is not open.
   std::optional<FileId> identity(int number) const;
 
-  // Called at every 128th operation on a file: long file work keeps the window alive by it.
-  // (An operation takes well under a microsecond; a look at the clock costs about as much in
-  // the browser.)
+  // A loop over the records or lines of a file calls this once for each: at every 32nd call
+  // the work hook runs, by which long file work keeps the window alive. (A record takes about
+  // a microsecond; a look at the clock costs about as much in the browser.) The reads and
+  // writes never call the hook themselves, so they never give the browser its turn.
+  void whileWorking();
   std::function<void()> onWork;
-  static constexpr int kOperationsPerWorkCall = 128;
+  static constexpr int kStepsPerWorkCall = 32;
 
  private:
   struct OpenFile;
@@ -87,7 +89,7 @@ class FileTable {
   // A write to the open file that the system refused, for the reason in errno.
   bool writeFailed(const OpenFile& f);
 
-  int operationsUntilWorkCall_ = kOperationsPerWorkCall;
+  int stepsUntilWorkCall_ = kStepsPerWorkCall;
   int reason_ = 0;
   ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
