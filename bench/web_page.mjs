@@ -96,7 +96,19 @@ await browser.closeTab(page);
   const enter = () => page.key('Enter', { code: 'Enter', text: '\r', keyCode: 13 });
   await enter();
   await idle();
-  const opens = [];
+  // The native replay of the same drawing right after each OPEN in the page: the machine's
+  // speed drifts within seconds, so each pair is measured at nearly the same moment.
+  const nativeReplay = () => {
+    try {
+      const report = JSON.parse(execFileSync(process.argv[5] || 'build/plotterbench_bench',
+        ['--benchmark_filter=BM_ReplayMixed/100000$', '--benchmark_min_time=0.3',
+         '--benchmark_format=json'], { encoding: 'utf8' }));
+      return report.benchmarks[0].real_time;
+    } catch (e) {
+      return NaN;  // no native benchmarks built
+    }
+  };
+  const opens = [], natives = [], ratios = [];
   for (let i = 0; i < 7; ++i) {
     await click(550, 30);
     await click(100, 220);
@@ -107,19 +119,15 @@ await browser.closeTab(page);
     await enter();
     await idle();
     // In the page: from the key's event to the program waiting again.
-    opens.push(Math.round(await page.evaluate('window.plotterbenchWaitingSince - window.plotterbenchKeyAt')));
+    const open = await page.evaluate('window.plotterbenchWaitingSince - window.plotterbenchKeyAt');
+    const native = nativeReplay();
+    opens.push(Math.round(open));
+    natives.push(Math.round(native));
+    ratios.push(open / native);
   }
-  // The native replay of the same drawing, measured now, under the same load.
-  let native = '?';
-  try {
-    const report = JSON.parse(execFileSync(process.argv[5] || 'build/plotterbench_bench',
-      ['--benchmark_filter=BM_ReplayMixed/100000$', '--benchmark_format=json'], { encoding: 'utf8' }));
-    native = report.benchmarks[0].real_time.toFixed(0);
-  } catch (e) {
-    // no native benchmarks built
-  }
-  console.log(`open    100,000 mixed records: ${opens.join(', ')} ms (median ${median(opens)} ms; ` +
-              `the native replay now ${native} ms)`);
+  console.log(`open    100,000 mixed records: ${opens.join(', ')} ms (median ${median(opens)} ms)`);
+  console.log(`open    the native replay after each: ${natives.join(', ')} ms (median ${median(natives)} ms); ` +
+              `page / native: median ${median(ratios).toFixed(2)} (${ratios.map((r) => r.toFixed(2)).join(', ')})`);
   await browser.closeTab(page);
 }
 

@@ -4,7 +4,8 @@
 // same script (tests/web_story_reference_test.cpp writes that into EXPECTED_DIR). Then the
 // page's own parts: the second tab, HELP, the panel and the keys after it, every way a page
 // can go (a closed tab, a reload, Back, a hidden tab), the rescue notice's buttons, small and
-// upright windows, taps and the on-screen keyboard, EXIT, and a browser without IndexedDB.
+// upright windows, taps and the on-screen keyboard, a long replay, EXIT, and a browser without
+// IndexedDB.
 //
 //   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
@@ -421,6 +422,26 @@ async function runStory(name) {
     check('a long press brings no menu over the picture', await page.evaluate(`(() => {
       const e = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
       document.getElementById('canvas').dispatchEvent(e); return e.defaultPrevented; })()`));
+
+    // --- a long drawing: its replay gives the browser its turns between records ------------
+    await resize(page, 1600, 1000);
+    await page.evaluate(`(() => {
+      let text = '';
+      for (let i = 0; i < 100000; ++i) {
+        text += 'l, ' + (15 + i % 500) + ' , ' + (15 + i % 450) + ' , ' + (520 - i % 487) + ' , ' +
+          (465 - i % 433) + ' , ' + (1 + i % 15) + ' \\r\\n';
+      }
+      Module.folder.write('LONG', new TextEncoder().encode(text));
+      const turn = PlotterbenchPage.turn;
+      window.pbTurns = 0;
+      PlotterbenchPage.turn = function () { ++window.pbTurns; return turn.apply(this, arguments); };
+    })(), true`);
+    await play(page, ['click 550 30', 'click 100 220', 'type LONG', 'enter']);
+    if ((await title(page)) !== 'Plotterbench \u2014 LONG') await play(page, ['enter']);  // a warning
+    const turns = await page.evaluate('window.pbTurns');
+    check('a drawing of 100,000 records opens, the browser having its turns meanwhile',
+          (await title(page)) === 'Plotterbench \u2014 LONG' && turns > 0 &&
+          inkNear(await canvasHex(page), 267, 240), `${await title(page)}; ${turns} turns`);
 
     // --- EXIT: the exit screen ends at a key, then the page says the program has ended ------
     await play(page, ['click 608 37', 'click 230 220']);
