@@ -17,10 +17,15 @@ inline int RoundMinor(float value) {
   return static_cast<int>(value >= 0 ? wide + 0.5 : wide - 0.5);
 }
 
+// The same above -0.5, where rounding half away from zero is adding the half and truncating.
+inline int RoundMinorAboveMinusHalf(float value) {
+  return static_cast<int>(static_cast<double>(value) + 0.5);
+}
+
 // Walks count + 1 pixels along the major axis from `from` in direction `step`, the minor
 // coordinate starting at `minor` and growing by `slope` after every pixel. Only the steps whose
-// major coordinate lies in lo..hi reach `plot`, but the minor coordinate and the style count
-// advance over all of them.
+// major coordinate lies in lo..hi reach `plot` (with the major coordinate and the minor one
+// unrounded), but the minor coordinate and the style count advance over all of them.
 template <typename Plot>
 void WalkLine(int from, int count, int step, float minor, float slope, int lo, int hi,
               uint16_t style, Plot plot) {
@@ -30,15 +35,36 @@ void WalkLine(int from, int count, int step, float minor, float slope, int lo, i
   for (int i = 0; i < first; ++i) minor += slope;
   if (style == kSolid) {  // most lines: no pixel is skipped
     for (int i = first; i <= last; ++i) {
-      plot(from + i * step, RoundMinor(minor));
+      plot(from + i * step, minor);
       minor += slope;
     }
     return;
   }
   for (int i = first; i <= last; ++i) {
-    if (style >> (15 - (i & 15)) & 1) plot(from + i * step, RoundMinor(minor));
+    if (style >> (15 - (i & 15)) & 1) plot(from + i * step, minor);
     minor += slope;
   }
+}
+
+// Walks the line with `plot(major, minor)` given the rounded minor coordinate. When both
+// ends' minor coordinates lie in minorLo..minorHi (part of the screen), so does every pixel's:
+// the walk runs from one end's to the other's, its accumulation drifting by a few hundredths
+// at most over the 640 steps a line on the screen has, so it never rounds past them and never
+// comes near -0.5. Such a line is walked without a test per pixel.
+template <typename Plot>
+void WalkLineClipped(int from, int count, int step, int minorFrom, int minorTo, float slope, int lo,
+                     int hi, int minorLo, int minorHi, uint16_t style, Plot plot) {
+  const float minor = static_cast<float>(minorFrom);
+  if (std::min(minorFrom, minorTo) >= std::max(minorLo, 0) &&
+      std::max(minorFrom, minorTo) <= minorHi) {
+    WalkLine(from, count, step, minor, slope, lo, hi, style,
+             [&](int major, float m) { plot(major, RoundMinorAboveMinusHalf(m)); });
+    return;
+  }
+  WalkLine(from, count, step, minor, slope, lo, hi, style, [&](int major, float m) {
+    const int rounded = RoundMinor(m);
+    if (rounded >= minorLo && rounded <= minorHi) plot(major, rounded);
+  });
 }
 
 bool OffScreen(int x, int y) {
@@ -131,18 +157,14 @@ void Screen::lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style
   const int left = viewX1_, right = viewX2_, top = viewY1_, bottom = viewY2_;
   if (dx > dy) {
     const float slope = (static_cast<float>(y2) - static_cast<float>(y1)) / static_cast<float>(dx);
-    WalkLine(x1, dx, x2 > x1 ? 1 : -1, static_cast<float>(y1), slope, left, right, style,
-             [=](int x, int y) {
-               if (y >= top && y <= bottom) pixels[y * kWidth + x] = ink;
-             });
+    WalkLineClipped(x1, dx, x2 > x1 ? 1 : -1, y1, y2, slope, left, right, top, bottom, style,
+                    [=](int x, int y) { pixels[y * kWidth + x] = ink; });
     return;
   }
   const float slope =
       dy == 0 ? 0.0f : (static_cast<float>(x2) - static_cast<float>(x1)) / static_cast<float>(dy);
-  WalkLine(y1, dy, y2 > y1 ? 1 : -1, static_cast<float>(x1), slope, top, bottom, style,
-           [=](int y, int x) {
-             if (x >= left && x <= right) pixels[y * kWidth + x] = ink;
-           });
+  WalkLineClipped(y1, dy, y2 > y1 ? 1 : -1, x1, x2, slope, top, bottom, left, right, style,
+                  [=](int y, int x) { pixels[y * kWidth + x] = ink; });
 }
 
 void Screen::line(int x1, int y1, int x2, int y2, int colour, std::optional<uint16_t> style) {
