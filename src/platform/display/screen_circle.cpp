@@ -106,30 +106,47 @@ void Screen::circle(int x, int y, int32_t radius, int colour, std::optional<doub
     if (arc.keeps(q3)) plotAt(x - o.x, y - o.y);
     if (arc.keeps(q4)) plotAt(x + o.x, y - o.y);
   };
-  double px = 1, py = 0;
-  auto offsetNow = [&] {
-    return Offset{static_cast<int64_t>(px * xr + 0.5), static_cast<int64_t>(py * yr - 0.5)};
-  };
-  Offset plotted = offsetNow();
-  plotOffset(plotted, a1, a2, a3, a4);
-  Offset previous = plotted;
-  for (int64_t k = 1; k <= steps; ++k) {
-    const double nx = px * cosStep + py * sinStep;
-    const double ny = py * cosStep - px * sinStep;
-    px = nx;
-    py = ny;
-    a1 += stepAngle;
-    a2 -= stepAngle;
-    a3 += stepAngle;
-    a4 -= stepAngle;
-    const Offset now = offsetNow();
-    if (std::abs(now.x - plotted.x) >= 2 || std::abs(now.y - plotted.y) >= 2) {
-      plotOffset(previous, a1, a2, a3, a4);
-      plotted = previous;
+  auto walk = [&](auto plot) __attribute__((always_inline)) {
+    double px = 1, py = 0;
+    auto offsetNow = [&] {
+      return Offset{static_cast<int64_t>(px * xr + 0.5), static_cast<int64_t>(py * yr - 0.5)};
+    };
+    Offset plotted = offsetNow();
+    plot(plotted, a1, a2, a3, a4);
+    Offset previous = plotted;
+    for (int64_t k = 1; k <= steps; ++k) {
+      const double nx = px * cosStep + py * sinStep;
+      const double ny = py * cosStep - px * sinStep;
+      px = nx;
+      py = ny;
+      a1 += stepAngle;
+      a2 -= stepAngle;
+      a3 += stepAngle;
+      a4 -= stepAngle;
+      const Offset now = offsetNow();
+      if (std::abs(now.x - plotted.x) >= 2 || std::abs(now.y - plotted.y) >= 2) {
+        plot(previous, a1, a2, a3, a4);
+        plotted = previous;
+      }
+      previous = now;
     }
-    previous = now;
+    plot(previous, a1, a2, a3, a4);
+  };
+  // A whole circle keeps every angle of its walk, and one whose box (an offset is at most a
+  // radius and a pixel) lies in the view keeps every pixel: most circles need no test per pixel.
+  const bool whole = !start && !end;
+  const bool inView = x - std::fabs(xr) - 2 >= left && x + std::fabs(xr) + 2 <= right &&
+                      y - std::fabs(yr) - 2 >= top && y + std::fabs(yr) + 2 <= bottom;
+  if (whole && inView) {
+    walk([&](const Offset& o, double, double, double, double) __attribute__((always_inline)) {
+      pixels[(y + o.y) * kWidth + x + o.x] = ink;
+      pixels[(y + o.y) * kWidth + x - o.x] = ink;
+      pixels[(y - o.y) * kWidth + x - o.x] = ink;
+      pixels[(y - o.y) * kWidth + x + o.x] = ink;
+    });
+    return;
   }
-  plotOffset(previous, a1, a2, a3, a4);
+  walk(plotOffset);
 }
 
 }  // namespace pb::platform
