@@ -155,6 +155,12 @@ void Screen::lineBody(int x1, int y1, int x2, int y2, int colour, uint16_t style
   // The view in locals: a pixel's byte store could otherwise alias the members, and every
   // pixel would read them again.
   const int left = viewX1_, right = viewX2_, top = viewY1_, bottom = viewY2_;
+  if (style == kSolid && x1 == x2) {  // a column: its minor coordinate stays x1 exactly
+    if (x1 < left || x1 > right) return;
+    const int from = std::max(std::min(y1, y2), top), to = std::min(std::max(y1, y2), bottom);
+    for (int y = from; y <= to; ++y) pixels[y * kWidth + x1] = ink;
+    return;
+  }
   if (dx > dy) {
     const float slope = (static_cast<float>(y2) - static_cast<float>(y1)) / static_cast<float>(dx);
     WalkLineClipped(x1, dx, x2 > x1 ? 1 : -1, y1, y2, slope, left, right, top, bottom, style,
