@@ -6,6 +6,9 @@
 //
 //   node --experimental-websocket bench/web_page.mjs [build-web] [build/plotterbench_primitives]
 //     [build/plotterbench_gen] [build/plotterbench_bench]
+//
+// The cores of a shared machine differ in speed from minute to minute: for the page against
+// the native replay, run both on the same cores (`taskset -c 4,5 node ...`).
 import { readFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { execFileSync } from 'node:child_process';
