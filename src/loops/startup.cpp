@@ -195,7 +195,8 @@ void ShowRescueNotices(Program& p) {
 }
 
 // The page catches exceptions only here and in the help screen (CMakeLists.txt): this stays a
-// function of its own, and so does the start-up it runs.
+// function of its own, and so does the start-up it runs, whose calls would otherwise all go
+// through the page's catching trampolines.
 [[gnu::noinline]] int RunPlotterbench(platform::Pc& pc) {
   Program p(pc);
   TerminationSignals signals;
