@@ -4,7 +4,7 @@
 // primitive's time in the browser beside the native build's (bench/primitive_times.cpp, the
 // same source).
 //
-//   node --experimental-websocket bench/web_page.mjs [build-web] [build/plotterbench_primitives]
+//   NODE_PATH=/usr/share/nodejs node bench/web_page.mjs [build-web] [build/plotterbench_primitives]
 //     [build/plotterbench_gen] [build/plotterbench_bench]
 //
 // The cores of a shared machine differ in speed from minute to minute: for the page against

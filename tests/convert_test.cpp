@@ -30,6 +30,7 @@
 #include "support/child_story.h"
 #include "support/export_samples.h"
 #include "support/fill_up.h"
+#include "support/patience.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -246,8 +247,8 @@ TEST(Converter, ALongLineIsRefusedInLittleMemory) {
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   // The converter is the reader at the other end; if it never comes, the test gives up.
   int to = -1;
-  for (int i = 0; i < 20000 && to < 0; ++i)
-    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  Eventually([&] { return (to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
+             std::chrono::microseconds(500));
   ASSERT_GE(to, 0) << "the converter never opened its program";
   ASSERT_EQ(fcntl(to, F_SETFL, 0), 0);
   const std::string start = "PSET (1,2),3\nREM ";
@@ -553,11 +554,13 @@ TEST(Converter, ASignalRemovesTheTemporary) {
     execl(kConverter.c_str(), kConverter.c_str(), "basic", "BIG.DRW", "OUT", nullptr);
     _exit(3);
   }
-  bool seen = false;
-  for (int i = 0; i < 20000 && !seen; ++i) {
-    for (const std::string& name : Listing(dir.path)) seen = seen || name.starts_with(".OUT.");
-    if (!seen) usleep(200);
-  }
+  const bool seen = Eventually(
+      [&] {
+        for (const std::string& name : Listing(dir.path))
+          if (name.starts_with(".OUT.")) return true;
+        return false;
+      },
+      std::chrono::microseconds(200));
   kill(child, SIGTERM);
   int status = 0;
   waitpid(child, &status, 0);

@@ -80,14 +80,8 @@ class WindowStory : public ::testing::Test {
   void stepTool(int times, int x) {
     for (int i = 0; i < times; ++i) x_.click(x, kStepperY);
   }
-  // Waits up to five seconds for something the window manager or the program does.
-  static bool eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 50; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
+  // Waits for something the window manager or the program does.
+  static bool eventually(const std::function<bool()>& done) { return Eventually(done); }
   bool windowBecomes(int width, int height) {
     return eventually([&] { return x_.windowSize() == std::pair{width, height}; });
   }
@@ -185,11 +179,12 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
 
   x_.click(kGroup3X, kGroup3Y);
   x_.click(kMiddleButtonX, kButtonY);  // EXIT: nothing unsaved, straight to the exit screen
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; }, 10s,
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; },
+                         kPatience,
                          /*textMode=*/true))
       << "no exit screen";
   x_.key("Return");
-  EXPECT_EQ(x_.waitExit(10s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
   EXPECT_FALSE(x_.windowExists());
   EXPECT_TRUE(fs::exists(dir_ / "BWCO_SYS.BW1"));
 }
@@ -207,10 +202,11 @@ TEST_F(WindowStory, ClosingTheWindowWithUnsavedChangesAsksFirst) {
   x_.closeWindow();
   ASSERT_TRUE(messageShown());
   x_.key("Return");  // exit after all
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; }, 10s,
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; },
+                         kPatience,
                          /*textMode=*/true));
   x_.key("space");
-  EXPECT_EQ(x_.waitExit(10s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
 }
 
 TEST_F(WindowStory, UndoAndRedoWithTheButtonsAndTheKeys) {
@@ -277,7 +273,7 @@ TEST_F(WindowStory, ALongOpenIsSeenWhileItDraws) {
     const int middle = s.at(200, 200);
     return (middle == 4 || middle == 12) && s.at(500, 450) == middle;
   })) << "nothing of the drawing was seen before it was done";
-  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(200, 200) == 14; }, 60s));
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(200, 200) == 14; }));
 }
 
 TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
@@ -410,15 +406,10 @@ TEST(StartUpOnTheDesktop, AFailureWithoutATerminalShowsAMessageBox) {
   const fs::path dir = pattern;
   fs::create_directory(dir / "BWCO_SYS.BW1");  // the working file cannot be created
   ASSERT_TRUE(x.start(PB_BINARY_DIR "/plotterbench", dir));
-  bool shown = false;
-  for (int i = 0; i < 50 && !shown; ++i) {
-    shown = x.windowTitled("Plotterbench");
-    if (!shown) std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_TRUE(shown) << "no message box";
+  EXPECT_TRUE(Eventually([&] { return x.windowTitled("Plotterbench"); })) << "no message box";
   EXPECT_TRUE(x.running()) << "the program waits for the box to be closed";
   x.keyToWindow("Plotterbench", "Return");
-  EXPECT_EQ(x.waitExit(10s), 1);
+  EXPECT_EQ(x.waitExit(), 1);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

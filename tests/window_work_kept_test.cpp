@@ -38,20 +38,12 @@ bool MessageShown(const XSession::Shot& s) {
 
 // Waits until a file holds the bytes the program is about to write.
 bool WaitForFile(const fs::path& path, const std::string& bytes) {
-  for (int i = 0; i < 100; ++i) {
-    if (TempDir::read(path.string()) == bytes) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  return Eventually([&] { return TempDir::read(path.string()) == bytes; });
 }
 
 // Waits until a window of that title is on the screen (or gone, `shown` false).
 bool WaitForWindow(XSession& x, const std::string& title, bool shown) {
-  for (int i = 0; i < 1200; ++i) {  // as long as a launch waits for its window
-    if (x.windowTitled(title) == shown) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  return Eventually([&] { return x.windowTitled(title) == shown; });
 }
 
 const std::string kHelpTitle = "Plotterbench Help";
@@ -99,12 +91,12 @@ class WorkKeptStory : public ::testing::Test {
 TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGKILL);
-  x_.waitExit(5s);
+  x_.waitExit();
   ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
   ::kill(x_.pid(), SIGKILL);
-  x_.waitExit(5s);
+  x_.waitExit();
 
   ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
@@ -115,13 +107,13 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   x_.key("Escape");
   EXPECT_TRUE(x_.waitFor(IsWorkingScreen)) << "the notice does not go";
   ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
 }
 
 TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
 }
 
@@ -131,7 +123,7 @@ TEST_F(WorkKeptStory, EndedWhileHelpRunsTheHelpProgramEndsWithIt) {
     ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
     ASSERT_NO_FATAL_FAILURE(runHelp());
     ::kill(x_.pid(), signal);
-    EXPECT_EQ(x_.waitExit(5s), 0) << signal;
+    EXPECT_EQ(x_.waitExit(), 0) << signal;
     EXPECT_TRUE(WaitForWindow(x_, kHelpTitle, false)) << "the help window stays, signal " << signal;
     EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine) << signal;
     fs::remove(dir_ / "BWCO_SYS.BW1");  // nothing for the next round to rescue
@@ -155,7 +147,7 @@ TEST_F(WorkKeptStory, TheCloseButtonWhileHelpRunsEndsItAfterTheUsualWarning) {
   EXPECT_TRUE(x_.waitFor(MessageShown)) << "no warning the second time";
   x_.key("Return");
   x_.key("Return");  // the exit screen's key
-  EXPECT_EQ(x_.waitExit(5s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
 }
 
 // Logged out on a full disk: every record goes to a rescue file in the state folder, and the
@@ -184,7 +176,7 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     EXPECT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(270, 410) == 15; }))
         << "the third line is not drawn";
     ::kill(x_.pid(), SIGHUP);
-    EXPECT_EQ(x_.waitExit(5s), 0);
+    EXPECT_EQ(x_.waitExit(), 0);
     EXPECT_EQ(TempDir::read(kept.string()), kLine + kSecondLine + kThirdLine);
 
     disk.free();
@@ -195,7 +187,7 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine + kThirdLine);
     EXPECT_FALSE(fs::exists(kept)) << "brought into the folder";
     ::kill(x_.pid(), SIGTERM);
-    EXPECT_EQ(x_.waitExit(5s), 0);
+    EXPECT_EQ(x_.waitExit(), 0);
     std::error_code ec;
     fs::remove_all(state, ec);
   });
@@ -220,7 +212,7 @@ TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFiles) {
   EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
   next.release();
   ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 128 + SIGTERM);
+  EXPECT_EQ(x_.waitExit(), 128 + SIGTERM);
 }
 
 }  // namespace

@@ -152,7 +152,8 @@ bool XSession::startWindowManager() {
   if (!display) return false;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   bool announced = false;
-  for (int i = 0; i < 100 && !announced; ++i) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!announced && std::chrono::steady_clock::now() < until) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -248,9 +249,10 @@ bool XSession::start(const std::string& program, const std::filesystem::path& di
 bool XSession::launch(const std::string& program, const std::filesystem::path& dir,
                       const std::vector<std::string>& settings, const std::string& title) {
   if (!start(program, dir, settings)) return false;
-  // A generous wait: under the sanitizers, with many stories side by side, a start can take
-  // many seconds; a story that works never waits this long.
-  for (int i = 0; i < 600; ++i) {
+  // Under the sanitizers, with many stories side by side on a few cores, a start can take
+  // many seconds: only a hang waits until kPatience.
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < until) {
     std::string id = runTool({kXdotool, "search", "--name", "^" + title + "$"});
     std::istringstream ids(id);
     if (ids >> windowId_ && geometry()) return true;

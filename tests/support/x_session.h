@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "support/patience.h"
+
 namespace pb::test {
 
 // A real X display (Xvfb) with the real program in a window, driven by xdotool and looked at
@@ -43,7 +45,7 @@ class XSession {
   pid_t pid() const { return programPid_; }
   bool running();
   // Waits for the program to end; returns its exit status, or -1 on time-out.
-  int waitExit(std::chrono::milliseconds timeout);
+  int waitExit(std::chrono::milliseconds timeout = kPatience);
   bool windowExists();
   // The window's width and height now, as the window manager and the program left them.
   std::pair<int, int> windowSize();
@@ -97,7 +99,7 @@ class XSession {
   bool windowPixels(Pixels& pixels);
   // Takes screenshots until the predicate holds or the time is up.
   bool waitFor(const std::function<bool(const Shot&)>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10), bool textMode = false);
+               std::chrono::milliseconds timeout = kPatience, bool textMode = false);
   // Writes the last screenshot to a PNG for looking at a failure.
   void keepLastShot(const std::string& path) const;
 

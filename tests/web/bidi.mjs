@@ -6,6 +6,7 @@ import { mkdtempSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, delimiter } from 'node:path';
 import { endBrowser, waitUntil } from './browser_common.mjs';
+import { WebSocket } from './websocket.mjs';
 
 function findFirefox() {
   if (process.env.PB_FIREFOX) return process.env.PB_FIREFOX;

@@ -1,12 +1,12 @@
 // A small client of Chromium's DevTools protocol, for the browser stories: starts a headless
-// Chromium with a fresh profile, opens pages and sends commands over the WebSocket.
-// Node 20 has WebSocket with --experimental-websocket. Its pages offer what the Firefox client
-// (bidi.mjs) offers, for the same story in both.
+// Chromium with a fresh profile, opens pages and sends commands over the WebSocket. Its pages
+// offer what the Firefox client (bidi.mjs) offers, for the same story in both.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, delimiter } from 'node:path';
 import { endBrowser, waitUntil } from './browser_common.mjs';
+import { WebSocket } from './websocket.mjs';
 
 function findChromium() {
   if (process.env.PB_CHROMIUM) return process.env.PB_CHROMIUM;
@@ -90,8 +90,6 @@ export class Page {
   }
 
   connect() {
-    if (typeof WebSocket !== 'function')
-      throw new Error('this Node has no WebSocket: Node 20 needs --experimental-websocket, or 22');
     this.socket = new WebSocket(this.target.webSocketDebuggerUrl);
     this.socket.onmessage = (message) => {
       const data = JSON.parse(message.data);

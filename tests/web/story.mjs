@@ -7,7 +7,7 @@
 // upright windows, taps and the on-screen keyboard, a long replay, EXIT, and a browser without
 // IndexedDB.
 //
-//   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]
+//   NODE_PATH=/usr/share/nodejs node tests/web/story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -424,6 +424,8 @@ async function runStory(name) {
       document.getElementById('canvas').dispatchEvent(e); return e.defaultPrevented; })()`));
 
     // --- a long drawing: its replay gives the browser its turns between records ------------
+    // The turns come every millisecond here, so that any machine replays 100,000 records over
+    // many of them; the time the OPEN took is measured and reported beside their count.
     await resize(page, 1600, 1000);
     await page.evaluate(`(() => {
       let text = '';
@@ -435,13 +437,18 @@ async function runStory(name) {
       const turn = PlotterbenchPage.turn;
       window.pbTurns = 0;
       PlotterbenchPage.turn = function () { ++window.pbTurns; return turn.apply(this, arguments); };
+      PlotterbenchPage.turnInterval = 1;
     })(), true`);
+    const openStart = Date.now();
     await play(page, ['click 550 30', 'click 100 220', 'type LONG', 'enter']);
     if ((await title(page)) !== 'Plotterbench \u2014 LONG') await play(page, ['enter']);  // a warning
+    const openMs = Date.now() - openStart;
     const turns = await page.evaluate('window.pbTurns');
+    await page.evaluate('PlotterbenchPage.turnInterval = 50, true');
     check('a drawing of 100,000 records opens, the browser having its turns meanwhile',
           (await title(page)) === 'Plotterbench \u2014 LONG' && turns > 0 &&
-          inkNear(await canvasHex(page), 267, 240), `${await title(page)}; ${turns} turns`);
+          inkNear(await canvasHex(page), 267, 240),
+          `${await title(page)}; ${turns} turns in ${openMs} ms`);
 
     // --- EXIT: the exit screen ends at a key, then the page says the program has ended ------
     await play(page, ['click 608 37', 'click 230 220']);

@@ -270,6 +270,9 @@ const PlotterbenchPage = (function () {
       s.canvas.style.width = shownW / ratio + 'px';
       s.canvas.style.height = shownH / ratio + 'px';
     },
+    // Long work that reads no input still lets the page draw and answer this often (ms). The
+    // program reads it again after every turn and every wait, so a story may shorten it.
+    turnInterval: 50,
     // The browser's turn amid long work: what is queued before (events, drawing) runs, and
     // the work goes on at once, without the wait a timer has when it is set again and again.
     turn() {
