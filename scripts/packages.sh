@@ -7,4 +7,4 @@ PB_WEB_PACKAGES=(emscripten node-acorn python3)
 # DevTools protocol and WebDriver BiDi over Debian's WebSocket module (NODE_PATH=/usr/share/nodejs).
 PB_BROWSER_TEST_PACKAGES=(chromium firefox-esr nodejs node-ws)
 # The Debian package (scripts/debian-package.sh, and ./test where it runs as root).
-PB_DEBIAN_PACKAGES=(debhelper dpkg-dev fakeroot lintian appstream)
+PB_DEBIAN_PACKAGES=(build-essential debhelper dpkg-dev fakeroot lintian appstream)
