@@ -52,6 +52,9 @@ BasicConstant Refused(std::string_view refusal) {
 
 // The foreign suffix that starts `text`, if one does.
 std::string_view ForeignSuffixAt(std::string_view text) {
+  // Most numbers are followed by a blank, a comma or a parenthesis.
+  const char c = text.empty() ? ' ' : text[0];
+  if (c != '~' && c != '%' && c != '&' && c != '#' && c != '`') return {};
   for (const ForeignSuffix& s : kForeignSuffixes)
     if (text.starts_with(s.suffix)) return s.refusal;
   return {};

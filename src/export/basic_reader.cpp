@@ -118,6 +118,10 @@ Real Offset(float from, const Real& by) {
 enum class Rounding { HalfEven, HalfAway };
 
 bool RoundToPixel(double value, Rounding rounding, int16_t& out) {
+  if (value >= INT16_MIN && value <= INT16_MAX && value == static_cast<int16_t>(value)) {
+    out = static_cast<int16_t>(value);  // whole already, as nearly every coordinate is
+    return true;
+  }
   if (rounding == Rounding::HalfEven) return platform::RoundToInt16(value, out);
   if (!std::isfinite(value)) return false;
   const double nearest = std::round(value);
