@@ -180,6 +180,17 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CommentThatLooksLikeARecord", "rem,c, 1 , 2 , 3 , 4 ",
                    "REM c, 1 , 2 , 3 , 4 \r\n"},
         RecordCase{"PlainPaint", "p, 50 , 60 , 3 ", "PAINT ( 50 , 60 ), 3 \r\n"},
+        // A text BASIC would read as a metacommand is written after a guard, and so is a text
+        // that already starts with guards before one; others are written as they are.
+        RecordCase{"CommentOfAnIncludeIsNoMetacommand", "rem,$INCLUDE: 'NOFILE.BI'",
+                   "REM .$INCLUDE: 'NOFILE.BI'\r\n"},
+        RecordCase{"CommentOfAMetacommandAfterBlanks", "rem, \t$dynamic", "REM . \t$dynamic\r\n"},
+        RecordCase{"CommentOfAMetacommandRemark", "rem,' rem  '$STATIC",
+                   "REM .' rem  '$STATIC\r\n"},
+        RecordCase{"CommentOfGuardsBeforeAMetacommand", "rem,.. $CHECKING:OFF",
+                   "REM ... $CHECKING:OFF\r\n"},
+        RecordCase{"CommentsWithADollarLaterAsTheyAre", "rem,costs $5", "REM costs $5\r\n"},
+        RecordCase{"CommentsStartingWithAGuardAsTheyAre", "rem,.remark $x", "REM .remark $x\r\n"},
         RecordCase{"NegativeValuesHaveTheSignInTheSignPosition", "l,-5 ,-10 , 0 , 7 ,-1 ",
                    "LINE (-5 ,-10 )-( 0 , 7 ),-1 ,\r\n"},
         RecordCase{"NegativeCircle", "c,-100 , 20 ,-3 , 4 ", "CIRCLE (-100 , 20 ),-3 , 4 \r\n"},

@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/load_drawing.h"
 #include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/display/palette.h"
@@ -192,6 +193,29 @@ TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
   EXPECT_EQ(ReadFile(dir.path / "OUT"), "ps, 1 , 2 , 3 \r\n");
 }
 
+// A real program's metacommands, kept as remarks by --skip with its code left out, come back
+// from the program `basic` writes, in which no line starts a metacommand.
+TEST(Converter, SkipsCodeAndKeepsMetacommandsAsRemarksThatStayRemarks) {
+  ScratchDir dir;
+  WriteFile(dir.path / "REAL.BAS",
+            "'$INCLUDE: 'qb.bi'\r\nREM $DYNAMIC\r\nDIM a(10)\r\nSCREEN 12, 0\r\n"
+            "CLS 1\r\nPSET (100.5, 100), 15\r\n");
+  const Result skipped = RunConverter(dir.path, "drawing --skip REAL.BAS");
+  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.err,
+            "plotterbench-convert: warning: left out REAL.BAS:3: a foreign statement: "
+            "DIM a(10)\n");
+  const std::string drawing = "rem,$INCLUDE: 'qb.bi'\r\nrem,$DYNAMIC\r\nps, 100 , 100 , 15 \r\n";
+  EXPECT_EQ(ReadFile(dir.path / "REAL"), drawing);
+
+  ASSERT_EQ(RunConverter(dir.path, "basic REAL MADE.BAS").status, 0);
+  EXPECT_EQ(ReadFile(dir.path / "MADE.BAS"),
+            WithHeader("REM .$INCLUDE: 'qb.bi'\r\nREM .$DYNAMIC\r\nPSET ( 100 , 100 ), 15 \r\n"));
+  const Result again = RunConverter(dir.path, "drawing MADE.BAS -");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, drawing);
+}
+
 // A FIFO is read as a file is, by every command: a filter may feed it.
 TEST(Converter, EveryCommandReadsAPipe) {
   ScratchDir dir;
@@ -345,6 +369,67 @@ TEST(Converter, PngShowsAFillThatWentRoundThroughTheScreenBesideTheCanvas) {
     if (offset == 0) EXPECT_NE(image.at(100, 5), fill) << "the screen around is the program's";
   }
 }
+
+// --- hand-written programs against what an independent BASIC draws --------------------------
+
+// tests/data/basic-cases/NAME.BAS, and in NAME.pixels "x y colour" for every pixel that is not
+// black on the whole screen after a QuickBASIC-compatible compiler ran it.
+class BasicCase : public ::testing::TestWithParam<const char*> {};
+
+std::vector<int> ExpectedScreen(const fs::path& pixels) {
+  std::vector<int> screen(640 * 480, 0);
+  std::istringstream lines(ReadFile(pixels));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int x = 0, y = 0, colour = 0;
+    if (fields >> x >> y >> colour) screen.at(y * 640 + x) = colour;
+  }
+  return screen;
+}
+
+// The program read by `drawing`, its drawing shown by `png` on the canvas, and the screen
+// READY.BAS draws on beside it: the compiler's pixels, each of them.
+TEST_P(BasicCase, DrawsWhatBasicDraws) {
+  const fs::path data = fs::path(PB_TEST_DATA) / "basic-cases";
+  const std::string name = GetParam();
+  Story s;
+  s.writeFile("CASE.BAS", ReadFile(data / (name + ".BAS")));
+  const Result read = RunConverter(s.dir(), "drawing CASE.BAS");
+  ASSERT_EQ(read.status, 0) << read.err;
+  ASSERT_EQ(RunConverter(s.dir(), "png CASE PIC.PNG").status, 0);
+  const Image canvas = ReadPng(s.dir() / "PIC.PNG");
+  ASSERT_EQ(canvas.width, kCanvas.x2 - kCanvas.x1 + 1);
+
+  s.pc().setMode(12);
+  ASSERT_TRUE(s.pc().files.open("CASE", platform::FileTable::Mode::Input, kDrawingFile));
+  ReplayDrawingFile(s.pc().screen, s.st().basicScreen, s.pc().files, kDrawingFile, false);
+  s.pc().files.close(kDrawingFile);
+
+  const std::vector<int> expected = ExpectedScreen(data / (name + ".pixels"));
+  int differences = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t want = platform::kPalette[expected[y * 640 + x]];
+      const uint32_t got = kCanvas.contains(x, y)
+                               ? canvas.at(x - kCanvas.x1, y - kCanvas.y1)
+                               : platform::kPalette[s.st().basicScreen.pixel(x, y)];
+      if (got != want && ++differences <= 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
+    }
+  EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converter, BasicCase,
+                         ::testing::Values("CIRCLE-HALF-EVEN", "CIRCLE-NEGATIVE-HALF",
+                                           "CIRCLE-STEP-CENTRE", "EXPONENTS", "LINE-HALF",
+                                           "PAINT-HALF", "PSET-HALF", "SINGLE-PRECISION",
+                                           "STEP-CARRIES-FRACTION", "STEP-FROM-CIRCLE",
+                                           "STEP-FROM-PAINT", "SUFFIXES"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 // --- help, version and every error ----------------------------------------------------------
 
