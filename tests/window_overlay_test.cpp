@@ -23,7 +23,8 @@ class WindowOverlayStory : public ::testing::Test {
     dir_ = pattern;
     config_ = pattern + "-config";
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_,
-                          {"PLOTTERBENCH_SCALING=whole", "XDG_CONFIG_HOME=" + config_.string()}));
+                          {"PLOTTERBENCH_SCALING=whole", "XDG_CONFIG_HOME=" + config_.string()}))
+        << "the window did not appear: " << x_.programErrors();
     ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }));
     x_.key("Return");
     ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 7 && s.at(200, 200) == 0; }));

@@ -62,7 +62,7 @@ class WindowStory : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, settings_))
-        << "the window did not appear";
+        << "the window did not appear: " << x_.programErrors();
   }
   void TearDown() override {
     if (HasFailure())

@@ -64,7 +64,8 @@ class WorkKeptStory : public ::testing::Test {
   }
   // Starts the program and draws two lines, both on disk at once.
   void startAndDrawTwoLines() {
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
+        << "the window did not appear: " << x_.programErrors();
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
     x_.key("Return");
     ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
@@ -92,13 +93,15 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
   ::kill(x_.pid(), SIGKILL);
   x_.waitExit();
-  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
+      << "the window did not appear: " << x_.programErrors();
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
   ::kill(x_.pid(), SIGKILL);
   x_.waitExit();
 
-  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
+      << "the window did not appear: " << x_.programErrors();
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   x_.key("Return");
   EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
@@ -160,7 +163,8 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path state = pattern;
     const fs::path kept = state / "plotterbench" / "RESCUE1.BW1";
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}));
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}))
+        << "the window did not appear: " << x_.programErrors();
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
     x_.key("Return");
     ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
@@ -180,7 +184,8 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     EXPECT_EQ(TempDir::read(kept.string()), kLine + kSecondLine + kThirdLine);
 
     disk.free();
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}));
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}))
+        << "the window did not appear: " << x_.programErrors();
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
     x_.key("Return");
     EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -58,14 +59,14 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::filesystem::path& dir, int stdoutFd) {
+            const std::filesystem::path& dir, int stdoutFd, int stderrFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   int devnull = open("/dev/null", O_RDWR);
   posix_spawn_file_actions_adddup2(&actions, devnull, 0);
   posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : devnull, 1);
-  posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  posix_spawn_file_actions_adddup2(&actions, stderrFd >= 0 ? stderrFd : devnull, 2);
   auto argv = Argv(args);
   auto envp = Argv(env);
   pid_t pid = -1;
@@ -111,6 +112,8 @@ XSession::XSession(Desktop desktop, int screenW, int screenH)
     : desktop_(desktop), screenW_(screenW), screenH_(screenH) {
   shotPath_ =
       std::filesystem::temp_directory_path() / ("pb-xshot-" + std::to_string(getpid()) + ".png");
+  errorsPath_ =
+      std::filesystem::temp_directory_path() / ("pb-xerr-" + std::to_string(getpid()) + ".txt");
   if (!std::filesystem::exists(kXvfb)) return;
   // Xvfb picks a free display itself and reports its number, so stories can run side by side.
   int fds[2];
@@ -183,6 +186,16 @@ XSession::~XSession() {
   }
   std::error_code ec;
   std::filesystem::remove(shotPath_, ec);
+  std::filesystem::remove(errorsPath_, ec);
+}
+
+std::string XSession::programErrors() {
+  std::ifstream in(errorsPath_);
+  std::stringstream text;
+  text << in.rdbuf();
+  return (running() ? "the program runs; " : "the program has ended; ") +
+         (text.str().empty() ? std::string("it wrote nothing on standard error")
+                             : "on standard error: " + text.str());
 }
 
 bool XSession::available(std::string& reason) const {
@@ -242,7 +255,10 @@ bool XSession::start(const std::string& program, const std::filesystem::path& di
   if (std::none_of(settings.begin(), settings.end(),
                    [](const std::string& s) { return s.rfind("XDG_CONFIG_HOME=", 0) == 0; }))
     env.push_back("XDG_CONFIG_HOME=/dev/null/config");
-  programPid_ = Spawn({program}, env, dir, -1);
+  // What the program says on standard error is kept for a story's account of a failure.
+  const int errors = open(errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  programPid_ = Spawn({program}, env, dir, -1, errors);
+  if (errors >= 0) close(errors);
   return programPid_ > 0;
 }
 
@@ -252,7 +268,7 @@ bool XSession::launch(const std::string& program, const std::filesystem::path& d
   // Under the sanitizers, with many stories side by side on a few cores, a start can take
   // many seconds: only a hang waits until kPatience.
   const auto until = std::chrono::steady_clock::now() + kPatience;
-  while (std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until && running()) {
     std::string id = runTool({kXdotool, "search", "--name", "^" + title + "$"});
     std::istringstream ids(id);
     if (ids >> windowId_ && geometry()) return true;

@@ -43,6 +43,8 @@ class XSession {
   bool start(const std::string& program, const std::filesystem::path& dir,
              const std::vector<std::string>& settings = {});
   pid_t pid() const { return programPid_; }
+  // Whether the program still runs and what it wrote on standard error, for a failure's account.
+  std::string programErrors();
   bool running();
   // Waits for the program to end; returns its exit status, or -1 on time-out.
   int waitExit(std::chrono::milliseconds timeout = kPatience);
@@ -119,6 +121,7 @@ class XSession {
   std::string windowId_;
   int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
   std::filesystem::path shotPath_;
+  std::filesystem::path errorsPath_;
   std::filesystem::path lastShot_;
 };
 
