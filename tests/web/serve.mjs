@@ -4,7 +4,8 @@ import { readFileSync, existsSync, statSync } from 'node:fs';
 import { join, extname } from 'node:path';
 
 const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/css',
-                 '.wasm': 'application/wasm', '.png': 'image/png' };
+                 '.wasm': 'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon',
+                 '.webmanifest': 'application/manifest+json' };
 
 // Resolves to { url, close() }.
 export async function serveFolder(folder) {
