@@ -654,7 +654,8 @@ async function trustworthyPage(browser, { openPage, openWhenFree }) {
     const full = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
     IDBObjectStore.prototype.put = full;
     Storage.prototype.setItem = full;` });
-  await started(page);
+  // (Its status may say at once that the browser keeps nothing.)
+  await page.waitFor('typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.isRunning()');
   await idle(page);
   await toWork(page);
   await drawLine(page, kLineA);
@@ -732,15 +733,18 @@ async function trustworthyPage(browser, { openPage, openWhenFree }) {
   // --- a phone: two fingers enlarge the picture, one then taps its small controls -------------
   await resize(page, 360, 640);
   const colourFirst = await shownColour(page, 582, 322);
-  const [cx, cy] = await at(page, 590, 380);  // over the palette: no cell is picked
-  await page.pinch([cx - 20, cy], [cx + 20, cy], [cx - 60, cy], [cx + 60, cy]);
+  // Over the palette (no cell is picked), spreading to 2.5 times as far apart while moving
+  // left: the palette stays in the window.
+  const [ax, ay] = await at(page, 540, 380), [bx] = await at(page, 580, 380);
+  const [mx, spread] = [(ax + bx) / 2 - 100, (bx - ax) * 1.25];
+  await page.pinch([ax, ay], [bx, ay], [mx - spread, ay], [mx + spread, ay]);
   await idle(page);
   const scale = await page.evaluate('plotterbenchZoom.scale');
   const colourBefore = await shownColour(page, 582, 322);
   await play(page, ['tap 600 415']);
   const colourAfter = await shownColour(page, 582, 322);
   check('two fingers pinch the picture larger, picking nothing; a tap then picks a palette cell',
-        scale > 2 && colourFirst === colourBefore && colourAfter !== colourBefore && colourAfter > 0,
+        scale > 2.2 && colourFirst === colourBefore && colourAfter !== colourBefore && colourAfter > 0,
         `${scale}x; colour ${colourBefore} -> ${colourAfter}`);
   await resize(page, 640, 360);
   await play(page, ['tap 550 30', 'tap 100 220']);

@@ -79,11 +79,13 @@ const PlotterbenchPage = (function () {
   // Two fingers on the picture pinch to enlarge it and move it about (a phone's screen is
   // small for the picture's controls); one finger taps and draws as the mouse does. A finger's
   // press waits a moment (or until it moves or lifts) for a second one: a pinch begun sends
-  // the program nothing.
+  // the program nothing, and lasts until the last finger lifts. The fingers' places come from
+  // the touch events, which every browser gives for each finger.
   const kSecondFingerMs = 120, kStillPx = 6, kMostEnlarged = 6;
-  const fingers = new Map();  // pointerId -> [clientX, clientY]
-  let heldPress = null;       // a finger's press not yet sent: { id, index, at, timer }
-  let pinch = null;           // the pinch under way: where it began
+  const touching = new Set();  // the pointerIds of fingers down on the picture
+  let heldPress = null;        // a finger's press not yet sent: { id, index, at, client, timer }
+  let pressSent = false;       // a finger's press went to the program
+  let pinch = null;            // the pinch under way: where it began
   const zoom = { scale: 1, x: 0, y: 0 };
   function showZoom() {
     const c = surfaces[0].canvas;
@@ -99,21 +101,33 @@ const PlotterbenchPage = (function () {
     clearTimeout(heldPress.timer);
     const { index, at } = heldPress;
     heldPress = null;
+    pressSent = true;
     pointer(index, kMove, at);
     pointer(index, kDown, at);
   }
-  // Two fingers in the window's coordinates, and the canvas's place before its enlargement.
-  function pinchState() {
-    const [a, b] = Array.from(fingers.values());
+  // Two fingers (touches) in the window's coordinates, and the canvas's place before its
+  // enlargement.
+  function pinchState(touches) {
+    const [a, b] = touches;
     const c = surfaces[0].canvas, box = surfaces[0].box.getBoundingClientRect();
-    return { distance: Math.hypot(a[0] - b[0], a[1] - b[1]) || 1,
-             mid: [(a[0] + b[0]) / 2, (a[1] + b[1]) / 2],
+    return { distance: Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY) || 1,
+             mid: [(a.clientX + b.clientX) / 2, (a.clientY + b.clientY) / 2],
              origin: [box.left + c.offsetLeft, box.top + c.offsetTop],
              scale: zoom.scale, x: zoom.x, y: zoom.y };
   }
-  function pinchMoved() {
-    if (fingers.size !== 2) return;
-    const now = pinchState(), from = pinch;
+  function beginPinch(touches) {
+    if (!pinch) {
+      // The first finger's press, if it went out already, is let go unclicked.
+      if (heldPress) clearTimeout(heldPress.timer);
+      else if (pressSent) queue(0, { type: kBlur });
+      heldPress = null;
+      pressSent = false;
+    }
+    pinch = touches && touches.length >= 2 ? pinchState(touches) : pinch || {};
+  }
+  function pinchMoved(touches) {
+    if (!pinch || pinch.distance === undefined || touches.length < 2) return;
+    const now = pinchState(touches), from = pinch;
     const scale = Math.min(kMostEnlarged, Math.max(1, from.scale * now.distance / from.distance));
     // The picture's point that was under the fingers' middle stays under it.
     const px = (from.mid[0] - from.origin[0] - from.x) / from.scale;
@@ -124,15 +138,32 @@ const PlotterbenchPage = (function () {
     showZoom();
   }
   window.plotterbenchZoom = zoom;  // for the story
+  const canvas = surfaces[0].canvas;
+  canvas.addEventListener('touchstart', (e) => {
+    if (e.touches.length >= 2) beginPinch(e.touches);
+  });
+  canvas.addEventListener('touchmove', (e) => {
+    if (pinch) {
+      e.preventDefault();
+      pinchMoved(e.touches);
+    }
+  }, { passive: false });
+  const touchEnded = (e) => {
+    if (!pinch) return;
+    if (!e.touches.length) pinch = null;
+    else if (e.touches.length >= 2) pinch = pinchState(e.touches);  // the fingers left go on
+    else pinch.distance = undefined;  // one finger left: it moves nothing until a second comes
+  };
+  canvas.addEventListener('touchend', touchEnded);
+  canvas.addEventListener('touchcancel', touchEnded);
 
   surfaces.forEach((s, index) => {
+    const finger = (e) => index === 0 && e.pointerType === 'touch';
     s.canvas.addEventListener('pointermove', (e) => {
-      if (fingers.has(e.pointerId)) {
-        const was = fingers.get(e.pointerId);
-        fingers.set(e.pointerId, [e.clientX, e.clientY]);
-        if (pinch) return pinchMoved();  // a finger left of a pinch moves nothing either
+      if (finger(e)) {
+        if (pinch) return;
         if (heldPress && heldPress.id === e.pointerId &&
-            Math.hypot(e.clientX - was[0], e.clientY - was[1]) < kStillPx) return;
+            Math.hypot(e.clientX - heldPress.client[0], e.clientY - heldPress.client[1]) < kStillPx) return;
         sendHeldPress();
       }
       // Moves that arrived together are all delivered: a quick drag draws what it crossed.
@@ -149,48 +180,31 @@ const PlotterbenchPage = (function () {
       }
       if (document.activeElement !== typing) s.canvas.focus();
       s.canvas.setPointerCapture(e.pointerId);
-      if (lastPointerType === 'touch' && index === 0) {
-        fingers.set(e.pointerId, [e.clientX, e.clientY]);
-        if (fingers.size === 2) {
-          // A pinch: the first finger's press, if it went out already, is let go unclicked.
-          if (heldPress) {
-            clearTimeout(heldPress.timer);
-            heldPress = null;
-          } else if (!pinch) {
-            queue(index, { type: kBlur });
-          }
-          pinch = pinchState();
-          return;
-        }
-        if (fingers.size > 2 || pinch) return;
-        const at = { offsetX: e.offsetX, offsetY: e.offsetY, button: 0 };
-        heldPress = { id: e.pointerId, index, at, timer: setTimeout(sendHeldPress, kSecondFingerMs) };
+      if (finger(e)) {
+        touching.add(e.pointerId);
+        if (touching.size >= 2) beginPinch(null);
+        if (pinch) return;
+        heldPress = { id: e.pointerId, index, at: { offsetX: e.offsetX, offsetY: e.offsetY, button: 0 },
+                      client: [e.clientX, e.clientY], timer: setTimeout(sendHeldPress, kSecondFingerMs) };
         return;
       }
       pointer(index, kDown, e);
     });
-    // True when the finger was one of a pinch: the pinch lasts until the last finger lifts.
-    const lifted = (e) => {
-      if (!fingers.delete(e.pointerId)) return false;
-      if (pinch) {
-        if (!fingers.size) pinch = null;
-        return true;
-      }
-      if (!fingers.size && e.type === 'pointercancel') {
-        if (heldPress) clearTimeout(heldPress.timer);
-        heldPress = null;
-        return false;
-      }
-      sendHeldPress();
-      return false;
-    };
     s.canvas.addEventListener('pointerup', (e) => {
-      if (lifted(e) || fingers.size) return;  // the end of a pinch is no release
+      if (finger(e)) {
+        touching.delete(e.pointerId);
+        if (pinch) return;  // the end of a pinch is no release
+        sendHeldPress();
+        pressSent = false;
+      }
       pointer(index, kUp, e);
     });
     // A press the browser took over (a touch turned into a gesture) leaves no button held.
     s.canvas.addEventListener('pointercancel', (e) => {
-      lifted(e);
+      touching.delete(e.pointerId);
+      if (heldPress && heldPress.id === e.pointerId) clearTimeout(heldPress.timer);
+      heldPress = null;
+      pressSent = false;
       queue(index, { type: kBlur });
     });
     s.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
