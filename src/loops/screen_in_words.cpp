@@ -12,9 +12,9 @@ namespace pb::loops {
 namespace {
 
 constexpr std::array<std::string_view, 16> kColourNames = {
-    "black",     "blue",       "green",       "cyan",      "red",           "magenta",
-    "brown",     "light grey", "dark grey",   "light blue", "light green",  "light cyan",
-    "light red", "light magenta", "yellow",   "white"};
+    "black",     "blue",          "green",     "cyan",       "red",         "magenta",
+    "brown",     "light grey",    "dark grey", "light blue", "light green", "light cyan",
+    "light red", "light magenta", "yellow",    "white"};
 constexpr int kMessageCells = 49;
 
 // A text row as the screen shows it, from `column` on, blanks run together and trimmed;
@@ -43,8 +43,8 @@ std::string ScreenInWords(const Program& p) {
   std::string words;
   // The tool as the tool window names it: nothing while the window is not on the screen.
   if (const model::KindInfo* tool = model::InfoOfTool(p.st.currentTool)) {
-    const std::string name = ReadCells(screen, kToolNameRow, kReadoutColumn,
-                                       static_cast<int>(tool->toolName.size()));
+    const std::string name =
+        ReadCells(screen, kToolNameRow, kReadoutColumn, static_cast<int>(tool->toolName.size()));
     if (!name.empty() && tool->toolName.find(name) != std::string_view::npos) {
       const int colour = p.st.drawColour & 15;
       words = name + ", colour " + std::to_string(colour) + " (" +

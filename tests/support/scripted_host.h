@@ -50,7 +50,7 @@ class ScriptedHost : public platform::Host {
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
-  std::string described;  // what the screen said in words, last (Host::describe)
+  std::string described;       // what the screen said in words, last (Host::describe)
   std::vector<bool> keyWaits;  // each awaitKeys call: true as a wait for keys alone begins
   std::string failureReason;   // what explainFailure was given
 

@@ -32,7 +32,8 @@ pb::AppIcon Maskable(int side) {
       const uint32_t c = pencil.argb[static_cast<size_t>(y) * inner + x];
       const uint32_t a = c >> 24;
       const auto mix = [&](int shift) { return ((c >> shift & 0xFF) * a + 127) / 255 << shift; };
-      icon.argb[static_cast<size_t>(y + at) * side + x + at] = 0xFF000000u | mix(16) | mix(8) | mix(0);
+      icon.argb[static_cast<size_t>(y + at) * side + x + at] =
+          0xFF000000u | mix(16) | mix(8) | mix(0);
     }
   return icon;
 }

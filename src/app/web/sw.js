@@ -9,9 +9,10 @@ const kFiles = [@PB_PAGE_CACHED@];
 const kCache = 'plotterbench-' + kVersion;
 
 self.addEventListener('install', (event) => {
-  // Past the browser's own cache: the files of this build, not what it kept of the last one.
+  // Asked of the server again (an unchanged file is not sent twice): the files of this build,
+  // never what the browser's own cache kept of the last one.
   event.waitUntil(caches.open(kCache).then((cache) =>
-    cache.addAll(kFiles.map((file) => new Request(file, { cache: 'reload' })))));
+    cache.addAll(kFiles.map((file) => new Request(file, { cache: 'no-cache' })))));
 });
 
 self.addEventListener('activate', (event) => {

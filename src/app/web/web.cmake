@@ -55,8 +55,8 @@ foreach(icon ${PB_PAGE_ICONS})
       COMMAND ${CMAKE_COMMAND} -E copy ${PB_HOST_ICONS}/${icon} ${PB_PAGE_DIR}/${icon}
       DEPENDS ${PB_HOST_ICONS}/${icon})
     list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/${icon})
-    # An installed app's large icons are the browser's to fetch; the page needs the small ones.
-    if(icon STREQUAL "icon.png" OR icon STREQUAL "favicon.ico")
+    # An installed app's icons are the browser's to fetch; the page shows the favicon.
+    if(icon STREQUAL "favicon.ico")
       list(APPEND PB_CACHED_ICONS ${icon})
     endif()
   endif()
