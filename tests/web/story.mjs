@@ -597,8 +597,17 @@ async function trustworthyPage(browser, { openPage, openWhenFree }) {
   const before = await cachesNow();
   server.replace('sw.js', Buffer.from(readFileSync(join(pageDir, 'sw.js'), 'utf8')
     .replace(/const kVersion = '(\w+)'/, "const kVersion = '$1next'")));
-  await page.evaluate('plotterbenchWorker.update().then(() => true)');
-  await page.waitFor('!document.getElementById("update").hidden');
+  // (A browser's own look for a new worker, begun while the server was gone, may fail the
+  // first install: the page's look is asked for again.)
+  for (let tries = 0; ; ++tries) {
+    await page.evaluate('plotterbenchWorker.update().then(() => true, () => false)');
+    try {
+      await page.waitFor('!document.getElementById("update").hidden', 5000);
+      break;
+    } catch (e) {
+      if (tries === 3) throw e;
+    }
+  }
   await page.evaluate('(window.pbOldPage = true)');
   await clickElement(page, '#update-button');
   await page.waitFor('window.pbOldPage === undefined && typeof PlotterbenchPage !== "undefined" && ' +
