@@ -371,11 +371,6 @@ Module.folder = (function () {
     unkept() {
       return inMemory || failure !== null;
     },
-    // From now on nothing is written back (the browser forbade its storage).
-    keepInMemory(reason) {
-      inMemory = true;
-      failure = failure || reason;
-    },
     // Called with null after each write-back that worked, with the reason after one that did not.
     onWriteBack(listener) {
       listeners.push(listener);

@@ -26,10 +26,13 @@ self.addEventListener('message', (event) => {
 });
 
 self.addEventListener('fetch', (event) => {
-  const request = event.request;
-  if (request.method !== 'GET' || new URL(request.url).origin !== self.location.origin) return;
-  // The page itself, under whatever address it was opened.
-  const kept = request.mode === 'navigate' ? 'index.html' : request;
+  const request = event.request, address = new URL(request.url);
+  if (request.method !== 'GET' || address.origin !== self.location.origin) return;
+  // The page itself, with or without its name and whatever follows the ? ; any other page
+  // of the site is the site's.
+  const root = new URL(self.registration.scope).pathname;
+  const page = request.mode === 'navigate' && [root, root + 'index.html'].includes(address.pathname);
+  const kept = page ? 'index.html' : request;
   event.respondWith(caches.open(kCache).then((cache) => cache.match(kept, { ignoreSearch: true }))
     .then((response) => response || fetch(request)));
 });
