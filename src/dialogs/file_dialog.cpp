@@ -97,6 +97,7 @@ void DrawFileDialog(Program& p) {
 void RemoveFileDialog(Program& p) {
   ClearArea(p.screen(), kDialogArea);
   p.screen().putBlock(kDialogArea.x1, kDialogArea.y1, p.st.dialogUnderlay);
+  p.st.dialogUnderlay = {};  // no dialog up
 }
 
 void ReportFileNotFound(platform::Pc& pc) {

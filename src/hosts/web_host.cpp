@@ -69,6 +69,7 @@ EM_ASYNC_JS(void, pb_page_turn, (), { await PlotterbenchPage.turn(); });
 EM_JS(double, pb_page_turn_interval, (), { return PlotterbenchPage.turnInterval; });
 EM_JS(void, pb_page_terminal, (const char* text), { PlotterbenchPage.terminal(UTF8ToString(text)); });
 EM_JS(void, pb_page_title, (const char* text), { PlotterbenchPage.setTitle(UTF8ToString(text)); });
+EM_JS(void, pb_page_say, (const char* text), { PlotterbenchPage.say(UTF8ToString(text)); });
 EM_JS(void, pb_page_await_keys, (int surface, int waiting), {
   PlotterbenchPage.awaitKeys(surface, waiting !== 0);
 });
@@ -236,6 +237,11 @@ void WebHost::writeTerminal(std::string_view text) {
 
 void WebHost::setTitle(std::string_view title) {
   pb_page_title(std::string(title).c_str());
+}
+
+// The page's live region reads it out.
+void WebHost::describe(std::string_view words) {
+  if (surface_ == static_cast<int>(WebSurface::Program)) pb_page_say(std::string(words).c_str());
 }
 
 void WebHost::awaitKeys(bool waiting) {

@@ -30,6 +30,7 @@ class WebHost : public platform::Host {
   void writeTerminal(std::string_view text) override;
   void setTitle(std::string_view title) override;
   void awaitKeys(bool waiting) override;
+  void describe(std::string_view words) override;
 
  private:
   void redraw();

@@ -15,6 +15,7 @@
 #include "drawing/load_drawing.h"
 #include "loops/floor.h"
 #include "loops/main_loop.h"
+#include "loops/screen_in_words.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
 #include "platform/disk/interrupted_writes.h"
@@ -168,6 +169,7 @@ void ShowRescueNotices(Program& p) {
 }  // namespace
 
 [[gnu::noinline]] void StartUp(Program& p) {
+  p.pc.hub.inWords = [&p] { return ScreenInWords(p); };
   SelectReportWriteProtected(p);
   TakeFolderLock(p);
   CreateWorkingFile(p);
@@ -205,8 +207,12 @@ void ShowRescueNotices(Program& p) {
   // However the run ends, the files are closed and the launch mode comes back.
   struct EndOfRun {
     platform::Pc& pc;
-    ~EndOfRun() { pc.shutdown(); }
+    ~EndOfRun() {
+      pc.hub.inWords = nullptr;
+      pc.shutdown();
+    }
   } endOfRun{pc};
+  pc.hub.inWords = [&p] { return ScreenInWords(p); };
   try {
     StartUp(p);
   } catch (const ProgramEnd& end) {

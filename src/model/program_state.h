@@ -64,7 +64,8 @@ struct ViewChoices {
 
 // The saved screen blocks.
 struct Snapshots {
-  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), while the file dialog is up
+  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300) while the file dialog is up; empty
+                                         // otherwise
   CanvasPicture canvasSnapshot;          // the canvas while the help program runs
 };
 

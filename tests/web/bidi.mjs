@@ -39,9 +39,10 @@ const kPreferences = {
 const kKeyValues = { Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004' };
 
 export class Browser {
-  static async launch() {
+  // `preferences` add to the quiet start's (a story's browser that blocks storage, say).
+  static async launch({ preferences = {} } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'pb-firefox-'));
-    writeFileSync(join(profile, 'user.js'), Object.entries(kPreferences)
+    writeFileSync(join(profile, 'user.js'), Object.entries({ ...kPreferences, ...preferences })
       .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`)
       .join(''));
     const child = spawn(findFirefox(), ['--headless', '--no-remote', '--profile', profile,
@@ -233,6 +234,27 @@ export class Page {
   async tap(x, y) {
     await this.pointer('touch', [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0 },
       { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]);
+  }
+
+  // Two fingers put down at a and b ([x, y] each), moved together to a2 and b2, lifted.
+  async pinch(a, b, a2, b2, steps = 6) {
+    const finger = (id, from, to) => {
+      const move = (t) => ({ type: 'pointerMove', duration: 0,
+        x: Math.round(from[0] + (to[0] - from[0]) * t), y: Math.round(from[1] + (to[1] - from[1]) * t) });
+      const actions = [move(0), { type: 'pointerDown', button: 0 }];
+      for (let i = 1; i <= steps; ++i) actions.push(move(i / steps));
+      actions.push({ type: 'pointerUp', button: 0 });
+      return { type: 'pointer', id, parameters: { pointerType: 'touch' }, actions };
+    };
+    await this.send('input.performActions', { actions: [finger('finger1', a, a2), finger('finger2', b, b2)] });
+  }
+
+  // Tab, or Shift+Tab.
+  async tab(shift = false) {
+    const shiftKey = '\uE008';
+    const actions = [{ type: 'keyDown', value: kKeyValues.Tab }, { type: 'keyUp', value: kKeyValues.Tab }];
+    if (shift) actions.unshift({ type: 'keyDown', value: shiftKey }), actions.push({ type: 'keyUp', value: shiftKey });
+    await this.send('input.performActions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 
   async press(key) {

@@ -235,6 +235,23 @@ export class Page {
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
   }
 
+  // Two fingers put down at a and b ([x, y] each), moved together to a2 and b2, lifted.
+  async pinch(a, b, a2, b2, steps = 6) {
+    const at = (t) => [a, b].map((from, id) => {
+      const to = id ? b2 : a2;
+      return { x: from[0] + (to[0] - from[0]) * t, y: from[1] + (to[1] - from[1]) * t, id };
+    });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+    for (let i = 1; i <= steps; ++i)
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / steps) });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // Tab, or Shift+Tab.
+  async tab(shift = false) {
+    await this.key('Tab', { code: 'Tab', keyCode: 9, text: '', modifiers: shift ? 8 : 0 });
+  }
+
   close() {
     this.socket.close();
   }

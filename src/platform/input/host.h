@@ -46,6 +46,9 @@ class Host {
   }
   // The window's title (UTF-8); a host without a window keeps it to itself.
   virtual void setTitle(std::string_view title) { (void)title; }
+  // What the screen says, in words (its messages, the tool and the colour), for a screen
+  // reader; given again whenever it changes. A host with no screen reader keeps it to itself.
+  virtual void describe(std::string_view words) { (void)words; }
   // Brings forward (shown again if it was minimised) the window of a program this one started:
   // the process, or a process it started in turn. Nothing where there is no such window.
   virtual void raiseWindowOf(int processId) { (void)processId; }

@@ -36,6 +36,14 @@ void InputHub::waitForInput() {
   if (TerminationRequested()) throw Terminated{};
 }
 
+void InputHub::describe() {
+  if (!inWords) return;
+  std::string words = inWords();
+  if (words == described_) return;
+  described_ = std::move(words);
+  host_.describe(described_);
+}
+
 bool InputHub::serveWhileAway(int timeoutMs) {
   if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
@@ -133,6 +141,8 @@ void InputHub::presentIfChanged(bool force) {
 
 void InputHub::present(std::chrono::steady_clock::time_point now) {
   host_.present(frames_.next(screen_.picture(), overlay_, pointerX_, pointerY_));
+  // Words change only with the screen's pixels.
+  if (screen_.generation() != presentedGeneration_) describe();
   presentedGeneration_ = screen_.generation();
   presentedOverlay_ = overlay_.generation();
   presentedPointerX_ = pointerX_;

@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class InputHub {
   void beginPoll(bool ready);
   void endPoll(bool changed);
   uint64_t eventCount() const { return eventCount_; }
+  // The screen in words, asked for as a changed screen is presented and given to the host
+  // when the words changed (Host::describe).
+  std::function<std::string()> inWords;
   void noteActivity() { ++eventCount_; }
 
   // --- pointer state, read by the mouse driver --------------------------------------------
@@ -65,8 +69,10 @@ class InputHub {
   void take(std::vector<HostEvent>& events);
   bool pictureChanged() const;
   void presentIfChanged(bool force);
+  void describe();
   void present(std::chrono::steady_clock::time_point now);
 
+  std::string described_;  // the words the host was last given
   Host& host_;
   const Screen& screen_;
   Overlay& overlay_;
