@@ -91,13 +91,13 @@ class WorkKeptStory : public ::testing::Test {
 // Killed again at the title screen, after the records were moved: the notice is still due.
 TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
-  ::kill(x_.pid(), SIGKILL);
+  x_.signal(SIGKILL);
   x_.waitExit();
   ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
       << "the window did not appear: " << x_.programErrors();
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
-  ::kill(x_.pid(), SIGKILL);
+  x_.signal(SIGKILL);
   x_.waitExit();
 
   ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
@@ -109,13 +109,13 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), "");
   x_.key("Escape");
   EXPECT_TRUE(x_.waitFor(IsWorkingScreen)) << "the notice does not go";
-  ::kill(x_.pid(), SIGTERM);
+  x_.signal(SIGTERM);
   EXPECT_EQ(x_.waitExit(), 0);
 }
 
 TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
-  ::kill(x_.pid(), SIGTERM);
+  x_.signal(SIGTERM);
   EXPECT_EQ(x_.waitExit(), 0);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
 }
@@ -125,7 +125,7 @@ TEST_F(WorkKeptStory, EndedWhileHelpRunsTheHelpProgramEndsWithIt) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
     ASSERT_NO_FATAL_FAILURE(runHelp());
-    ::kill(x_.pid(), signal);
+    x_.signal(signal);
     EXPECT_EQ(x_.waitExit(), 0) << signal;
     EXPECT_TRUE(WaitForWindow(x_, kHelpTitle, false)) << "the help window stays, signal " << signal;
     EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine) << signal;
@@ -179,7 +179,7 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     x_.click(500, 420);
     EXPECT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(270, 410) == 15; }))
         << "the third line is not drawn";
-    ::kill(x_.pid(), SIGHUP);
+    x_.signal(SIGHUP);
     EXPECT_EQ(x_.waitExit(), 0);
     EXPECT_EQ(TempDir::read(kept.string()), kLine + kSecondLine + kThirdLine);
 
@@ -191,7 +191,7 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
     EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine + kThirdLine);
     EXPECT_FALSE(fs::exists(kept)) << "brought into the folder";
-    ::kill(x_.pid(), SIGTERM);
+    x_.signal(SIGTERM);
     EXPECT_EQ(x_.waitExit(), 0);
     std::error_code ec;
     fs::remove_all(state, ec);
@@ -216,7 +216,7 @@ TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFiles) {
   platform::FolderLock next;
   EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
   next.release();
-  ::kill(x_.pid(), SIGTERM);
+  x_.signal(SIGTERM);
   EXPECT_EQ(x_.waitExit(), 128 + SIGTERM);
 }
 

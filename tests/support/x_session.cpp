@@ -193,7 +193,15 @@ std::string XSession::programErrors() {
   std::ifstream in(errorsPath_);
   std::stringstream text;
   text << in.rdbuf();
-  return (running() ? "the program runs; " : "the program has ended; ") +
+  int status = 0;
+  const bool serverGone = xvfbPid_ > 0 && waitpid(xvfbPid_, &status, WNOHANG) == xvfbPid_;
+  if (serverGone) xvfbPid_ = -1;
+  return (serverGone ? "the X server " + std::to_string(display_) + " has ended (" +
+                           (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "status " + std::to_string(WEXITSTATUS(status))) +
+                           "); "
+                     : std::string()) +
+         (running() ? "the program runs; " : "the program has ended; ") +
          (text.str().empty() ? std::string("it wrote nothing on standard error")
                              : "on standard error: " + text.str());
 }
@@ -236,9 +244,13 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
   ssize_t n;
   while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
   close(fds[0]);
-  if (pid > 0) waitpid(pid, nullptr, 0);
+  // Waited for without being reaped, so that its number stays its own until the watchdog is
+  // done: a number given back could be another process's by the time the watchdog fires.
+  siginfo_t info{};
+  if (pid > 0) waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
   finished = true;
   if (watchdog.joinable()) watchdog.join();
+  if (pid > 0) waitpid(pid, nullptr, 0);
   return out;
 }
 

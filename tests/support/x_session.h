@@ -1,4 +1,5 @@
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -43,6 +44,10 @@ class XSession {
   bool start(const std::string& program, const std::filesystem::path& dir,
              const std::vector<std::string>& settings = {});
   pid_t pid() const { return programPid_; }
+  // Sends the program a signal, only while it is this session's (never to a number it gave up).
+  void signal(int sig) {
+    if (programPid_ > 0) ::kill(programPid_, sig);
+  }
   // Whether the program still runs and what it wrote on standard error, for a failure's account.
   std::string programErrors();
   bool running();

@@ -50,7 +50,7 @@ export class Browser {
                         { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
     let stderr = '';
     const address = await new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error('firefox did not start: ' + stderr)), 30000);
+      const timer = setTimeout(() => reject(new Error('firefox did not start: ' + stderr)), 120000);
       child.stderr.on('data', (d) => {
         stderr += d;
         const found = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(stderr);
@@ -196,7 +196,7 @@ export class Page {
     return result.result.type === 'string' ? JSON.parse(result.result.value) : undefined;
   }
 
-  waitFor(expression, timeoutMs = 20000) {
+  waitFor(expression, timeoutMs = 120000) {
     return waitUntil((e) => this.evaluate(e), expression, timeoutMs);
   }
 

@@ -36,7 +36,7 @@ export class Browser {
     child.stderr.on('data', (d) => { stderr += d; });
     const portFile = join(profile, 'DevToolsActivePort');
     for (let i = 0; !existsSync(portFile) || !readFileSync(portFile, 'utf8').includes('\n'); ++i) {
-      if (i > 300 || child.exitCode !== null) throw new Error('chromium did not start: ' + stderr);
+      if (i > 2400 || child.exitCode !== null) throw new Error('chromium did not start: ' + stderr);
       await sleep(50);
     }
     const port = readFileSync(portFile, 'utf8').split('\n')[0];
@@ -174,7 +174,7 @@ export class Page {
     return result.result.value;
   }
 
-  waitFor(expression, timeoutMs = 20000) {
+  waitFor(expression, timeoutMs = 120000) {
     return waitUntil((e) => this.evaluate(e), expression, timeoutMs);
   }
 

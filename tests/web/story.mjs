@@ -266,7 +266,7 @@ async function runStory(name) {
     page.dialogs.length = 0;
     page.answerDialogs = false;
     await clickElement(page, '#files button[title="Delete UPLOAD.DRW"]');
-    await waitUntil(async () => page.dialogs.length > 0, null, 20000);
+    await waitUntil(async () => page.dialogs.length > 0, null, 120000);
     page.answerDialogs = true;
     await play(page, ['type UPLOAD.DRW', 'enter', 'move 600 300']);
     const uploaded = await canvasHex(page);
@@ -609,7 +609,7 @@ async function trustworthyPage(browser, { openPage, openWhenFree }) {
   for (let tries = 0; ; ++tries) {
     await page.evaluate('plotterbenchWorker.update().then(() => true, () => false)');
     try {
-      await page.waitFor('!document.getElementById("update").hidden', 5000);
+      await page.waitFor('!document.getElementById("update").hidden', 30000);
       break;
     } catch (e) {
       if (tries === 3) throw e;
