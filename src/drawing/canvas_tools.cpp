@@ -108,7 +108,7 @@ FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
   if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
   p.pc.hub.showNow();
   const FileFault fault = ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st));
-  KeepRescueMark(p.pc.folderLock, st.history);
+  KeepRescueMark(p.pc.folderLock, st);
   return fault;
 }
 
@@ -214,10 +214,23 @@ FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk) {
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
   working.clear();
   work.workingFileFaultShown = false;
+  work.workingFileWhole = false;
 }
 
-void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history) {
-  folderLock.markUndone(history.namedFileHoldsUndone());  // a hint: no error to show
+void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
+  folderLock.markWhole(work.workingFileWhole);  // a hint: no error to show
+}
+
+std::string DrawingLines(const DrawingWork& work) {
+  std::string lines;
+  work.openedRecords.appendLines(lines);
+  for (size_t i = 0; i < work.history.done(); ++i) {
+    const std::string line = model::FormatRecord(work.history.step(i));
+    if (line.empty()) continue;
+    lines += line;
+    lines += "\r\n";
+  }
+  return lines;
 }
 
 }  // namespace pb::drawing

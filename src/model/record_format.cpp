@@ -105,32 +105,6 @@ std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& nu
   return FormatRecord(record);
 }
 
-RecordRead RecordReader::next() {
-  std::string& kindText = kindText_;
-  if (!files_.readText(number_, kindText)) {
-    record_.kind = RecordKind::Unknown;
-    return RecordRead::KindUnreadable;
-  }
-  record_.kind = KindFromText(kindText);
-  const KindInfo* info = InfoOfKind(record_.kind);
-  if (!info) return RecordRead::Complete;
-  bool complete = true;
-  if (info->shape == StatementShape::Remark) {
-    // Passed over whole, commas and all.
-    std::string text;
-    complete = files_.readLine(number_, text);
-    if (complete) record_.text.swap(text);
-  } else {
-    // One failing field ends the record: the fields after it would fail the same way (the
-    // end of the file), and the trap hears of it once.
-    for (int i = 0; i < info->numbers && complete; ++i)
-      complete = files_.readNumber(number_, numbers_[i]);
-    for (int i = 0; i < info->numbers; ++i) SetField(record_, info->fields[i], numbers_[i]);
-  }
-  if (complete) return RecordRead::Complete;
-  return files_.atEnd(number_) ? RecordRead::FileEnded : RecordRead::Damaged;
-}
-
 namespace {
 constexpr char kCtrlZ = 26;  // the end of a DOS text file's data
 }  // namespace
