@@ -99,8 +99,8 @@ Image ReadPng(const fs::path& path) {
 
 // --- the two front doors write the same bytes ----------------------------------------------
 
-// Every kind, an unknown item, and a last record cut short.
-const std::string kOddDrawing = std::string(kEveryKindDrawing) + "zz, 1 \r\nc, 10 , 20 ";
+// Every kind, and blank lines after them.
+const std::string kOddDrawing = std::string(kEveryKindDrawing) + "\r\n  \r\n";
 
 TEST(Converter, BasicWritesTheBytesMakeWrites) {
   Story s;
@@ -127,6 +127,30 @@ TEST(Converter, BasicWritesTheBytesMakeWrites) {
   EXPECT_EQ(beside.status, 0) << beside.err;
   EXPECT_EQ(ReadFile(s.dir() / "sub" / "READY.BAS"), made);
   EXPECT_EQ(Listing(s.dir() / "sub"), (std::set<std::string>{"READY.BAS"}));
+}
+
+// A drawing with a line that is no record is refused whole, with the line's number and the
+// reason: nothing is written and the file that was there keeps its bytes.
+TEST(Converter, BasicAndPngRefuseALineThatIsNoRecord) {
+  ScratchDir dir;
+  const std::string good = "ps, 20 , 20 , 4 \r\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {good + "ps, 20 , 70000 , 4 \r\n", "BAD.DRW:2: no record: a number outside -32768..32767"},
+      {good + good + "l, 1 , 2 , 3 , 4 , 16 \r\n", "BAD.DRW:3: no record: a colour outside 0..15"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "BAD.DRW:1: no record: no record kind"},
+      {std::string(3u << 20, 'x'), "BAD.DRW:1: no record: a line longer than 4096 bytes"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    WriteFile(dir.path / "BAD.DRW", bytes);
+    WriteFile(dir.path / "READY.BAS", "OLD");
+    for (const std::string command : {"basic BAD.DRW", "png BAD.DRW OUT.PNG"}) {
+      const Result r = RunConverter(dir.path, command);
+      EXPECT_EQ(r.status, 1) << command << ": " << message;
+      EXPECT_EQ(r.err, "plotterbench-convert: " + message + "\n") << command;
+    }
+    EXPECT_EQ(ReadFile(dir.path / "READY.BAS"), "OLD");
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"BAD.DRW", "READY.BAS"}));
+  }
 }
 
 TEST(Converter, EmptyDrawingGivesTheHeader) {

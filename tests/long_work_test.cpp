@@ -3,6 +3,8 @@
 // though the program reads no input until the work is done.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -51,8 +53,15 @@ class LongWork : public ::testing::Test {
 TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
   std::vector<int> inkWhileReplaying;
   std::vector<int> pollsWhileReplaying;
+  // The file is read whole first, then drawn: the long work begins with its reading.
+  bool working = false;
+  const std::function<void()> onWork = s.pc().files.onWork;
+  s.pc().files.onWork = [&] {
+    working = true;
+    onWork();
+  };
   s.host().onPresent = [&](const platform::Picture& picture) {
-    if (!s.pc().files.isOpen(kDrawingFile)) return;  // the replay reads it
+    if (!working || s.st().currentFileName == "BIG") return;
     inkWhileReplaying.push_back(CanvasInk(picture));
     pollsWhileReplaying.push_back(s.host().polls);
   };
@@ -67,7 +76,7 @@ TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
   EXPECT_EQ(s.st().currentFileName, "BIG");
 }
 
-// Save As of a large drawing copies it line by line: its start message is seen meanwhile.
+// Save As of a large drawing writes it record by record: its start message is seen meanwhile.
 TEST_F(LongWork, SavesStartMessageIsPresented) {
   menu.open("BIG");
   s.click(100, 100).click(200, 200);  // a change to save

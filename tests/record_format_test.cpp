@@ -204,7 +204,6 @@ TEST(RecordReading, TheFirstLineThatIsNoRecordStopsTheReading) {
       {"colour 16", good + good + "ps, 1 , 2 , 16 ", 3, kBadColour},
       {"colour -1", "lbf, 1 , 2 , 3 , 4 ,-1 ", 1, kBadColour},
       {"border 99", "p2, 1 , 2 , 3 , 99 ", 1, kBadColour},
-      {"a radius below 0", "c, 100 , 100 ,-5 , 4 ", 1, kNegativeRadius},
       {"a word for a number", "ps, 1 , two , 3 ", 1, kNotANumber},
       {"an empty field", "ps, 1 ,, 3 ", 1, kNotANumber},
       {"a record cut short by the end", good + "l, 9 , 8 ", 2, kCutShort},
@@ -244,7 +243,7 @@ TEST(RecordReading, ARefusalFitsTheMessageLines) {
             " A COLOUR OUTSIDE 0..15. PRESS ESC...            ");
   for (std::string_view reason :
        {refusals::kUnknownKind, refusals::kCutShort, refusals::kNotANumber,
-        refusals::kOutside16Bits, refusals::kBadColour, refusals::kNegativeRadius,
+        refusals::kOutside16Bits, refusals::kBadColour,
         refusals::kTrailingText, refusals::kNulInComment, refusals::kLongComment,
         refusals::kLongLine})
     EXPECT_LE(RefusalLowerLine(reason, 49).size(), 49u) << reason;

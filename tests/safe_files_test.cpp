@@ -360,9 +360,8 @@ INSTANTIATE_TEST_SUITE_P(
                         "REM a comment\r\n" + kCircleStatement},
         CommentFileCase{"BareCarriageReturns", "rem,a comment\rc, 100 , 200 , 30 , 4 \r",
                         "REM a comment\r\n" + kCircleStatement},
-        // Past the 255 characters a comment can hold, a tail that looks like a record.
-        CommentFileCase{"LongerThanALine",
-                        "rem," + kLongRemark + "l, 20 , 20 , 40 , 40 , 15 \r\n" + kCircle,
+        // The 255 characters a comment can hold (a longer one is no record).
+        CommentFileCase{"TheLongestComment", "rem," + kLongRemark + "\r\n" + kCircle,
                         "REM " + kLongRemark + "\r\n" + kCircleStatement}),
     [](const auto& info) { return std::string(info.param.label); });
 

@@ -221,16 +221,38 @@ void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
   folderLock.markWhole(work.workingFileWhole);  // a hint: no error to show
 }
 
+namespace {
+// Calls `take` with each line of the drawing as the canvas shows it, without its CR LF; stops
+// when it returns false.
+template <typename Take>
+bool ForEachDrawingLine(const DrawingWork& work, Take take) {
+  const size_t opened = work.openedRecords.size();
+  for (size_t i = 0; i < opened + work.history.done(); ++i) {
+    const std::string line = model::FormatRecord(i < opened ? work.openedRecords.at(i)
+                                                            : work.history.step(i - opened));
+    if (!line.empty() && !take(line)) return false;
+  }
+  return true;
+}
+}  // namespace
+
 std::string DrawingLines(const DrawingWork& work) {
   std::string lines;
-  work.openedRecords.appendLines(lines);
-  for (size_t i = 0; i < work.history.done(); ++i) {
-    const std::string line = model::FormatRecord(work.history.step(i));
-    if (line.empty()) continue;
-    lines += line;
-    lines += "\r\n";
-  }
+  ForEachDrawingLine(work, [&lines](const std::string& line) {
+    (lines += line) += "\r\n";
+    return true;
+  });
   return lines;
+}
+
+bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
+                       size_t& lines) {
+  lines = 0;
+  return ForEachDrawingLine(work, [&](const std::string& line) {
+    files.whileWorking();
+    ++lines;
+    return files.writeText(number, line) && files.writeLineEnd(number);
+  });
 }
 
 }  // namespace pb::drawing

@@ -38,6 +38,10 @@ void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work);
 // The drawing as the canvas shows it, in the form its file takes: the records it was opened
 // with, then the steps done since, each line with its CR LF.
 std::string DrawingLines(const DrawingWork& work);
+// The same, written to an open file a record at a time (the work hook runs between them);
+// false when a write failed.
+bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
+                       size_t& lines);
 
 // Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the view
 // found before comes back afterwards.

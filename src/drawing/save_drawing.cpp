@@ -54,9 +54,8 @@ SaveOutcome WriteWholeDrawing(platform::Pc& pc, const DrawingWork& work, std::st
   if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
   if (!files.open(replacement.temporary(), Mode::Output, kDrawingFile))
     return SaveOutcome::WriteFailed;
-  const std::string drawing = DrawingLines(work);
-  lines = static_cast<size_t>(std::count(drawing.begin(), drawing.end(), '\n'));
-  const bool written = files.writeText(kDrawingFile, drawing) && files.flush(kDrawingFile);
+  const bool written =
+      WriteDrawingLines(files, kDrawingFile, work, lines) && files.flush(kDrawingFile);
   files.close(kDrawingFile);
   if (!written) return SaveOutcome::WriteFailed;
   switch (replacement.commit()) {

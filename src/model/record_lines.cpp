@@ -83,7 +83,6 @@ std::string_view ParseRecordLine(std::string_view line, Record& record) {
     if (!platform::RoundToInt16(platform::BasicNumberValue(text), value)) return kOutside16Bits;
     const Field field = info->fields[i];
     if (IsColourField(field) && (value < 0 || value > 15)) return kBadColour;
-    if (field == Field::Radius && value < 0) return kNegativeRadius;
     SetField(record, field, value);
     rest.remove_prefix(end);
     SkipBlanks(rest);
@@ -224,15 +223,6 @@ size_t PackedRecords::memoryBytes() const {
   size_t bytes = steps_.size() * sizeof(Packed);
   for (const std::string& t : texts_) bytes += sizeof t + (t.size() > 15 ? t.capacity() : 0);
   return bytes;
-}
-
-void PackedRecords::appendLines(std::string& out) const {
-  for (size_t i = 0; i < steps_.size(); ++i) {
-    const std::string line = FormatRecord(at(i));
-    if (line.empty()) continue;
-    out += line;
-    out += "\r\n";
-  }
 }
 
 }  // namespace pb::model

@@ -19,7 +19,6 @@ inline constexpr std::string_view kCutShort = "a record cut short";
 inline constexpr std::string_view kNotANumber = "a field that is not a number";
 inline constexpr std::string_view kOutside16Bits = "a number outside -32768..32767";
 inline constexpr std::string_view kBadColour = "a colour outside 0..15";
-inline constexpr std::string_view kNegativeRadius = "a radius below 0";
 inline constexpr std::string_view kTrailingText = "more fields than the kind has";
 inline constexpr std::string_view kNulInComment = "a comment with a NUL byte";
 inline constexpr std::string_view kLongComment = "a comment over 255 characters";
@@ -92,8 +91,6 @@ class PackedRecords {
   size_t size() const { return steps_.size(); }
   void clear();
   size_t memoryBytes() const;
-  // Every record in the form the drawing file takes, each with its CR LF, appended to `out`.
-  void appendLines(std::string& out) const;
 
  private:
   struct Packed {
