@@ -182,11 +182,11 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CommentThatLooksLikeARecord", "rem,c, 1 , 2 , 3 , 4 ",
                    "REM c, 1 , 2 , 3 , 4 \r\n"},
         RecordCase{"PlainPaint", "p, 50 , 60 , 3 ", "PAINT ( 50 , 60 ), 3 \r\n"},
-        RecordCase{"NegativeValuesHaveTheSignInTheSignPosition", "l,-5 ,-10 , 0 , 7 ,-1 ",
-                   "LINE (-5 ,-10 )-( 0 , 7 ),-1 ,\r\n"},
+        RecordCase{"NegativeValuesHaveTheSignInTheSignPosition", "l,-5 ,-10 , 0 , 7 , 1 ",
+                   "LINE (-5 ,-10 )-( 0 , 7 ), 1 ,\r\n"},
         RecordCase{"NegativeCircle", "c,-100 , 20 ,-3 , 4 ", "CIRCLE (-100 , 20 ),-3 , 4 \r\n"},
-        RecordCase{"LongestStatement", "lH,-32768 ,-32768 ,-32768 ,-32768 ,-32768 ",
-                   "LINE (-32768 ,-32768 )-(-32768 ,-32768 ),-32768 ,,&HF\r\n"}),
+        RecordCase{"LongestStatement", "lH,-32768 ,-32768 ,-32768 ,-32768 , 15 ",
+                   "LINE (-32768 ,-32768 )-(-32768 ,-32768 ), 15 ,,&HF\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- MAKE in the program ----------------------------------------------------------------

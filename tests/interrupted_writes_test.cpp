@@ -242,7 +242,7 @@ TEST(SaveKilled, AHardLinkedDrawingIsOldOrNewUnderEveryNameAndNoRecordIsLost) {
       Story s(dir.path);
       FileMenu menu{s};
       s.startWorking();
-      s.st().currentFileName = "X";  // as if X were open
+      menu.open("X");
       DrawLine(s);
       menu.save();
       s.run();

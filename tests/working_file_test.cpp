@@ -36,13 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using E = platform::HostEvent;
 
-const std::string kThirdLine = "l, 40 , 400 , 500 , 420 , 15 \r\n";
 const std::string kFourthLine = "l, 300 , 40 , 500 , 40 , 15 \r\n";
 const std::string kAlreadyRunning = "\nERROR: Plotterbench is already running in this folder.\n";
 
-Story& DrawThirdLine(Story& s) {
-  return s.click(40, 400).click(500, 420);
-}
 Story& DrawFourthLine(Story& s) {
   return s.click(300, 40).click(500, 40);
 }

@@ -90,8 +90,10 @@ SaveOutcome SaveThrough(Program& p, std::string_view target) {
 
 // Another program changed or replaced the drawing's file since the program read or wrote it:
 // its content would be lost to the canvas's, so the user is asked first. A file that is gone
-// holds nothing to lose.
+// holds nothing to lose, and what is no plain file now is not written over.
 bool ChangedOnDisk(const ProgramState& st, const std::string& target) {
+  uint64_t length = 0;
+  if (!platform::RegularFileLength(target, length)) return false;
   const std::optional<platform::FileStamp> now = platform::StampOfFile(target);
   return now && st.currentFileStamp && *now != *st.currentFileStamp;
 }
