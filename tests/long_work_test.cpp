@@ -3,6 +3,7 @@
 // though the program reads no input until the work is done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 
 #include <chrono>
@@ -61,12 +62,17 @@ TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
     onWork();
   };
   s.host().onPresent = [&](const platform::Picture& picture) {
-    if (!working || s.st().currentFileName == "BIG") return;
+    if (!working || s.pc().files.isOpen(kDrawingFile) || s.st().currentFileName == "BIG") return;
     inkWhileReplaying.push_back(CanvasInk(picture));
     pollsWhileReplaying.push_back(s.host().polls);
   };
   menu.open("BIG");
   s.run();
+  // From the cleared canvas on (the dialog may be seen once more before it goes).
+  const auto cleared = std::min_element(inkWhileReplaying.begin(), inkWhileReplaying.end());
+  pollsWhileReplaying.erase(pollsWhileReplaying.begin(),
+                            pollsWhileReplaying.begin() + (cleared - inkWhileReplaying.begin()));
+  inkWhileReplaying.erase(inkWhileReplaying.begin(), cleared);
   ASSERT_GE(inkWhileReplaying.size(), 3u) << "presented several times before the end";
   for (size_t i = 1; i < inkWhileReplaying.size(); ++i) {
     EXPECT_GT(inkWhileReplaying[i], inkWhileReplaying[i - 1]) << "the picture grows";

@@ -82,6 +82,10 @@ std::vector<std::string> StillUnseenRescues(const FolderLock& lock,
   return unseen;
 }
 
+bool FolderTakesNoFiles(int reason) {
+  return reason == EACCES || reason == EPERM || reason == EROFS;
+}
+
 // The working file of a run before could get no rescue name in the folder: its bytes go to a
 // rescue file elsewhere; false when no folder takes them.
 bool CopyWorkingFileElsewhere(std::string& kept) {
@@ -112,9 +116,16 @@ void CreateWorkingFile(Program& p) {
             platform::IdOfFileItself(kWorkingFileName))
       lock.expectRescue(unseen.back(), *working);
     lock.keepUnseenRescues(unseen);
-    if (!platform::MoveToRescueFile(kWorkingFileName, unseen.back()) &&
-        !CopyWorkingFileElsewhere(unseen.back())) {
-      const int reason = errno;
+    const bool moved = platform::MoveToRescueFile(kWorkingFileName, unseen.back());
+    const int reason = errno;
+    if (!moved && FolderTakesNoFiles(reason)) {
+      // No working file can be made there either: the start ends with the folder's reason.
+      unseen.pop_back();
+      lock.keepUnseenRescues(unseen);
+      p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, reason));
+      return;
+    }
+    if (!moved && !CopyWorkingFileElsewhere(unseen.back())) {
       unseen.pop_back();
       lock.keepUnseenRescues(unseen);
       p.st.workingFileKept = std::string("no rescue file could be made for it (") +
