@@ -125,6 +125,30 @@ TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
 }
 
+// Two lines saved as NAMED, then both undone but the first: whatever ends the program, the
+// working file holds the drawing the canvas showed, and the lock file says it is the whole.
+TEST_F(WorkKeptStory, UndoneIntoTheSavedFileTheWorkingFileHoldsTheWholeCanvasAtAnyEnd) {
+  for (int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
+    x_.click(550, 80);  // SAVE AS
+    x_.click(230, 220);
+    x_.type("NAMED");
+    x_.key("Return");
+    ASSERT_TRUE(WaitForFile(dir_ / "NAMED", kLine + kSecondLine)) << "not saved";
+    x_.click(360, 220);  // CLOSE
+    x_.key("ctrl+z");
+    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine)) << "the undo is not on disk";
+    ::kill(x_.pid(), signal);
+    x_.waitExit(5s);
+    EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine);
+    EXPECT_NE(TempDir::read((dir_ / "BWCO_SYS.LCK").string()).find("WHOLE\r\n"),
+              std::string::npos);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ec);
+  }
+}
+
 // The help program runs in a process group of its own: ending the program ends it too.
 TEST_F(WorkKeptStory, EndedWhileHelpRunsTheHelpProgramEndsWithIt) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
