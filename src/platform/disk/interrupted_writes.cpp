@@ -41,9 +41,10 @@ void RecoverIn(const std::string& folder, std::string_view prefix) {
     const Leftover kind = KindOfLeftover(name, owner);
     if (kind == Leftover::None) continue;
     const bool ours = owner == ::getpid();
-    // A temporary of this process is still in use; a kept copy of it is one a failed write
-    // could not put back.
-    if ((kind == Leftover::Temporary && ours) || (!ours && StillRuns(owner))) continue;
+    // A temporary of this process is still in use. A kept copy is put back unless its writer
+    // still holds its lock (PutBackKeptCopy): the number in its name may be another
+    // process's by now.
+    if (kind == Leftover::Temporary && (ours || StillRuns(owner))) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
