@@ -159,6 +159,20 @@ TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
   EXPECT_EQ(s.workingFile(), "");
 }
 
+// Rescue names never run out: with RESCUE1.BW1 to RESCUE9999.BW1 taken, the next is
+// RESCUE10000.BW1, and the program starts as ever.
+TEST(RestartAfterACrash, PastRescue9999TheNamesGoOn) {
+  TempDir dir;
+  for (int n = 1; n <= 9999; ++n) TempDir::write("RESCUE" + std::to_string(n) + ".BW1", "");
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  s.startWorking();
+  ASSERT_FALSE(s.ended()) << s.host().terminal;
+  EXPECT_EQ(s.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE10000.BW1 ");
+  EXPECT_EQ(s.file("RESCUE10000.BW1"), kLine + kSecondLine + kThirdLine);
+  EXPECT_EQ(s.workingFile(), "");
+}
+
 // Killed at the title screen, after start-up moved the records but before the notice: the
 // notice stays due, for every start until one shows it and it is taken away with Esc.
 TEST(RestartAfterACrash, ARunKilledBeforeTheNoticeLeavesItDue) {
