@@ -234,17 +234,23 @@ bool HoldsFile(pid_t pid, const fs::path& file) {
 }
 
 // Started from the desktop (no terminal) where no window can be had, the program says why in a
-// message box; while it is up, the folder is free for the next start and a signal ends it.
-TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFiles) {
-  ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
-  ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
-  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
-  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
-  platform::FolderLock next;
-  EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
-  next.release();
-  ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 128 + SIGTERM);
+// message box; while it is up, the folder is free for the next start, and the box ends with
+// the program: a signal that ends it, even SIGKILL, takes the box too, and a failed start
+// stays a failed start (status 1) whatever signal ends it.
+TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFilesAndEndsWithIt) {
+  for (int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
+    ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
+    EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
+    EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
+    platform::FolderLock next;
+    EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
+    next.release();
+    ::kill(x_.pid(), signal);
+    EXPECT_EQ(x_.waitExit(5s), signal == SIGKILL ? 128 + SIGKILL : 1);
+    EXPECT_TRUE(WaitForWindow(x_, "Plotterbench", false)) << "the box outlived the program";
+  }
 }
 
 }  // namespace
