@@ -20,6 +20,7 @@
 #include <thread>
 
 #include "platform/disk/interrupted_writes.h"
+#include "platform/disk/replace_file.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/export_samples.h"
@@ -411,6 +412,29 @@ TEST(KilledRunsLeftovers, APointerInTheTemporaryFolderLeadsToTheCopyFromAnyFolde
   EXPECT_EQ(TempDir::read((dir.path / "Y").string()), "the old bytes");
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"X", "Y"}));
   EXPECT_EQ(Listing(temporaries.path), std::set<std::string>{});
+}
+
+// A run killed while it wrote through a link left its temporary beside the link's target, in
+// another folder: a start in the link's folder (or any other) removes it, through its pointer.
+TEST(KilledRunsTemporaries, OfATargetReachedThroughALinkGoFromAnyFolder) {
+  ScratchDir dir, other, temporaries;
+  const EnvSetting tmpdir("TMPDIR", temporaries.path.string());
+  TempDir::write((other.path / "REAL.BAS").string(), "old");
+  fs::create_symlink(other.path / "REAL.BAS", dir.path / "READY.BAS");
+  std::fflush(stdout);
+  const pid_t killed = fork();
+  if (killed == 0) {
+    platform::FileReplacement replacement((dir.path / "READY.BAS").string());
+    if (replacement.start() == platform::FileReplacement::Start::Ready)
+      TempDir::write(replacement.temporary(), "half of the new");
+    kill(getpid(), SIGKILL);
+  }
+  waitpid(killed, nullptr, 0);
+  ASSERT_EQ(Listing(other.path).size(), 2u) << "the temporary beside the target";
+  platform::RecoverInterruptedWrites(dir.path.string());
+  EXPECT_EQ(Listing(other.path), std::set<std::string>{"REAL.BAS"});
+  EXPECT_EQ(Listing(temporaries.path), std::set<std::string>{});
+  EXPECT_EQ(TempDir::read((other.path / "REAL.BAS").string()), "old");
 }
 
 // A temporary of a killed run goes, beside a target and in the temporary folder; one of a

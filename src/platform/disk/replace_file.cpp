@@ -111,6 +111,10 @@ FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
   }
   if (temporary_.empty()) return;  // CannotCreate, for the reason the folder gave
   slot_ = NoteLive(temporary_);
+  if (final_ != target) {
+    pointer_ = PointToTemporary(temporary_);
+    if (!pointer_.empty()) pointerSlot_ = NoteLive(pointer_);
+  }
   start_ = Start::Ready;
 }
 
@@ -119,11 +123,20 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::forgetTemporary() {
+  forgetPointer();
   if (temporary_.empty()) return;
   RemoveQuietly(temporary_);
   ForgetLive(slot_);
   slot_ = -1;
   temporary_.clear();
+}
+
+void FileReplacement::forgetPointer() {
+  if (pointer_.empty()) return;
+  RemoveQuietly(pointer_);
+  ForgetLive(pointerSlot_);
+  pointerSlot_ = -1;
+  pointer_.clear();
 }
 
 FileReplacement::Result FileReplacement::commit() {
@@ -150,6 +163,7 @@ FileReplacement::Result FileReplacement::commit() {
   ForgetLive(slot_);
   slot_ = -1;
   temporary_.clear();
+  forgetPointer();
   return Result::Done;
 }
 

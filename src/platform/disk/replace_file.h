@@ -63,9 +63,14 @@ class FileReplacement {
 
  private:
   void forgetTemporary();
+  void forgetPointer();
 
   std::string final_;
   std::string temporary_;
+  // For a target reached through a link, a pointer to the temporary in the system's temporary
+  // folder, so that a start in any folder removes it should this process be killed.
+  std::string pointer_;
+  int pointerSlot_ = -1;
   std::string kept_;
   Start start_ = Start::CannotCreate;
   bool exists_ = false;
