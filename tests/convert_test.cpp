@@ -246,6 +246,42 @@ TEST(Converter, EveryCommandReadsAPipe) {
   }
 }
 
+// Blocked on a pipe that stays silent, the converter has made no output yet: killed there, it
+// leaves nothing behind.
+TEST(Converter, WaitingOnASilentPipeItHasMadeNoTemporary) {
+  for (const std::string command : {"basic", "drawing"}) {
+    SCOPED_TRACE(command);
+    ScratchDir dir;
+    const fs::path fifo = dir.path / "IN";
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
+    std::fflush(stdout);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (chdir(dir.path.c_str()) != 0) _exit(3);
+      execl(kConverter.c_str(), kConverter.c_str(), command.c_str(), "IN", "OUT.BAS", nullptr);
+      _exit(3);
+    }
+    int to = -1;
+    for (int i = 0; i < 20000 && to < 0; ++i)
+      if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+    ASSERT_GE(to, 0) << "the converter never opened its input";
+    // Until it waits for the pipe's first bytes.
+    bool reading = false;
+    for (int i = 0; i < 20000 && !reading; ++i) {
+      reading = ReadFile("/proc/" + std::to_string(child) + "/wchan").find("pipe_") !=
+                std::string::npos;
+      if (!reading) usleep(500);
+    }
+    EXPECT_TRUE(reading);
+    EXPECT_EQ(Listing(dir.path), std::set<std::string>{"IN"});
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ::close(to);
+    EXPECT_EQ(Listing(dir.path), std::set<std::string>{"IN"});
+  }
+}
+
 // A line of 128 MB through a pipe is refused with its number, and the converter stays small
 // meanwhile: it never holds the line whole.
 TEST(Converter, ALongLineIsRefusedInLittleMemory) {
