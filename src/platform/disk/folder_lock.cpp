@@ -81,6 +81,17 @@ LockContent ParseLockFile(std::string_view bytes) {
   return content;
 }
 
+std::string FormatLockFile(const LockContent& content) {
+  std::string lines = std::string(content.ended ? kEnded : kRunning) + "\r\n";
+  if (content.whole) lines.append(kWhole).append("\r\n");
+  for (const RescueEntry& entry : content.rescues)
+    lines.append(kRescue)
+        .append(std::to_string(entry.file.device) + " " + std::to_string(entry.file.inode) + " ")
+        .append(entry.name)
+        .append("\r\n");
+  return lines;
+}
+
 FolderLock::~FolderLock() {
   release();
 }
@@ -176,13 +187,7 @@ bool FolderLock::markWhole(bool whole) {
 bool FolderLock::write() {
   written_ = false;
   if (fd_ < 0) return false;
-  std::string content = std::string(ended_ ? kEnded : kRunning) + "\r\n";
-  if (whole_) content.append(kWhole).append("\r\n");
-  for (const RescueEntry& entry : entries_)
-    content.append(kRescue)
-        .append(std::to_string(entry.file.device) + " " + std::to_string(entry.file.inode) + " ")
-        .append(entry.name)
-        .append("\r\n");
+  std::string content = FormatLockFile({ended_, whole_, entries_});
   // Over the room the file has (zero bytes after the lines), never shorter: rewritten in place.
   content.resize((content.size() / kRoom + 1) * kRoom, '\0');
   written_ = WriteAllAt(fd_, content, 0) && SyncToDisk(fd_, true);

@@ -24,6 +24,8 @@ struct LockContent {
   std::vector<RescueEntry> rescues;
 };
 LockContent ParseLockFile(std::string_view bytes);
+// The lines the program writes for that content (without the zero bytes of the room after).
+std::string FormatLockFile(const LockContent& content);
 // The most of a lock file that is read; a longer one is read no further.
 inline constexpr size_t kMostLockFileRead = 64 * 1024;
 
