@@ -269,8 +269,8 @@ TEST(Converter, WaitingOnASilentPipeItHasMadeNoTemporary) {
     // Until it waits for the pipe's first bytes.
     bool reading = false;
     for (int i = 0; i < 20000 && !reading; ++i) {
-      reading = ReadFile("/proc/" + std::to_string(child) + "/wchan").find("pipe_") !=
-                std::string::npos;
+      reading =
+          ReadFile("/proc/" + std::to_string(child) + "/wchan").find("pipe_") != std::string::npos;
       if (!reading) usleep(500);
     }
     EXPECT_TRUE(reading);

@@ -24,7 +24,6 @@ namespace fs = std::filesystem;
 
 const std::string kDrawing = "lb, 20 , 20 , 60 , 60 , 14 \r\n";
 
-
 // The work of a story: what is in the working file, still on the canvas, and the name.
 void ExpectWorkKept(Story& s, const std::string& working, const std::optional<std::string>& name) {
   EXPECT_EQ(s.workingFile(), working);

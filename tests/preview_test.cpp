@@ -283,8 +283,8 @@ TEST(PreviewSettings, AnEndlessOrOverlongFileIsRefusedWithTheDefaults) {
     std::string fault;
   };
   const std::vector<Case> cases = {
-      {"a link to the zero device",
-       [&] { std::filesystem::create_symlink("/dev/zero", path); }, "not a plain file"},
+      {"a link to the zero device", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+       "not a plain file"},
       {"a pipe nobody writes", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
        "not a plain file"},
       {"100 MB",

@@ -1,6 +1,6 @@
 #include "model/record_format.h"
-#include "model/record_lines.h"
 #include "loops/whole_house.h"
+#include "model/record_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -88,7 +88,8 @@ void PrintTo(const Expected& e, std::ostream* os) {
 
 // Reads a whole file the way the replay and the export do: line by line, to the first line
 // that is no record.
-std::vector<Expected> ReadAll(test::Story& s, std::string_view bytes, NotARecord* refused = nullptr) {
+std::vector<Expected> ReadAll(test::Story& s, std::string_view bytes,
+                              NotARecord* refused = nullptr) {
   s.writeFile("D.PIC", bytes);
   platform::FileTable& files = s.pc().files;
   EXPECT_TRUE(files.open("D.PIC", platform::FileTable::Mode::Input, 1));
@@ -212,7 +213,11 @@ TEST(RecordReading, TheFirstLineThatIsNoRecordStopsTheReading) {
       {"text after the record", "ps, 1 , 2 , 3 x", 1, kTrailingText},
       {"an unknown kind", good + "xyz,ps, 5 , 6 , 7 ", 2, kUnknownKind},
       {"a kind in the wrong case", "LH, 1 , 2 , 3 , 4 , 5 ", 1, kUnknownKind},
-      {"binary bytes", std::string("\x7f" "ELF\x02\x01\x01\0\0\0", 10), 1, kUnknownKind},
+      {"binary bytes",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       1, kUnknownKind},
       {"a NUL in a comment", std::string("rem,a\0b\r\n", 10), 1, kNulInComment},
       {"a comment too long", "rem," + std::string(256, 'x'), 1, kLongComment},
       {"a line too long", "ps, 1 , 2 , 3 " + std::string(5000, ' ') + "\r\n", 1, kLongLine},
@@ -243,9 +248,8 @@ TEST(RecordReading, ARefusalFitsTheMessageLines) {
             " A COLOUR OUTSIDE 0..15. PRESS ESC...            ");
   for (std::string_view reason :
        {refusals::kUnknownKind, refusals::kCutShort, refusals::kNotANumber,
-        refusals::kOutside16Bits, refusals::kBadColour,
-        refusals::kTrailingText, refusals::kNulInComment, refusals::kLongComment,
-        refusals::kLongLine})
+        refusals::kOutside16Bits, refusals::kBadColour, refusals::kTrailingText,
+        refusals::kNulInComment, refusals::kLongComment, refusals::kLongLine})
     EXPECT_LE(RefusalLowerLine(reason, 49).size(), 49u) << reason;
   EXPECT_LE(RefusalUpperLine(99'999'999'999, 49).size(), 49u);
 }

@@ -356,14 +356,14 @@ TEST_P(CommentFile, TheRecordsAfterTheCommentAreKept) {
 const std::string kLongRemark = std::string(255, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Files, CommentFile,
-    ::testing::Values(
-        CommentFileCase{"BareLineFeeds", "rem,a comment\nc, 100 , 200 , 30 , 4 \n",
-                        "REM a comment\r\n" + kCircleStatement},
-        CommentFileCase{"BareCarriageReturns", "rem,a comment\rc, 100 , 200 , 30 , 4 \r",
-                        "REM a comment\r\n" + kCircleStatement},
-        // The 255 characters a comment can hold (a longer one is no record).
-        CommentFileCase{"TheLongestComment", "rem," + kLongRemark + "\r\n" + kCircle,
-                        "REM " + kLongRemark + "\r\n" + kCircleStatement}),
+    ::testing::Values(CommentFileCase{"BareLineFeeds", "rem,a comment\nc, 100 , 200 , 30 , 4 \n",
+                                      "REM a comment\r\n" + kCircleStatement},
+                      CommentFileCase{"BareCarriageReturns",
+                                      "rem,a comment\rc, 100 , 200 , 30 , 4 \r",
+                                      "REM a comment\r\n" + kCircleStatement},
+                      // The 255 characters a comment can hold (a longer one is no record).
+                      CommentFileCase{"TheLongestComment", "rem," + kLongRemark + "\r\n" + kCircle,
+                                      "REM " + kLongRemark + "\r\n" + kCircleStatement}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- MAKE's output ---------------------------------------------------------------------------

@@ -5,10 +5,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-#include <cstdlib>
 #include <algorithm>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <ostream>
@@ -119,7 +119,6 @@ TEST(SaveChangedOnDisk, TheProgramsOwnSavesAskNothing) {
   EXPECT_EQ(s.file("A"), kLine + kSecondLine + kThirdLine);
   EXPECT_EQ(s.textAt(9, 10, 47), kSavedUpper);
 }
-
 
 TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
   DrawLine(s);

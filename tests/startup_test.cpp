@@ -220,7 +220,8 @@ TEST(FolderLockFile, ARescueEntryForAnyOtherFileIsIgnored) {
     test::TempDir::write(victim, bytes);
     entry.made(entry.name);
     // Noted with the identity of the file the entry names, or of the victim for the last case.
-    const auto noted = platform::IdOfFile(entry.name == kept + "/RESCUE5.BW1" ? victim : entry.name);
+    const auto noted =
+        platform::IdOfFile(entry.name == kept + "/RESCUE5.BW1" ? victim : entry.name);
     ASSERT_TRUE(noted) << entry.what;
     std::string lock = "ENDED\r\nRESCUE " + std::to_string(noted->device) + " " +
                        std::to_string(noted->inode) + " " + entry.name + "\r\n";

@@ -142,8 +142,7 @@ TEST_F(WorkKeptStory, UndoneIntoTheSavedFileTheWorkingFileHoldsTheWholeCanvasAtA
     ::kill(x_.pid(), signal);
     x_.waitExit(5s);
     EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine);
-    EXPECT_NE(TempDir::read((dir_ / "BWCO_SYS.LCK").string()).find("WHOLE\r\n"),
-              std::string::npos);
+    EXPECT_NE(TempDir::read((dir_ / "BWCO_SYS.LCK").string()).find("WHOLE\r\n"), std::string::npos);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ec);
   }

@@ -32,8 +32,8 @@
 namespace {
 
 using namespace pb;
-using platform::FileReplacement;
 using model::NotARecord;
+using platform::FileReplacement;
 using platform::FileTable;
 
 constexpr std::string_view kName = "plotterbench-convert";
@@ -108,8 +108,8 @@ void OpenInput(FileTable& files, const std::string& name) {
 
 // "DRAWING:12: a colour outside 0..15": the line of the drawing that is no record.
 Failure NotADrawing(const std::string& name, const NotARecord& refused) {
-  return {kFailed, name + ":" + std::to_string(refused.line) + ": no record: " +
-                       std::string(refused.reason)};
+  return {kFailed, name + ":" + std::to_string(refused.line) +
+                       ": no record: " + std::string(refused.reason)};
 }
 
 // The system's reason is always given when there is one ("No space left on device").

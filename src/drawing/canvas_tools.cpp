@@ -228,8 +228,8 @@ template <typename Take>
 bool ForEachDrawingLine(const DrawingWork& work, Take take) {
   const size_t opened = work.openedRecords.size();
   for (size_t i = 0; i < opened + work.history.done(); ++i) {
-    const std::string line = model::FormatRecord(i < opened ? work.openedRecords.at(i)
-                                                            : work.history.step(i - opened));
+    const std::string line =
+        model::FormatRecord(i < opened ? work.openedRecords.at(i) : work.history.step(i - opened));
     if (!line.empty() && !take(line)) return false;
   }
   return true;

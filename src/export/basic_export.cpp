@@ -37,7 +37,8 @@ enum class Outcome {
 
 // Writes READY.BAS from the drawing file under a temporary name and moves it into place only
 // when every record was read and every write succeeded.
-Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing, model::NotARecord& refused) {
+Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing,
+                          model::NotARecord& refused) {
   // A drawing that is READY.BAS itself, under any name, would be lost to its own BASIC.
   if (platform::SameFile(drawing, kBasicFileName)) return Outcome::SameFile;
   if (!files.open(drawing, FileTable::Mode::Input, kDrawingFile)) return Outcome::InputLost;

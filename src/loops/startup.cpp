@@ -112,8 +112,7 @@ void CreateWorkingFile(Program& p) {
   std::vector<std::string> unseen = StillUnseenRescues(lock, brought);
   if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
     unseen.push_back(platform::NextRescueName());
-    if (const std::optional<platform::FileId> working =
-            platform::IdOfFileItself(kWorkingFileName))
+    if (const std::optional<platform::FileId> working = platform::IdOfFileItself(kWorkingFileName))
       lock.expectRescue(unseen.back(), *working);
     lock.keepUnseenRescues(unseen);
     const bool moved = platform::MoveToRescueFile(kWorkingFileName, unseen.back());
@@ -128,8 +127,8 @@ void CreateWorkingFile(Program& p) {
     if (!moved && !CopyWorkingFileElsewhere(unseen.back())) {
       unseen.pop_back();
       lock.keepUnseenRescues(unseen);
-      p.st.workingFileKept = std::string("no rescue file could be made for it (") +
-                             std::strerror(reason) + ")";
+      p.st.workingFileKept =
+          std::string("no rescue file could be made for it (") + std::strerror(reason) + ")";
       p.pc.host().writeError("plotterbench: the last run's unsaved work stays in " +
                              std::string(kWorkingFileName) + ": " + p.st.workingFileKept + "\n");
       p.st.unseenRescues = unseen;

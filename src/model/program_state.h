@@ -9,8 +9,8 @@
 #include "model/floor.h"
 #include "model/record.h"
 #include "model/record_lines.h"
-#include "platform/files/file_system.h"
 #include "platform/display/screen.h"
+#include "platform/files/file_system.h"
 
 namespace pb::model {
 

@@ -72,8 +72,7 @@ LockContent ParseLockFile(std::string_view bytes) {
     if (!line.starts_with(kRescue)) continue;
     line.remove_prefix(kRescue.size());
     RescueEntry entry;
-    if (!TakeNumber(line, entry.file.device) || !TakeNumber(line, entry.file.inode) ||
-        line.empty())
+    if (!TakeNumber(line, entry.file.device) || !TakeNumber(line, entry.file.inode) || line.empty())
       continue;
     entry.name = line;
     content.rescues.push_back(std::move(entry));

@@ -128,10 +128,9 @@ std::string PointFromTemporaryFolder(const std::string& file, std::string_view m
   const std::filesystem::path temporaries = std::filesystem::canonical(TemporaryFolder(), ec);
   if (ec || folder == temporaries) return {};
   const std::filesystem::path to = folder / std::filesystem::path(file).filename();
-  const std::string stem = (temporaries / (std::string(kOwnTemporaryPrefix) +
-                                           std::string(mark.substr(1))))
-                               .string() +
-                           std::to_string(::getpid()) + "-";
+  const std::string stem =
+      (temporaries / (std::string(kOwnTemporaryPrefix) + std::string(mark.substr(1)))).string() +
+      std::to_string(::getpid()) + "-";
   for (int n = 0; n < kMostNamesTried; ++n) {
     const std::string name = stem + std::to_string(n);
     if (::symlink(to.c_str(), name.c_str()) == 0) return name;
