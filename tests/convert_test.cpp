@@ -246,6 +246,31 @@ TEST(Converter, EveryCommandReadsAPipe) {
   }
 }
 
+// A program started in `dir` on a pipe made there (`fifo`), standard error into "err".
+pid_t StartOnAPipe(const fs::path& dir, const fs::path& fifo,
+                   const std::vector<std::string>& argv) {
+  if (mkfifo(fifo.c_str(), 0644) != 0) return -1;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int err = chdir(dir.c_str()) == 0 ? ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+  if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(3);
+}
+
+// The writing end of a pipe, once the program at its reading end has opened it; -1 when it
+// never does.
+int WriterOf(const fs::path& fifo) {
+  int to = -1;
+  for (int i = 0; i < 20000 && to < 0; ++i)
+    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  return to;
+}
+
 // Blocked on a pipe that stays silent, the converter has made no output yet: killed there, it
 // leaves nothing behind.
 TEST(Converter, WaitingOnASilentPipeItHasMadeNoTemporary) {
@@ -253,18 +278,9 @@ TEST(Converter, WaitingOnASilentPipeItHasMadeNoTemporary) {
     SCOPED_TRACE(command);
     ScratchDir dir;
     const fs::path fifo = dir.path / "IN";
-    ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-    std::fflush(stdout);
-    const pid_t child = fork();
+    const pid_t child = StartOnAPipe(dir.path, fifo, {kConverter, command, "IN", "OUT.BAS"});
     ASSERT_GE(child, 0);
-    if (child == 0) {
-      if (chdir(dir.path.c_str()) != 0) _exit(3);
-      execl(kConverter.c_str(), kConverter.c_str(), command.c_str(), "IN", "OUT.BAS", nullptr);
-      _exit(3);
-    }
-    int to = -1;
-    for (int i = 0; i < 20000 && to < 0; ++i)
-      if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+    const int to = WriterOf(fifo);
     ASSERT_GE(to, 0) << "the converter never opened its input";
     // Until it waits for the pipe's first bytes.
     bool reading = false;
@@ -274,11 +290,11 @@ TEST(Converter, WaitingOnASilentPipeItHasMadeNoTemporary) {
       if (!reading) usleep(500);
     }
     EXPECT_TRUE(reading);
-    EXPECT_EQ(Listing(dir.path), std::set<std::string>{"IN"});
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"IN", "err"}));
     kill(child, SIGKILL);
     waitpid(child, nullptr, 0);
     ::close(to);
-    EXPECT_EQ(Listing(dir.path), std::set<std::string>{"IN"});
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"IN", "err"}));
   }
 }
 
@@ -289,25 +305,15 @@ TEST(Converter, ALongLineIsRefusedInLittleMemory) {
   ScratchDir measures;
   const fs::path fifo = dir.path / "LONG.BAS";
   const fs::path peak = measures.path / "peak";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  std::fflush(stdout);
-  const pid_t child = fork();
+  // A forked child's peak counts the test's own pages until it execs, so the converter's peak
+  // is taken by a small program that starts it afresh.
+  const pid_t child = StartOnAPipe(
+      dir.path, fifo,
+      {"/usr/bin/time", "-f", "%M", "-o", peak.string(), kConverter, "drawing", "LONG.BAS", "OUT"});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(dir.path.c_str()) != 0) _exit(3);
-    const int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
-    // A forked child's peak counts the test's own pages until it execs, so the converter's
-    // peak is taken by a small program that starts it afresh.
-    execl("/usr/bin/time", "time", "-f", "%M", "-o", peak.c_str(), kConverter.c_str(), "drawing",
-          "LONG.BAS", "OUT", nullptr);
-    _exit(3);
-  }
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   // The converter is the reader at the other end; if it never comes, the test gives up.
-  int to = -1;
-  for (int i = 0; i < 20000 && to < 0; ++i)
-    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  const int to = WriterOf(fifo);
   ASSERT_GE(to, 0) << "the converter never opened its program";
   ASSERT_EQ(fcntl(to, F_SETFL, 0), 0);
   const std::string start = "PSET (1,2),3\nREM ";

@@ -204,12 +204,25 @@ Record PackedRecords::at(size_t index) const {
   r.colour = p.colour;
   r.borderColour = p.borderColour;
   if (r.kind == RecordKind::Comment) {
-    r.text = texts_[static_cast<uint16_t>(p.c.x) |
-                    static_cast<uint32_t>(static_cast<uint16_t>(p.c.y)) << 16];
+    r.text = texts_[textOf(p)];
   } else {
     r.c = p.c;
   }
   return r;
+}
+
+// A comment's text number, kept in its point c.
+uint32_t PackedRecords::textOf(const Packed& p) {
+  return static_cast<uint16_t>(p.c.x) | static_cast<uint32_t>(static_cast<uint16_t>(p.c.y)) << 16;
+}
+
+void PackedRecords::resize(size_t count) {
+  for (size_t i = count; i < steps_.size(); ++i) {
+    if (static_cast<RecordKind>(steps_[i].kind) != RecordKind::Comment) continue;
+    texts_.resize(textOf(steps_[i]));  // texts are kept in record order
+    break;
+  }
+  steps_.resize(std::min(count, steps_.size()));
 }
 
 void PackedRecords::clear() {

@@ -19,7 +19,6 @@ namespace pb::platform {
 
 namespace {
 
-constexpr int kMostFreeNamesTried = 9999;
 constexpr int kMostLinksFollowed = 40;
 
 void RemoveLiveAndEnd(int signal) {
@@ -38,20 +37,6 @@ bool ReplaceWith(const std::string& temporary, const std::string& target) {
   const int reason = errno;  // kept for the caller's message
   RemoveQuietly(temporary);
   errno = reason;
-  return false;
-}
-
-bool MoveToFreeName(const std::string& from, const std::string& stem, const std::string& extension,
-                    std::string& chosen) {
-  for (int n = 1; n <= kMostFreeNamesTried; ++n) {
-    const std::string name = stem + std::to_string(n) + extension;
-    if (MoveWithoutReplacing(from, name)) {
-      SyncFolderOf(name);
-      chosen = name;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
   return false;
 }
 
