@@ -222,37 +222,48 @@ void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
 }
 
 namespace {
-// Calls `take` with each line of the drawing as the canvas shows it, without its CR LF; stops
-// when it returns false.
-template <typename Take>
-bool ForEachDrawingLine(const DrawingWork& work, Take take) {
+// Calls `take` with the drawing's lines as the canvas shows them, each with its CR LF, a run of
+// them at a time; stops when it returns false. `each` runs for every record.
+template <typename Take, typename Each>
+bool ForEachRunOfDrawingLines(const DrawingWork& work, Take take, Each each) {
+  constexpr size_t kRun = 64 * 1024;
   const size_t opened = work.openedRecords.size();
+  std::string run;
   for (size_t i = 0; i < opened + work.history.done(); ++i) {
-    const std::string line =
-        model::FormatRecord(i < opened ? work.openedRecords.at(i) : work.history.step(i - opened));
-    if (!line.empty() && !take(line)) return false;
+    each();
+    model::AppendRecordLine(run,
+                            i < opened ? work.openedRecords.at(i) : work.history.step(i - opened));
+    if (run.size() >= kRun) {
+      if (!take(run)) return false;
+      run.clear();
+    }
   }
-  return true;
+  return run.empty() || take(run);
 }
 }  // namespace
 
 std::string DrawingLines(const DrawingWork& work) {
   std::string lines;
-  ForEachDrawingLine(work, [&lines](const std::string& line) {
-    (lines += line) += "\r\n";
-    return true;
-  });
+  ForEachRunOfDrawingLines(
+      work,
+      [&lines](const std::string& run) {
+        lines += run;
+        return true;
+      },
+      [] {});
   return lines;
 }
 
 bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
                        size_t& lines) {
   lines = 0;
-  return ForEachDrawingLine(work, [&](const std::string& line) {
-    files.whileWorking();
-    ++lines;
-    return files.writeText(number, line) && files.writeLineEnd(number);
-  });
+  return ForEachRunOfDrawingLines(
+      work,
+      [&](const std::string& run) {
+        lines += static_cast<size_t>(std::count(run.begin(), run.end(), '\n'));
+        return files.writeText(number, run);
+      },
+      [&files] { files.whileWorking(); });
 }
 
 }  // namespace pb::drawing

@@ -81,17 +81,29 @@ void SetField(Record& r, Field field, int32_t value) {
   }
 }
 
-std::string FormatRecord(const Record& record) {
+void AppendRecordLine(std::string& out, const Record& record) {
   const KindInfo* info = InfoOfKind(record.kind);
-  if (!info) return {};
+  if (!info) return;
   // A comment's text goes after the comma as it is: no quotes, no trailing blank.
-  if (info->shape == StatementShape::Remark)
-    return record.text.empty() ? std::string{} : std::string(info->text) + "," + record.text;
-  std::string line(info->text);
-  for (int i = 0; i < info->numbers; ++i) {
-    line += ',';
-    line += platform::PrintForm(FieldValue(record, info->fields[i]));
+  if (info->shape == StatementShape::Remark) {
+    if (record.text.empty()) return;
+    ((out += info->text) += ',') += record.text;
+  } else {
+    char numbers[7 * (1 + platform::kLongestPrintForm)];
+    char* at = numbers;
+    for (int i = 0; i < info->numbers; ++i) {
+      *at++ = ',';
+      at = platform::WritePrintForm(at, FieldValue(record, info->fields[i]));
+    }
+    (out += info->text).append(numbers, static_cast<size_t>(at - numbers));
   }
+  out += "\r\n";
+}
+
+std::string FormatRecord(const Record& record) {
+  std::string line;
+  AppendRecordLine(line, record);
+  if (!line.empty()) line.resize(line.size() - 2);  // without its CR LF
   return line;
 }
 

@@ -165,6 +165,8 @@ void SetField(Record& record, Field field, int32_t value);
 // single comma in print form; a comment's text as it is. Empty when nothing is written (a
 // comment with an empty text, an unknown kind).
 std::string FormatRecord(const Record& record);
+// The same line with its CR LF, appended to `out` (nothing when nothing is written).
+void AppendRecordLine(std::string& out, const Record& record);
 // The same from a kind, its numbers in file order and a comment's text.
 std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& numbers,
                                std::string_view text);
