@@ -446,7 +446,7 @@ std::string GeneratedDrawing(unsigned seed, int records) {
       r.c = {number(), number()};
       for (size_t n = 1 + rng() % 60; r.text.size() < n;) {
         const char c = static_cast<char>(rng() % 256);
-        if (c != '\r' && c != '\n' && c != 0x1A) r.text += c;
+        if (c != '\r' && c != '\n' && c != 0x1A && c != 0) r.text += c;
       }
       if (rng() % 8 == 0) r.text.append(255 - r.text.size(), ' ');
       line = model::FormatRecord(r);

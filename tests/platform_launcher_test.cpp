@@ -151,7 +151,39 @@ TEST_F(LauncherTest, ComspecNamesTheInterpreter) {
   EnvSetting shell{"COMSPEC", (dir.path() / "SHELL.SH").string()};
   WriteScript("HELPME.EXE", "true");
   EXPECT_TRUE(launcher.run("HELPME.EXE"));
-  EXPECT_EQ(TempDir::read("ARGS.TXT"), "-c \"$0\" ./HELPME.EXE\n");
+  EXPECT_EQ(TempDir::read("ARGS.TXT"), "-c exec \"$0\" ./HELPME.EXE\n");
+}
+
+// The launched program never outlives the program, even one killed outright: the system ends
+// it with its parent.
+TEST_F(LauncherTest, TheLaunchedProgramDiesWithAProgramKilledOutright) {
+  WriteScript("HELPME.EXE", "echo $$ > PID.TXT; exec sleep 300");
+  std::fflush(stdout);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    launcher.run("HELPME.EXE");
+    _exit(0);
+  }
+  pid_t helper = 0;
+  for (int i = 0; i < 2000 && helper == 0; ++i) {
+    const std::string text = TempDir::read("PID.TXT");
+    if (!text.empty() && text.back() == '\n') helper = std::stoi(text);
+    if (helper == 0) usleep(5'000);
+  }
+  ASSERT_NE(helper, 0) << "the help program did not start";
+  kill(program, SIGKILL);
+  waitpid(program, nullptr, 0);
+  // Gone, or a zombie waiting for whoever adopted it.
+  const auto gone = [helper] {
+    std::string state = TempDir::read("/proc/" + std::to_string(helper) + "/stat");
+    const size_t close = state.rfind(')');
+    return state.empty() || (close != std::string::npos && state.substr(close + 2, 1) == "Z");
+  };
+  bool ended = false;
+  for (int i = 0; i < 2000 && !(ended = gone()); ++i) usleep(5'000);
+  EXPECT_TRUE(ended) << "the help program outlived the program";
+  if (!ended) kill(helper, SIGKILL);
 }
 
 TEST_F(LauncherTest, AMissingProgramIsLeftToTheInterpreter) {

@@ -120,6 +120,29 @@ TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
 }
 
+// Two lines saved as NAMED, then both undone but the first: whatever ends the program, the
+// working file holds the drawing the canvas showed, and the lock file says it is the whole.
+TEST_F(WorkKeptStory, UndoneIntoTheSavedFileTheWorkingFileHoldsTheWholeCanvasAtAnyEnd) {
+  for (int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
+    x_.click(550, 80);  // SAVE AS
+    x_.click(230, 220);
+    x_.type("NAMED");
+    x_.key("Return");
+    ASSERT_TRUE(WaitForFile(dir_ / "NAMED", kLine + kSecondLine)) << "not saved";
+    x_.click(360, 220);  // CLOSE
+    x_.key("ctrl+z");
+    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine)) << "the undo is not on disk";
+    x_.signal(signal);
+    x_.waitExit();
+    EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine);
+    EXPECT_NE(TempDir::read((dir_ / "BWCO_SYS.LCK").string()).find("WHOLE\r\n"), std::string::npos);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ec);
+  }
+}
+
 // The help program runs in a process group of its own: ending the program ends it too.
 TEST_F(WorkKeptStory, EndedWhileHelpRunsTheHelpProgramEndsWithIt) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
@@ -207,17 +230,23 @@ bool HoldsFile(pid_t pid, const fs::path& file) {
 }
 
 // Started from the desktop (no terminal) where no window can be had, the program says why in a
-// message box; while it is up, the folder is free for the next start and a signal ends it.
-TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFiles) {
-  ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
-  ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
-  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
-  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
-  platform::FolderLock next;
-  EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
-  next.release();
-  x_.signal(SIGTERM);
-  EXPECT_EQ(x_.waitExit(), 128 + SIGTERM);
+// message box; while it is up, the folder is free for the next start, and the box ends with
+// the program: a signal that ends it, even SIGKILL, takes the box too, and a failed start
+// stays a failed start (status 1) whatever signal ends it.
+TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFilesAndEndsWithIt) {
+  for (int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
+    ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
+    EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
+    EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
+    platform::FolderLock next;
+    EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
+    next.release();
+    x_.signal(signal);
+    EXPECT_EQ(x_.waitExit(), signal == SIGKILL ? 128 + SIGKILL : 1);
+    EXPECT_TRUE(WaitForWindow(x_, "Plotterbench", false)) << "the box outlived the program";
+  }
 }
 
 }  // namespace

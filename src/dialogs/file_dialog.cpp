@@ -61,7 +61,11 @@ SaveAsTarget ConfirmSaveAsTarget(platform::Pc& pc, const std::string& target,
 }
 
 bool ConfirmUnsavedChanges(platform::Pc& pc) {
-  ShowMessages(pc.screen, messages::kNotSavedUpper, messages::kNotSavedLower);
+  return ConfirmWithEnter(pc, messages::kNotSavedUpper, messages::kNotSavedLower);
+}
+
+bool ConfirmWithEnter(platform::Pc& pc, std::string_view upper, std::string_view lower) {
+  ShowMessages(pc.screen, upper, lower);
   pc.keyboard.discardTypedAhead();
   for (;;) {
     std::string key = WaitForOneKey(pc);

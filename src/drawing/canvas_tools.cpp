@@ -108,7 +108,7 @@ FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
   if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
   p.pc.hub.showNow();
   const FileFault fault = ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st));
-  KeepRescueMark(p.pc.folderLock, st.history);
+  KeepRescueMark(p.pc.folderLock, st);
   return fault;
 }
 
@@ -214,10 +214,56 @@ FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk) {
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
   working.clear();
   work.workingFileFaultShown = false;
+  work.workingFileWhole = false;
 }
 
-void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history) {
-  folderLock.markUndone(history.namedFileHoldsUndone());  // a hint: no error to show
+void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
+  folderLock.markWhole(work.workingFileWhole);  // a hint: no error to show
+}
+
+namespace {
+// Calls `take` with the drawing's lines as the canvas shows them, each with its CR LF, a run of
+// them at a time; stops when it returns false. `each` runs for every record.
+template <typename Take, typename Each>
+bool ForEachRunOfDrawingLines(const DrawingWork& work, Take take, Each each) {
+  constexpr size_t kRun = 64 * 1024;
+  const size_t opened = work.openedRecords.size();
+  std::string run;
+  for (size_t i = 0; i < opened + work.history.done(); ++i) {
+    each();
+    model::AppendRecordLine(run,
+                            i < opened ? work.openedRecords.at(i) : work.history.step(i - opened));
+    if (run.size() >= kRun) {
+      if (!take(run)) return false;
+      run.clear();
+    }
+  }
+  return run.empty() || take(run);
+}
+}  // namespace
+
+std::string DrawingLines(const DrawingWork& work) {
+  std::string lines;
+  ForEachRunOfDrawingLines(
+      work,
+      [&lines](const std::string& run) {
+        lines += run;
+        return true;
+      },
+      [] {});
+  return lines;
+}
+
+bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
+                       size_t& lines) {
+  lines = 0;
+  return ForEachRunOfDrawingLines(
+      work,
+      [&](const std::string& run) {
+        lines += static_cast<size_t>(std::count(run.begin(), run.end(), '\n'));
+        return files.writeText(number, run);
+      },
+      [&files] { files.whileWorking(); });
 }
 
 }  // namespace pb::drawing

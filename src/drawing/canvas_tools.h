@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "drawing/floor.h"
@@ -32,8 +33,15 @@ bool SyncWorkingFile(platform::WorkingFile& working, DrawingWork& work);
 FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk);
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work);
-// Tells the next run, should this one crash, whether the named file holds undone steps.
-void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history);
+// Tells the next run, should this one crash, whether the working file holds the whole drawing.
+void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work);
+// The drawing as the canvas shows it, in the form its file takes: the records it was opened
+// with, then the steps done since, each line with its CR LF.
+std::string DrawingLines(const DrawingWork& work);
+// The same, written to an open file a record at a time (the work hook runs between them);
+// false when a write failed.
+bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
+                       size_t& lines);
 
 // Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the view
 // found before comes back afterwards.

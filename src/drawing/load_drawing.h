@@ -1,8 +1,11 @@
 #pragma once
+#include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "drawing/floor.h"
 #include "model/program.h"
+#include "model/record_lines.h"
 
 namespace pb::drawing {
 
@@ -12,11 +15,15 @@ bool LoadDrawing(Program& p, bool gray);
 // OPEN of the file of that name, without asking (the dialog is up); true when it was loaded,
 // false after the message that it is not there.
 bool LoadNamedDrawing(Program& p, const std::string& name);
+using model::NotARecord;
 // The replay loop on its own: reads an open drawing file to its end and draws every record as
 // READY.BAS draws it, on basicScreen after it has taken in the canvas as shown; the canvas
-// shows its part at the end. A grey load draws in grey and leaves nothing around the canvas
-// (used by LoadDrawing and the converter).
-void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                       platform::FileTable& files, int number, bool gray);
+// shows its part at the end. A line that is no record stops it, drawing nothing of it. A grey
+// load draws in grey and leaves nothing around the canvas (used by the converter).
+NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
+                             platform::FileTable& files, int number, bool gray);
+// Every record of an open drawing file into `records`, stopping at a line that is no record.
+NotARecord ReadDrawingRecords(platform::FileTable& files, int number,
+                              model::PackedRecords& records);
 
 }  // namespace pb::drawing

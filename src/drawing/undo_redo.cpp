@@ -24,7 +24,7 @@ size_t LineBytes(const model::Record& record) {
 FileFault WorkingFileOutcome(Program& p, bool onDisk) {
   const FileFault fault =
       ReportWorkingFileFault(p.st, onDisk && SyncWorkingFile(p.pc.working, p.st));
-  KeepRescueMark(p.pc.folderLock, p.st.history);
+  KeepRescueMark(p.pc.folderLock, p.st);
   return fault;
 }
 
@@ -39,12 +39,17 @@ FileFault UndoLastOperation(Program& p) {
     ShowHistoryPicture(p.screen(), p.st.basicScreen, history, step);
   }
   history.setDone(step);
-  // The working file holds the steps after the saved ones: such a step leaves it at once.
+  platform::WorkingFile& working = p.pc.working;
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {
-    platform::WorkingFile& working = p.pc.working;
+  if (p.st.workingFileWhole || !history.inNamedFile(step)) {
+    // The working file holds the step: it leaves it at once.
     const size_t bytes = LineBytes(history.step(step));
     onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
+  } else {
+    // Undone into what the drawing's file holds: from now on until the next save the working
+    // file holds the whole drawing as the canvas shows it, so that a crash keeps just that.
+    p.st.workingFileWhole = true;
+    onDisk = working.replaceAll(DrawingLines(p.st));
   }
   return WorkingFileOutcome(p, onDisk);
 }
@@ -60,7 +65,7 @@ FileFault RedoLastOperation(Program& p) {
   }
   history.setDone(step + 1);
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {  // and comes back with the redo
+  if (p.st.workingFileWhole || !history.inNamedFile(step)) {  // and comes back with the redo
     std::string line = model::FormatRecord(record);
     if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
   }

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -431,14 +436,79 @@ void SdlHost::explainFailure(std::string_view message, std::string_view reason) 
     std::fprintf(stderr, "plotterbench: %.*s\n", int(reason.size()), reason.data());
   // Started from a menu nobody reads the terminal; a message box needs a display, not a window.
   if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
-  if (!reason.empty()) text.append("\n").append(reason);
+  // The real reason first: the box's first line is what a glance takes in.
+  if (!reason.empty()) text = std::string(reason) + "\n" + text;
   impl_->failureBox = std::move(text);
 }
 
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
+volatile sig_atomic_t gBoxGroup = 0;
+
+// The program is asked to end while its failure box is up: the box goes with it, and the
+// start has failed whatever the signal.
+void EndBoxAndFail(int) {
+  if (gBoxGroup > 0) ::kill(-gBoxGroup, SIGKILL);
+  ::_exit(1);
+}
+
+// In the box's process: its parent has gone (or asks it to go): the box's whole group ends,
+// the process the message box itself may run in too.
+void EndOwnGroup(int) {
+  ::kill(0, SIGKILL);
+}
+
+void HandleEndingSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void ShowBox(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", text.c_str(), nullptr);
+}
+
+// The box in a process group of its own that ends with the program: the system sends it
+// SIGTERM when the program dies (a SIGKILL too), and a signal that ends the program ends it.
+void ShowBoxEndingWithProgram(const std::string& text) {
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
+  HandleEndingSignals(EndBoxAndFail);
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    HandleEndingSignals(EndOwnGroup);
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) EndOwnGroup(0);
+    ShowBox(text);
+    ::_exit(0);
+  }
+  if (child > 0) {
+    ::setpgid(child, child);
+    gBoxGroup = child;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (child < 0) {
+    ShowBox(text);  // no process for it: shown here
+  } else {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  gBoxGroup = 0;
+}
+
+}  // namespace
+
 void SdlHost::showFailureBox() {
   if (impl_->failureBox.empty()) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", impl_->failureBox.c_str(),
-                           nullptr);
+  ShowBoxEndingWithProgram(impl_->failureBox);
   impl_->failureBox.clear();
 }
 

@@ -18,6 +18,7 @@
 #include "loops/screen_in_words.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
+#include "platform/disk/descriptor_io.h"
 #include "platform/disk/interrupted_writes.h"
 #include "platform/disk/replace_file.h"
 #include "platform/disk/rescue_file.h"
@@ -82,27 +83,59 @@ std::vector<std::string> StillUnseenRescues(const FolderLock& lock,
   return unseen;
 }
 
+bool FolderTakesNoFiles(int reason) {
+  return reason == EACCES || reason == EPERM || reason == EROFS;
+}
+
+// The working file of a run before could get no rescue name in the folder: its bytes go to a
+// rescue file elsewhere; false when no folder takes them.
+bool CopyWorkingFileElsewhere(std::string& kept) {
+  std::string records;
+  if (!platform::ReadFileNamed(kWorkingFileName, records, platform::kMostRescueRead)) return false;
+  for (const std::string& folder : platform::RescueFoldersElsewhere())
+    if (platform::WriteRescueFile(folder, records, kept)) return true;
+  return false;
+}
+
 // Records in the working file are the last run's unsaved work, unless that run ended through
 // its exit screen: they move to a drawing file of their own under a new name. Every rescue
 // file stays due in the lock file until its notice has been seen; the name is written there
 // before the move, so a run killed in between leaves a name that is not there yet (passed
 // over) and a working file the next start rescues. The fresh file replaces whatever has the
-// name, so a link there is replaced and what it points at is kept.
+// name, so a link there is replaced and what it points at is kept. Where no rescue name can
+// be made anywhere, the working file stays as it is and this run keeps its records in memory
+// until a rescue file takes them (KeepWorkOnTermination); `p.st.workingFileKept` says why.
 void CreateWorkingFile(Program& p) {
   FolderLock& lock = p.pc.folderLock;
+  for (const std::string& line : lock.ignoredEntries())
+    p.pc.host().writeError("plotterbench: " + line + "\n");
   std::vector<std::string> brought;
   std::vector<std::string> unseen = StillUnseenRescues(lock, brought);
   if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
     unseen.push_back(platform::NextRescueName());
+    if (const std::optional<platform::FileId> working = platform::IdOfFileItself(kWorkingFileName))
+      lock.expectRescue(unseen.back(), *working);
     lock.keepUnseenRescues(unseen);
-    if (!platform::MoveToRescueFile(kWorkingFileName, unseen.back())) {
-      const int reason = errno;
+    const bool moved = platform::MoveToRescueFile(kWorkingFileName, unseen.back());
+    const int reason = errno;
+    if (!moved && FolderTakesNoFiles(reason)) {
+      // No working file can be made there either: the start ends with the folder's reason.
       unseen.pop_back();
       lock.keepUnseenRescues(unseen);
       p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, reason));
       return;
     }
-    if (lock.previousRunHadUndone()) p.st.rescueLackingUndone = unseen.back();
+    if (!moved && !CopyWorkingFileElsewhere(unseen.back())) {
+      unseen.pop_back();
+      lock.keepUnseenRescues(unseen);
+      p.st.workingFileKept =
+          std::string("no rescue file could be made for it (") + std::strerror(reason) + ")";
+      p.pc.host().writeError("plotterbench: the last run's unsaved work stays in " +
+                             std::string(kWorkingFileName) + ": " + p.st.workingFileKept + "\n");
+      p.st.unseenRescues = unseen;
+      return;
+    }
+    if (lock.previousRunKeptWhole()) p.st.rescueOfWholeDrawing = unseen.back();
   }
   if (lock.keepUnseenRescues(unseen))
     for (const std::string& original : brought) platform::RemoveQuietly(original);
@@ -150,13 +183,14 @@ void OpenRescuedDrawing(Program& p, const std::string& rescued) {
 // One notice for each rescue file nobody has been told of; each stays due until seen. Its
 // OPEN opens that file at once: the notices still to come wait for the next start.
 void ShowRescueNotices(Program& p) {
+  if (!p.st.workingFileKept.empty()) ShowWorkingFileKeptNotice(p, p.st.workingFileKept);
   std::vector<std::string>& unseen = p.st.unseenRescues;
   while (!unseen.empty()) {
     const std::string rescued = unseen.front();
     // A path elsewhere is longer than the notice's line: the terminal gets it whole.
     if (rescued.find('/') != std::string::npos)
       p.pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
-    const RescueChoice choice = ShowRescueNotice(p, rescued, rescued == p.st.rescueLackingUndone);
+    const RescueChoice choice = ShowRescueNotice(p, rescued, rescued == p.st.rescueOfWholeDrawing);
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
     if (choice == RescueChoice::Open) {

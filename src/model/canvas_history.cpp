@@ -65,7 +65,6 @@ void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
 
 void CanvasHistory::start(const platform::Screen& screen, const platform::Screen& basicScreen) {
   steps_.clear();
-  texts_.clear();
   checkpoints_.resize(1);
   checkpoints_.shrink_to_fit();
   CaptureCanvas(screen, basicScreen, checkpoints_[0]);
@@ -80,19 +79,7 @@ void CanvasHistory::push(const model::Record& record, const platform::Screen& sc
     savedSteps_ = done_;
   }
   dropFrom(done_);
-  Step step{record.a,
-            record.b,
-            record.c,
-            static_cast<int16_t>(std::clamp(record.radius, -32768, 32767)),
-            static_cast<uint8_t>(record.colour),
-            static_cast<uint8_t>(record.borderColour),
-            static_cast<uint8_t>(record.kind)};
-  if (record.kind == model::RecordKind::Comment) {
-    const auto text = static_cast<uint32_t>(texts_.size());
-    step.c = Point{static_cast<int16_t>(text & 0xFFFF), static_cast<int16_t>(text >> 16)};
-    texts_.push_back(record.text);
-  }
-  steps_.push_back(step);
+  steps_.push(record);
   done_ = steps_.size();
   if (done_ % kCheckpointEvery == 0) {
     checkpoints_.emplace_back();
@@ -107,26 +94,8 @@ size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, platform::Scre
   return j * kCheckpointEvery;
 }
 
-// A comment's text number, kept in its point c.
-uint32_t CanvasHistory::textOf(const Step& s) {
-  return static_cast<uint16_t>(s.c.x) | static_cast<uint32_t>(static_cast<uint16_t>(s.c.y)) << 16;
-}
-
 model::Record CanvasHistory::step(size_t index) const {
-  const Step& s = steps_[index];
-  model::Record r;
-  r.kind = static_cast<model::RecordKind>(s.kind);
-  r.a = s.a;
-  r.b = s.b;
-  r.radius = s.radius;
-  r.colour = s.colour;
-  r.borderColour = s.borderColour;
-  if (r.kind == model::RecordKind::Comment) {
-    r.text = texts_[textOf(s)];
-  } else {
-    r.c = s.c;
-  }
-  return r;
+  return steps_.at(index);
 }
 
 void CanvasHistory::markSaved(size_t namedFileLines) {
@@ -142,9 +111,8 @@ size_t CanvasHistory::namedFileLinesShown() const {
 }
 
 size_t CanvasHistory::memoryBytes() const {
-  size_t bytes = steps_.size() * sizeof(Step);
+  size_t bytes = steps_.memoryBytes();
   for (const CanvasPicture& c : checkpoints_) bytes += c.packed.capacity();
-  for (const std::string& t : texts_) bytes += sizeof t + (t.size() > 15 ? t.capacity() : 0);
   return bytes;
 }
 
@@ -155,11 +123,6 @@ size_t CanvasHistory::linesOf(size_t first, size_t last) const {
 }
 
 void CanvasHistory::dropFrom(size_t index) {
-  for (size_t i = index; i < steps_.size(); ++i) {
-    if (static_cast<model::RecordKind>(steps_[i].kind) != model::RecordKind::Comment) continue;
-    texts_.resize(textOf(steps_[i]));  // texts are kept in step order
-    break;
-  }
   steps_.resize(index);
   checkpoints_.resize(index / kCheckpointEvery + 1);
 }

@@ -7,6 +7,7 @@
 
 #include "model/floor.h"
 #include "model/record.h"
+#include "model/record_lines.h"
 #include "platform/display/screen.h"
 
 namespace pb::model {
@@ -63,20 +64,10 @@ class CanvasHistory {
   size_t memoryBytes() const;
 
  private:
-  // A record in 18 bytes, as the tools make them (colours 0..15, a radius across the
-  // canvas); a comment, which has no points, keeps the number of its text in texts_ in c.
-  struct Step {
-    Point a, b, c;
-    int16_t radius;
-    uint8_t colour, borderColour;
-    uint8_t kind;
-  };
-  static uint32_t textOf(const Step& step);
   size_t linesOf(size_t first, size_t last) const;  // lines the steps are written as
   void dropFrom(size_t index);
 
-  std::deque<Step> steps_;
-  std::deque<std::string> texts_;
+  PackedRecords steps_;
   std::vector<CanvasPicture> checkpoints_;  // [j]: the canvas after j * kCheckpointEvery steps
   size_t done_ = 0;
   size_t savedSteps_ = 0;

@@ -8,7 +8,9 @@
 #include "model/canvas_history.h"
 #include "model/floor.h"
 #include "model/record.h"
+#include "model/record_lines.h"
 #include "platform/display/screen.h"
+#include "platform/files/file_system.h"
 
 namespace pb::model {
 
@@ -52,6 +54,12 @@ struct ToolInput {
 // The steps on the canvas, and how the working file takes their records.
 struct DrawingWork {
   CanvasHistory history;
+  // The records the drawing's file held when it was opened; the history's steps follow them.
+  // A save writes these and the steps on the canvas, whatever the file holds by then.
+  PackedRecords openedRecords;
+  // The working file holds the whole drawing as the canvas shows it, not only the steps after
+  // the last save: undo went back into what the drawing's file holds.
+  bool workingFileWhole = false;
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
@@ -82,10 +90,17 @@ struct DialogState {
   int16_t menuGroup = 1;
   // The file the drawing was opened from or last saved to; none for a new or grey drawing.
   std::optional<std::string> currentFileName;
+  // That file as it was when it was opened or last saved, to tell when another program has
+  // changed it since.
+  std::optional<platform::FileStamp> currentFileStamp;
   // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
   std::vector<std::string> unseenRescues;
-  // The rescue made from a run that had undone steps its named file still holds, "" if none.
-  std::string rescueLackingUndone;
+  // The rescue that holds the whole drawing of its run, not only the work after a save; "" if
+  // none.
+  std::string rescueOfWholeDrawing;
+  // Why the last run's work stays in the working file, where no rescue name could be made for
+  // it; "" when it was rescued (or there was none).
+  std::string workingFileKept;
 };
 
 // How the screen is being built and the captions drawn.

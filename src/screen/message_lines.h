@@ -64,6 +64,11 @@ inline constexpr std::string_view kReadFailedUpper =
     " ERROR: CANNOT READ THE DRAWING FILE.            ";
 inline constexpr std::string_view kInPlaceFailedUpper =
     " ERROR: WRITE IN PLACE FAILED. FILE MAY BE CUT.  ";
+// Another program changed or replaced the drawing's file since it was opened or saved.
+inline constexpr std::string_view kChangedOnDiskUpper =
+    " WARNING: THE FILE CHANGED ON DISK.              ";
+inline constexpr std::string_view kChangedOnDiskLower =
+    " ENTER = WRITE THE CANVAS      ESC = OOPS! BACK ";
 inline constexpr std::string_view kFileNamePrompt =
     " FILE NAME :                                     ";
 inline constexpr std::string_view kFileNameHint =

@@ -48,12 +48,25 @@ Settings ReadSettings(const std::string& path, std::string& fault) {
   Settings settings;
   fault.clear();
   if (path.empty()) return settings;
-  std::string text;
-  if (!ReadFileNamed(path, text)) {
-    // No file, or no folder on the way to it: nothing was chosen yet.
-    if (errno != ENOENT && errno != ENOTDIR) fault = std::strerror(errno);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    fault = "not a plain file";  // a device or a pipe may never end
     return settings;
   }
+  std::string text;
+  if (!ReadFileNamed(path, text, kMostSettingsRead)) {
+    // No file, or no folder on the way to it: nothing was chosen yet.
+    if (errno == EFBIG)
+      fault = "longer than " + std::to_string(kMostSettingsRead / 1024) + " KiB";
+    else if (errno != ENOENT && errno != ENOTDIR)
+      fault = std::strerror(errno);
+    return settings;
+  }
+  return ParseSettings(text);
+}
+
+Settings ParseSettings(std::string_view text) {
+  Settings settings;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);

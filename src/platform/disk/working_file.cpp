@@ -28,6 +28,12 @@ bool WorkingFile::append(std::string_view records) {
   return sync();
 }
 
+bool WorkingFile::replaceAll(std::string_view records) {
+  records_.assign(records);
+  written_ = 0;
+  return !name_.empty() && writeAfresh();
+}
+
 bool WorkingFile::cutTo(size_t length) {
   if (length >= records_.size()) return sync();
   records_.resize(length);

@@ -31,6 +31,9 @@ class WorkingFile {
   bool append(std::string_view records);
   // Keeps the bytes in memory only; the next sync writes them.
   void keep(std::string_view records) { records_.append(records); }
+  // The records become these: written afresh beside the file and moved over it, so that a
+  // crash leaves the old records or the new ones, never a mix.
+  bool replaceAll(std::string_view records);
   // Forgets the records after the first `length` bytes, in the file at once.
   bool cutTo(size_t length);
   // Writes what the file does not hold yet. A file deleted, replaced or changed behind the
