@@ -73,9 +73,9 @@ class WindowStory : public ::testing::Test {
   // Any key at the title screen, then the working screen.
   void toWorkingScreen() {
     ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }))
-        << "no title screen";
+        << "no title screen: " << x_.programErrors();
     x_.key("Return");
-    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen: " << x_.programErrors();
   }
   void stepTool(int times, int x) {
     for (int i = 0; i < times; ++i) x_.click(x, kStepperY);

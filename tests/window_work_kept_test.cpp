@@ -66,9 +66,9 @@ class WorkKeptStory : public ::testing::Test {
   void startAndDrawTwoLines() {
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
         << "the window did not appear: " << x_.programErrors();
-    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen: " << x_.programErrors();
     x_.key("Return");
-    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen: " << x_.programErrors();
     x_.click(100, 100);
     x_.click(200, 200);
     x_.click(120, 300);
@@ -188,9 +188,9 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     const fs::path kept = state / "plotterbench" / "RESCUE1.BW1";
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}))
         << "the window did not appear: " << x_.programErrors();
-    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen: " << x_.programErrors();
     x_.key("Return");
-    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen: " << x_.programErrors();
     disk.fill();
     x_.click(100, 100);
     x_.click(200, 200);

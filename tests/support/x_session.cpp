@@ -196,6 +196,8 @@ std::string XSession::programErrors() {
   int status = 0;
   const bool serverGone = xvfbPid_ > 0 && waitpid(xvfbPid_, &status, WNOHANG) == xvfbPid_;
   if (serverGone) xvfbPid_ = -1;
+  const std::string tool =
+      lastToolFailure_.empty() ? "" : "; the last tool that failed: " + lastToolFailure_;
   return (serverGone ? "the X server " + std::to_string(display_) + " has ended (" +
                            (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
                                                 : "status " + std::to_string(WEXITSTATUS(status))) +
@@ -203,7 +205,8 @@ std::string XSession::programErrors() {
                      : std::string()) +
          (running() ? "the program runs; " : "the program has ended; ") +
          (text.str().empty() ? std::string("it wrote nothing on standard error")
-                             : "on standard error: " + text.str());
+                             : "on standard error: " + text.str()) +
+         tool;
 }
 
 bool XSession::available(std::string& reason) const {
@@ -228,7 +231,11 @@ bool XSession::available(std::string& reason) const {
 std::string XSession::runTool(const std::vector<std::string>& argv) {
   int fds[2];
   if (pipe(fds) != 0) return {};
-  pid_t pid = Spawn(argv, EnvironmentWith(":" + std::to_string(display_)), {}, fds[1]);
+  // What a tool says on standard error is kept while it fails, for a story's account.
+  const std::string errorsPath = errorsPath_.string() + ".tool";
+  const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  pid_t pid = Spawn(argv, EnvironmentWith(":" + std::to_string(display_)), {}, fds[1], errors);
+  if (errors >= 0) close(errors);
   close(fds[1]);
   // A tool that hangs (import on a window that has gone) is stopped after a while.
   std::thread watchdog;
@@ -250,7 +257,17 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
   if (pid > 0) waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
   finished = true;
   if (watchdog.joinable()) watchdog.join();
-  if (pid > 0) waitpid(pid, nullptr, 0);
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::ifstream in(errorsPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    lastToolFailure_ =
+        argv[0] + (WIFSIGNALED(status) ? " was stopped" : " failed") + ": " + text.str();
+  }
+  std::error_code ec;
+  std::filesystem::remove(errorsPath, ec);
   return out;
 }
 

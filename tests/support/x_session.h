@@ -48,7 +48,8 @@ class XSession {
   void signal(int sig) {
     if (programPid_ > 0) ::kill(programPid_, sig);
   }
-  // Whether the program still runs and what it wrote on standard error, for a failure's account.
+  // Whether the program and the X server still run, what the program wrote on standard error
+  // and what the last tool that failed said, for a failure's account.
   std::string programErrors();
   bool running();
   // Waits for the program to end; returns its exit status, or -1 on time-out.
@@ -128,6 +129,7 @@ class XSession {
   std::filesystem::path shotPath_;
   std::filesystem::path errorsPath_;
   std::filesystem::path lastShot_;
+  std::string lastToolFailure_;  // the tool and what it said, of the last one that failed
 };
 
 }  // namespace pb::test
