@@ -29,13 +29,14 @@ int CountLines(std::string_view program) {
   return lines;
 }
 
-// The input as a comment (what a drawing file's comment holds, at most 255 characters), and as
+// The input as a comment (what a drawing file's comment holds: at most 255 characters, none of
+// them a line end, an end of file or a NUL), and as
 // the numbers of records of every kind the tools write, with any 16-bit coordinates and
 // colours of the palette.
 std::string DrawingOfBytes(std::string_view bytes) {
   std::string text;
   for (char c : bytes)
-    if (c != '\r' && c != '\n' && c != '\x1a' && text.size() < 255) text += c;
+    if (c != '\r' && c != '\n' && c != '\x1a' && c != '\0' && text.size() < 255) text += c;
   const std::string comment =
       text.empty() ? "" : model::FormatRecordFields(model::RecordKind::Comment, {}, text);
   std::string drawing = comment.empty() ? "" : comment + "\r\n";
