@@ -147,7 +147,15 @@ XSession::XSession(Desktop desktop, int screenW, int screenH)
 
 bool XSession::startWindowManager() {
   if (!std::filesystem::exists(kOpenbox)) return false;
-  windowManagerPid_ = Spawn({kOpenbox}, EnvironmentWith(":" + std::to_string(display_)), {}, -1);
+  // Openbox makes its folders in the cache folder at its start: managers started side by side
+  // on a new machine raced for the user's one, and the loser showed no window. Each has its own.
+  std::string cache = (std::filesystem::temp_directory_path() / "pb-openbox-XXXXXX").string();
+  if (!mkdtemp(cache.data())) return false;
+  windowManagerCache_ = cache;
+  std::vector<std::string> env = EnvironmentWith(":" + std::to_string(display_));
+  std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_CACHE_HOME=", 0) == 0; });
+  env.push_back("XDG_CACHE_HOME=" + cache);
+  windowManagerPid_ = Spawn({kOpenbox}, env, {}, -1);
   if (windowManagerPid_ <= 0) return false;
   // A manager that follows the desktop conventions announces itself on the root window.
   const std::string name = ":" + std::to_string(display_);
@@ -187,6 +195,7 @@ XSession::~XSession() {
   std::error_code ec;
   std::filesystem::remove(shotPath_, ec);
   std::filesystem::remove(errorsPath_, ec);
+  if (!windowManagerCache_.empty()) std::filesystem::remove_all(windowManagerCache_, ec);
 }
 
 std::string XSession::programErrors() {
