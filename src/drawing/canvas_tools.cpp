@@ -136,6 +136,17 @@ FileFault CanvasClick(Program& p) {
   return CompletePrimitive(p, *info);
 }
 
+bool CancelPendingClicks(Program& p) {
+  ProgramState& st = p.st;
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  if (!info || st.pointsToGo == info->clicks) return false;
+  HidePreview(p.pc.overlay, st);
+  st.firstPointSet = false;
+  PointerHidden hidden(p.screen(), st);  // the counter may lie under the cross
+  ResetPointCounter(p.screen(), st);
+  return true;
+}
+
 void ShowPreview(platform::Overlay& overlay, ProgramState& st) {
   model::Record next = PrimitiveAtPointer(st);
   if (next.kind == RecordKind::Unknown) {

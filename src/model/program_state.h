@@ -1,5 +1,6 @@
 #pragma once
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -60,6 +61,7 @@ struct ViewChoices {
   bool previewOn = true;            // the primitive shown between its clicks (key P)
   bool settingsFaultShown = false;  // the settings file's fault said once
   model::Record previewOf;          // the primitive the preview shows (kind Unknown: none)
+  std::chrono::steady_clock::time_point noteUntil{};  // the canvas note goes then
 };
 
 // The saved screen blocks.

@@ -103,7 +103,7 @@ void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
   } while (pointer.buttonState != 0);
 }
 
-KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
+KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
   const std::string key = pc.keyboard.inkey();
   auto extended = [&key](char scanCode) { return key == platform::ExtendedKey(scanCode); };
   auto& regs = pc.mouse.regs;
@@ -121,18 +121,25 @@ KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoice
     regs[kCX] = ++pointer.pointerX;
     SetMousePosition(pc.mouse);
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    return kCanvas.contains(pointer.pointerX, pointer.pointerY) ? KeyAction::ClickHere
-                                                                : KeyAction::None;
+    if (kCanvas.contains(pointer.pointerX, pointer.pointerY)) return {KeyAction::ClickHere};
   } else if (key == platform::ControlKey(platform::kUndoKey)) {
-    return KeyAction::Undo;
+    return {KeyAction::Undo};
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
-    return KeyAction::Redo;
+    return {KeyAction::Redo};
+  } else if (key == platform::ControlKey(platform::key::kEsc)) {
+    return {KeyAction::Cancel};
+  } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+    return {KeyAction::ChooseTool, key[0] - '0'};
+  } else if (key == "i") {
+    return {KeyAction::PickDrawColour};
+  } else if (key == "I") {
+    return {KeyAction::PickBorderColour};
   } else if (key == "p" || key == "P") {
     TogglePreview(view);
   } else if (key == "m" || key == "M") {
     ToggleMagnifier(pc.overlay);
   }
-  return KeyAction::None;
+  return {};
 }
 
 }  // namespace pb::screen

@@ -54,6 +54,32 @@ void Overlay::clearInk() {
   ++generation_;
 }
 
+void Overlay::setNote(const PixelRect& area, int colour, int background,
+                      const std::function<void(Screen&)>& draw) {
+  const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
+                     std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
+  noteArea_ = on;
+  note_.clear();
+  ++generation_;
+  if (on.empty()) return;
+  draw(scratch_);
+  scratch_.clearView();
+  note_.reserve(static_cast<size_t>(on.width()) * on.height());
+  for (int y = on.y1; y <= on.y2; ++y) {
+    const uint8_t* from = scratch_.pixels() + static_cast<size_t>(y) * Screen::kWidth;
+    for (int x = on.x1; x <= on.x2; ++x)
+      note_.push_back(static_cast<uint8_t>((from[x] ? colour : background) & 15));
+  }
+  scratch_.setMode(12);
+}
+
+void Overlay::clearNote() {
+  if (noteArea_.empty()) return;
+  noteArea_ = {};
+  note_.clear();
+  ++generation_;
+}
+
 void Overlay::setCaret(const PixelRect& where, int colour) {
   if (where == caret_ && caretColour_ == (colour & 15)) return;
   caret_ = where;
@@ -77,6 +103,8 @@ void Overlay::zoomBy(int steps) {
 uint8_t Overlay::inkAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Screen::kWidth || y >= Screen::kHeight) return kClear;
   if (caret_.contains(x, y)) return caretColour_;
+  if (noteArea_.contains(x, y))
+    return note_[static_cast<size_t>(y - noteArea_.y1) * noteArea_.width() + (x - noteArea_.x1)];
   return ink_[static_cast<size_t>(y) * Screen::kWidth + x];
 }
 
@@ -89,6 +117,10 @@ void Overlay::composeOnto(uint8_t* indexes, int width, int height) const {
     for (int x = inkArea_.x1; x <= inkArea_.x2; ++x)
       if (from[x] != kClear) to[x] = from[x];
   }
+  for (int y = noteArea_.y1; y <= noteArea_.y2; ++y)
+    std::memcpy(indexes + static_cast<size_t>(y) * width + noteArea_.x1,
+                note_.data() + static_cast<size_t>(y - noteArea_.y1) * noteArea_.width(),
+                static_cast<size_t>(noteArea_.width()));
   const PixelRect caret{std::max(caret_.x1, 0), std::max(caret_.y1, 0),
                         std::min(caret_.x2, width - 1), std::min(caret_.y2, height - 1)};
   for (int y = caret.y1; y <= caret.y2; ++y)

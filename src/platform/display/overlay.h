@@ -45,6 +45,12 @@ class Overlay {
   // A caret: a rectangle of one colour, drawn over the ink.
   void setCaret(const PixelRect& where, int colour);
   void clearCaret() { setCaret({}, 0); }
+  // A note over the picture for a moment: `area` in `background`, with what `draw` lights on
+  // a blank scratch screen in `colour`; over the ink, under the caret.
+  void setNote(const PixelRect& area, int colour, int background,
+               const std::function<void(Screen&)>& draw);
+  void clearNote();
+  bool hasNote() const { return !noteArea_.empty(); }
 
   const MagnifierView& magnifier() const { return magnifier_; }
   void toggleMagnifier();
@@ -60,11 +66,13 @@ class Overlay {
 
  private:
   std::vector<uint8_t> ink_;
-  PixelRect inkArea_;  // every inked pixel lies inside
+  PixelRect inkArea_;          // every inked pixel lies inside
+  std::vector<uint8_t> note_;  // noteArea_'s pixels, row by row
+  PixelRect noteArea_;
   PixelRect caret_;
   uint8_t caretColour_ = 0;
   MagnifierView magnifier_;
-  Screen scratch_;  // blank outside setInk
+  Screen scratch_;  // blank outside setInk and setNote
   uint64_t generation_ = 0;
 };
 

@@ -1,0 +1,98 @@
+#include "loops/canvas_aids.h"
+
+#include <string>
+
+#include "drawing/canvas_tools.h"
+#include "drawing/undo_redo.h"
+#include "loops/floor.h"
+#include "loops/main_loop.h"
+#include "model/layout.h"
+#include "model/record_format.h"
+#include "screen/canvas_note.h"
+#include "screen/pointer_cross.h"
+#include "screen/readout.h"
+#include "screen/tool_window.h"
+
+namespace pb::loops {
+
+namespace {
+
+// The tool wants exactly one click more: the next one completes a primitive.
+bool OneClickToGo(const ProgramState& st) {
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  return info && info->clicks > 1 && st.pointsToGo == 1;
+}
+
+// A comment has nothing on the canvas to show that it came or went.
+void SayComment(Program& p, const char* what, const model::Record& step) {
+  if (step.kind != model::RecordKind::Comment) return;
+  std::string text = std::string(what) + " REM " + step.text;
+  text.erase(text.find_last_not_of(' ') + 1);  // the entry pads the text with blanks
+  ShowCanvasNote(p.pc.overlay, p.st, text, p.pc.host().now());
+}
+
+}  // namespace
+
+void FollowPointer(Program& p) {
+  ProgramState& st = p.st;
+  // The old cross goes first: put back after the readout, its saved pixels would cover the
+  // new digits with old ones.
+  ErasePointerAtPrevious(p.screen(), st);
+  ShowCoordinateReadout(p.screen(), kPointerReadoutRow, 9, st.pointerX, st.pointerY);
+  SaveUnderPointer(p.screen(), st);
+  DrawPointer(p.screen(), st);
+}
+
+void PressOnCanvas(Program& p) {
+  ProgramState& st = p.st;
+  const Point pressed{st.pointerX, st.pointerY};
+  ShowFileFault(p, CanvasClick(p), false);
+  if (!OneClickToGo(st)) return;
+  // While the button is held the cross, the readout and the preview follow the pointer. The
+  // right button as well makes it no drag: the press stays a click.
+  bool moved = false, bothButtons = false;
+  for (;;) {
+    ReadPointer(p.pc.mouse, st);
+    if (PointerMoved(st)) {
+      moved = true;
+      FollowPointer(p);
+    }
+    if ((st.buttonState & 2) != 0) bothButtons = true;
+    if (st.buttonState == 0) break;
+    ShowPreview(p.pc.overlay, st);
+  }
+  // A release where the press was is a plain click: the next click gives the point.
+  const bool elsewhere = st.pointerX != pressed.x || st.pointerY != pressed.y;
+  if (moved && elsewhere && !bothButtons && kCanvas.contains(st.pointerX, st.pointerY))
+    ShowFileFault(p, CanvasClick(p), false);
+}
+
+void CancelOnCanvas(Program& p) {
+  CancelPendingClicks(p);
+}
+
+void UndoOrCancel(Program& p) {
+  if (!CancelPendingClicks(p)) UndoWithNote(p);
+}
+
+void UndoWithNote(Program& p) {
+  const CanvasHistory& history = p.st.history;
+  const model::Record step = history.canUndo() ? history.step(history.done() - 1) : Record{};
+  ShowFileFault(p, UndoLastOperation(p), false);
+  SayComment(p, "UNDONE:", step);
+}
+
+void RedoWithNote(Program& p) {
+  const CanvasHistory& history = p.st.history;
+  const model::Record step = history.canRedo() ? history.step(history.done()) : Record{};
+  ShowFileFault(p, RedoLastOperation(p), false);
+  SayComment(p, "REDONE:", step);
+}
+
+void ChooseToolByKey(Program& p, int tool) {
+  p.st.currentTool = static_cast<int16_t>(tool);
+  PointerHidden hidden(p.screen(), p.st);
+  ShowTool(p.screen(), p.st);
+}
+
+}  // namespace pb::loops

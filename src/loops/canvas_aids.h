@@ -1,0 +1,25 @@
+#pragma once
+#include "loops/floor.h"
+#include "model/program.h"
+
+namespace pb::loops {
+
+// What the working screen adds to clicking on the canvas, called by the main loop.
+
+// A left press on the canvas: a click, and where the tool then wants one click more and the
+// button is held while the pointer moves, the release is that click (the preview follows).
+void PressOnCanvas(Program& p);
+// Esc, or a right click on the canvas: the pending clicks go.
+void CancelOnCanvas(Program& p);
+// The undo button: the latest step is undone, a comment's text said in a note over the canvas
+// (it shows nothing there). Its right button redoes so.
+void UndoWithNote(Program& p);
+void RedoWithNote(Program& p);
+// Ctrl+Z: pending clicks go first; with none, the latest step is undone.
+void UndoOrCancel(Program& p);
+// Keys 1..9: the tool of that place in the tool window.
+void ChooseToolByKey(Program& p, int tool);
+// The cross and the coordinate readout follow a moved pointer.
+void FollowPointer(Program& p);
+
+}  // namespace pb::loops
