@@ -121,6 +121,7 @@ FileFault CanvasClick(Program& p) {
   --st.pointsToGo;
   st.lastClickX = st.pointerX;
   st.lastClickY = st.pointerY;
+  st.lastClickShown = {st.pointerX, st.pointerY};
   ShowClickCounters(p.screen(), st);
 
   // The clicks fill the points in the tool's order; the last one completes the primitive.

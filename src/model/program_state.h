@@ -46,6 +46,9 @@ struct ToolInput {
   // The last click on the canvas; none since the drawing was last saved, opened or started
   // afresh while lastClickX is 0 (see HasUnsavedChanges).
   int16_t lastClickX = 0, lastClickY = 0;
+  // Where the last click was, for its readout (none before the first): a save clears
+  // lastClickX but moves no click.
+  std::optional<Point> lastClickShown;
 
   void markSaved() { lastClickX = 0; }
 };
