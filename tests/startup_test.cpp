@@ -210,8 +210,9 @@ struct RunResult {
 
 // Runs the program with no display in the current directory; `user` switches to an
 // unprivileged user through setpriv.
+// `oneStream`: standard error goes where standard output goes, in the order written.
 RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = false,
-                        const std::string& driver = "x11") {
+                        const std::string& driver = "x11", bool oneStream = false) {
   std::vector<std::string> line;
   if (asNobody) line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   line.push_back(PB_BINARY_DIR "/plotterbench");
@@ -229,7 +230,10 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "OUT.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (oneStream)
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
   RunResult result;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -281,9 +285,12 @@ TEST(StartUpExecutable, ASecondCopyInTheFolderChangesNothingAndEndsWithStatusOne
 TEST(StartUpExecutable, WithoutADisplayOrADriverNamedItIsStillTheVgaMessage) {
   if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
   test::TempDir dir;
-  RunResult run = RunExecutable({}, false, "");
+  RunResult run = RunExecutable({}, false, "", true);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, kMissingVga);
+  // One clear line first, and no line of the display libraries before it.
+  EXPECT_EQ(run.out,
+            "plotterbench: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n" +
+                kMissingVga);
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
 }
 

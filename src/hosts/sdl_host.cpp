@@ -97,6 +97,12 @@ bool SdlHost::Impl::open() {
   // a renderer of its own (an OpenGL driver, Mesa's with LLVM, would multiply the memory).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ReportXErrorsWithoutEnding();
+  // With nothing to reach, SDL would try every driver and the libraries print lines of their
+  // own ahead of the reason; a driver the user names is still tried.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+    failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = "cannot open a display: " + std::string(SDL_GetError()) + WhichDisplay();
     return false;
