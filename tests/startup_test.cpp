@@ -253,6 +253,23 @@ bool ExecutableBuilt() {
   return access(PB_BINARY_DIR "/plotterbench", X_OK) == 0;
 }
 
+// A file given works in its folder: the working file is made there.
+TEST(StartUpExecutable, AFileGivenWorksInItsFolder) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  std::filesystem::create_directory("sub");
+  test::TempDir::write("sub/HOUSE.DRW", "c, 100 , 100 , 20 , 4 \r\n");
+  RunResult run = RunExecutable({"sub/HOUSE.DRW"});  // no display: it ends after start-up
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::filesystem::exists("sub/BWCO_SYS.BW1"));
+  EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1"));
+  RunResult nowhere = RunExecutable({"nowhere/HOUSE.DRW"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err.rfind("plotterbench: cannot work in the folder of nowhere/HOUSE.DRW: ", 0),
+            0u)
+      << nowhere.err;
+}
+
 TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
   if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
   test::TempDir dir;
@@ -320,7 +337,7 @@ TEST(StartUpExecutable, HelpAndVersionAnswerWithoutStartingTheProgram) {
   EXPECT_EQ(version.out, "plotterbench 1.0.0\n");
   RunResult help = RunExecutable({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version | FILE]\n", 0), 0u) << help.out;
   EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1")) << "the program did not start";
 }
 

@@ -99,7 +99,8 @@ bool SdlHost::Impl::open() {
   ReportXErrorsWithoutEnding();
   // With nothing to reach, SDL would try every driver and the libraries print lines of their
   // own ahead of the reason; a driver the user names is still tried.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("SDL_VIDEODRIVER")) {
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
     failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
     return false;
   }

@@ -89,9 +89,9 @@ Story& Story::closeWindow() {
   return *this;
 }
 
-int Story::runProgram() {
+int Story::runProgram(const std::string& fileToOpen) {
   try {
-    StartUp(*program_);
+    StartUp(*program_, fileToOpen);
   } catch (const hosts::ScriptEnded&) {
     return -1;
   } catch (const platform::ProgramEnd& end) {
@@ -101,9 +101,9 @@ int Story::runProgram() {
   return exitStatus_;
 }
 
-Story& Story::startWorking() {
+Story& Story::startWorking(const std::string& fileToOpen) {
   host_.key(key::kEnter);  // any key at the title screen
-  runProgram();
+  runProgram(fileToOpen);
   return *this;
 }
 
