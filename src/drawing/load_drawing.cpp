@@ -60,7 +60,8 @@ std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChang
 }  // namespace
 
 void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                       platform::FileTable& files, int number, bool gray) {
+                       platform::FileTable& files, int number, bool gray,
+                       model::SnapIndex* points) {
   TakeInCanvas(screen, basicScreen);
   // Every successful field read takes at least one byte, and a failed kind read or a record
   // cut by the end of the file ends the loop: a damaged file cannot keep it going.
@@ -72,6 +73,7 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
     const model::RecordRead read = reader.next();
     if (read == model::RecordRead::KindUnreadable || read == model::RecordRead::FileEnded) break;
     if (read == model::RecordRead::Damaged) continue;  // a value the file cannot hold
+    if (points) points->addOpened(reader.record());
     if (!gray) {
       DrawRecord(basicScreen, reader.record());
       continue;
@@ -95,7 +97,8 @@ void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
     PointerHidden hidden(p.screen(), st);
     ClearCanvasPicture(p.screen(),
                        st.basicScreen);  // the dialog lies inside the canvas and goes too
-    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray);
+    st.snapIndex.clear();
+    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray, &st.snapIndex);
     p.pc.files.close(kDrawingFile);
     ForgetWorkingRecords(p.pc.working, st);
     st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes

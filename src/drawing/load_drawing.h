@@ -3,6 +3,7 @@
 
 #include "drawing/floor.h"
 #include "model/program.h"
+#include "model/snap_index.h"
 
 namespace pb::drawing {
 
@@ -15,8 +16,9 @@ bool LoadNamedDrawing(Program& p, const std::string& name);
 // The replay loop on its own: reads an open drawing file to its end and draws every record as
 // READY.BAS draws it, on basicScreen after it has taken in the canvas as shown; the canvas
 // shows its part at the end. A grey load draws in grey and leaves nothing around the canvas
-// (used by LoadDrawing and the converter).
+// (used by LoadDrawing and the converter). `points`, where given, takes in every record drawn.
 void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                       platform::FileTable& files, int number, bool gray);
+                       platform::FileTable& files, int number, bool gray,
+                       model::SnapIndex* points = nullptr);
 
 }  // namespace pb::drawing

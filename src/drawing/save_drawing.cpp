@@ -215,6 +215,7 @@ void NewDrawing(Program& p) {
   PointerHidden hidden(p.screen(), st);
   ClearCanvasPicture(p.screen(), st.basicScreen);  // the dialog, inside the canvas, goes with it
   st.history.start(p.screen(), st.basicScreen);
+  st.snapIndex.clear();
   st.markSaved();
   st.currentFileName.reset();
   ForgetWorkingRecords(p.pc.working, st);

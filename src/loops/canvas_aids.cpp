@@ -3,6 +3,7 @@
 #include <string>
 
 #include "drawing/canvas_tools.h"
+#include "drawing/snap.h"
 #include "drawing/undo_redo.h"
 #include "loops/floor.h"
 #include "loops/main_loop.h"
@@ -16,6 +17,8 @@
 namespace pb::loops {
 
 namespace {
+
+constexpr int kGridColour = 8;  // dark grey dots where the canvas is black
 
 // The tool wants exactly one click more: the next one completes a primitive.
 bool OneClickToGo(const ProgramState& st) {
@@ -43,6 +46,32 @@ void FollowPointer(Program& p) {
   DrawPointer(p.screen(), st);
 }
 
+void SnapPointer(Program& p) {
+  ProgramState& st = p.st;
+  platform::Overlay& overlay = p.pc.overlay;
+  overlay.setGrid({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, st.snapToGrid ? st.gridStep : 0,
+                  kGridColour);
+  const Point raw{st.pointerX, st.pointerY};
+  if (st.placedByKey && *st.placedByKey != raw) st.placedByKey.reset();  // the mouse moved
+  if (!st.snapToDrawn && !st.snapToGrid) {
+    overlay.setFocus(std::nullopt);
+    return;
+  }
+  if (st.snapToDrawn) st.snapIndex.follow(st.history);
+  const Point at = SnappedPoint(st, raw);
+  st.pointerX = at.x;
+  st.pointerY = at.y;
+  overlay.setFocus(at == raw ? std::nullopt : std::optional<std::pair<int, int>>({at.x, at.y}));
+}
+
+void SaySnaps(Program& p) {
+  const ProgramState& st = p.st;
+  std::string text = std::string("SNAP TO DRAWING ") + (st.snapToDrawn ? "ON" : "OFF") + ", GRID " +
+                     (st.snapToGrid ? "ON" : "OFF") + ", STEP " + std::to_string(st.gridStep);
+  ShowCanvasNote(p.pc.overlay, p.st, text, p.pc.host().now());
+  SnapPointer(p);
+}
+
 void PressOnCanvas(Program& p) {
   ProgramState& st = p.st;
   const Point pressed{st.pointerX, st.pointerY};
@@ -53,6 +82,7 @@ void PressOnCanvas(Program& p) {
   bool moved = false, bothButtons = false;
   for (;;) {
     ReadPointer(p.pc.mouse, st);
+    SnapPointer(p);
     if (PointerMoved(st)) {
       moved = true;
       FollowPointer(p);

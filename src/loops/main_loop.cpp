@@ -84,6 +84,7 @@ void MainLoopPass(Program& p) {
   ShowWindowTitle(p);
 
   ReadPointer(p.pc.mouse, st);
+  SnapPointer(p);
 
   // A press that arrives together with a move: the cross goes to the pointer first, because
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
@@ -119,6 +120,9 @@ void MainLoopPass(Program& p) {
       break;
     case KeyAction::PickBorderColour:
       PickBorderColour(p);
+      break;
+    case KeyAction::SnapChanged:
+      SaySnaps(p);
       break;
     case KeyAction::None:
       break;

@@ -70,6 +70,7 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   checkpoints_.shrink_to_fit();
   CaptureCanvas(screen, basicScreen, checkpoints_[0]);
   done_ = savedSteps_ = orphanLines_ = namedFileLines_ = 0;
+  ++revision_;
 }
 
 void CanvasHistory::push(const model::Record& record, const platform::Screen& screen,
@@ -155,6 +156,7 @@ size_t CanvasHistory::linesOf(size_t first, size_t last) const {
 }
 
 void CanvasHistory::dropFrom(size_t index) {
+  if (index < steps_.size()) ++revision_;
   for (size_t i = index; i < steps_.size(); ++i) {
     if (static_cast<model::RecordKind>(steps_[i].kind) != model::RecordKind::Comment) continue;
     texts_.resize(textOf(steps_[i]));  // texts are kept in step order

@@ -9,6 +9,7 @@
 #include "model/canvas_history.h"
 #include "model/floor.h"
 #include "model/record.h"
+#include "model/snap_index.h"
 #include "platform/display/screen.h"
 
 namespace pb::model {
@@ -56,6 +57,7 @@ struct ToolInput {
 // The steps on the canvas, and how the working file takes their records.
 struct DrawingWork {
   CanvasHistory history;
+  SnapIndex snapIndex;                 // the points drawn on the canvas, for snapping
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
@@ -65,6 +67,11 @@ struct ViewChoices {
   bool settingsFaultShown = false;  // the settings file's fault said once
   model::Record previewOf;          // the primitive the preview shows (kind Unknown: none)
   std::chrono::steady_clock::time_point noteUntil{};  // the canvas note goes then
+  bool snapToDrawn = false;  // key S: the pointer lands on points drawn near it
+  bool snapToGrid = false;   // key G: ... on the grid's points
+  int gridStep = 8;          // Shift+G steps through kGridSteps
+  // Where an arrow key put the pointer: it stays there, not pulled to a drawn point.
+  std::optional<Point> placedByKey;
 };
 
 // The saved screen blocks.

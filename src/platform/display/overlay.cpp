@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace pb::platform {
 
@@ -80,6 +81,21 @@ void Overlay::clearNote() {
   ++generation_;
 }
 
+void Overlay::setGrid(const PixelRect& area, int step, int colour) {
+  const PixelRect on = step > 0 ? area : PixelRect{};
+  if (on == gridArea_ && step == gridStep_ && gridColour_ == (colour & 15)) return;
+  gridArea_ = on;
+  gridStep_ = step;
+  gridColour_ = static_cast<uint8_t>(colour & 15);
+  ++generation_;
+}
+
+void Overlay::setFocus(std::optional<std::pair<int, int>> focus) {
+  if (focus == focus_) return;
+  focus_ = focus;
+  ++generation_;
+}
+
 void Overlay::setCaret(const PixelRect& where, int colour) {
   if (where == caret_ && caretColour_ == (colour & 15)) return;
   caret_ = where;
@@ -111,6 +127,15 @@ uint8_t Overlay::inkAt(int x, int y) const {
 void Overlay::composeOnto(uint8_t* indexes, int width, int height) const {
   // The text screen of mode 0 has no canvas: nothing lies over it.
   if (width != Screen::kWidth || height != Screen::kHeight) return;
+  if (gridStep_ > 0 && !gridArea_.empty()) {
+    const int x1 = (std::max(gridArea_.x1, 0) + gridStep_ - 1) / gridStep_ * gridStep_;
+    const int y1 = (std::max(gridArea_.y1, 0) + gridStep_ - 1) / gridStep_ * gridStep_;
+    for (int y = y1; y <= std::min(gridArea_.y2, height - 1); y += gridStep_)
+      for (int x = x1; x <= std::min(gridArea_.x2, width - 1); x += gridStep_) {
+        uint8_t& pixel = indexes[static_cast<size_t>(y) * width + x];
+        if (pixel == 0) pixel = gridColour_;
+      }
+  }
   for (int y = inkArea_.y1; y <= inkArea_.y2; ++y) {
     const uint8_t* from = ink_.data() + static_cast<size_t>(y) * width;
     uint8_t* to = indexes + static_cast<size_t>(y) * width;
@@ -145,6 +170,7 @@ Frame FrameMaker::next(const Picture& screen, const Overlay& overlay, int pointe
   // The text screen (the exit screen) has no pixels to look at closely.
   if (screen.width != Screen::kWidth || screen.height != Screen::kHeight)
     frame.magnifier.on = false;
+  if (overlay.focus()) std::tie(pointerX, pointerY) = *overlay.focus();
   frame.magnifier.x = std::clamp(pointerX, 0, screen.width - 1);
   frame.magnifier.y = std::clamp(pointerY, 0, screen.height - 1);
   frame.magnifier.under =

@@ -1,6 +1,8 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/display/screen.h"
@@ -52,6 +54,14 @@ class Overlay {
   void clearNote();
   bool hasNote() const { return !noteArea_.empty(); }
 
+  // The grid's points inside `area`, every `step` pixels of the screen (multiples of it), in
+  // `colour` where the picture is black; a step of 0 shows none.
+  void setGrid(const PixelRect& area, int step, int colour);
+  // The point the magnifier centres on when it is not the pointer's (a snapped point);
+  // none: the pointer's.
+  void setFocus(std::optional<std::pair<int, int>> focus);
+  const std::optional<std::pair<int, int>>& focus() const { return focus_; }
+
   const MagnifierView& magnifier() const { return magnifier_; }
   void toggleMagnifier();
   // Steps of the mouse wheel: up enlarges, down reduces, within the magnifier's range.
@@ -71,6 +81,10 @@ class Overlay {
   PixelRect noteArea_;
   PixelRect caret_;
   uint8_t caretColour_ = 0;
+  PixelRect gridArea_;
+  int gridStep_ = 0;
+  uint8_t gridColour_ = 0;
+  std::optional<std::pair<int, int>> focus_;
   MagnifierView magnifier_;
   Screen scratch_;  // blank outside setInk and setNote
   uint64_t generation_ = 0;
