@@ -119,5 +119,25 @@ TEST(Snaps, TheNextRunKeepsThemWithTheGridStep) {
   EXPECT_EQ(next.st().gridStep, 10);
 }
 
+// Shift holds the next edge horizontal, vertical or at 45 degrees from the last click.
+TEST(ShiftConstraint, LinesAndBoxEdgesKeepToTheEightDirections) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).holdShift(true).move(200, 130).run();
+  EXPECT_EQ(PointerReadout(s), " 200  : 100");
+  EXPECT_EQ(s.pc().overlay.inkAt(150, 100), 15) << "the preview runs level";
+  s.move(130, 200).run();
+  EXPECT_EQ(PointerReadout(s), " 100  : 200");
+  s.move(180, 170).click(180, 170).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 175 , 175 , 15 \r\n");
+
+  s.press("3").click(300, 300).move(352, 340).click(352, 340).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.lastStep().b, (Point{346, 346})) << "a square";
+  s.holdShift(false).click(300, 100).click(352, 140).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.lastStep().b, (Point{352, 140})) << "without Shift, where clicked";
+  s.holdShift(true).press("6").click(100, 300).click(150, 320).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.lastStep().b, (Point{150, 320})) << "a circle has no edge to hold";
+}
+
 }  // namespace
 }  // namespace pb::test

@@ -86,7 +86,18 @@ struct SdlHost::Impl {
   void fitToPicture(int height);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
+  // Whether Shift is held, when it changed: looked at with each pointer event and each press
+  // or release of a Shift key.
+  void noteShift(std::vector<HostEvent>& out);
+  bool shiftHeld = false;
 };
+
+void SdlHost::Impl::noteShift(std::vector<HostEvent>& out) {
+  const bool held = (SDL_GetModState() & KMOD_SHIFT) != 0;
+  if (held == shiftHeld) return;
+  shiftHeld = held;
+  out.push_back(HostEvent{Kind::Shift, held ? 1 : 0, 0, 0, {}});
+}
 
 bool SdlHost::Impl::open() {
   if (window) return true;
@@ -303,6 +314,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
       }
       break;
     case SDL_MOUSEMOTION:
+      noteShift(out);
       if (toScreen(event.motion.x, event.motion.y, x, y))
         out.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
       break;
@@ -312,6 +324,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
                    : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                              : 0;
       if (button == 0) break;
+      noteShift(out);
       if (toScreen(event.button.x, event.button.y, x, y))
         out.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
       Kind kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp;
@@ -327,7 +340,15 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
         out.push_back(HostEvent{Kind::Zoom, steps, 0, 0, {}});
       break;
     }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT)
+        noteShift(out);
+      break;
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT) {
+        noteShift(out);
+        break;
+      }
       if (event.key.keysym.sym == SDLK_F11) {
         if (!event.key.repeat) toggleFullScreen();
         break;

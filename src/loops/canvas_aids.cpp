@@ -53,12 +53,13 @@ void SnapPointer(Program& p) {
                   kGridColour);
   const Point raw{st.pointerX, st.pointerY};
   if (st.placedByKey && *st.placedByKey != raw) st.placedByKey.reset();  // the mouse moved
-  if (!st.snapToDrawn && !st.snapToGrid) {
+  const bool shift = p.pc.keyboard.shiftHeld();
+  if (!st.snapToDrawn && !st.snapToGrid && !shift) {
     overlay.setFocus(std::nullopt);
     return;
   }
   if (st.snapToDrawn) st.snapIndex.follow(st.history);
-  const Point at = SnappedPoint(st, raw);
+  const Point at = SnappedPoint(st, raw, shift);
   st.pointerX = at.x;
   st.pointerY = at.y;
   overlay.setFocus(at == raw ? std::nullopt : std::optional<std::pair<int, int>>({at.x, at.y}));

@@ -22,7 +22,8 @@ void ChooseToolByKey(Program& p, int tool);
 // The cross and the coordinate readout follow a moved pointer.
 void FollowPointer(Program& p);
 // After each reading of the pointer: the pointer becomes the point it stands for with the
-// snaps chosen (the magnifier centres on it), and the grid shows while snap to the grid is on.
+// snaps chosen and Shift (the magnifier centres on it), and the grid shows while snap to the
+// grid is on.
 void SnapPointer(Program& p);
 // S, G and Shift+G: the snaps as they are now, said in a note over the canvas.
 void SaySnaps(Program& p);

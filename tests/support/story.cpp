@@ -84,6 +84,11 @@ Story& Story::type(std::string_view text) {
   for (char c : text) host_.key(std::string(1, c));
   return *this;
 }
+Story& Story::holdShift(bool held) {
+  using E = platform::HostEvent;
+  host_.step({E{E::Kind::Shift, held ? 1 : 0, 0, 0, {}}});
+  return *this;
+}
 Story& Story::closeWindow() {
   host_.requestClose();
   return *this;

@@ -44,6 +44,7 @@ class Story {
   Story& bothClick(int x, int y);  // both buttons pressed together
   Story& press(const std::string& key);
   Story& type(std::string_view text);  // one key per character
+  Story& holdShift(bool held);         // a Shift key pressed (true) or released
   Story& closeWindow();
 
   // --- running ----------------------------------------------------------------------------
