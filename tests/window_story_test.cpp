@@ -254,6 +254,34 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   }));
 }
 
+// Press, drag and release draw a line with its preview while the button is held; S lands a
+// click on the line's end, and Shift holds the next line level.
+TEST_F(WindowStory, DragShiftAndSnapDrawExactLines) {
+  toWorkingScreen();
+  x_.moveTo(100, 100);
+  x_.buttonDown();
+  x_.moveTo(150, 120);
+  x_.moveTo(200, 140);
+  // The preview follows while the button is held; nothing is drawn on the screen yet.
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(150, 120) == 15; }));
+  EXPECT_EQ(ReadFile(dir_ / "BWCO_SYS.BW1"), "");
+  x_.buttonUp();
+  const std::string first = "l, 100 , 100 , 200 , 140 , 15 \r\n";
+  EXPECT_TRUE(x_.waitFor([&](const auto&) { return ReadFile(dir_ / "BWCO_SYS.BW1") == first; }));
+
+  x_.key("s");
+  x_.click(203, 143);  // lands on (200,140)
+  x_.keyDown("Shift_L");
+  x_.moveTo(300, 151);
+  x_.click(300, 151);  // held level: (300,140)
+  x_.keyUp("Shift_L");
+  x_.moveTo(kRestX, kRestY);
+  const std::string both = first + "l, 200 , 140 , 300 , 140 , 15 \r\n";
+  EXPECT_TRUE(x_.waitFor([&](const auto& s) {
+    return s.at(250, 140) == 15 && ReadFile(dir_ / "BWCO_SYS.BW1") == both;
+  })) << ReadFile(dir_ / "BWCO_SYS.BW1");
+}
+
 // A long OPEN shows as it draws: thousands of fills of the whole canvas in red and light red,
 // then a yellow box over all of it. A picture of red or light red is one from the middle of
 // the replay, which the window showed while the program worked.
