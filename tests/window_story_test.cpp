@@ -165,7 +165,8 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
   XSession::Shot before;
   ASSERT_TRUE(x_.waitFor([&](const auto& s) {
     before = s;
-    return s.at(560, 30) != 0 && s.at(400, 50) == 12 && s.at(200, 200) == 0;
+    // The note that MAKE read "story1" as STORY1 has gone from the canvas's top.
+    return s.at(560, 30) != 0 && s.at(400, 50) == 12 && s.at(200, 200) == 0 && s.at(16, 20) == 0;
   }));
 
   x_.click(kGroup3X, kGroup3Y);

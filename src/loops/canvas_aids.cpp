@@ -31,7 +31,7 @@ void SayComment(Program& p, const char* what, const model::Record& step) {
   if (step.kind != model::RecordKind::Comment) return;
   std::string text = std::string(what) + " REM " + step.text;
   text.erase(text.find_last_not_of(' ') + 1);  // the entry pads the text with blanks
-  ShowCanvasNote(p.pc.overlay, p.st, text, p.pc.host().now());
+  ShowCanvasNote(p.pc.overlay, text, p.pc.host().now());
 }
 
 }  // namespace
@@ -69,7 +69,7 @@ void SaySnaps(Program& p) {
   const ProgramState& st = p.st;
   std::string text = std::string("SNAP TO DRAWING ") + (st.snapToDrawn ? "ON" : "OFF") + ", GRID " +
                      (st.snapToGrid ? "ON" : "OFF") + ", STEP " + std::to_string(st.gridStep);
-  ShowCanvasNote(p.pc.overlay, p.st, text, p.pc.host().now());
+  ShowCanvasNote(p.pc.overlay, text, p.pc.host().now());
   SnapPointer(p);
 }
 

@@ -10,7 +10,6 @@
 #include "loops/floor.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
-#include "screen/canvas_note.h"
 #include "screen/colour_indicator.h"
 #include "screen/pointer_cross.h"
 #include "screen/readout.h"
@@ -128,7 +127,7 @@ void MainLoopPass(Program& p) {
       break;
   }
   ShowPreview(p.pc.overlay, st);
-  ExpireCanvasNote(p.pc.overlay, st, p.pc.host().now());
+  p.pc.overlay.expireNote(p.pc.host().now());
   if (PointerMoved(st)) FollowPointer(p);
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -66,10 +65,9 @@ struct ViewChoices {
   bool previewOn = true;            // the primitive shown between its clicks (key P)
   bool settingsFaultShown = false;  // the settings file's fault said once
   model::Record previewOf;          // the primitive the preview shows (kind Unknown: none)
-  std::chrono::steady_clock::time_point noteUntil{};  // the canvas note goes then
-  bool snapToDrawn = false;  // key S: the pointer lands on points drawn near it
-  bool snapToGrid = false;   // key G: ... on the grid's points
-  int gridStep = 8;          // Shift+G steps through kGridSteps
+  bool snapToDrawn = false;         // key S: the pointer lands on points drawn near it
+  bool snapToGrid = false;          // key G: ... on the grid's points
+  int gridStep = 8;                 // Shift+G steps through kGridSteps
   // Where an arrow key put the pointer: it stays there, not pulled to a drawn point.
   std::optional<Point> placedByKey;
 };

@@ -17,23 +17,19 @@ constexpr int kNoteColour = 14, kNoteBackground = 1;
 
 }  // namespace
 
-void ShowCanvasNote(platform::Overlay& overlay, ViewChoices& view, std::string_view text,
+void ShowCanvasNote(platform::Overlay& overlay, std::string_view text,
                     std::chrono::steady_clock::time_point now) {
   std::string line(text.substr(0, kNoteColumns));
   const int x1 = (kNoteColumn - 1) * 8, y1 = (kNoteRow - 1) * 16;
   const int x2 = x1 + static_cast<int>(line.size()) * 8 + 7;  // a cell's margin at the end
-  overlay.setNote({x1 - 1, y1, std::min(x2, kCanvas.x2 - 1), y1 + 15}, kNoteColour, kNoteBackground,
-                  [&line](platform::Screen& scratch) {
-                    scratch.color(15);
-                    scratch.locate(kNoteRow, kNoteColumn);
-                    scratch.print(line);
-                  });
-  view.noteUntil = now + kNoteShown;
-}
-
-void ExpireCanvasNote(platform::Overlay& overlay, ViewChoices& view,
-                      std::chrono::steady_clock::time_point now) {
-  if (overlay.hasNote() && now >= view.noteUntil) overlay.clearNote();
+  overlay.setNote(
+      {x1 - 1, y1, std::min(x2, kCanvas.x2 - 1), y1 + 15}, kNoteColour, kNoteBackground,
+      [&line](platform::Screen& scratch) {
+        scratch.color(15);
+        scratch.locate(kNoteRow, kNoteColumn);
+        scratch.print(line);
+      },
+      now + kNoteShown);
 }
 
 }  // namespace pb::screen

@@ -2,7 +2,6 @@
 #include <chrono>
 #include <string_view>
 
-#include "model/program_state.h"
 #include "platform/display/overlay.h"
 #include "screen/floor.h"
 
@@ -12,11 +11,9 @@ namespace pb::screen {
 inline constexpr std::chrono::milliseconds kNoteShown{2500};
 
 // A line of text over the top of the canvas, in the window only, until `now` + kNoteShown:
-// what an undo took back that the canvas cannot show (a comment), or what a name became.
-void ShowCanvasNote(platform::Overlay& overlay, ViewChoices& view, std::string_view text,
+// what an undo took back that the canvas cannot show (a comment), or what a name became. It
+// goes at the main loop's first pass after that (Overlay::expireNote).
+void ShowCanvasNote(platform::Overlay& overlay, std::string_view text,
                     std::chrono::steady_clock::time_point now);
-// The note goes once its time has passed.
-void ExpireCanvasNote(platform::Overlay& overlay, ViewChoices& view,
-                      std::chrono::steady_clock::time_point now);
 
 }  // namespace pb::screen

@@ -1,5 +1,7 @@
 #include "screen/file_name_entry.h"
 
+#include "screen/canvas_note.h"
+
 #include <array>
 #include <string>
 
@@ -26,7 +28,7 @@ constexpr int kTypedColour = 9;
 
 }  // namespace
 
-std::optional<std::string> EnterFileName(platform::Pc& pc) {
+std::optional<std::string> EnterFileName(platform::Pc& pc, std::string_view saidAs) {
   platform::Screen& screen = pc.screen;
   const platform::AwaitingKeys typing(pc.host());
   ShowUpperMessage(screen, messages::kFileNamePrompt, 11);
@@ -36,6 +38,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
   int position = 1;
   screen.color(kTypedColour);
   Caret caret(pc.overlay, kTypedColour);
+  bool altered = false;  // a key typed is not in the name as it is stored
 
   for (;;) {
     if (position < kNameCells) {
@@ -44,6 +47,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
       caret.hide();  // 35 characters: no more go in
     }
     const char key = pc.keyboard.waitKey();
+    if (key == kBlank) altered = true;  // a name has no blanks
     if (key == kBlank || key == platform::kUndoKey || key == platform::kRedoKey) continue;
     if (key == kEsc) {
       caret.hide();
@@ -61,6 +65,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
     if (key != kEnter) {
       if (position == kNameCells) continue;
       nameChars[position] = std::string(1, platform::UpperCaseCp437(key));
+      if (nameChars[position][0] != key) altered = true;
       PrintAt(screen, kUpperMessageRow, kEchoColumnBase + position, kTypedColour,
               nameChars[position]);
       ++position;
@@ -75,6 +80,9 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
     for (const char* own : {kWorkingFileName, kFolderLockName}) {
       if (name == own || platform::SameFile(name, own)) return std::nullopt;
     }
+    // The entry showed the name as it is stored; what became of the keys is said once.
+    if (altered && !typed.empty())
+      ShowCanvasNote(pc.overlay, std::string(saidAs) + typed, pc.host().now());
     return name;
   }
 }

@@ -56,7 +56,9 @@ void Overlay::clearInk() {
 }
 
 void Overlay::setNote(const PixelRect& area, int colour, int background,
-                      const std::function<void(Screen&)>& draw) {
+                      const std::function<void(Screen&)>& draw,
+                      std::chrono::steady_clock::time_point until) {
+  noteUntil_ = until;
   const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
                      std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
   noteArea_ = on;

@@ -1,4 +1,5 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
 #include <optional>
@@ -49,9 +50,14 @@ class Overlay {
   void clearCaret() { setCaret({}, 0); }
   // A note over the picture for a moment: `area` in `background`, with what `draw` lights on
   // a blank scratch screen in `colour`; over the ink, under the caret.
+  // It goes at the first expireNote at or after `until`.
   void setNote(const PixelRect& area, int colour, int background,
-               const std::function<void(Screen&)>& draw);
+               const std::function<void(Screen&)>& draw,
+               std::chrono::steady_clock::time_point until);
   void clearNote();
+  void expireNote(std::chrono::steady_clock::time_point now) {
+    if (hasNote() && now >= noteUntil_) clearNote();
+  }
   bool hasNote() const { return !noteArea_.empty(); }
 
   // The grid's points inside `area`, every `step` pixels of the screen (multiples of it), in
@@ -79,6 +85,7 @@ class Overlay {
   PixelRect inkArea_;          // every inked pixel lies inside
   std::vector<uint8_t> note_;  // noteArea_'s pixels, row by row
   PixelRect noteArea_;
+  std::chrono::steady_clock::time_point noteUntil_{};
   PixelRect caret_;
   uint8_t caretColour_ = 0;
   PixelRect gridArea_;
