@@ -135,5 +135,32 @@ TEST(ColourPicker, ITakesTheDrawingColourAndShiftITheBorderColour) {
   EXPECT_EQ(s.lastStep().colour, 4);
 }
 
+// With L each line goes on from the last end, as plain "l" records; a double click ends the
+// chain, and so does Esc.
+TEST(LineChain, EachLineGoesOnFromTheLastEndUntilADoubleClick) {
+  Story s;
+  s.startWorking();
+  s.press("l").click(100, 100).click(200, 100).click(200, 200).click(200, 200);
+  s.move(kParkX, kParkY).run();
+  EXPECT_EQ(s.workingFile(),
+            "l, 100 , 100 , 200 , 100 , 15 \r\n"
+            "l, 200 , 100 , 200 , 200 , 15 \r\n");
+  EXPECT_EQ(s.st().pointsToGo, 2) << "the double click ended the chain";
+  EXPECT_EQ(s.pixel(200, 150), 15);
+
+  // A drag gives a segment too; Esc ends the chain.
+  s.host().pressButton(300, 300);
+  s.move(350, 300).move(400, 300);
+  s.host().releaseButton();
+  s.move(400, 350).run();
+  EXPECT_EQ(s.lastStep().b, (Point{400, 300}));
+  EXPECT_EQ(s.pc().overlay.inkAt(400, 320), 15) << "the preview from the drag's end";
+  s.press(key::kEsc).click(450, 450).click(460, 460).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.lastStep().a, (Point{450, 450})) << "a fresh line after Esc";
+  s.press("L").click(100, 400).click(150, 400).click(200, 400).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.lastStep().a, (Point{100, 400})) << "chain off: two clicks, one line";
+  EXPECT_EQ(s.st().pointsToGo, 1);
+}
+
 }  // namespace
 }  // namespace pb::test

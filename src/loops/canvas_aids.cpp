@@ -73,11 +73,53 @@ void SaySnaps(Program& p) {
   SnapPointer(p);
 }
 
+namespace {
+
+bool DrawsLines(const ProgramState& st) {
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  return info &&
+         (info->kind == model::RecordKind::Line || info->kind == model::RecordKind::DashedLine);
+}
+
+// A click on the canvas, as a line chain takes it: a click on the chain's first point ends the
+// chain; the click that completes a line gives the next one its first point.
+void ClickInChain(Program& p) {
+  ProgramState& st = p.st;
+  const bool chained = st.lineChain && DrawsLines(st);
+  if (chained && OneClickToGo(st) && st.pointA == Point{st.pointerX, st.pointerY}) {
+    CancelPendingClicks(p);
+    return;
+  }
+  const bool completes = OneClickToGo(st);
+  ShowFileFault(p, CanvasClick(p), false);
+  if (!chained || !completes) return;
+  // The end just given is the next line's first point: the same click, given again.
+  ShowFileFault(p, CanvasClick(p), false);
+}
+
+}  // namespace
+
+void ClickHereOnCanvas(Program& p) {
+  ClickInChain(p);
+}
+
+void ToggleLineChain(Program& p) {
+  ProgramState& st = p.st;
+  st.lineChain = !st.lineChain;
+  if (!st.lineChain && DrawsLines(st)) CancelPendingClicks(p);
+  ShowCanvasNote(p.pc.overlay,
+                 st.lineChain ? "LINES GO ON FROM THE LAST END: ON (ESC OR A DOUBLE CLICK ENDS)"
+                              : "LINES GO ON FROM THE LAST END: OFF",
+                 p.pc.host().now());
+}
+
 void PressOnCanvas(Program& p) {
   ProgramState& st = p.st;
   const Point pressed{st.pointerX, st.pointerY};
-  ShowFileFault(p, CanvasClick(p), false);
-  if (!OneClickToGo(st)) return;
+  const size_t stepsBefore = st.history.done();
+  ClickInChain(p);
+  // A press that drew (a chain's segment) starts no drag: the next one goes from its end.
+  if (!OneClickToGo(st) || st.history.done() != stepsBefore) return;
   // While the button is held the cross, the readout and the preview follow the pointer. The
   // right button as well makes it no drag: the press stays a click.
   bool moved = false, bothButtons = false;
@@ -95,7 +137,7 @@ void PressOnCanvas(Program& p) {
   // A release where the press was is a plain click: the next click gives the point.
   const bool elsewhere = st.pointerX != pressed.x || st.pointerY != pressed.y;
   if (moved && elsewhere && !bothButtons && kCanvas.contains(st.pointerX, st.pointerY))
-    ShowFileFault(p, CanvasClick(p), false);
+    ClickInChain(p);
 }
 
 void CancelOnCanvas(Program& p) {

@@ -8,7 +8,13 @@ namespace pb::loops {
 
 // A left press on the canvas: a click, and where the tool then wants one click more and the
 // button is held while the pointer moves, the release is that click (the preview follows).
+// With lines going on from the last end, a line's end is the next one's first point, and a
+// click on that point again (a double click) ends the chain.
 void PressOnCanvas(Program& p);
+// Space on the canvas: a click there, going on from the last end as a press does.
+void ClickHereOnCanvas(Program& p);
+// Key L: lines go on from the last end, or no longer; said in a note.
+void ToggleLineChain(Program& p);
 // Esc, or a right click on the canvas: the pending clicks go.
 void CancelOnCanvas(Program& p);
 // The undo button: the latest step is undone, a comment's text said in a note over the canvas

@@ -37,11 +37,6 @@ void StepTool(Program& p) {
   ShowTool(p.screen(), p.st);
 }
 
-// The actions that change the canvas, each followed by the fault it may have met.
-void ClickOnCanvas(Program& p) {
-  ShowFileFault(p, CanvasClick(p), false);
-}
-
 void OpenMenuButton(Program& p) {
   DrawFileDialog(p);
   // Each quarter is tested afresh after the one before has run its dialog.
@@ -99,7 +94,7 @@ void MainLoopPass(Program& p) {
   const KeyRequest key = ReadKeyboardCursor(p.pc, st, st);
   switch (key.action) {
     case KeyAction::ClickHere:  // Space on the canvas
-      ClickOnCanvas(p);
+      ClickHereOnCanvas(p);
       WaitButtonRelease(p.pc.mouse, st);
       break;
     case KeyAction::Undo:
@@ -119,6 +114,9 @@ void MainLoopPass(Program& p) {
       break;
     case KeyAction::PickBorderColour:
       PickBorderColour(p);
+      break;
+    case KeyAction::ToggleLineChain:
+      ToggleLineChain(p);
       break;
     case KeyAction::SnapChanged:
       SaySnaps(p);

@@ -68,6 +68,7 @@ struct ViewChoices {
   bool snapToDrawn = false;         // key S: the pointer lands on points drawn near it
   bool snapToGrid = false;          // key G: ... on the grid's points
   int gridStep = 8;                 // Shift+G steps through kGridSteps
+  bool lineChain = false;  // key L: a line goes on from the last one's end (BASIC's LINE -(x,y))
   // Where an arrow key put the pointer: it stays there, not pulled to a drawn point.
   std::optional<Point> placedByKey;
 };

@@ -131,6 +131,8 @@ KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoic
   } else if (key == "s" || key == "S") {
     ToggleSnapToDrawn(view);
     return {KeyAction::SnapChanged};
+  } else if (key == "l" || key == "L") {
+    return {KeyAction::ToggleLineChain};
   } else if (key == "g") {
     ToggleSnapToGrid(view);
     return {KeyAction::SnapChanged};
