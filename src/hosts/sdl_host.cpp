@@ -208,8 +208,8 @@ void SdlHost::Impl::outputSize(int& w, int& h) const {
 Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   outputSize(w, h);
-  return WithRoomForMagnifier(
-      PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling), w, magnifier);
+  // The magnifier finds room over the canvas: the picture never moves for it.
+  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
 }
 
 // The painted rectangles into the window's surface, and from there onto the display.

@@ -17,6 +17,7 @@
 #include "loops/main_loop.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
+#include "model/layout.h"
 #include "platform/disk/interrupted_writes.h"
 #include "platform/disk/replace_file.h"
 #include "platform/disk/rescue_file.h"
@@ -198,6 +199,8 @@ void OpenStartFile(Program& p, const std::string& name) {
   CallMouse(p, 8, 0, 479);
 
   LoadViewChoices(p.st);
+  // The magnifier lies over the canvas, never over the panels.
+  p.pc.overlay.setMagnifierRoom({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2});
   p.st.rebuildingScreen = false;
   BuildScreen(p);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is

@@ -169,6 +169,7 @@ Frame FrameMaker::next(const Picture& screen, const Overlay& overlay, int pointe
   width_ = screen.width;
   height_ = screen.height;
   frame.magnifier = overlay.magnifier();
+  frame.magnifier.avoid = overlay.inkArea();
   // The text screen (the exit screen) has no pixels to look at closely.
   if (screen.width != Screen::kWidth || screen.height != Screen::kHeight)
     frame.magnifier.on = false;

@@ -30,6 +30,9 @@ struct MagnifierView {
   int zoom = kStartZoom;
   int x = 0, y = 0;
   int under = 0;  // the screen's palette index at (x, y)
+  // Where on the picture it may lie (the canvas: never over the panels; empty: anywhere), and
+  // what it must leave uncovered there besides the pointer (the pending shape).
+  PixelRect room, avoid;
   bool operator==(const MagnifierView&) const = default;
 };
 
@@ -69,6 +72,13 @@ class Overlay {
   const std::optional<std::pair<int, int>>& focus() const { return focus_; }
 
   const MagnifierView& magnifier() const { return magnifier_; }
+  // The part of the picture the magnifier may cover (the canvas).
+  void setMagnifierRoom(const PixelRect& room) {
+    if (room == magnifier_.room) return;
+    magnifier_.room = room;
+    ++generation_;
+  }
+  const PixelRect& inkArea() const { return inkArea_; }
   void toggleMagnifier();
   // Steps of the mouse wheel: up enlarges, down reduces, within the magnifier's range.
   void zoomBy(int steps);
