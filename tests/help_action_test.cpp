@@ -122,7 +122,7 @@ TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
   EXPECT_EQ(s.textAt(13, 3, 9), "COMMENT  ");
   EXPECT_EQ(s.textAt(4, 44, 13), "MOUSE BUTTONS");
   EXPECT_EQ(s.textAt(5, 44, 11), "Left   canv");
-  EXPECT_EQ(s.textAt(24, 44, 8), "Drawings");
+  EXPECT_EQ(s.textAt(28, 44, 10), "Text files");
   EXPECT_EQ(s.pixel(6, 240), 7);  // the grey panel around it all
   if (const char* out = std::getenv("PB_HELP_PNG")) s.savePicture(out);
 }
@@ -183,9 +183,9 @@ TEST(HelpScreen, ListsEveryKey) {
   Program program(s.pc());
   DrawHelpScreen(program.screen());
   std::string keys;
-  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 11) + "|";
-  for (const char* key : {"|Arrows", "|(Sh+)Tab", "|Space", "|Enter/Esc", "|Y", "|Backspace", "|P",
-                          "|M", "|F11", "|Any key"})
+  for (int row = 12; row <= 25; ++row) keys += s.textAt(row, 44, 12) + "|";
+  for (const char* key : {"|Arrow/Tab", "|Space", "|Enter/Esc", "|Y", "|Backspace", "|1-9",
+                          "|I  Sh+I", "|S  G", "|Sh+G", "|Shift", "|L", "|P", "|M", "|F11"})
     EXPECT_NE(("|" + keys).find(std::string(key) + " "), std::string::npos)
         << key << " in " << keys;
   std::string tools;
