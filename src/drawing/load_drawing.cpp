@@ -40,9 +40,10 @@ bool OpenedWorkingFile(platform::Pc& pc) {
 // Asks for a name until file 1 is open on a drawing of that name; no name when the user gave
 // up. A device or a pipe is no drawing, as its data may never end: it is reported as a file
 // that is not there, and the name is asked for again.
-std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChanges) {
+std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChanges,
+                                             const std::string& offered) {
   for (;;) {
-    std::optional<std::string> name = EnterFileName(pc);
+    std::optional<std::string> name = EnterFileName(pc, {kNameReadAs, true, offered});
     if (!name) break;
     if (!ConfirmOpen(pc, unsavedChanges, *name)) continue;
     if (OpenedWorkingFile(pc)) {
@@ -112,7 +113,8 @@ void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
 }
 
 bool LoadDrawing(Program& p, bool gray) {
-  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, HasUnsavedChanges(p.st));
+  const std::optional<std::string> name =
+      OpenDrawingToLoad(p.pc, HasUnsavedChanges(p.st), p.st.currentFileName.value_or(""));
   if (!name) return false;
   ReplayOpenedDrawing(p, *name, gray);
   return true;

@@ -161,7 +161,7 @@ SaveResult SaveDrawing(Program& p) {
 
 SaveResult SaveDrawingAs(Program& p) {
   ProgramState& st = p.st;
-  const std::optional<std::string> target = EnterFileName(p.pc, kNameStoredAs);
+  const std::optional<std::string> target = EnterFileName(p.pc, {kNameStoredAs});
   if (!target) return {SaveOutcome::Abandoned};
   switch (ConfirmSaveAsTarget(p.pc, *target, st.currentFileName)) {
     case SaveAsTarget::Abandon:

@@ -14,6 +14,14 @@ namespace pb::screen {
 // is not what was typed (letters in upper case, blanks left out), a note over the canvas says
 // it once after `saidAs` ("STORED AS MYHOUSE.DRW").
 inline constexpr std::string_view kNameReadAs = "NAME READ AS ", kNameStoredAs = "STORED AS ";
-std::optional<std::string> EnterFileName(platform::Pc& pc, std::string_view saidAs = kNameReadAs);
+// How the entry helps: the note's words, and the folder's drawings listed under the dialog
+// (Up and Down put the one before or after into the entry, which is typed into as before),
+// `offered` chosen in the list at first.
+struct NameChoices {
+  std::string_view saidAs = kNameReadAs;
+  bool listDrawings = false;
+  std::string offered;
+};
+std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& how = {});
 
 }  // namespace pb::screen
