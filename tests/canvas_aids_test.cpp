@@ -6,6 +6,7 @@
 
 #include "loops/whole_house.h"
 #include "platform/display/overlay.h"
+#include "support/screen_looks.h"
 #include "support/story.h"
 
 namespace pb::test {
@@ -64,31 +65,17 @@ TEST(CancelPendingClick, CtrlZCancelsTheClickBeforeItUndoesAStep) {
   EXPECT_EQ(s.st().pointsToGo, 1);
 }
 
-// The pixels a note line shows over the canvas: its text in yellow on blue, as the text font
-// draws it from the third column of the second row.
-void ExpectNote(Story& s, const std::string& text) {
-  platform::Screen expected;
-  expected.setMode(12);
-  expected.color(15);
-  expected.locate(2, 3);
-  expected.print(text);
-  const platform::Overlay& overlay = s.pc().overlay;
-  for (int y = 16; y < 32; ++y)
-    for (int x = 16; x < 16 + 8 * static_cast<int>(text.size()); ++x)
-      ASSERT_EQ(overlay.inkAt(x, y), expected.pixel(x, y) ? 14 : 1) << x << "," << y;
-}
-
 TEST(CommentNote, AnUndoOrRedoOfACommentSaysItsTextForAMoment) {
   Story s;
   s.startWorking();
   s.press("9").click(300, 400).type("ROOF RED").press(key::kEnter).move(kParkX, kParkY).run();
   EXPECT_FALSE(s.pc().overlay.hasNote());
   s.press(kUndo).run();
-  ExpectNote(s, "UNDONE: REM ROOF RED");
+  EXPECT_TRUE(NoteSays(s, "UNDONE: REM ROOF RED"));
   EXPECT_EQ(s.pixel(20, 20), 0) << "the note is not in the screen's pixels";
   EXPECT_EQ(s.workingFile(), "");
   s.press(kRedo).run();
-  ExpectNote(s, "REDONE: REM ROOF RED");
+  EXPECT_TRUE(NoteSays(s, "REDONE: REM ROOF RED"));
 
   s.host().clockStep = std::chrono::milliseconds(1000);
   s.move(kParkX, kParkY - 1).move(kParkX, kParkY).move(kParkX, kParkY - 1).run();

@@ -7,6 +7,7 @@
 #include "loops/whole_house.h"
 #include "screen/file_list.h"
 #include "support/file_menu.h"
+#include "support/screen_looks.h"
 #include "support/story.h"
 
 namespace pb::test {
@@ -17,11 +18,7 @@ constexpr int kParkX = 600, kParkY = 470;
 // The list's row i as the window last showed it: the name in white on blue, or reversed when
 // chosen. (A story ends inside the entry by leaving it, which takes the list away.)
 bool ListRowSays(Story& s, int i, const std::string& name, bool chosen) {
-  platform::Screen expected;
-  expected.setMode(12);
-  expected.color(15);
-  expected.locate(20 + i, 7);
-  expected.print(name);
+  const platform::Screen expected = TextAsPrinted(20 + i, 7, name);
   const std::vector<uint8_t>& shown = s.host().shown;
   const int y0 = (20 + i - 1) * 16;
   for (int y = y0; y < y0 + 16; ++y)

@@ -8,6 +8,7 @@
 #include "screen/message_lines.h"
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"
+#include "support/screen_looks.h"
 #include "support/story.h"
 
 namespace pb::test {
@@ -15,38 +16,26 @@ namespace {
 
 constexpr int kParkX = 600, kParkY = 470;
 
-// The note's characters, read back from the overlay against the font's own pixels.
-bool NoteSays(Story& s, const std::string& text) {
-  platform::Screen expected;
-  expected.setMode(12);
-  expected.color(15);
-  expected.locate(2, 3);
-  expected.print(text);
-  for (int y = 16; y < 32; ++y)
-    for (int x = 16; x < 16 + 8 * static_cast<int>(text.size()); ++x)
-      if (s.pc().overlay.inkAt(x, y) != (expected.pixel(x, y) ? 14 : 1)) return false;
-  return true;
-}
-
-TEST(OpenName, AMissingNameIsSaidBeforeTheWarningAndEnterGoesOn) {
-  Story s;
+// A drawing with a line on the canvas, then OPEN of a name that is not there.
+void OpenMissingWithWorkUnsaved(Story& s) {
   FileMenu menu{s};
   s.writeFile("HOUSE", "c, 100 , 100 , 20 , 14 \r\n");
   s.startWorking();
   DrawLine(s);
   menu.group(1).left().name("NOWHERE");
+}
+
+TEST(OpenName, AMissingNameIsSaidBeforeTheWarningAndEnterGoesOn) {
+  Story s;
+  OpenMissingWithWorkUnsaved(s);
   s.run();
   EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper) << "no warning first";
   EXPECT_EQ(s.lowerMessage(), messages::kNotFoundLower);
 
-  Story t;
-  FileMenu tMenu{t};
-  t.writeFile("HOUSE", "c, 100 , 100 , 20 , 14 \r\n");
-  t.startWorking();
-  DrawLine(t);
   // Enter goes on from the message; the name is asked again, and a name that is there comes
   // to the warning about the line drawn.
-  tMenu.group(1).left().name("NOWHERE");
+  Story t;
+  OpenMissingWithWorkUnsaved(t);
   t.press(key::kEnter).type("HOUSE").press(key::kEnter);
   t.run();
   EXPECT_EQ(t.upperMessage().substr(0, messages::kNotSavedUpper.size()), messages::kNotSavedUpper);
