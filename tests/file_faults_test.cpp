@@ -126,8 +126,8 @@ TEST_P(BadTargetName, OpenSaysNotFoundAndLeavesTheDrawingAlone) {
         DrawSecondLine(s);
         s.move(600, 300).run();
         ink = s.canvasInk();
+        // Said before the unsaved-changes warning, which would be for nothing.
         menu.group(1).left().name(name.typed);
-        s.press(key::kEnter);  // past the unsaved-changes warning
       },
       [](Story& s) { EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper); },
       [&](Story& s, FileMenu& menu) {

@@ -280,8 +280,9 @@ struct RunResult {
 
 // Runs the program with no display in the current directory; `user` switches to an
 // unprivileged user through setpriv.
+// `oneStream`: standard error goes where standard output goes, in the order written.
 RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = false,
-                        const std::string& driver = "x11") {
+                        const std::string& driver = "x11", bool oneStream = false) {
   std::vector<std::string> line;
   if (asNobody) line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   line.push_back(PB_BINARY_DIR "/plotterbench");
@@ -299,7 +300,10 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "OUT.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (oneStream)
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
   RunResult result;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -317,6 +321,23 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
 
 bool ExecutableBuilt() {
   return access(PB_BINARY_DIR "/plotterbench", X_OK) == 0;
+}
+
+// A file given works in its folder: the working file is made there.
+TEST(StartUpExecutable, AFileGivenWorksInItsFolder) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  std::filesystem::create_directory("sub");
+  test::TempDir::write("sub/HOUSE.DRW", "c, 100 , 100 , 20 , 4 \r\n");
+  RunResult run = RunExecutable({"sub/HOUSE.DRW"});  // no display: it ends after start-up
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::filesystem::exists("sub/BWCO_SYS.BW1"));
+  EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1"));
+  RunResult nowhere = RunExecutable({"nowhere/HOUSE.DRW"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err.rfind("plotterbench: cannot work in the folder of nowhere/HOUSE.DRW: ", 0),
+            0u)
+      << nowhere.err;
 }
 
 TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
@@ -351,9 +372,12 @@ TEST(StartUpExecutable, ASecondCopyInTheFolderChangesNothingAndEndsWithStatusOne
 TEST(StartUpExecutable, WithoutADisplayOrADriverNamedItIsStillTheVgaMessage) {
   if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
   test::TempDir dir;
-  RunResult run = RunExecutable({}, false, "");
+  RunResult run = RunExecutable({}, false, "", true);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, kMissingVga);
+  // One clear line first, and no line of the display libraries before it.
+  EXPECT_EQ(run.out,
+            "plotterbench: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n" +
+                kMissingVga);
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
 }
 
@@ -383,7 +407,7 @@ TEST(StartUpExecutable, HelpAndVersionAnswerWithoutStartingTheProgram) {
   EXPECT_EQ(version.out, "plotterbench 1.0.0\n");
   RunResult help = RunExecutable({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version | FILE]\n", 0), 0u) << help.out;
   EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1")) << "the program did not start";
 }
 

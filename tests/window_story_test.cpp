@@ -159,7 +159,8 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
   XSession::Shot before;
   ASSERT_TRUE(x_.waitFor([&](const auto& s) {
     before = s;
-    return s.at(560, 30) != 0 && s.at(400, 50) == 12 && s.at(200, 200) == 0;
+    // The note that MAKE read "story1" as STORY1 has gone from the canvas's top.
+    return s.at(560, 30) != 0 && s.at(400, 50) == 12 && s.at(200, 200) == 0 && s.at(16, 20) == 0;
   }));
 
   x_.click(kGroup3X, kGroup3Y);
@@ -248,6 +249,34 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   EXPECT_TRUE(x_.waitFor([&](const auto&) {
     return ReadFile(dir_ / "BWCO_SYS.BW1") == "l, 100 , 100 , 110 , 105 , 15 \r\n";
   }));
+}
+
+// Press, drag and release draw a line with its preview while the button is held; S lands a
+// click on the line's end, and Shift holds the next line level.
+TEST_F(WindowStory, DragShiftAndSnapDrawExactLines) {
+  toWorkingScreen();
+  x_.moveTo(100, 100);
+  x_.buttonDown();
+  x_.moveTo(150, 120);
+  x_.moveTo(200, 140);
+  // The preview follows while the button is held; nothing is drawn on the screen yet.
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(150, 120) == 15; }));
+  EXPECT_EQ(ReadFile(dir_ / "BWCO_SYS.BW1"), "");
+  x_.buttonUp();
+  const std::string first = "l, 100 , 100 , 200 , 140 , 15 \r\n";
+  EXPECT_TRUE(x_.waitFor([&](const auto&) { return ReadFile(dir_ / "BWCO_SYS.BW1") == first; }));
+
+  x_.key("s");
+  x_.click(203, 143);  // lands on (200,140)
+  x_.keyDown("Shift_L");
+  x_.moveTo(300, 151);
+  x_.click(300, 151);  // held level: (300,140)
+  x_.keyUp("Shift_L");
+  x_.moveTo(kRestX, kRestY);
+  const std::string both = first + "l, 200 , 140 , 300 , 140 , 15 \r\n";
+  EXPECT_TRUE(x_.waitFor([&](const auto& s) {
+    return s.at(250, 140) == 15 && ReadFile(dir_ / "BWCO_SYS.BW1") == both;
+  })) << ReadFile(dir_ / "BWCO_SYS.BW1");
 }
 
 // A long OPEN shows as it draws: thousands of fills of the whole canvas in red and light red,

@@ -106,7 +106,7 @@ void RemoveFileDialog(Program& p) {
 
 void ReportFileNotFound(platform::Pc& pc) {
   pc.files.close(kDrawingFile);
-  ShowErrorAndWaitForEsc(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
+  ShowErrorAndWaitForEscOrEnter(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
 }
 
 bool OpenInputFile(platform::Pc& pc, std::string_view name) {
@@ -116,7 +116,15 @@ bool OpenInputFile(platform::Pc& pc, std::string_view name) {
 }
 
 bool ConfirmOpen(platform::Pc& pc, bool unsavedChanges, std::string_view name) {
-  if (unsavedChanges && !ConfirmUnsavedChanges(pc)) return false;
+  if (unsavedChanges) {
+    // A name that is not there is said first: no warning for an open that cannot happen.
+    uint64_t length = 0;
+    if (!platform::RegularFileLength(name, length)) {
+      ReportFileNotFound(pc);
+      return false;
+    }
+    if (!ConfirmUnsavedChanges(pc)) return false;
+  }
   return OpenInputFile(pc, name);
 }
 

@@ -121,6 +121,7 @@ FileFault CanvasClick(Program& p) {
   --st.pointsToGo;
   st.lastClickX = st.pointerX;
   st.lastClickY = st.pointerY;
+  st.lastClickShown = {st.pointerX, st.pointerY};
   ShowClickCounters(p.screen(), st);
 
   // The clicks fill the points in the tool's order; the last one completes the primitive.
@@ -134,6 +135,17 @@ FileFault CanvasClick(Program& p) {
   if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
   st.firstPointSet = false;
   return CompletePrimitive(p, *info);
+}
+
+bool CancelPendingClicks(Program& p) {
+  ProgramState& st = p.st;
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  if (!info || st.pointsToGo == info->clicks) return false;
+  HidePreview(p.pc.overlay, st);
+  st.firstPointSet = false;
+  PointerHidden hidden(p.screen(), st);  // the counter may lie under the cross
+  ResetPointCounter(p.screen(), st);
+  return true;
 }
 
 void ShowPreview(platform::Overlay& overlay, ProgramState& st) {

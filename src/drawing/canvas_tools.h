@@ -19,6 +19,9 @@ enum class FileFault {
 // A left click (or Space) on the canvas with the current tool; the click that completes a
 // primitive puts its record on the disk, and a fault there comes back.
 FileFault CanvasClick(Program& p);
+// Esc, a right click on the canvas, or Ctrl+Z while a primitive's clicks are being given: they
+// go, with the preview, and the counter shows the tool's clicks again. False when none were.
+bool CancelPendingClicks(Program& p);
 // Over the canvas, the primitive that the next click at the pointer would complete, as that
 // click would draw it; nothing where no click would complete one. Only the overlay changes.
 void ShowPreview(platform::Overlay& overlay, ProgramState& st);

@@ -74,9 +74,10 @@ std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string
 // A device or a pipe is no drawing, as its data may never end: it is reported as a file that
 // is not there, and the name is asked for again. So is a file that is no drawing, after the
 // line where it stops being one.
-std::optional<ReadDrawing> ReadDrawingToLoad(platform::Pc& pc, bool unsavedChanges) {
+std::optional<ReadDrawing> ReadDrawingToLoad(platform::Pc& pc, bool unsavedChanges,
+                                             const std::string& offered) {
   for (;;) {
-    std::optional<std::string> name = EnterFileName(pc);
+    std::optional<std::string> name = EnterFileName(pc, {kNameReadAs, true, offered});
     if (!name) break;
     if (!ConfirmOpen(pc, unsavedChanges, *name)) continue;
     if (OpenedWorkingFile(pc)) {
@@ -113,12 +114,15 @@ void EndReplay(platform::Screen& screen, platform::Screen& basicScreen, bool gra
 // The records read are drawn in their order; a long replay is seen as it draws: the canvas
 // shows its part now and then.
 void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
-                 platform::FileTable& files, const model::PackedRecords& records, bool gray) {
+                 platform::FileTable& files, const model::PackedRecords& records, bool gray,
+                 model::SnapIndex* points) {
   TakeInCanvas(screen, basicScreen);
   for (size_t i = 0; i < records.size(); ++i) {
     if ((i + 1) % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
     files.whileWorking();
-    DrawRead(basicScreen, records.at(i), gray);
+    const model::Record record = records.at(i);
+    if (points) points->addOpened(record);
+    DrawRead(basicScreen, record, gray);
   }
   EndReplay(screen, basicScreen, gray);
 }
@@ -138,7 +142,8 @@ NotARecord ReadDrawingRecords(platform::FileTable& files, int number,
 }
 
 NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                             platform::FileTable& files, int number, bool gray) {
+                             platform::FileTable& files, int number, bool gray,
+                             model::SnapIndex* points) {
   TakeInCanvas(screen, basicScreen);
   model::RecordReader reader(files, number);
   NotARecord refused;
@@ -151,6 +156,7 @@ NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicSc
       refused = {reader.lineNumber(), reader.refusal()};
       break;
     }
+    if (points) points->addOpened(reader.record());
     DrawRead(basicScreen, reader.record(), gray);
   }
   EndReplay(screen, basicScreen, gray);
@@ -165,7 +171,8 @@ void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
     PointerHidden hidden(p.screen(), st);
     ClearCanvasPicture(p.screen(),
                        st.basicScreen);  // the dialog lies inside the canvas and goes too
-    DrawDrawing(p.screen(), st.basicScreen, p.pc.files, read.records, gray);
+    st.snapIndex.clear();
+    DrawDrawing(p.screen(), st.basicScreen, p.pc.files, read.records, gray, &st.snapIndex);
     ForgetWorkingRecords(p.pc.working, st);
     st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes
   }
@@ -186,7 +193,8 @@ void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
 }
 
 bool LoadDrawing(Program& p, bool gray) {
-  std::optional<ReadDrawing> read = ReadDrawingToLoad(p.pc, HasUnsavedChanges(p.st));
+  std::optional<ReadDrawing> read =
+      ReadDrawingToLoad(p.pc, HasUnsavedChanges(p.st), p.st.currentFileName.value_or(""));
   if (!read) return false;
   ReplayReadDrawing(p, *read, gray);
   return true;

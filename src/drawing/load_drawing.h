@@ -6,6 +6,7 @@
 #include "drawing/floor.h"
 #include "model/program.h"
 #include "model/record_lines.h"
+#include "model/snap_index.h"
 
 namespace pb::drawing {
 
@@ -19,9 +20,11 @@ using model::NotARecord;
 // The replay loop on its own: reads an open drawing file to its end and draws every record as
 // READY.BAS draws it, on basicScreen after it has taken in the canvas as shown; the canvas
 // shows its part at the end. A line that is no record stops it, drawing nothing of it. A grey
-// load draws in grey and leaves nothing around the canvas (used by the converter).
+// load draws in grey and leaves nothing around the canvas (used by the converter). `points`,
+// where given, takes in every record drawn.
 NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                             platform::FileTable& files, int number, bool gray);
+                             platform::FileTable& files, int number, bool gray,
+                             model::SnapIndex* points = nullptr);
 // Every record of an open drawing file into `records`, stopping at a line that is no record.
 NotARecord ReadDrawingRecords(platform::FileTable& files, int number,
                               model::PackedRecords& records);

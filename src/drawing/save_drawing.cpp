@@ -132,7 +132,7 @@ SaveResult SaveDrawing(Program& p) {
 
 SaveResult SaveDrawingAs(Program& p) {
   ProgramState& st = p.st;
-  const std::optional<std::string> target = EnterFileName(p.pc);
+  const std::optional<std::string> target = EnterFileName(p.pc, {kNameStoredAs});
   if (!target) return {SaveOutcome::Abandoned};
   switch (ConfirmSaveAsTarget(p.pc, *target, st.currentFileName)) {
     case SaveAsTarget::Abandon:
@@ -187,6 +187,7 @@ void NewDrawing(Program& p) {
   PointerHidden hidden(p.screen(), st);
   ClearCanvasPicture(p.screen(), st.basicScreen);  // the dialog, inside the canvas, goes with it
   st.history.start(p.screen(), st.basicScreen);
+  st.snapIndex.clear();
   st.markSaved();
   st.currentFileName.reset();
   st.openedRecords.clear();

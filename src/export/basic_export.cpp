@@ -66,7 +66,7 @@ Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing,
 }  // namespace
 
 void ExportToBasic(platform::Pc& pc) {
-  const std::optional<std::string> drawing = EnterFileName(pc);
+  const std::optional<std::string> drawing = EnterFileName(pc, {kNameReadAs, true, {}});
   if (!drawing) return ShowIdleMessages(pc.screen);
   // Only a drawing that is there is converted: file 1 is opened on it once to find out.
   const bool there = OpenInputFile(pc, *drawing);

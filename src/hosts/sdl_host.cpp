@@ -91,7 +91,18 @@ struct SdlHost::Impl {
   void fitToPicture(int height);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
+  // Whether Shift is held, when it changed: looked at with each pointer event and each press
+  // or release of a Shift key.
+  void noteShift(std::vector<HostEvent>& out);
+  bool shiftHeld = false;
 };
+
+void SdlHost::Impl::noteShift(std::vector<HostEvent>& out) {
+  const bool held = (SDL_GetModState() & KMOD_SHIFT) != 0;
+  if (held == shiftHeld) return;
+  shiftHeld = held;
+  out.push_back(HostEvent{Kind::Shift, held ? 1 : 0, 0, 0, {}});
+}
 
 bool SdlHost::Impl::open() {
   if (window) return true;
@@ -102,6 +113,13 @@ bool SdlHost::Impl::open() {
   // a renderer of its own (an OpenGL driver, Mesa's with LLVM, would multiply the memory).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ReportXErrorsWithoutEnding();
+  // With nothing to reach, SDL would try every driver and the libraries print lines of their
+  // own ahead of the reason; a driver the user names is still tried.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = "cannot open a display: " + std::string(SDL_GetError()) + WhichDisplay();
     return false;
@@ -195,8 +213,8 @@ void SdlHost::Impl::outputSize(int& w, int& h) const {
 Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   outputSize(w, h);
-  return WithRoomForMagnifier(
-      PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling), w, magnifier);
+  // The magnifier finds room over the canvas: the picture never moves for it.
+  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
 }
 
 // The painted rectangles into the window's surface, and from there onto the display.
@@ -301,6 +319,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
       }
       break;
     case SDL_MOUSEMOTION:
+      noteShift(out);
       if (toScreen(event.motion.x, event.motion.y, x, y))
         out.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
       break;
@@ -310,6 +329,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
                    : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                              : 0;
       if (button == 0) break;
+      noteShift(out);
       if (toScreen(event.button.x, event.button.y, x, y))
         out.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
       Kind kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp;
@@ -325,7 +345,15 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
         out.push_back(HostEvent{Kind::Zoom, steps, 0, 0, {}});
       break;
     }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT)
+        noteShift(out);
+      break;
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT) {
+        noteShift(out);
+        break;
+      }
       if (event.key.keysym.sym == SDLK_F11) {
         if (!event.key.repeat) toggleFullScreen();
         break;

@@ -18,6 +18,7 @@
 #include "loops/screen_in_words.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
+#include "model/layout.h"
 #include "platform/disk/descriptor_io.h"
 #include "platform/disk/interrupted_writes.h"
 #include "platform/disk/replace_file.h"
@@ -173,16 +174,18 @@ int KeepWorkOnTermination(Program& p) {
   return 0;
 }
 
-// The rescue notice's OPEN: the rescued records become the drawing, named after their file.
-void OpenRescuedDrawing(Program& p, const std::string& rescued) {
-  if (LoadNamedDrawing(p, rescued)) return;
+// OPEN of a name known without asking, the dialog up (the rescue notice's OPEN, the file the
+// program was started with): the records become the drawing, named after their file.
+void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
+  if (LoadNamedDrawing(p, name)) return;
   PointerHidden hidden(p.screen(), p.st);
   RemoveFileDialog(p);
 }
 
 // One notice for each rescue file nobody has been told of; each stays due until seen. Its
-// OPEN opens that file at once: the notices still to come wait for the next start.
-void ShowRescueNotices(Program& p) {
+// OPEN opens that file at once: the notices still to come wait for the next start. True when
+// one was opened.
+bool ShowRescueNotices(Program& p) {
   if (!p.st.workingFileKept.empty()) ShowWorkingFileKeptNotice(p, p.st.workingFileKept);
   std::vector<std::string>& unseen = p.st.unseenRescues;
   while (!unseen.empty()) {
@@ -194,15 +197,26 @@ void ShowRescueNotices(Program& p) {
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
     if (choice == RescueChoice::Open) {
-      OpenRescuedDrawing(p, rescued);
-      return;
+      OpenNamedDrawingInDialog(p, rescued);
+      return true;
     }
   }
+  return false;
+}
+
+// The drawing the program was started with, opened as OPEN opens a typed name: in the dialog,
+// which says so and waits when it is not there.
+void OpenStartFile(Program& p, const std::string& name) {
+  {
+    PointerHidden hidden(p.screen(), p.st);
+    DrawFileDialog(p);
+  }
+  OpenNamedDrawingInDialog(p, name);
 }
 
 }  // namespace
 
-[[gnu::noinline]] void StartUp(Program& p) {
+[[gnu::noinline]] void StartUp(Program& p, const std::string& fileToOpen) {
   p.pc.hub.inWords = [&p] { return ScreenInWords(p); };
   SelectReportWriteProtected(p);
   TakeFolderLock(p);
@@ -221,19 +235,22 @@ void ShowRescueNotices(Program& p) {
   CallMouse(p, 8, 0, 479);
 
   LoadViewChoices(p.st);
+  // The magnifier lies over the canvas, never over the panels.
+  p.pc.overlay.setMagnifierRoom({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2});
   p.st.rebuildingScreen = false;
   BuildScreen(p);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
   SelectFlagErrorAndContinue(p);
-  ShowRescueNotices(p);
+  // Work rescued from the last run comes first: the file waits when the user opens that.
+  if (!ShowRescueNotices(p) && !fileToOpen.empty()) OpenStartFile(p, fileToOpen);
   MainLoop(p);
 }
 
 // The page catches exceptions only here and in the help screen (CMakeLists.txt): this stays a
 // function of its own, and so does the start-up it runs, whose calls would otherwise all go
 // through the page's catching trampolines.
-[[gnu::noinline]] int RunPlotterbench(platform::Pc& pc) {
+[[gnu::noinline]] int RunPlotterbench(platform::Pc& pc, const std::string& fileToOpen) {
   Program p(pc);
   TerminationSignals signals;
   // No handler of this run outlives it: the one before the run comes back at its end.
@@ -248,7 +265,7 @@ void ShowRescueNotices(Program& p) {
   } endOfRun{pc};
   pc.hub.inWords = [&p] { return ScreenInWords(p); };
   try {
-    StartUp(p);
+    StartUp(p, fileToOpen);
   } catch (const ProgramEnd& end) {
     if (end.status != 0)
       for (const std::string& rescued : p.st.unseenRescues)

@@ -69,6 +69,7 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   checkpoints_.shrink_to_fit();
   CaptureCanvas(screen, basicScreen, checkpoints_[0]);
   done_ = savedSteps_ = orphanLines_ = namedFileLines_ = 0;
+  ++revision_;
 }
 
 void CanvasHistory::push(const model::Record& record, const platform::Screen& screen,
@@ -123,6 +124,7 @@ size_t CanvasHistory::linesOf(size_t first, size_t last) const {
 }
 
 void CanvasHistory::dropFrom(size_t index) {
+  if (index < steps_.size()) ++revision_;
   steps_.resize(index);
   checkpoints_.resize(index / kCheckpointEvery + 1);
 }

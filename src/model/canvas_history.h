@@ -62,6 +62,8 @@ class CanvasHistory {
   bool namedFileHoldsUndone() const { return done_ < savedSteps_ || orphanLines_ > 0; }
 
   size_t memoryBytes() const;
+  // Changes whenever steps change other than by new ones at the end (dropped, started afresh).
+  uint64_t revision() const { return revision_; }
 
  private:
   size_t linesOf(size_t first, size_t last) const;  // lines the steps are written as
@@ -73,6 +75,7 @@ class CanvasHistory {
   size_t savedSteps_ = 0;
   size_t orphanLines_ = 0;
   size_t namedFileLines_ = 0;
+  uint64_t revision_ = 0;
 };
 
 }  // namespace pb::model

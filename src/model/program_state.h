@@ -9,6 +9,7 @@
 #include "model/floor.h"
 #include "model/record.h"
 #include "model/record_lines.h"
+#include "model/snap_index.h"
 #include "platform/display/screen.h"
 #include "platform/files/file_system.h"
 
@@ -47,6 +48,9 @@ struct ToolInput {
   // The last click on the canvas; none since the drawing was last saved, opened or started
   // afresh while lastClickX is 0 (see HasUnsavedChanges).
   int16_t lastClickX = 0, lastClickY = 0;
+  // Where the last click was, for its readout (none before the first): a save clears
+  // lastClickX but moves no click.
+  std::optional<Point> lastClickShown;
 
   void markSaved() { lastClickX = 0; }
 };
@@ -60,6 +64,7 @@ struct DrawingWork {
   // The working file holds the whole drawing as the canvas shows it, not only the steps after
   // the last save: undo went back into what the drawing's file holds.
   bool workingFileWhole = false;
+  SnapIndex snapIndex;                 // the points drawn on the canvas, for snapping
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
@@ -68,6 +73,12 @@ struct ViewChoices {
   bool previewOn = true;            // the primitive shown between its clicks (key P)
   bool settingsFaultShown = false;  // the settings file's fault said once
   model::Record previewOf;          // the primitive the preview shows (kind Unknown: none)
+  bool snapToDrawn = false;         // key S: the pointer lands on points drawn near it
+  bool snapToGrid = false;          // key G: ... on the grid's points
+  int gridStep = 8;                 // Shift+G steps through kGridSteps
+  bool lineChain = false;  // key L: a line goes on from the last one's end (BASIC's LINE -(x,y))
+  // Where an arrow key put the pointer: it stays there, not pulled to a drawn point.
+  std::optional<Point> placedByKey;
 };
 
 // The saved screen blocks.

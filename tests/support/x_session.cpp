@@ -507,6 +507,26 @@ void XSession::click(int x, int y, int button) {
   std::this_thread::sleep_for(120ms);
 }
 
+void XSession::buttonDown(int button) {
+  runTool({kXdotool, "mousedown", std::to_string(button)});
+  std::this_thread::sleep_for(60ms);
+}
+
+void XSession::buttonUp(int button) {
+  runTool({kXdotool, "mouseup", std::to_string(button)});
+  std::this_thread::sleep_for(120ms);
+}
+
+void XSession::keyDown(const std::string& keysym) {
+  runTool({kXdotool, "keydown", "--window", windowId_, keysym});
+  std::this_thread::sleep_for(60ms);
+}
+
+void XSession::keyUp(const std::string& keysym) {
+  runTool({kXdotool, "keyup", "--window", windowId_, keysym});
+  std::this_thread::sleep_for(60ms);
+}
+
 void XSession::clickInWindow(int windowX, int windowY) {
   runTool({kXdotool, "mousemove", "--window", windowId_, std::to_string(windowX),
            std::to_string(windowY)});

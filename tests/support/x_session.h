@@ -85,6 +85,12 @@ class XSession {
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
   void click(int x, int y, int button = 1);
+  // A button held (down) or let go (up) where the pointer is.
+  void buttonDown(int button = 1);
+  void buttonUp(int button = 1);
+  // A key held down or let go (Shift_L, ...).
+  void keyDown(const std::string& keysym);
+  void keyUp(const std::string& keysym);
   // A left click on a pixel of the window itself (not of the picture).
   void clickInWindow(int windowX, int windowY);
   void key(const std::string& keysym);  // an xdotool key name: Return, Escape, Up, space...

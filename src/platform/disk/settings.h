@@ -7,7 +7,11 @@ namespace pb::platform {
 
 // The user's choices that outlast a run, kept apart from every drawing folder.
 struct Settings {
-  bool preview = true;  // the primitive shown between its clicks
+  static constexpr int kLeastGridStep = 2, kMostGridStep = 64;
+  bool preview = true;       // the primitive shown between its clicks
+  bool snapToDrawn = false;  // the pointer lands on the ends, corners and centres drawn
+  bool snapToGrid = false;   // ... on the grid's points
+  int gridStep = 8;          // kLeastGridStep..kMostGridStep
 };
 
 // The settings file: $XDG_CONFIG_HOME/plotterbench/settings, else

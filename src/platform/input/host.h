@@ -12,11 +12,13 @@ namespace pb::platform {
 
 // One thing that happened at the keyboard, the pointing device or the window.
 struct HostEvent {
-  enum class Kind { PointerMoved, ButtonDown, ButtonUp, Key, CloseRequest, FocusLost, Zoom };
+  enum class Kind { PointerMoved, ButtonDown, ButtonUp, Key, CloseRequest, FocusLost, Zoom, Shift };
   Kind kind = Kind::PointerMoved;
-  int x = 0, y = 0;  // PointerMoved: screen pixels; Zoom: x the wheel's steps over the magnifier
-  int button = 0;    // ButtonDown/Up: 1 left, 2 right
-  std::string key;   // Key: one code page 437 byte, or "\0" + scan code for an extended key
+  // PointerMoved: screen pixels; Zoom: x the wheel's steps over the magnifier; Shift: x 1 while
+  // a Shift key is held, 0 once none is.
+  int x = 0, y = 0;
+  int button = 0;   // ButtonDown/Up: 1 left, 2 right
+  std::string key;  // Key: one code page 437 byte, or "\0" + scan code for an extended key
 };
 
 // What the emulated PC needs from the machine it runs on: a display, a pointing device,

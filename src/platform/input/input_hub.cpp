@@ -113,7 +113,11 @@ void InputHub::take(std::vector<HostEvent>& events) {
         closeRequested_ = true;
         break;
       case HostEvent::Kind::FocusLost:
-        buttonsDown_ = 0;  // no button stays stuck after switching windows
+        buttonsDown_ = 0;  // no button (nor Shift) stays stuck after switching windows
+        shiftHeld_ = false;
+        break;
+      case HostEvent::Kind::Shift:
+        shiftHeld_ = e.x != 0;
         break;
       case HostEvent::Kind::Zoom:
         overlay_.zoomBy(

@@ -56,6 +56,8 @@ class InputHub {
 
   // --- keys, read by the keyboard ---------------------------------------------------------
   std::deque<std::string>& keys() { return keys_; }
+  // A Shift key held now (the keyboard's shift state, as the PC keeps it apart from the keys).
+  bool shiftHeld() const { return shiftHeld_; }
 
   // Window close or termination request, kept until the program acts on it.
   bool closeRequested() const { return closeRequested_; }
@@ -91,6 +93,7 @@ class InputHub {
   int buttonsDown_ = 0;
   int buttonsLatched_ = 0;
   std::deque<std::string> keys_;
+  bool shiftHeld_ = false;
   bool closeRequested_ = false;
 };
 
