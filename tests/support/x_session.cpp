@@ -145,38 +145,46 @@ XSession::XSession(Desktop desktop, int screenW, int screenH)
     display_ = -1;
 }
 
+namespace {
+
+// Whether the window manager has taken `window` into a frame of its own.
+bool Reparented(Display* display, Window window) {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned int count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return false;
+  if (children) XFree(children);
+  return parent != root;
+}
+
+}  // namespace
+
 bool XSession::startWindowManager() {
   if (!std::filesystem::exists(kOpenbox)) return false;
-  // Openbox makes its folders in the cache folder at its start: managers started side by side
-  // on a new machine raced for the user's one, and the loser showed no window. Each has its own.
-  std::string cache = (std::filesystem::temp_directory_path() / "pb-openbox-XXXXXX").string();
-  if (!mkdtemp(cache.data())) return false;
-  windowManagerCache_ = cache;
-  std::vector<std::string> env = EnvironmentWith(":" + std::to_string(display_));
-  std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_CACHE_HOME=", 0) == 0; });
-  env.push_back("XDG_CACHE_HOME=" + cache);
-  windowManagerPid_ = Spawn({kOpenbox}, env, {}, -1);
+  windowManagerPid_ = Spawn({kOpenbox}, EnvironmentWith(":" + std::to_string(display_)), {}, -1);
   if (windowManagerPid_ <= 0) return false;
-  // A manager that follows the desktop conventions announces itself on the root window.
   const std::string name = ":" + std::to_string(display_);
   Display* display = XOpenDisplay(name.c_str());
   if (!display) return false;
-  const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
-  bool announced = false;
+  // The manager announces itself on the root window early in its start, and a window mapped
+  // before it has finished starting may never be shown (on a new machine, where its start is
+  // slow, that was the program's window): it is ready once it frames a window of ours. The
+  // window asks again every half second, for a request the starting manager dropped.
+  const Window probe =
+      XCreateSimpleWindow(display, DefaultRootWindow(display), 0, 0, 16, 16, 0, 0, 0);
+  bool ready = false;
   const auto until = std::chrono::steady_clock::now() + kPatience;
-  while (!announced && std::chrono::steady_clock::now() < until) {
-    Atom type = None;
-    int format = 0;
-    unsigned long items = 0, after = 0;
-    unsigned char* data = nullptr;
-    if (XGetWindowProperty(display, DefaultRootWindow(display), check, 0, 1, False, AnyPropertyType,
-                           &type, &format, &items, &after, &data) == Success)
-      announced = items > 0;
-    if (data) XFree(data);
-    if (!announced) std::this_thread::sleep_for(50ms);
+  for (int step = 0; !ready && std::chrono::steady_clock::now() < until; ++step) {
+    if (step % 10 == 0) {
+      XUnmapWindow(display, probe);
+      XMapWindow(display, probe);
+    }
+    XSync(display, False);
+    ready = Reparented(display, probe);
+    if (!ready) std::this_thread::sleep_for(50ms);
   }
+  XDestroyWindow(display, probe);
   XCloseDisplay(display);
-  return announced;
+  return ready;
 }
 
 XSession::~XSession() {
@@ -195,7 +203,6 @@ XSession::~XSession() {
   std::error_code ec;
   std::filesystem::remove(shotPath_, ec);
   std::filesystem::remove(errorsPath_, ec);
-  if (!windowManagerCache_.empty()) std::filesystem::remove_all(windowManagerCache_, ec);
 }
 
 std::string XSession::programErrors() {

@@ -134,7 +134,6 @@ class XSession {
   int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
   std::filesystem::path shotPath_;
   std::filesystem::path errorsPath_;
-  std::filesystem::path windowManagerCache_;  // the window manager's own cache folder
   std::filesystem::path lastShot_;
   std::string lastToolFailure_;  // the tool and what it said, of the last one that failed
 };
