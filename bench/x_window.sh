@@ -5,7 +5,7 @@
 # (1x here), so that the clicks land by simple arithmetic. Sets xvfb to its process.
 start_display() {
   display=":$((RANDOM % 50 + $1))"
-  /usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+  /usr/bin/Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
   xvfb=$!
   export DISPLAY="$display" SDL_VIDEODRIVER=x11 PLOTTERBENCH_SCALING=whole
   for _ in $(seq 50); do [[ -e "/tmp/.X11-unix/X${display#:}" ]] && break; sleep 0.1; done

@@ -126,8 +126,10 @@ XSession::XSession(Desktop desktop, int screenW, int screenH)
   posix_spawn_file_actions_adddup2(&actions, devnull, 2);
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   const std::string screen = std::to_string(screenW) + "x" + std::to_string(screenH) + "x24";
-  const std::vector<std::string> args = {kXvfb, "-displayfd", "3",         "-screen",
-                                         "0",   screen,       "-nolisten", "tcp"};
+  // Without -noreset the server starts afresh whenever its last client goes, and a program
+  // started in that moment (the next start of a story) could not open the display.
+  const std::vector<std::string> args = {kXvfb,  "-displayfd", "3",   "-screen", "0",
+                                         screen, "-nolisten",  "tcp", "-noreset"};
   const std::vector<std::string> env = EnvironmentWith(":0");
   auto argv = Argv(args);
   auto envp = Argv(env);
