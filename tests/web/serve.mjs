@@ -7,7 +7,7 @@ const kTypes = { '.html': 'text/html', '.js': 'text/javascript', '.css': 'text/c
                  '.wasm': 'application/wasm', '.png': 'image/png', '.ico': 'image/x-icon',
                  '.webmanifest': 'application/manifest+json' };
 
-// Resolves to { url, close(), offline(bool), replace(name, bytes), missing, served }: offline
+// Resolves to { url, close(), offline(bool), replace(name, bytes), restore(name), missing, served }: offline
 // the server drops every connection (as a network that is gone); `replace` serves other bytes
 // for a file (a new build of it); `missing` lists what was asked for and not there, `served`
 // every name asked for.
@@ -44,6 +44,7 @@ export async function serveFolder(folder) {
       if (on) for (const socket of sockets) socket.destroy();  // kept-alive ones too
     },
     replace: (name, bytes) => replaced.set('/' + name, bytes),
+    restore: (name) => replaced.delete('/' + name),
     missing,
     served,
   };

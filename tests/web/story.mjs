@@ -49,7 +49,16 @@ function check(what, ok, detail = '') {
 // Until the program sleeps, waiting for input, with everything sent to it taken.
 const idle = (page) => page.waitFor('typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.idle()');
 const written = (page) => page.waitFor('!Module.folder.pending()');
-const started = (page) => page.waitFor('document.getElementById("status").textContent.startsWith("Running")');
+// The program runs; on a time-out the page's own words say why not.
+async function started(page) {
+  try {
+    await page.waitFor('document.getElementById("status").textContent.startsWith("Running")');
+  } catch (e) {
+    const said = await page.evaluate(`document.getElementById("status").textContent + " / " +
+      document.getElementById("terminal").textContent + " / " + document.title`).catch(() => '?');
+    throw new Error(e.message + ' (the page says: ' + said + ')');
+  }
+}
 const title = (page) => page.evaluate('document.title');
 // A new window size, once the program has taken it: the browser sends the resize event
 // before the next frame's callbacks.
@@ -612,7 +621,11 @@ async function trustworthyPage(browser, { openPage, openWhenFree }) {
       await page.waitFor('!document.getElementById("update").hidden', 30000);
       break;
     } catch (e) {
-      if (tries === 3) throw e;
+      if (tries === 3) {
+        const state = await page.evaluate(`JSON.stringify({ waiting: !!plotterbenchWorker.waiting,
+          installing: !!plotterbenchWorker.installing, controlled: !!navigator.serviceWorker.controller })`);
+        throw new Error(e.message + ' (the worker: ' + state + ')');
+      }
     }
   }
   await page.evaluate('(window.pbOldPage = true)');
@@ -620,6 +633,7 @@ async function trustworthyPage(browser, { openPage, openWhenFree }) {
   await page.waitFor('window.pbOldPage === undefined && typeof PlotterbenchPage !== "undefined" && ' +
                      'PlotterbenchPage.isRunning() && document.getElementById("update").hidden');
   const after = await cachesNow();
+  server.restore('sw.js');  // the next browser's story starts from the build as it is
   check('a new build is offered ("A new version ... is ready"), and taken it replaces the old cleanly',
         before.length === 1 && after.length === 1 && after[0] !== before[0] &&
         (await page.evaluate('navigator.serviceWorker.controller !== null')), `${before} -> ${after}`);
