@@ -60,7 +60,7 @@ std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChang
 }  // namespace
 
 void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                       platform::FileTable& files, int number, bool gray) {
+                       platform::FileTable& files, int number, bool gray, CanvasHistory* into) {
   TakeInCanvas(screen, basicScreen);
   // Every successful field read takes at least one byte, and a failed kind read or a record
   // cut by the end of the file ends the loop: a damaged file cannot keep it going.
@@ -74,6 +74,7 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
     if (read == model::RecordRead::Damaged) continue;  // a value the file cannot hold
     if (!gray) {
       DrawRecord(basicScreen, reader.record());
+      if (into) into->load(reader.record(), basicScreen);
       continue;
     }
     model::Record grey = reader.record();
@@ -95,10 +96,14 @@ void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
     PointerHidden hidden(p.screen(), st);
     ClearCanvasPicture(p.screen(),
                        st.basicScreen);  // the dialog lies inside the canvas and goes too
-    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray);
+    // The opened drawing's records are the list, and as far back as undo goes. A grey
+    // picture stands for no record: it is the picture the list is drawn over.
+    if (!gray) st.history.start(p.screen(), st.basicScreen);
+    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray,
+                      gray ? nullptr : &st.history);
     p.pc.files.close(kDrawingFile);
     ForgetWorkingRecords(p.pc.working, st);
-    st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes
+    if (gray) st.history.start(p.screen(), st.basicScreen);
   }
   ShowTool(p.screen(), st);
   KeepRescueMark(p.pc.folderLock, st.history);

@@ -92,7 +92,9 @@ SaveOutcome WriteWholeDrawing(platform::Pc& pc, const CanvasHistory& history,
   if (!files.open(replacement.temporary(), Mode::Output, kDrawingFile))
     return SaveOutcome::WriteFailed;
   SaveOutcome outcome = SaveOutcome::Saved;
-  const Previous found = LookForPrevious(pc.working, previous);
+  // Once an edit reached into the previous file, the working file holds the whole drawing.
+  const Previous found =
+      history.wholeInWorkingFile() ? Previous::None : LookForPrevious(pc.working, previous);
   const size_t shown = history.namedFileHoldsUndone() ? history.namedFileLinesShown() : SIZE_MAX;
   lines = 0;
   if (found == Previous::File) outcome = CopyFileInto(files, *previous, shown, lines);

@@ -13,7 +13,7 @@ namespace pb::drawing {
 
 namespace {
 
-// The working file's bytes for a step: its record line, or nothing (an empty comment).
+// The working file's bytes for a record: its line, or nothing (an empty comment).
 size_t LineBytes(const model::Record& record) {
   const size_t length = model::FormatRecord(record).size();
   return length == 0 ? 0 : length + 2;
@@ -34,16 +34,20 @@ FileFault UndoLastOperation(Program& p) {
   CanvasHistory& history = p.st.history;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
+  const bool atEnd = history.undoIsAtEnd();
+  const bool whole = history.wholeInWorkingFile();
+  const model::Record last = history.record(history.count() - 1);
+  const model::ListChange change = history.undo();
   {
     PointerHidden hidden(p.screen(), p.st);
-    ShowHistoryPicture(p.screen(), p.st.basicScreen, history, step);
+    ShowListChange(p.screen(), p.st.basicScreen, history, change);
   }
-  history.setDone(step);
-  // The working file holds the steps after the saved ones: such a step leaves it at once.
+  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
+  // The working file holds the records after the saved ones: such a record leaves it at once.
   bool onDisk = true;
   if (!history.inNamedFile(step)) {
     platform::WorkingFile& working = p.pc.working;
-    const size_t bytes = LineBytes(history.step(step));
+    const size_t bytes = LineBytes(last);
     onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
   }
   return WorkingFileOutcome(p, onDisk);
@@ -53,26 +57,51 @@ FileFault RedoLastOperation(Program& p) {
   CanvasHistory& history = p.st.history;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
-  const model::Record record = history.step(step);
+  const bool atEnd = history.redoIsAtEnd();
+  const bool whole = history.wholeInWorkingFile();
+  const model::ListChange change = history.redo();
   {
     PointerHidden hidden(p.screen(), p.st);
-    DrawOnCanvas(p.screen(), p.st.basicScreen, record);
+    ShowListChange(p.screen(), p.st.basicScreen, history, change);
   }
-  history.setDone(step + 1);
+  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
   bool onDisk = true;
   if (!history.inNamedFile(step)) {  // and comes back with the redo
-    std::string line = model::FormatRecord(record);
+    std::string line = model::FormatRecord(history.record(history.count() - 1));
     if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
   }
   return WorkingFileOutcome(p, onDisk);
 }
 
-void ShowHistoryPicture(platform::Screen& screen, platform::Screen& basicScreen,
-                        const CanvasHistory& history, size_t steps) {
-  size_t i = history.restoreCheckpoint(screen, basicScreen, steps);
+void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
+                  size_t from) {
+  size_t i = history.restoreCheckpoint(screen, basicScreen, from);
   TakeInCanvas(screen, basicScreen);
-  for (; i < steps; ++i) DrawRecord(basicScreen, history.step(i));
+  for (const size_t n = history.count(); i < n;) {
+    DrawRecord(basicScreen, history.record(i));
+    history.keepCheckpoint(basicScreen, ++i);
+  }
   ShowCanvasPart(basicScreen, screen);  // once, at the end
+}
+
+void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
+                    const model::ListChange& change) {
+  if (!change.appended) {
+    ShowListFrom(screen, basicScreen, history, change.from);
+    return;
+  }
+  DrawOnCanvas(screen, basicScreen, history.record(change.from));
+  history.keepCheckpoint(basicScreen, history.count());
+}
+
+FileFault RewriteWorkingFile(Program& p) {
+  const CanvasHistory& history = p.st.history;
+  std::string records;
+  for (size_t i = history.workingFrom(); i < history.count(); ++i) {
+    std::string line = model::FormatRecord(history.record(i));
+    if (!line.empty()) records.append(line).append("\r\n");
+  }
+  return WorkingFileOutcome(p, p.pc.working.replaceAll(records));
 }
 
 }  // namespace pb::drawing

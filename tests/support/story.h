@@ -67,10 +67,11 @@ class Story {
   bool fileExists(const std::string& name) const;
   void writeFile(const std::string& name, std::string_view bytes) const;
   std::string workingFile() const { return file("BWCO_SYS.BW1"); }
-  // The latest step on the canvas (the one undo takes back); an empty record when none is.
+  // The last record of the list when a step can be undone (after drawing, the record the
+  // last step added); an empty record when none can.
   model::Record lastStep() const {
     const CanvasHistory& h = program_->st.history;
-    return h.canUndo() ? h.step(h.done() - 1) : model::Record{};
+    return h.canUndo() && h.count() > 0 ? h.record(h.count() - 1) : model::Record{};
   }
   size_t stepsShown() const { return program_->st.history.done(); }
   // Writes the screen as a PNG (for looking at a failure).

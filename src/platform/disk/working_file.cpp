@@ -49,6 +49,13 @@ bool WorkingFile::sync() {
   return writeRest();
 }
 
+bool WorkingFile::replaceAll(std::string_view records) {
+  records_.assign(records);
+  close();
+  written_ = 0;
+  return !name_.empty() && writeAfresh();
+}
+
 bool WorkingFile::clear() {
   records_.clear();
   written_ = 0;

@@ -36,6 +36,9 @@ class WorkingFile {
   // Writes what the file does not hold yet. A file deleted, replaced or changed behind the
   // program's back is written afresh from memory.
   bool sync();
+  // Holds these records instead of all it held: written beside the file and moved over it, so
+  // that the file holds the old records or the new ones whenever the program may end.
+  bool replaceAll(std::string_view records);
   // Forgets every record and empties the file.
   bool clear();
   // Closes the file; the records stay on disk (and in memory).
