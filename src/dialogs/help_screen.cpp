@@ -65,7 +65,7 @@ constexpr HelpLine kKeys[] = {
     {"P", "preview between clicks"},
     {"M", "magnifier; wheel: size"},
     {"F11", "full screen and back"},
-    {"Any key", "past the title screen"},
+    {"E", "pick a shape to edit"},
 };
 constexpr HelpLine kFiles[] = {
     {"", "Drawings are text files of records"}, {"", "in the current folder. Names are"},

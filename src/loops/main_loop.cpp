@@ -7,6 +7,7 @@
 #include "drawing/canvas_tools.h"
 #include "drawing/undo_redo.h"
 #include "loops/floor.h"
+#include "loops/picking_mode.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/colour_indicator.h"
@@ -95,6 +96,8 @@ void MainLoopPass(Program& p) {
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
   if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p.screen(), st);
 
+  // Picking takes the presses on the canvas and the palette first.
+  if (st.picking && PickingPress(p)) st.buttonState = 0;
   // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
   for (const ScreenRegion& region : kScreenRegions) {
     if (!Holds(p, *region.area, region.button)) continue;
@@ -102,7 +105,11 @@ void MainLoopPass(Program& p) {
     WaitButtonRelease(p.pc.mouse, st);
   }
 
-  switch (ReadKeyboardCursor(p.pc, st, st)) {
+  if (st.picking) {
+    PickingKeys(p);
+    ShowPickedRecord(p);
+  }
+  switch (st.picking ? KeyAction::None : ReadKeyboardCursor(p.pc, st, st)) {
     case KeyAction::ClickHere:  // Space on the canvas
       ClickOnCanvas(p);
       WaitButtonRelease(p.pc.mouse, st);
@@ -113,10 +120,14 @@ void MainLoopPass(Program& p) {
     case KeyAction::Redo:
       RedoOnClick(p);
       break;
+    case KeyAction::Pick:
+      EnterPicking(p);
+      ShowPickedRecord(p);
+      break;
     case KeyAction::None:
       break;
   }
-  ShowPreview(p.pc.overlay, st);
+  if (!st.picking) ShowPreview(p.pc.overlay, st);
   if (!PointerMoved(st)) return;
 
   // The old cross goes first: put back after the readout, its saved pixels would cover the

@@ -8,6 +8,7 @@
 #include "model/canvas_history.h"
 #include "model/floor.h"
 #include "model/record.h"
+#include "model/record_places.h"
 #include "platform/display/screen.h"
 
 namespace pb::model {
@@ -87,6 +88,17 @@ struct DialogState {
   std::string rescueLackingUndone;
 };
 
+// Picking (key E): the record chosen to be changed, where it was picked,
+// and the index that finds the records under the cross.
+struct PickState {
+  bool picking = false;
+  std::optional<size_t> picked;  // its place in the list
+  Point pickedAt;                // where it was picked: Tab steps through the records there
+  PlaceIndex places;
+  std::string pickedDescription;  // the line that names the picked record ("" if none)
+  uint64_t highlightShown = 0;    // what the overlay shows of it, as a key
+};
+
 // How the screen is being built and the captions drawn.
 struct ScreenBuild {
   bool rebuildingScreen = false;  // while HELP runs and the screen is built again after it
@@ -104,7 +116,8 @@ struct ProgramState : PointerState,
                       BasicPicture,
                       DialogState,
                       ScreenBuild,
-                      ViewChoices {};
+                      ViewChoices,
+                      PickState {};
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.

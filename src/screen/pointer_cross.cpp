@@ -127,6 +127,8 @@ KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoice
     return KeyAction::Undo;
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
     return KeyAction::Redo;
+  } else if (key == "e" || key == "E") {
+    return KeyAction::Pick;
   } else if (key == "p" || key == "P") {
     TogglePreview(view);
   } else if (key == "m" || key == "M") {

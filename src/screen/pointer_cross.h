@@ -38,10 +38,10 @@ void MovePointerCross(platform::Screen& screen, PointerState& pointer);
 // Returns once no button is down; the register image then holds a fresh reading without one.
 void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer);
 // What a key asks of the main loop beyond moving the pointer.
-enum class KeyAction { None, ClickHere, Undo, Redo };
+enum class KeyAction { None, ClickHere, Undo, Redo, Pick };
 // Handles at most one key: the four arrows, Tab, Shift+Tab, Space, P and M (the preview and
-// the magnifier, either case), Ctrl+Z and Ctrl+Y. Space on the canvas asks for a click there,
-// Ctrl+Z for undo, Ctrl+Y for redo.
+// the magnifier, either case), E, Ctrl+Z and Ctrl+Y. Space on the canvas asks for a click
+// there, E for picking, Ctrl+Z for undo, Ctrl+Y for redo.
 KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
 void ReadMouse(platform::MouseDriver& mouse, PointerState& pointer);

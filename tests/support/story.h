@@ -25,6 +25,13 @@ inline const std::string kLeft = platform::ExtendedKey(platform::scan::kLeft);
 inline const std::string kRight = platform::ExtendedKey(platform::scan::kRight);
 inline const std::string kShiftTab = platform::ExtendedKey(platform::scan::kShiftTab);
 inline const std::string kF1 = platform::ExtendedKey(platform::scan::kF1);
+inline const std::string kShiftUp = platform::ExtendedKey(platform::scan::kShiftUp);
+inline const std::string kShiftDown = platform::ExtendedKey(platform::scan::kShiftDown);
+inline const std::string kShiftLeft = platform::ExtendedKey(platform::scan::kShiftLeft);
+inline const std::string kShiftRight = platform::ExtendedKey(platform::scan::kShiftRight);
+inline const std::string kDelete = platform::ExtendedKey(platform::scan::kDelete);
+inline const std::string kPageUp = platform::ExtendedKey(platform::scan::kPageUp);
+inline const std::string kPageDown = platform::ExtendedKey(platform::scan::kPageDown);
 }  // namespace key
 
 // A user story on the scripted host, in a fresh temporary current directory:
@@ -42,6 +49,9 @@ class Story {
   Story& click(int x, int y);
   Story& rightClick(int x, int y);
   Story& bothClick(int x, int y);  // both buttons pressed together
+  // The left button pressed at one point, the pointer moved through the middle to another,
+  // and released there.
+  Story& drag(int x1, int y1, int x2, int y2);
   Story& press(const std::string& key);
   Story& type(std::string_view text);  // one key per character
   Story& closeWindow();

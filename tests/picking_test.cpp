@@ -1,0 +1,179 @@
+// Picking and editing what is drawn: for each kind of record, a story that picks it, moves it
+// with the arrows, reshapes it by a handle, recolours it, puts it earlier in the drawing and
+// deletes it; after each, the canvas is what READY.BAS of the edited list draws, and the
+// working file (what a next start rescues) holds the edited drawing. Save writes it; the
+// named file is untouched before.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "drawing/load_drawing.h"
+#include "export/basic_export.h"
+#include "export/basic_reader.h"
+#include "hosts/headless_host.h"
+#include "model/layout.h"
+#include "platform/basic/error_trap.h"
+#include "support/file_menu.h"
+#include "support/story.h"
+
+namespace pb::test {
+namespace {
+
+constexpr int kParkX = 600, kParkY = 470;  // off the canvas
+const std::string kBackground = "lb, 20 , 20 , 300 , 300 , 4 \r\n";
+
+std::string Bytes(const std::string& path) {
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  std::string bytes;
+  if (!f) return bytes;
+  char buffer[4096];
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;) bytes.append(buffer, n);
+  std::fclose(f);
+  return bytes;
+}
+
+void Write(const std::string& path, const std::string& bytes) {
+  std::FILE* f = std::fopen(path.c_str(), "wb");
+  std::fwrite(bytes.data(), 1, bytes.size(), f);
+  std::fclose(f);
+}
+
+// The canvas READY.BAS of these records draws: the records go through MAKE's writer, the
+// program comes back through the reader `plotterbench-convert drawing` uses, and its records
+// are replayed on a screen of their own.
+std::vector<int> ReadyBasCanvas(const std::string& records) {
+  Write("PICTURE.BW1", records);
+  platform::ErrorTrap trap;
+  platform::ErrorTrap::Scope goOn{trap, [] {}};
+  platform::FileTable files{trap};
+  files.open("PICTURE.BW1", platform::FileTable::Mode::Input, kDrawingFile);
+  files.open("PICTURE.BAS", platform::FileTable::Mode::Output, kBasicFile);
+  EXPECT_TRUE(basic::WriteBasicProgram(files, kDrawingFile, kBasicFile));
+  files.closeAll();
+  const basic::DrawingFromBasic read = basic::ReadBasicProgram(Bytes("PICTURE.BAS"));
+  EXPECT_TRUE(read.refused.empty());
+  EXPECT_EQ(read.records, records) << "READY.BAS stands for the same records";
+  Write("PICTURE.BW1", read.records);
+  hosts::HeadlessHost host;
+  platform::Pc pc{host};
+  Program p{pc};
+  pc.screen.setMode(12);
+  files.open("PICTURE.BW1", platform::FileTable::Mode::Input, kDrawingFile);
+  drawing::ReplayDrawingFile(pc.screen, p.st.basicScreen, files, kDrawingFile, false);
+  files.closeAll();
+  std::vector<int> pixels;
+  for (int y = kCanvas.y1; y <= kCanvas.y2; ++y)
+    for (int x = kCanvas.x1; x <= kCanvas.x2; ++x) pixels.push_back(pc.screen.pixel(x, y));
+  return pixels;
+}
+
+// The canvas of the story, the cross parked off it first.
+std::vector<int> Canvas(Story& s) {
+  return CanvasPixels(s);
+}
+
+// A pixel of the palette in that colour.
+std::pair<int, int> PaletteSpot(const Story& s, int colour) {
+  for (int y = kPaletteArea.y1 + 3; y <= kPaletteArea.y2; ++y)
+    for (int x = kPaletteArea.x1 + 3; x <= kPaletteArea.x2; ++x)
+      if (s.pixel(x, y) == colour && s.pixel(x - 3, y - 3) == colour) return {x, y};
+  ADD_FAILURE() << "no colour " << colour << " in the palette";
+  return {0, 0};
+}
+
+struct KindCase {
+  const char* name;
+  std::string record;
+  int pickX, pickY;             // on the record as drawn
+  int handleX, handleY;         // a handle after the move by (1, 8)
+  int toX, toY;                 // where the handle is dragged
+  std::string moved, reshaped;  // after the move; after the reshape and the recolour to 14
+  bool border = false;          // a right click on the palette then sets its border to 2
+};
+
+const KindCase kKinds[] = {
+    {"Line", "l, 50 , 60 , 150 , 160 , 15 \r\n", 100, 110, 151, 168, 180, 170,
+     "l, 51 , 68 , 151 , 168 , 15 \r\n", "l, 51 , 68 , 180 , 170 , 14 \r\n"},
+    {"DashedLine", "lH, 50 , 60 , 150 , 160 , 15 \r\n", 100, 110, 151, 168, 180, 170,
+     "lH, 51 , 68 , 151 , 168 , 15 \r\n", "lH, 51 , 68 , 180 , 170 , 14 \r\n"},
+    {"Box", "lb, 50 , 60 , 150 , 160 , 15 \r\n", 100, 60, 151, 168, 180, 170,
+     "lb, 51 , 68 , 151 , 168 , 15 \r\n", "lb, 51 , 68 , 180 , 170 , 14 \r\n"},
+    {"FilledBox", "lbf, 50 , 60 , 150 , 160 , 15 \r\n", 100, 100, 151, 168, 180, 170,
+     "lbf, 51 , 68 , 151 , 168 , 15 \r\n", "lbf, 51 , 68 , 180 , 170 , 14 \r\n"},
+    {"Parallelogram", "lD, 50 , 60 , 150 , 60 , 80 , 160 , 15 \r\n", 100, 60, 151, 68, 180, 70,
+     "lD, 51 , 68 , 151 , 68 , 81 , 168 , 15 \r\n", "lD, 51 , 68 , 180 , 70 , 81 , 168 , 14 \r\n"},
+    {"Circle", "c, 100 , 110 , 40 , 15 \r\n", 140, 110, 141, 118, 151, 118,
+     "c, 101 , 118 , 40 , 15 \r\n", "c, 101 , 118 , 50 , 14 \r\n"},
+    {"Paint", "p2, 100 , 110 , 15 , 4 \r\n", 100, 110, 101, 118, 120, 130,
+     "p2, 101 , 118 , 15 , 4 \r\n", "p2, 120 , 130 , 14 , 2 \r\n", true},
+    {"Point", "ps, 100 , 110 , 15 \r\n", 100, 110, 101, 118, 120, 130, "ps, 101 , 118 , 15 \r\n",
+     "ps, 120 , 130 , 14 \r\n"},
+    {"PlainPaint", "p, 100 , 110 , 15 \r\n", 100, 110, 101, 118, 120, 130, "p, 101 , 118 , 15 \r\n",
+     "p, 120 , 130 , 14 \r\n"},
+};
+
+class EachKind : public ::testing::TestWithParam<KindCase> {};
+
+TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
+  const KindCase& k = GetParam();
+  Story s;
+  FileMenu menu{s};
+  const std::string original = kBackground + k.record;
+  s.writeFile("KINDS", original);
+  s.startWorking();
+  menu.open("KINDS");
+  s.move(k.pickX, k.pickY).press("e").run();
+  ASSERT_TRUE(s.st().picking);
+  ASSERT_EQ(s.st().picked, std::optional<size_t>(1)) << "the latest record at the cross";
+  EXPECT_FALSE(s.st().pickedDescription.empty());
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(original)) << "picking changes no pixel of the screen";
+
+  // The arrows move it 1 px, Shift with an arrow 8 px.
+  s.press(key::kRight).press(key::kShiftDown);
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(kBackground + k.moved));
+  EXPECT_EQ(s.workingFile(), kBackground + k.moved) << "the whole drawing, rescued as it is";
+  EXPECT_EQ(s.file("KINDS"), original) << "the named file waits for Save";
+
+  // A handle dragged, then the colour from the palette.
+  s.drag(k.handleX, k.handleY, k.toX, k.toY);
+  const auto [cx, cy] = PaletteSpot(s, 14);
+  s.click(cx, cy);
+  if (k.border) {
+    const auto [bx, by] = PaletteSpot(s, 2);
+    s.rightClick(bx, by);
+  }
+  const std::string edited = kBackground + k.reshaped;
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(edited));
+  EXPECT_EQ(s.workingFile(), edited);
+  EXPECT_EQ(s.st().drawColour, 15) << "the drawing colour stays";
+
+  // Page Down: one place earlier, under the box.
+  s.press(key::kPageDown).run();
+  const std::string reordered = k.reshaped + kBackground;
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(reordered));
+  EXPECT_EQ(s.workingFile(), reordered);
+  EXPECT_EQ(s.st().picked, std::optional<size_t>(0)) << "it stays picked";
+
+  menu.save();
+  s.press(key::kEsc).run();
+  EXPECT_EQ(s.file("KINDS"), reordered) << "Save writes the edited list";
+  EXPECT_EQ(s.workingFile(), "");
+
+  // Delete, after the save: the working file holds the drawing without it.
+  menu.close();
+  s.move(kParkX, kParkY).press("e").move(k.toX, k.toY).press(key::kSpace).run();
+  ASSERT_TRUE(s.st().picked.has_value());
+  EXPECT_EQ(*s.st().picked, 0u);
+  s.press(key::kDelete).run();
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(kBackground));
+  EXPECT_EQ(s.workingFile(), kBackground);
+  EXPECT_EQ(s.file("KINDS"), reordered);
+}
+
+INSTANTIATE_TEST_SUITE_P(Picking, EachKind, ::testing::ValuesIn(kKinds),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace pb::test
