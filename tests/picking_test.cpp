@@ -4,6 +4,7 @@
 // working file (what a next start rescues) holds the edited drawing. Save writes it; the
 // named file is untouched before.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <string>
@@ -157,7 +158,7 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   EXPECT_EQ(s.st().picked, std::optional<size_t>(0)) << "it stays picked";
 
   menu.save();
-  s.press(key::kEsc).run();
+  s.run();
   EXPECT_EQ(s.file("KINDS"), reordered) << "Save writes the edited list";
   EXPECT_EQ(s.workingFile(), "");
 
@@ -174,6 +175,134 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
 
 INSTANTIATE_TEST_SUITE_P(Picking, EachKind, ::testing::ValuesIn(kKinds),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// Line n of the tools' stories runs from (20, 20 + 40n) to (500, 40 + 40n).
+Story& DrawLineNumber(Story& s, int n) {
+  return s.click(20, 20 + 40 * n).click(500, 40 + 40 * n);
+}
+
+TEST(PickingUndo, EveryEditIsOneStepMixedFreelyWithDrawing) {
+  Story s;
+  s.startWorking();
+  std::vector<std::vector<int>> pictures{Canvas(s)};
+  std::vector<std::string> files{""};
+  auto keep = [&] {
+    pictures.push_back(Canvas(s));
+    files.push_back(s.workingFile());
+  };
+  for (int n = 1; n <= 3; ++n) {
+    DrawLineNumber(s, n);
+    keep();
+  }
+  s.move(260, 70).press("e").run();  // on line 1
+  ASSERT_EQ(s.st().picked, std::optional<size_t>(0));
+  s.press(key::kShiftUp);
+  keep();
+  s.press(key::kPageUp);  // after line 2
+  keep();
+  s.drag(20, 52, 40, 300);  // its first end
+  keep();
+  s.press(key::kDelete);
+  keep();
+  EXPECT_EQ(s.workingFile(),
+            "l, 20 , 100 , 500 , 120 , 15 \r\n"
+            "l, 20 , 140 , 500 , 160 , 15 \r\n");
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(s.workingFile()));
+  for (size_t i = pictures.size() - 1; i-- > 0;) {
+    s.press(key::kEsc).press("\x1a");  // back to drawing: Ctrl+Z undoes there too
+    EXPECT_EQ(Canvas(s), pictures[i]) << "after undoing to step " << i;
+    EXPECT_EQ(s.workingFile(), files[i]) << "after undoing to step " << i;
+    s.press("e");
+  }
+  for (size_t i = 1; i < pictures.size(); ++i) {
+    s.press("\x19");  // Ctrl+Y, while picking
+    EXPECT_EQ(Canvas(s), pictures[i]) << "after redoing step " << i;
+    EXPECT_EQ(s.workingFile(), files[i]) << "after redoing step " << i;
+  }
+  // Two edits undone, then a line drawn: the edits can no longer be redone.
+  s.press("\x1a").press("\x1a").press(key::kEsc);
+  DrawLineNumber(s, 8);
+  s.run();
+  EXPECT_FALSE(s.st().history.canRedo());
+  EXPECT_EQ(s.workingFile(),
+            "l, 20 , 100 , 500 , 120 , 15 \r\n"
+            "l, 20 , 52 , 500 , 72 , 15 \r\n"
+            "l, 20 , 140 , 500 , 160 , 15 \r\n"
+            "l, 20 , 340 , 500 , 360 , 15 \r\n");
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(s.workingFile()));
+}
+
+TEST(PickingPlace, TabStepsFromLaterToEarlierAndAFillCountsAtItsSeed) {
+  Story s;
+  FileMenu menu{s};
+  s.writeFile("PLACE",
+              "lb, 100 , 100 , 200 , 200 , 15 \r\n"
+              "p2, 102 , 150 , 3 , 15 \r\n"
+              "l, 100 , 50 , 100 , 300 , 12 \r\n"
+              "rem, at no place\r\n"
+              "ps, 300 , 300 , 14 \r\n");
+  s.startWorking();
+  menu.open("PLACE");
+  s.move(101, 150).press("e").run();
+  std::vector<size_t> seen{*s.st().picked};
+  for (int i = 0; i < 3; ++i) {
+    s.press(key::kTab).run();
+    seen.push_back(*s.st().picked);
+  }
+  EXPECT_EQ(seen, (std::vector<size_t>{2, 1, 0, 2}));
+  s.press(key::kShiftTab).run();
+  EXPECT_EQ(s.st().picked, std::optional<size_t>(0));
+  EXPECT_EQ(s.st().pickedDescription, "BOX (100,100)-(200,200) COLOUR 15");
+  // Nothing lies far from every record; E goes back to drawing and Esc does too.
+  s.move(400, 400).press(key::kSpace).run();
+  EXPECT_FALSE(s.st().picked.has_value());
+  s.press("E").run();
+  EXPECT_FALSE(s.st().picking);
+  s.press("e").press(key::kEsc).run();
+  EXPECT_FALSE(s.st().picking);
+  EXPECT_FALSE(s.pc().overlay.hasInk()) << "the highlight goes with picking";
+}
+
+// A run killed after an edit (it ends without its exit screen, as after SIGKILL): the next
+// start rescues exactly what the canvas showed, and the named file is as it was.
+TEST(PickingRescue, AKillAfterAnEditLeavesTheWholeEditedDrawing) {
+  struct Case {
+    const char* name;
+    bool undoneFirst;  // a saved step undone before the edit (the named file holds it)
+  };
+  for (const Case c : {Case{"edit", false}, Case{"undone, then edit", true}}) {
+    SCOPED_TRACE(c.name);
+    Story first;
+    const std::string named = kBackground + "l, 50 , 60 , 150 , 160 , 15 \r\n";
+    first.writeFile("KILLED", named);
+    std::string saved = named;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child == 0) {
+      FileMenu menu{first};
+      first.startWorking();
+      menu.open("KILLED");
+      if (c.undoneFirst) {
+        DrawLineNumber(first, 8);
+        menu.save().close();
+        first.press("\x1a");
+      }
+      first.move(100, 110).press("e").press(key::kShiftRight).run();
+      _exit(::testing::Test::HasFailure() ? 1 : 0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    if (c.undoneFirst) saved += "l, 20 , 340 , 500 , 360 , 15 \r\n";
+    Story next(first.dir());
+    next.host().key("\r");
+    next.press(key::kEsc);  // the notice of the rescued work
+    next.runProgram();
+    EXPECT_EQ(next.file("RESCUE1.BW1"), kBackground + "l, 58 , 60 , 158 , 160 , 15 \r\n");
+    EXPECT_EQ(next.st().rescueLackingUndone, "") << "the rescue lacks nothing";
+    EXPECT_EQ(next.file("KILLED"), saved) << "the named file waits for a Save";
+  }
+}
 
 }  // namespace
 }  // namespace pb::test
