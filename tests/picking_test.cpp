@@ -157,13 +157,14 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   EXPECT_EQ(s.workingFile(), reordered);
   EXPECT_EQ(s.st().picked, std::optional<size_t>(0)) << "it stays picked";
 
-  menu.save();
+  menu.save().close();
   s.run();
   EXPECT_EQ(s.file("KINDS"), reordered) << "Save writes the edited list";
   EXPECT_EQ(s.workingFile(), "");
+  EXPECT_FALSE(s.st().picking) << "the file menu ends picking";
+  EXPECT_EQ(s.st().pointsToGo, 2) << "no click reached the canvas";
 
   // Delete, after the save: the working file holds the drawing without it.
-  menu.close();
   s.move(kParkX, kParkY).press("e").move(k.toX, k.toY).press(key::kSpace).run();
   ASSERT_TRUE(s.st().picked.has_value());
   EXPECT_EQ(*s.st().picked, 0u);

@@ -1,6 +1,9 @@
 #include "drawing/load_drawing.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,7 +12,11 @@
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/floor.h"
+#include "drawing/undo_redo.h"
 #include "model/record_format.h"
+#include "platform/disk/descriptor_io.h"
+#include "platform/disk/replace_file.h"
+#include "platform/disk/temporary_files.h"
 #include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
@@ -92,6 +99,7 @@ void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
 // before, and it becomes the drawing's file unless it is shown in grey.
 void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
   ProgramState& st = p.st;
+  st.programName.reset();
   {
     PointerHidden hidden(p.screen(), st);
     ClearCanvasPicture(p.screen(),
@@ -113,9 +121,80 @@ void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
   st.markSaved();
 }
 
-bool LoadDrawing(Program& p, bool gray) {
+namespace {
+
+// A drawing starts with a record's kind (or is empty); a program, with a statement.
+bool StartsAsDrawing(platform::FileTable& files) {
+  model::RecordReader reader(files, kDrawingFile);
+  if (reader.atEnd()) return true;
+  reader.next();
+  return reader.record().kind != RecordKind::Unknown;
+}
+
+constexpr size_t kMessageWidth = 49;
+
+// " ERROR: LINE 12 IS NO DRAWING: A COLOUR OUTSIDE 0..15", cut or padded to the line.
+std::string RefusalMessage(const ProgramReading& reading) {
+  std::string upper = " ERROR: LINE " + std::to_string(reading.refusedLine) + ": " + reading.reason;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  upper.resize(kMessageWidth, ' ');
+  return upper;
+}
+
+// File 1 is open on a program of that name: read whole, it becomes the drawing it stands for,
+// replayed from a temporary file of its records. Its records are in no drawing file, so the
+// working file holds them all at once.
+bool LoadProgram(Program& p, const std::string& name, bool gray, ProgramReading reading) {
+  platform::Pc& pc = p.pc;
+  if (reading.outcome == ProgramReading::Outcome::Refused) {
+    ShowErrorAndReturnToIdle(pc, RefusalMessage(reading), messages::kBadNameLower);
+    return false;
+  }
+  std::string temporary;
+  const int fd = platform::OpenInTemporaryFolder(temporary);
+  const bool written = fd >= 0 && platform::WriteAllAt(fd, reading.records, 0);
+  if (fd >= 0) ::close(fd);
+  if (!written || !pc.files.open(temporary, platform::FileTable::Mode::Input, kDrawingFile)) {
+    if (fd >= 0) platform::RemoveQuietly(temporary);
+    ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+    return false;
+  }
+  ReplayOpenedDrawing(p, temporary, gray);
+  platform::RemoveQuietly(temporary);
+  p.st.currentFileName.reset();
+  if (gray) return true;
+  p.st.programName = name;
+  p.st.history.loadedFromNoFile();
+  // A write that fails keeps them in memory; the next write says so and writes them.
+  pc.working.replaceAll(WorkingRecords(p.st.history));
+  KeepRescueMark(pc.folderLock, p.st.history);
+  return true;
+}
+
+}  // namespace
+
+bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram) {
   const std::optional<std::string> name = OpenDrawingToLoad(p.pc, HasUnsavedChanges(p.st));
   if (!name) return false;
+  if (readProgram && !StartsAsDrawing(p.pc.files)) {
+    p.pc.files.close(kDrawingFile);
+    std::string program;
+    if (!platform::ReadFileNamed(*name, program)) {
+      ShowErrorAndReturnToIdle(p.pc, messages::kReadFailedUpper, messages::kBadNameLower);
+      return false;
+    }
+    ProgramReading reading = readProgram(program);
+    if (reading.outcome != ProgramReading::Outcome::NoProgram)
+      return LoadProgram(p, *name, gray, std::move(reading));
+  }
+  if (readProgram) {  // read from the start again
+    p.pc.files.close(kDrawingFile);
+    if (!p.pc.files.open(*name, platform::FileTable::Mode::Input, kDrawingFile)) {
+      ReportFileNotFound(p.pc);
+      ShowIdleMessages(p.pc.screen);
+      return false;
+    }
+  }
   ReplayOpenedDrawing(p, *name, gray);
   return true;
 }

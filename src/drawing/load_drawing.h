@@ -1,14 +1,32 @@
 #pragma once
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <string_view>
 
 #include "drawing/floor.h"
 #include "model/program.h"
 
 namespace pb::drawing {
 
+// What a file that is not a drawing stands for, as the BASIC reader (a floor above) reads it:
+// the records a tool would write, or the first line it refused and why. A file whose first
+// line with anything on it is refused is no program either: a damaged drawing, opened as one.
+struct ProgramReading {
+  enum class Outcome { Read, Refused, NoProgram };
+  Outcome outcome = Outcome::NoProgram;
+  std::string records;
+  int64_t refusedLine = 0;
+  std::string reason;
+};
+using ProgramReader = std::function<ProgramReading(std::string_view program)>;
+
 // OPEN (and GRAY, `gray`): asks for a name and replays the file onto the canvas; true when a
-// drawing was loaded (the dialog has gone with the old picture).
-bool LoadDrawing(Program& p, bool gray);
+// drawing was loaded (the dialog has gone with the old picture). A file whose first field is
+// no record kind is read as a BASIC program by `readProgram`, if given: the drawing it stands
+// for is opened without a name (a save asks for one), or the program is refused with the
+// reader's first complaint and nothing changes.
+bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram = {});
 // OPEN of the file of that name, without asking (the dialog is up); true when it was loaded,
 // false after the message that it is not there.
 bool LoadNamedDrawing(Program& p, const std::string& name);

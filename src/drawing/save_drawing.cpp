@@ -165,6 +165,8 @@ SaveResult SaveDrawingAs(Program& p) {
   ProgramState& st = p.st;
   const std::optional<std::string> target = EnterFileName(p.pc);
   if (!target) return {SaveOutcome::Abandoned};
+  // A drawing read from a BASIC program never goes over the program.
+  if (st.programName && platform::SameFile(*target, *st.programName)) return {SaveOutcome::BadName};
   switch (ConfirmSaveAsTarget(p.pc, *target, st.currentFileName)) {
     case SaveAsTarget::Abandon:
       return {SaveOutcome::Abandoned};
@@ -177,6 +179,7 @@ SaveResult SaveDrawingAs(Program& p) {
   const SaveOutcome outcome = SaveThrough(p, *target, st.currentFileName);
   if (!Succeeded(outcome)) return {outcome};
   st.currentFileName = *target;
+  st.programName.reset();
   st.markSaved();
   return {outcome};
 }
@@ -219,6 +222,7 @@ void NewDrawing(Program& p) {
   st.history.start(p.screen(), st.basicScreen);
   st.markSaved();
   st.currentFileName.reset();
+  st.programName.reset();
   ForgetWorkingRecords(p.pc.working, st);
   KeepRescueMark(p.pc.folderLock, st.history);
 }

@@ -94,14 +94,17 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
   history.keepCheckpoint(basicScreen, history.count());
 }
 
-FileFault RewriteWorkingFile(Program& p) {
-  const CanvasHistory& history = p.st.history;
+std::string WorkingRecords(const CanvasHistory& history) {
   std::string records;
   for (size_t i = history.workingFrom(); i < history.count(); ++i) {
     std::string line = model::FormatRecord(history.record(i));
     if (!line.empty()) records.append(line).append("\r\n");
   }
-  return WorkingFileOutcome(p, p.pc.working.replaceAll(records));
+  return records;
+}
+
+FileFault RewriteWorkingFile(Program& p) {
+  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.history)));
 }
 
 }  // namespace pb::drawing

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <string>
 
 #include "drawing/canvas_tools.h"
 #include "drawing/floor.h"
@@ -26,5 +27,7 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
 // the records it is to hold again (the whole drawing once an edit reached into the named
 // file), and the next run is told whether the named file holds undone steps.
 FileFault RewriteWorkingFile(Program& p);
+// The records the working file is to hold, each line with its CR LF.
+std::string WorkingRecords(const CanvasHistory& history);
 
 }  // namespace pb::drawing

@@ -95,7 +95,11 @@ class CanvasHistory {
   void markSaved(size_t namedFileLines);
   // How many of the named file's first lines the canvas still shows.
   size_t namedFileLinesShown() const;
-  bool differsFromNamedFile() const { return done_ != savedAt_ || named_.orphanLines > 0; }
+  bool differsFromNamedFile() const {
+    return done_ != savedAt_ || named_.orphanLines > 0 || named_.inNoFile;
+  }
+  // The records loaded are in no drawing file: the working file is to hold them all.
+  void loadedFromNoFile() { named_.wholeInWorking = named_.inNoFile = true; }
   // The named file holds records the canvas no longer shows, and the working file does not
   // hold the whole drawing.
   bool namedFileHoldsUndone() const {

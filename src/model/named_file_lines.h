@@ -17,6 +17,8 @@ struct NamedFileLines {
   size_t lines = 0;        // the named file's lines as last opened or saved
   size_t orphanLines = 0;  // lines at its end that belong to no step any more
   bool wholeInWorking = false;
+  // The list came from no drawing file (a BASIC program was opened): nothing holds it yet.
+  bool inNoFile = false;
 };
 
 }  // namespace pb::model

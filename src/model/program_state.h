@@ -82,6 +82,9 @@ struct DialogState {
   int16_t menuGroup = 1;
   // The file the drawing was opened from or last saved to; none for a new or grey drawing.
   std::optional<std::string> currentFileName;
+  // The BASIC program the drawing was read from, for the title; a save asks for a drawing's
+  // name and never writes over it.
+  std::optional<std::string> programName;
   // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
   std::vector<std::string> unseenRescues;
   // The rescue made from a run that had undone steps its named file still holds, "" if none.
