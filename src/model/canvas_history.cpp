@@ -64,6 +64,10 @@ void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
   basicScreen.putBlock(0, 0, around);
 }
 
+CanvasHistory::CanvasHistory() : checkpoints_(1) {
+  checkpoints_[0].packed.assign(kScreenPixels / 2, 0);
+}
+
 void CanvasHistory::start(const platform::Screen& screen, const platform::Screen& basicScreen) {
   list_.clear();
   commands_.clear();
@@ -76,6 +80,7 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   done_ = savedAt_ = namedRecords_ = 0;
   named_ = {};
   ++generation_;
+  lastChangedOnly_ = false;
 }
 
 void CanvasHistory::load(const model::Record& record, const platform::Screen& basicScreen) {
@@ -88,7 +93,7 @@ void CanvasHistory::push(const model::Record& record, const platform::Screen& sc
                          const platform::Screen& basicScreen) {
   dropRedoable();
   list_.push_back(pack(record));
-  commands_.push_back({static_cast<uint32_t>(list_.size() - 1), 0, kNoSlot, Op::Add});
+  commands_.push_back({static_cast<uint32_t>(list_.size() - 1), kNoSlot, Op::Add});
   done_ = commands_.size();
   const size_t n = list_.size();
   if (n % kCheckpointEvery == 0 && checkpoints_.size() == n / kCheckpointEvery) {
@@ -99,16 +104,16 @@ void CanvasHistory::push(const model::Record& record, const platform::Screen& sc
 
 ListChange CanvasHistory::remove(size_t index) {
   const auto at = static_cast<uint32_t>(index);
-  return execute({at, at, kNoSlot, Op::Remove});
+  return execute({at, kNoSlot, Op::Remove});
 }
 
 ListChange CanvasHistory::change(size_t index, const model::Record& record) {
   const auto at = static_cast<uint32_t>(index);
-  return execute({at, at, keep(pack(record)), Op::Change});
+  return execute({at, keep(pack(record)), Op::Change});
 }
 
 ListChange CanvasHistory::moveTo(size_t index, size_t to) {
-  return execute({static_cast<uint32_t>(index), static_cast<uint32_t>(to), kNoSlot, Op::Move});
+  return execute({static_cast<uint32_t>(index), static_cast<uint32_t>(to), Op::Move});
 }
 
 ListChange CanvasHistory::undo() {
@@ -147,35 +152,39 @@ ListChange CanvasHistory::execute(Command command) {
 // Each command is its own inverse given its slot: what one direction takes off the list the
 // other puts back.
 ListChange CanvasHistory::apply(Command& c, bool forward) {
-  const auto at = static_cast<std::ptrdiff_t>(c.at), to = static_cast<std::ptrdiff_t>(c.to);
+  const auto at = static_cast<std::ptrdiff_t>(c.at), to = static_cast<std::ptrdiff_t>(c.to());
   ListChange changed{c.at, false};
   const bool adds = (c.op == Op::Add) == forward;  // an Add done, or a Remove undone
   switch (c.op) {
     case Op::Add:
     case Op::Remove:
       if (adds) {
-        list_.insert(list_.begin() + at, offList_[c.slot]);
-        release(c.slot);
+        list_.insert(list_.begin() + at, offList_[c.slot()]);
+        release(c.slot());
         changed.appended = c.op == Op::Add && c.at + 1 == list_.size();
       } else {
-        c.slot = keep(list_[c.at]);
+        c.slot() = keep(list_[c.at]);
         list_.erase(list_.begin() + at);
       }
       break;
     case Op::Change:
-      std::swap(list_[c.at], offList_[c.slot]);
+      std::swap(list_[c.at], offList_[c.slot()]);
       break;
     case Op::Move: {
       const auto [out, in] = forward ? std::pair{at, to} : std::pair{to, at};
       const Kept moving = list_[static_cast<size_t>(out)];
       list_.erase(list_.begin() + out);
       list_.insert(list_.begin() + in, moving);
-      changed.from = std::min(c.at, c.to);
+      changed.from = std::min(c.at, c.to());
       break;
     }
   }
   changedFrom(changed.from);
-  if (!changed.appended) ++generation_;
+  if (!changed.appended) {
+    ++generation_;
+    lastChangedOnly_ = c.op == Op::Change;
+    lastChangedAt_ = c.at;
+  }
   return changed;
 }
 
@@ -203,7 +212,14 @@ void CanvasHistory::keepCheckpoint(const platform::Screen& basicScreen, size_t r
 }
 
 CanvasHistory::Kept CanvasHistory::pack(const model::Record& r) {
-  Kept k{r.a, r.b, r.c, r.radius, r.colour, r.borderColour, 0, static_cast<uint8_t>(r.kind)};
+  Kept k{r.a,
+         r.b,
+         r.c,
+         static_cast<int16_t>(std::clamp(r.radius, -32768, 32767)),
+         r.colour,
+         r.borderColour,
+         static_cast<uint8_t>(r.kind),
+         0};
   if (r.kind == model::RecordKind::Comment) {
     k.text = static_cast<uint32_t>(texts_.size());
     texts_.push_back(r.text);
@@ -267,8 +283,8 @@ size_t CanvasHistory::linesOf(size_t first, size_t last) const {
   size_t lines = 0;
   for (size_t i = first; i < last; ++i) {
     const Command& c = commands_[i];
-    if (c.op != Op::Add || c.slot == kNoSlot) continue;
-    lines += model::FormatRecord(unpack(offList_[c.slot])).empty() ? 0 : 1;
+    if (c.op != Op::Add || c.slot() == kNoSlot) continue;
+    lines += model::FormatRecord(unpack(offList_[c.slot()])).empty() ? 0 : 1;
   }
   return lines;
 }
@@ -281,7 +297,8 @@ void CanvasHistory::dropRedoable() {
     savedAt_ = done_;
     namedRecords_ = list_.size();
   }
-  for (size_t i = done_; i < commands_.size(); ++i) release(commands_[i].slot);
+  for (size_t i = done_; i < commands_.size(); ++i)
+    if (commands_[i].op != Op::Move) release(commands_[i].slot());
   commands_.resize(done_);
 }
 

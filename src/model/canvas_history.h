@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,11 +43,20 @@ class CanvasHistory {
  public:
   static constexpr size_t kCheckpointEvery = 4096;
 
+  // An empty list over a black screen, until start().
+  CanvasHistory();
+
   // --- the list ---------------------------------------------------------------------------
   size_t count() const { return list_.size(); }
   model::Record record(size_t index) const { return unpack(list_[index]); }
   // Changes with every change of the list except a record added at its end.
   uint64_t listGeneration() const { return generation_; }
+  // The place of the one record whose values changed since that generation, when that is
+  // all that changed (every other record kept its place and values).
+  std::optional<size_t> onlyChangedSince(uint64_t generation) const {
+    if (generation_ != generation + 1 || !lastChangedOnly_) return std::nullopt;
+    return lastChangedAt_;
+  }
 
   // --- making the list --------------------------------------------------------------------
   // A drawing starts afresh on what the screen's canvas shows now (blank, or a grey picture
@@ -109,22 +119,27 @@ class CanvasHistory {
   size_t memoryBytes() const;
 
  private:
-  // A record as the list keeps it: colours and coordinates as a file may hold them. A comment
-  // has no points: its text is texts_[text].
+  // A record as the list keeps it, in 24 bytes: its numbers as a file may hold them (16-bit,
+  // as the reader takes them; the tools' radius across the canvas fits). A comment has no
+  // points: its text is texts_[text].
   struct Kept {
     Point a, b, c;
-    int32_t radius;
+    int16_t radius;
     int16_t colour, borderColour;
-    uint32_t text;
     uint8_t kind;
+    uint32_t text;
   };
   enum class Op : uint8_t { Add, Remove, Change, Move };
   // `slot` holds the record that is off the list: an added one while undone, a removed one
-  // while done, and a changed one's other version.
+  // while done, and a changed one's other version. A move has no record off the list: its
+  // second number is the place the record goes to. 12 bytes.
   struct Command {
-    uint32_t at, to;
-    uint32_t slot;
+    uint32_t at;
+    uint32_t slotOrTo;
     Op op;
+    uint32_t& slot() { return slotOrTo; }
+    uint32_t slot() const { return slotOrTo; }
+    uint32_t to() const { return slotOrTo; }
   };
   static constexpr uint32_t kNoSlot = UINT32_MAX;
 
@@ -149,6 +164,8 @@ class CanvasHistory {
   std::vector<CanvasPicture> checkpoints_;  // [j]: the canvas after j * kCheckpointEvery records
   size_t done_ = 0;
   uint64_t generation_ = 0;
+  size_t lastChangedAt_ = 0;
+  bool lastChangedOnly_ = false;  // the last new generation changed that record's values only
   // The commands applied when the list was what the named file holds, and its records then.
   size_t savedAt_ = 0;
   size_t namedRecords_ = 0;

@@ -89,6 +89,11 @@ std::vector<size_t> PlaceIndex::recordsAt(const CanvasHistory& list, Point at) {
 }
 
 void PlaceIndex::catchUp(const CanvasHistory& list) {
+  if (const std::optional<size_t> changed = list.onlyChangedSince(generation_);
+      changed && *changed < indexed_ && indexed_ <= list.count()) {
+    replace(list.record(*changed), static_cast<uint32_t>(*changed));
+    generation_ = list.listGeneration();
+  }
   if (generation_ != list.listGeneration() || indexed_ > list.count()) {
     cells_.assign(static_cast<size_t>(kColumns) * kRows, {});
     generation_ = list.listGeneration();
@@ -98,7 +103,18 @@ void PlaceIndex::catchUp(const CanvasHistory& list) {
     add(list.record(indexed_), static_cast<uint32_t>(indexed_));
 }
 
-// Every cell with a point within `margin` of (x, y), once for each record.
+void PlaceIndex::replace(const Record& record, uint32_t index) {
+  for (std::vector<uint32_t>& cell : cells_) {
+    const auto at = std::lower_bound(cell.begin(), cell.end(), index);
+    if (at != cell.end() && *at == index) cell.erase(at);
+  }
+  replacing_ = true;
+  add(record, index);
+  replacing_ = false;
+}
+
+// Every cell with a point within `margin` of (x, y), once for each record; the cells keep
+// their records in list order.
 void PlaceIndex::mark(int x, int y, int margin, uint32_t index) {
   const int c1 = std::max(0, (x - margin) / kCell),
             c2 = std::min(kColumns - 1, (x + margin) / kCell);
@@ -107,7 +123,12 @@ void PlaceIndex::mark(int x, int y, int margin, uint32_t index) {
   for (int r = r1; r <= r2; ++r)
     for (int c = c1; c <= c2; ++c) {
       std::vector<uint32_t>& cell = cells_[static_cast<size_t>(r * kColumns + c)];
-      if (cell.empty() || cell.back() != index) cell.push_back(index);
+      if (!replacing_) {
+        if (cell.empty() || cell.back() != index) cell.push_back(index);
+        continue;
+      }
+      const auto at = std::lower_bound(cell.begin(), cell.end(), index);
+      if (at == cell.end() || *at != index) cell.insert(at, index);
     }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,7 +21,7 @@ bool RecordNear(const Record& record, Point at);
 // The records under a point, found through a grid of cells over the screen that lists, for
 // each cell, the records that may lie near a point in it (in list order). The grid follows
 // the list: records added at the end join it, any other change builds it again at the next
-// question.
+// question (a record changed in its place is only taken out and put in again).
 class PlaceIndex {
  public:
   // The records near the point, the latest first.
@@ -31,11 +32,14 @@ class PlaceIndex {
   static constexpr int kColumns = 640 / kCell, kRows = 480 / kCell;
   void catchUp(const CanvasHistory& list);
   void add(const Record& record, uint32_t index);
+  // A record whose values changed in its place: out of every cell, then in again.
+  void replace(const Record& record, uint32_t index);
   void mark(int x, int y, int margin, uint32_t index);
 
   std::vector<std::vector<uint32_t>> cells_;
   uint64_t generation_ = UINT64_MAX;
   size_t indexed_ = 0;
+  bool replacing_ = false;  // marks go in their place in list order, not at the end
 };
 
 // The radius from A to B as the circle tool measures it: the exact root, to the nearest pixel.
