@@ -451,6 +451,16 @@ void XSession::click(int x, int y, int button) {
   std::this_thread::sleep_for(120ms);
 }
 
+void XSession::drag(int x1, int y1, int x2, int y2) {
+  moveTo(x1, y1);
+  runTool({kXdotool, "mousedown", "1"});
+  std::this_thread::sleep_for(60ms);
+  moveTo((x1 + x2) / 2, (y1 + y2) / 2);
+  moveTo(x2, y2);
+  runTool({kXdotool, "mouseup", "1"});
+  std::this_thread::sleep_for(120ms);
+}
+
 void XSession::clickInWindow(int windowX, int windowY) {
   runTool({kXdotool, "mousemove", "--window", windowId_, std::to_string(windowX),
            std::to_string(windowY)});

@@ -75,6 +75,9 @@ class XSession {
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
   void click(int x, int y, int button = 1);
+  // The left button pressed at one point, moved with it through the middle to another, and
+  // released there.
+  void drag(int x1, int y1, int x2, int y2);
   // A left click on a pixel of the window itself (not of the picture).
   void clickInWindow(int windowX, int windowY);
   void key(const std::string& keysym);  // an xdotool key name: Return, Escape, Up, space...
