@@ -11,7 +11,8 @@ namespace {
 FileFault Shown(Program& p, const model::ListChange& change) {
   {
     PointerHidden hidden(p.screen(), p.st);
-    ShowListChange(p.screen(), p.st.basicScreen, p.st.history, change);
+    ShowListChange(p.screen(), p.st.basicScreen, p.st.history, change,
+                   [&p] { p.pc.files.whileWorking(); });
   }
   p.pc.hub.showNow();  // seen before the disk sync waits
   return RewriteWorkingFile(p);

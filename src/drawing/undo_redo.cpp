@@ -40,7 +40,8 @@ FileFault UndoLastOperation(Program& p) {
   const model::ListChange change = history.undo();
   {
     PointerHidden hidden(p.screen(), p.st);
-    ShowListChange(p.screen(), p.st.basicScreen, history, change);
+    ShowListChange(p.screen(), p.st.basicScreen, history, change,
+                   [&p] { p.pc.files.whileWorking(); });
   }
   if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
   // The working file holds the records after the saved ones: such a record leaves it at once.
@@ -62,7 +63,8 @@ FileFault RedoLastOperation(Program& p) {
   const model::ListChange change = history.redo();
   {
     PointerHidden hidden(p.screen(), p.st);
-    ShowListChange(p.screen(), p.st.basicScreen, history, change);
+    ShowListChange(p.screen(), p.st.basicScreen, history, change,
+                   [&p] { p.pc.files.whileWorking(); });
   }
   if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
   bool onDisk = true;
@@ -74,20 +76,22 @@ FileFault RedoLastOperation(Program& p) {
 }
 
 void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
-                  size_t from) {
+                  size_t from, const std::function<void()>& whileWorking) {
+  constexpr size_t kRecordsBetweenTurns = 1024;  // about a millisecond of drawing
   size_t i = history.restoreCheckpoint(screen, basicScreen, from);
   TakeInCanvas(screen, basicScreen);
   for (const size_t n = history.count(); i < n;) {
     DrawRecord(basicScreen, history.record(i));
     history.keepCheckpoint(basicScreen, ++i);
+    if (whileWorking && i % kRecordsBetweenTurns == 0) whileWorking();
   }
   ShowCanvasPart(basicScreen, screen);  // once, at the end
 }
 
 void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
-                    const model::ListChange& change) {
+                    const model::ListChange& change, const std::function<void()>& whileWorking) {
   if (!change.appended) {
-    ShowListFrom(screen, basicScreen, history, change.from);
+    ShowListFrom(screen, basicScreen, history, change.from, whileWorking);
     return;
   }
   DrawOnCanvas(screen, basicScreen, history.record(change.from));

@@ -1,5 +1,6 @@
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <string>
 
 #include "drawing/canvas_tools.h"
@@ -16,13 +17,15 @@ FileFault UndoLastOperation(Program& p);
 FileFault RedoLastOperation(Program& p);
 // The canvas shows the list again from its record `from` on: the nearest kept picture at or
 // before it, then the records after it, drawn as READY.BAS draws them (pictures due on the way
-// are kept). The pointer must be hidden.
+// are kept). The pointer must be hidden. `whileWorking`, if given, runs between two stretches
+// of a long replay (the page takes its turn there).
 void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
-                  size_t from);
+                  size_t from, const std::function<void()>& whileWorking = {});
 // The canvas after a command: a record added at the end is drawn over it, any other change
 // draws the list again from the place it changed.
 void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
-                    const model::ListChange& change);
+                    const model::ListChange& change,
+                    const std::function<void()>& whileWorking = {});
 // After a command other than a record added or taken off at the end: the working file holds
 // the records it is to hold again (the whole drawing once an edit reached into the named
 // file), and the next run is told whether the named file holds undone steps.
