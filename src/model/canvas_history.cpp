@@ -77,7 +77,7 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   checkpoints_.resize(1);
   checkpoints_.shrink_to_fit();
   CaptureCanvas(screen, basicScreen, checkpoints_[0]);
-  done_ = savedAt_ = namedRecords_ = 0;
+  done_ = savedAt_ = namedRecords_ = opened_ = 0;
   named_ = {};
   ++generation_;
   lastChangedOnly_ = false;
@@ -85,6 +85,7 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
 
 void CanvasHistory::load(const model::Record& record, const platform::Screen& basicScreen) {
   list_.push_back(pack(record));
+  opened_ = list_.size();
   namedRecords_ = list_.size();  // the opened file's own
   keepCheckpoint(basicScreen, list_.size());
 }
@@ -199,16 +200,25 @@ void CanvasHistory::noteEdit(size_t from) {
 
 size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
                                         size_t records) const {
-  const size_t j = std::min(records / kCheckpointEvery, checkpoints_.size() - 1);
+  size_t j = std::min(records / kCheckpointEvery, checkpoints_.size() - 1);
+  while (j > 0 && checkpoints_[j].packed.empty()) --j;  // not kept in an opened drawing
   RestoreCanvas(screen, basicScreen, checkpoints_[j]);
   return j * kCheckpointEvery;
 }
 
 void CanvasHistory::keepCheckpoint(const platform::Screen& basicScreen, size_t records) {
   if (records == 0 || records % kCheckpointEvery != 0) return;
-  if (checkpoints_.size() != records / kCheckpointEvery) return;
+  const size_t j = records / kCheckpointEvery;
+  if (checkpoints_.size() != j) return;
   checkpoints_.emplace_back();
+  if (!keepsPicture(j)) return;
   CaptureCanvas(basicScreen, basicScreen, checkpoints_.back());  // it holds the canvas too
+  // While a drawing is opened, the picture before is no longer the opened part's last one.
+  if (j > 1 && !keepsPicture(j - 1)) std::vector<uint8_t>().swap(checkpoints_[j - 1].packed);
+}
+
+bool CanvasHistory::keepsPicture(size_t j) const {
+  return j % kSparseInOpened == 0 || (j + 1) * kCheckpointEvery > opened_;
 }
 
 CanvasHistory::Kept CanvasHistory::pack(const model::Record& r) {

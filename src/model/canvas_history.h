@@ -161,7 +161,13 @@ class CanvasHistory {
   std::vector<Kept> offList_;
   std::vector<uint32_t> freeSlots_;
   std::deque<std::string> texts_;
-  std::vector<CanvasPicture> checkpoints_;  // [j]: the canvas after j * kCheckpointEvery records
+  // [j]: the canvas after j * kCheckpointEvery records. Among an opened drawing's records only
+  // every kSparseInOpened-th is kept, and the last (undo after the opening stays quick); the
+  // others are empty. An edit there draws from the nearest kept one.
+  std::vector<CanvasPicture> checkpoints_;
+  static constexpr size_t kSparseInOpened = 16;
+  size_t opened_ = 0;  // the records the opened drawing had
+  bool keepsPicture(size_t j) const;
   size_t done_ = 0;
   uint64_t generation_ = 0;
   size_t lastChangedAt_ = 0;
