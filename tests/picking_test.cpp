@@ -233,6 +233,22 @@ TEST(PickingUndo, EveryEditIsOneStepMixedFreelyWithDrawing) {
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(s.workingFile()));
 }
 
+TEST(PickingUndo, TheOnlyRecordDeletedComesBackAndGoesAgain) {
+  Story s;
+  s.startWorking();
+  DrawLineNumber(s, 1);
+  const std::vector<int> drawn = Canvas(s);
+  s.move(260, 70).press("e").press(key::kDelete).run();
+  EXPECT_EQ(s.st().history.count(), 0u);
+  EXPECT_EQ(s.workingFile(), "");
+  s.press("\x1a");
+  EXPECT_EQ(Canvas(s), drawn);
+  EXPECT_EQ(s.workingFile(), "l, 20 , 60 , 500 , 80 , 15 \r\n");
+  s.press("\x19").press("\x1a").press("\x1a").run();  // the delete again, back, the line
+  EXPECT_EQ(s.canvasInk(), 0);
+  EXPECT_EQ(s.workingFile(), "");
+}
+
 TEST(PickingPlace, TabStepsFromLaterToEarlierAndAFillCountsAtItsSeed) {
   Story s;
   FileMenu menu{s};

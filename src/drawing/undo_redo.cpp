@@ -36,7 +36,7 @@ FileFault UndoLastOperation(Program& p) {
   const size_t step = history.done() - 1;
   const bool atEnd = history.undoIsAtEnd();
   const bool whole = history.wholeInWorkingFile();
-  const model::Record last = history.record(history.count() - 1);
+  const model::Record last = atEnd ? history.record(history.count() - 1) : model::Record{};
   const model::ListChange change = history.undo();
   {
     PointerHidden hidden(p.screen(), p.st);
