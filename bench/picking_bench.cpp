@@ -84,6 +84,27 @@ void BM_PickAfterAMove(benchmark::State& state) {
 }
 BENCHMARK(BM_PickAfterAMove)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
+// The pick after the middle record was deleted (and after the delete was undone): the index
+// takes it out, the records after it moving up one place (and puts it in again).
+void BM_PickAfterADelete(benchmark::State& state) {
+  OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
+  ProgramState& st = d.b.p.st;
+  CanvasHistory& history = st.history;
+  const size_t index = history.count() / 2;
+  st.places.recordsAt(history, {100, 100});
+  for (auto _ : state) {
+    state.PauseTiming();
+    history.remove(index);
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
+    state.PauseTiming();
+    history.undo();
+    state.ResumeTiming();
+    benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
+  }
+}
+BENCHMARK(BM_PickAfterADelete)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+
 // A record at that place of the list moved by one pixel and shown: the list changed, the
 // canvas drawn again from the kept picture before it. The edit is undone between the runs.
 void EditShown(benchmark::State& state, size_t place) {

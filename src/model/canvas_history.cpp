@@ -80,7 +80,7 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   done_ = savedAt_ = namedRecords_ = opened_ = 0;
   named_ = {};
   ++generation_;
-  lastChangedOnly_ = false;
+  lastEdit_ = {};
 }
 
 void CanvasHistory::load(const model::Record& record, const platform::Screen& basicScreen) {
@@ -182,9 +182,20 @@ ListChange CanvasHistory::apply(Command& c, bool forward) {
   }
   changedFrom(changed.from);
   if (!changed.appended) {
+    using Kind = ListEdit::Kind;
     ++generation_;
-    lastChangedOnly_ = c.op == Op::Change;
-    lastChangedAt_ = c.at;
+    switch (c.op) {
+      case Op::Add:
+      case Op::Remove:
+        lastEdit_ = {adds ? Kind::Inserted : Kind::Removed, c.at, c.at};
+        break;
+      case Op::Change:
+        lastEdit_ = {Kind::Changed, c.at, c.at};
+        break;
+      case Op::Move:
+        lastEdit_ = {Kind::Moved, forward ? c.at : c.to(), forward ? c.to() : c.at};
+        break;
+    }
   }
   return changed;
 }

@@ -51,11 +51,15 @@ class CanvasHistory {
   model::Record record(size_t index) const { return unpack(list_[index]); }
   // Changes with every change of the list except a record added at its end.
   uint64_t listGeneration() const { return generation_; }
-  // The place of the one record whose values changed since that generation, when that is
-  // all that changed (every other record kept its place and values).
-  std::optional<size_t> onlyChangedSince(uint64_t generation) const {
-    if (generation_ != generation + 1 || !lastChangedOnly_) return std::nullopt;
-    return lastChangedAt_;
+  // How the list of the latest generation came from the one before, when that generation is
+  // the one before: a record changed in its place, taken out, put in, or moved to another place.
+  struct ListEdit {
+    enum class Kind { Unknown, Changed, Removed, Inserted, Moved };
+    Kind kind = Kind::Unknown;
+    size_t at = 0, to = 0;
+  };
+  ListEdit editSince(uint64_t generation) const {
+    return generation_ == generation + 1 ? lastEdit_ : ListEdit{};
   }
 
   // --- making the list --------------------------------------------------------------------
@@ -170,8 +174,7 @@ class CanvasHistory {
   bool keepsPicture(size_t j) const;
   size_t done_ = 0;
   uint64_t generation_ = 0;
-  size_t lastChangedAt_ = 0;
-  bool lastChangedOnly_ = false;  // the last new generation changed that record's values only
+  ListEdit lastEdit_;  // from the generation before to this one
   // The commands applied when the list was what the named file holds, and its records then.
   size_t savedAt_ = 0;
   size_t namedRecords_ = 0;

@@ -89,11 +89,7 @@ std::vector<size_t> PlaceIndex::recordsAt(const CanvasHistory& list, Point at) {
 }
 
 void PlaceIndex::catchUp(const CanvasHistory& list) {
-  if (const std::optional<size_t> changed = list.onlyChangedSince(generation_);
-      changed && *changed < indexed_ && indexed_ <= list.count()) {
-    replace(list.record(*changed), static_cast<uint32_t>(*changed));
-    generation_ = list.listGeneration();
-  }
+  if (generation_ != list.listGeneration() && follow(list)) generation_ = list.listGeneration();
   if (generation_ != list.listGeneration() || indexed_ > list.count()) {
     cells_.assign(static_cast<size_t>(kColumns) * kRows, {});
     generation_ = list.listGeneration();
@@ -103,11 +99,52 @@ void PlaceIndex::catchUp(const CanvasHistory& list) {
     add(list.record(indexed_), static_cast<uint32_t>(indexed_));
 }
 
-void PlaceIndex::replace(const Record& record, uint32_t index) {
-  for (std::vector<uint32_t>& cell : cells_) {
-    const auto at = std::lower_bound(cell.begin(), cell.end(), index);
-    if (at != cell.end() && *at == index) cell.erase(at);
+bool PlaceIndex::follow(const CanvasHistory& list) {
+  using Kind = CanvasHistory::ListEdit::Kind;
+  const CanvasHistory::ListEdit edit = list.editSince(generation_);
+  const size_t n = list.count();
+  const auto at = static_cast<uint32_t>(edit.at), to = static_cast<uint32_t>(edit.to);
+  switch (edit.kind) {
+    case Kind::Changed:
+      if (indexed_ != n) return false;
+      takeOut(at, false);  // the others keep their places
+      putIn(list.record(at), at, false);
+      return true;
+    case Kind::Removed:
+      if (indexed_ != n + 1) return false;
+      takeOut(at);
+      --indexed_;
+      return true;
+    case Kind::Inserted:
+      if (indexed_ + 1 != n) return false;
+      putIn(list.record(at), at);
+      ++indexed_;
+      return true;
+    case Kind::Moved:
+      if (indexed_ != n) return false;
+      takeOut(at);
+      putIn(list.record(to), to);
+      return true;
+    case Kind::Unknown:
+      break;
   }
+  return false;
+}
+
+void PlaceIndex::takeOut(uint32_t index, bool shift) {
+  for (std::vector<uint32_t>& cell : cells_) {
+    auto at = std::lower_bound(cell.begin(), cell.end(), index);
+    if (at != cell.end() && *at == index) at = cell.erase(at);
+    if (shift)
+      for (; at != cell.end(); ++at) --*at;
+  }
+}
+
+void PlaceIndex::putIn(const Record& record, uint32_t index, bool shift) {
+  if (shift)
+    for (std::vector<uint32_t>& cell : cells_)
+      for (auto at = std::lower_bound(cell.begin(), cell.end(), index); at != cell.end(); ++at)
+        ++*at;
   replacing_ = true;
   add(record, index);
   replacing_ = false;

@@ -20,8 +20,8 @@ bool RecordNear(const Record& record, Point at);
 
 // The records under a point, found through a grid of cells over the screen that lists, for
 // each cell, the records that may lie near a point in it (in list order). The grid follows
-// the list: records added at the end join it, any other change builds it again at the next
-// question (a record changed in its place is only taken out and put in again).
+// the list: records added at the end join it, one record changed, taken out, put in or moved
+// is followed in every cell, and anything more builds it again at the next question.
 class PlaceIndex {
  public:
   // The records near the point, the latest first.
@@ -32,8 +32,14 @@ class PlaceIndex {
   static constexpr int kColumns = 640 / kCell, kRows = 480 / kCell;
   void catchUp(const CanvasHistory& list);
   void add(const Record& record, uint32_t index);
-  // A record whose values changed in its place: out of every cell, then in again.
-  void replace(const Record& record, uint32_t index);
+  // The one edit from the list the grid follows to the next one, without building it again;
+  // false when it cannot be followed.
+  bool follow(const CanvasHistory& list);
+  // The record at that place leaves every cell, the ones after it moving up one place; or the
+  // records from that place on move down one and the record is put in there. Without `shift`
+  // the other records keep their places (a record changed where it is).
+  void takeOut(uint32_t index, bool shift = true);
+  void putIn(const Record& record, uint32_t index, bool shift = true);
   void mark(int x, int y, int margin, uint32_t index);
 
   std::vector<std::vector<uint32_t>> cells_;
