@@ -67,42 +67,35 @@ void BM_PlaceIndexBuilt(benchmark::State& state) {
 }
 BENCHMARK(BM_PlaceIndexBuilt)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
-// The pick after a record was moved (an arrow, a drag): the index takes the record out and
-// in again.
-void BM_PickAfterAMove(benchmark::State& state) {
+// The picks after edits of the middle record, each edit made untimed: the index follows it.
+void PickAfterEdits(benchmark::State& state,
+                    std::initializer_list<void (*)(CanvasHistory&, size_t)> edits) {
   OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
   ProgramState& st = d.b.p.st;
   CanvasHistory& history = st.history;
   const size_t index = history.count() / 2;
   st.places.recordsAt(history, {100, 100});
   for (auto _ : state) {
-    state.PauseTiming();
-    history.change(index, model::Moved(history.record(index), 1, 0));
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
+    for (auto edit : edits) {
+      state.PauseTiming();
+      edit(history, index);
+      state.ResumeTiming();
+      benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
+    }
   }
+}
+
+// After a move (an arrow, a drag): the record taken out and put in again.
+void BM_PickAfterAMove(benchmark::State& state) {
+  PickAfterEdits(
+      state, {[](CanvasHistory& h, size_t i) { h.change(i, model::Moved(h.record(i), 1, 0)); }});
+}
+// After a delete and after its undo: the records after it shifted up one place and back.
+void BM_PickAfterADelete(benchmark::State& state) {
+  PickAfterEdits(state, {[](CanvasHistory& h, size_t i) { h.remove(i); },
+                         [](CanvasHistory& h, size_t) { h.undo(); }});
 }
 BENCHMARK(BM_PickAfterAMove)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
-
-// The pick after the middle record was deleted (and after the delete was undone): the index
-// takes it out, the records after it moving up one place (and puts it in again).
-void BM_PickAfterADelete(benchmark::State& state) {
-  OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
-  ProgramState& st = d.b.p.st;
-  CanvasHistory& history = st.history;
-  const size_t index = history.count() / 2;
-  st.places.recordsAt(history, {100, 100});
-  for (auto _ : state) {
-    state.PauseTiming();
-    history.remove(index);
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
-    state.PauseTiming();
-    history.undo();
-    state.ResumeTiming();
-    benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
-  }
-}
 BENCHMARK(BM_PickAfterADelete)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
 
 // A record at that place of the list moved by one pixel and shown: the list changed, the
