@@ -270,6 +270,21 @@ TEST(PickingPlace, TabStepsFromLaterToEarlierAndAFillCountsAtItsSeed) {
   s.press(key::kShiftTab).run();
   EXPECT_EQ(s.st().picked, std::optional<size_t>(0));
   EXPECT_EQ(s.st().pickedDescription, "BOX (100,100)-(200,200) COLOUR 15");
+  // Over the picture only: the box's pixels in light magenta, a corner's handle in yellow, the
+  // line that names it on blue at the canvas's foot; the screen keeps the box in white.
+  const platform::Overlay& overlay = s.pc().overlay;
+  EXPECT_EQ(overlay.inkAt(150, 200), 13);
+  EXPECT_EQ(overlay.inkAt(202, 198), 14);
+  EXPECT_EQ(overlay.inkAt(500, 460), 1);
+  EXPECT_EQ(s.pixel(150, 200), 15);
+  // A record whose point lies under that line has it at the canvas's top.
+  s.move(300, 300).press(key::kSpace).run();
+  ASSERT_EQ(s.st().picked, std::optional<size_t>(4));
+  for (int i = 0; i < 20; ++i) s.press(key::kShiftDown);  // to (300, 460)
+  s.run();
+  EXPECT_EQ(s.st().pickedDescription, "POINT (300,460) COLOUR 14");
+  EXPECT_EQ(overlay.inkAt(500, 20), 1);
+  EXPECT_NE(overlay.inkAt(500, 460), 1);
   // Nothing lies far from every record; E goes back to drawing and Esc does too.
   s.move(400, 400).press(key::kSpace).run();
   EXPECT_FALSE(s.st().picked.has_value());

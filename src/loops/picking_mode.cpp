@@ -23,7 +23,9 @@ namespace {
 constexpr int kLeftButton = 1, kRightButton = 2;
 constexpr int kHighlight = 13, kHighlightOnMagenta = 10, kHandleColour = 14;
 constexpr int kNoteBand = 1, kNoteText = 15;
-constexpr int kNoteRow = 29, kNoteColumn = 3, kNoteLength = 63;
+// The line that names the picked record: on the canvas's last text row, or on its second
+// when a point of the record lies under the last.
+constexpr int kNoteRow = 29, kNoteRowAbove = 2, kNoteColumn = 3, kNoteLength = 63;
 constexpr int kFarStep = 8;  // Shift with an arrow
 
 model::Point Cross(const Program& p) {
@@ -55,13 +57,17 @@ void ShowHighlight(Program& p, const model::Record& record) {
   std::string note = model::DescribeRecord(record);
   note.resize(std::min<size_t>(note.size(), kNoteLength));
   p.st.pickedDescription = note;
-  const int bandTop = (kNoteRow - 1) * 16 - 1;
-  overlay.addInk(canvas, kNoteBand, [bandTop](platform::Screen& scratch) {
-    scratch.fillBox(kCanvas.x1, bandTop, kCanvas.x2, kCanvas.y2, 15);
+  const bool low = std::any_of(handles.begin(), handles.end(),
+                               [](model::Point h) { return h.y >= (kNoteRow - 1) * 16 - 4; });
+  const int row = low ? kNoteRowAbove : kNoteRow;
+  const int bandTop = std::max((row - 1) * 16 - 1, kCanvas.y1);
+  const int bandBottom = std::min(row * 16, kCanvas.y2);
+  overlay.addInk(canvas, kNoteBand, [bandTop, bandBottom](platform::Screen& scratch) {
+    scratch.fillBox(kCanvas.x1, bandTop, kCanvas.x2, bandBottom, 15);
   });
-  overlay.addInk(canvas, kNoteText, [&note](platform::Screen& scratch) {
+  overlay.addInk(canvas, kNoteText, [&note, row](platform::Screen& scratch) {
     scratch.color(15);
-    scratch.locate(kNoteRow, kNoteColumn);
+    scratch.locate(row, kNoteColumn);
     scratch.print(note);
   });
 }
