@@ -249,6 +249,31 @@ TEST(PickingUndo, TheOnlyRecordDeletedComesBackAndGoesAgain) {
   EXPECT_EQ(s.workingFile(), "");
 }
 
+// An edit saved, then undone: the named file holds the edit, the canvas does not; the working
+// file holds the whole drawing the canvas shows, and the next save writes it.
+TEST(PickingUndo, AnEditUndoneAfterItsSaveIsWhatTheNextSaveWrites) {
+  Story s;
+  FileMenu menu{s};
+  const std::string original = kBackground + "l, 50 , 60 , 150 , 160 , 15 \r\n";
+  s.writeFile("SAVED", original);
+  s.startWorking();
+  menu.open("SAVED");
+  s.move(100, 110).press("e").press(key::kShiftLeft);
+  menu.save().close();
+  s.run();
+  EXPECT_EQ(s.file("SAVED"), kBackground + "l, 42 , 60 , 142 , 160 , 15 \r\n");
+  EXPECT_EQ(s.workingFile(), "");
+  s.press("\x1a").run();
+  EXPECT_EQ(s.workingFile(), original);
+  EXPECT_EQ(Canvas(s), ReadyBasCanvas(original));
+  EXPECT_TRUE(HasUnsavedChanges(s.st()));
+  menu.save().close();
+  s.run();
+  EXPECT_EQ(s.file("SAVED"), original);
+  s.press("\x19").run();  // the edit again, over the file saved without it
+  EXPECT_EQ(s.workingFile(), kBackground + "l, 42 , 60 , 142 , 160 , 15 \r\n");
+}
+
 TEST(PickingPlace, TabStepsFromLaterToEarlierAndAFillCountsAtItsSeed) {
   Story s;
   FileMenu menu{s};
