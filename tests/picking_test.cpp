@@ -44,7 +44,11 @@ void Write(const std::string& path, const std::string& bytes) {
 // The canvas READY.BAS of these records draws: the records go through MAKE's writer, the
 // program comes back through the reader `plotterbench-convert drawing` uses, and its records
 // are replayed on a screen of their own.
-std::vector<int> ReadyBasCanvas(const std::string& records) {
+struct ReadyBasPicture {
+  std::vector<int> canvas;
+  std::vector<int> screen;  // the whole 640x480 screen READY.BAS draws on, beside the canvas too
+};
+ReadyBasPicture ReadyBas(const std::string& records) {
   Write("PICTURE.BW1", records);
   platform::ErrorTrap trap;
   platform::ErrorTrap::Scope goOn{trap, [] {}};
@@ -64,9 +68,25 @@ std::vector<int> ReadyBasCanvas(const std::string& records) {
   files.open("PICTURE.BW1", platform::FileTable::Mode::Input, kDrawingFile);
   drawing::ReplayDrawingFile(pc.screen, p.st.basicScreen, files, kDrawingFile, false);
   files.closeAll();
-  std::vector<int> pixels;
+  ReadyBasPicture picture;
   for (int y = kCanvas.y1; y <= kCanvas.y2; ++y)
-    for (int x = kCanvas.x1; x <= kCanvas.x2; ++x) pixels.push_back(pc.screen.pixel(x, y));
+    for (int x = kCanvas.x1; x <= kCanvas.x2; ++x) picture.canvas.push_back(pc.screen.pixel(x, y));
+  for (int y = 0; y < platform::Screen::kHeight; ++y)
+    for (int x = 0; x < platform::Screen::kWidth; ++x)
+      picture.screen.push_back(p.st.basicScreen.pixel(x, y));
+  return picture;
+}
+
+std::vector<int> ReadyBasCanvas(const std::string& records) {
+  return ReadyBas(records).canvas;
+}
+
+// The story's own picture of the screen READY.BAS draws on.
+std::vector<int> BasicScreen(Story& s) {
+  std::vector<int> pixels;
+  for (int y = 0; y < platform::Screen::kHeight; ++y)
+    for (int x = 0; x < platform::Screen::kWidth; ++x)
+      pixels.push_back(s.st().basicScreen.pixel(x, y));
   return pixels;
 }
 
@@ -147,6 +167,7 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   }
   const std::string edited = kBackground + k.reshaped;
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(edited));
+  EXPECT_EQ(BasicScreen(s), ReadyBas(edited).screen) << "beside the canvas too";
   EXPECT_EQ(s.workingFile(), edited);
   EXPECT_EQ(s.st().drawColour, 15) << "the drawing colour stays";
 
@@ -154,6 +175,7 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   s.press(key::kPageDown).run();
   const std::string reordered = k.reshaped + kBackground;
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(reordered));
+  EXPECT_EQ(BasicScreen(s), ReadyBas(reordered).screen);
   EXPECT_EQ(s.workingFile(), reordered);
   EXPECT_EQ(s.st().picked, std::optional<size_t>(0)) << "it stays picked";
 
