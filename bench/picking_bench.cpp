@@ -60,12 +60,19 @@ BENCHMARK(BM_PickUnderCross)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillis
 // The index built again after an edit, at the first pick that follows.
 void BM_PlaceIndexBuilt(benchmark::State& state) {
   OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
+  size_t bytes = 0;
   for (auto _ : state) {
     model::PlaceIndex fresh;
     benchmark::DoNotOptimize(fresh.recordsAt(d.b.p.st.history, {100, 100}));
+    bytes = fresh.memoryBytes();
   }
+  state.counters["index_MB"] = static_cast<double>(bytes) / 1e6;
 }
-BENCHMARK(BM_PlaceIndexBuilt)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PlaceIndexBuilt)
+    ->Arg(10'000)
+    ->Arg(100'000)
+    ->Arg(1'000'000)
+    ->Unit(benchmark::kMillisecond);
 
 // The picks after edits of the middle record, each edit made untimed: the index follows it.
 void PickAfterEdits(benchmark::State& state,

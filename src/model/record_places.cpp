@@ -88,6 +88,12 @@ std::vector<size_t> PlaceIndex::recordsAt(const CanvasHistory& list, Point at) {
   return found;
 }
 
+size_t PlaceIndex::memoryBytes() const {
+  size_t bytes = cells_.capacity() * sizeof(cells_[0]);
+  for (const std::vector<uint32_t>& cell : cells_) bytes += cell.capacity() * sizeof(uint32_t);
+  return bytes;
+}
+
 void PlaceIndex::catchUp(const CanvasHistory& list) {
   if (generation_ != list.listGeneration() && follow(list)) generation_ = list.listGeneration();
   if (generation_ != list.listGeneration() || indexed_ > list.count()) {

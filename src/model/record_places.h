@@ -26,10 +26,11 @@ class PlaceIndex {
  public:
   // The records near the point, the latest first.
   std::vector<size_t> recordsAt(const CanvasHistory& list, Point at);
+  size_t memoryBytes() const;
 
  private:
-  static constexpr int kCell = 32;
-  static constexpr int kColumns = 640 / kCell, kRows = 480 / kCell;
+  static constexpr int kCell = 64;
+  static constexpr int kColumns = (640 + kCell - 1) / kCell, kRows = (480 + kCell - 1) / kCell;
   void catchUp(const CanvasHistory& list);
   void add(const Record& record, uint32_t index);
   // The one edit from the list the grid follows to the next one, without building it again;
