@@ -14,6 +14,7 @@
 #include "drawing/record_edits.h"
 #include "drawing/undo_redo.h"
 #include "model/record_format.h"
+#include "model/record_lines.h"
 #include "model/record_places.h"
 
 namespace pb::bench {
@@ -158,7 +159,7 @@ void BM_MemoryAtAMillion(benchmark::State& state) {
   files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
   model::RecordReader reader(files, kDrawingFile);
   CanvasHistory& history = b.p.st.history;
-  while (!reader.atEnd() && reader.next() == model::RecordRead::Complete) {
+  while (reader.next() == model::RecordRead::Complete) {
     drawing::DrawOnCanvas(b.p.screen(), b.p.st.basicScreen, reader.record());
     history.push(reader.record(), b.p.screen(), b.p.st.basicScreen);
   }

@@ -10,6 +10,7 @@
 #include "drawing/canvas_picture.h"
 #include "drawing/undo_redo.h"
 #include "model/record_format.h"
+#include "model/record_lines.h"
 
 namespace pb::bench {
 namespace {
@@ -26,7 +27,7 @@ struct DrawnHistory {
     platform::FileTable& files = b.pc.files;
     files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
     model::RecordReader reader(files, kDrawingFile);
-    while (!reader.atEnd() && reader.next() == model::RecordRead::Complete) {
+    while (reader.next() == model::RecordRead::Complete) {
       DrawOnCanvas(b.p.screen(), b.p.st.basicScreen, reader.record());
       b.p.st.history.push(reader.record(), b.p.screen(), b.p.st.basicScreen);
       std::string line = model::FormatRecord(reader.record());

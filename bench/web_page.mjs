@@ -1,10 +1,11 @@
-// Measures the web page (build-web/, from ./web --build) in headless Chromium: its size as
-// served compressed, its start to the title screen, the processor time of the idle tab at the
-// title screen and in the main loop, OPEN of a 100,000-record drawing, and a completed
-// primitive's time in the browser beside the native build's (bench/primitive_times.cpp, the
-// same source).
+// Measures the web page (build-web/, from ./web --build): its size as served compressed (all a
+// first visit fetches, the service worker included), its start to the title screen in headless
+// Chromium and Firefox, cold (a new profile) and from the service worker's cache, then in
+// Chromium the processor time of the idle tab at the title screen and in the main loop, OPEN
+// of a 100,000-record drawing, and a completed primitive's time in the browser beside the
+// native build's (bench/primitive_times.cpp, the same source).
 //
-//   node --experimental-websocket bench/web_page.mjs [build-web] [build/plotterbench_primitives]
+//   NODE_PATH=/usr/share/nodejs node bench/web_page.mjs [build-web] [build/plotterbench_primitives]
 //     [build/plotterbench_gen] [build/plotterbench_bench]
 //
 // The cores of a shared machine differ in speed from minute to minute: for the page against
@@ -15,6 +16,7 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { gzipSync, brotliCompressSync, constants } from 'node:zlib';
 import { Browser } from '../tests/web/cdp.mjs';
+import * as bidi from '../tests/web/bidi.mjs';
 import { serveFolder } from '../tests/web/serve.mjs';
 
 const pageDir = process.argv[2] || 'build-web';
@@ -23,19 +25,63 @@ const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
 // --- size ------------------------------------------------------------------------------
-let total = { raw: 0, gzip: 0, brotli: 0 };
-for (const name of ['plotterbench.wasm', 'plotterbench.js', 'index.html', 'page.js', 'page.css']) {
-  const bytes = readFileSync(join(pageDir, name));
-  const gzip = gzipSync(bytes, { level: 9 }).length;
-  const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
-  total.raw += bytes.length;
-  total.gzip += gzip;
-  total.brotli += brotli;
-  console.log(`size    ${name.padEnd(18)} ${bytes.length} B, gzip ${gzip} B, brotli ${brotli} B`);
+// What a first visit fetches (the service worker asks again for the same files, and an
+// unchanged one is not sent twice); then the icons an installed app shows, which the browser
+// fetches when it offers to install the page.
+function sizes(what, names) {
+  const total = { raw: 0, gzip: 0, brotli: 0 };
+  for (const name of names) {
+    const bytes = readFileSync(join(pageDir, name));
+    const gzip = gzipSync(bytes, { level: 9 }).length;
+    const brotli = brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+    total.raw += bytes.length;
+    total.gzip += gzip;
+    total.brotli += brotli;
+    console.log(`size    ${name.padEnd(20)} ${bytes.length} B, gzip ${gzip} B, brotli ${brotli} B`);
+  }
+  console.log(`size    ${what.padEnd(20)} ${total.raw} B, gzip ${total.gzip} B ` +
+              `(${(total.gzip / 1000).toFixed(1)} kB), brotli ${total.brotli} B`);
 }
-console.log(`size    all                ${total.raw} B, gzip ${total.gzip} B, brotli ${total.brotli} B`);
+sizes('first visit', ['plotterbench.wasm', 'plotterbench.js', 'index.html', 'page.js', 'page.css',
+                      'sw.js', 'manifest.webmanifest', 'favicon.ico']);
+sizes('install icons', ['icon-192.png', 'icon-512.png', 'icon-maskable.png']);
 
 const server = await serveFolder(pageDir);
+
+// --- start to the title screen, cold and from the service worker's cache, both browsers ----
+// Each round is a new browser with a new profile: its first visit is cold; once the worker
+// has the files, a new tab starts from its cache.
+for (const client of [{ Browser }, bidi]) {
+  const cold = [], cached = [];
+  let name = '';
+  for (let round = 0; round < 5; ++round) {
+    const browser = await client.Browser.launch();
+    name = browser.name;
+    const open = async () => {
+      for (let tries = 0; ; ++tries) {  // until the tab before has let go of the folder
+        const page = await browser.newPage();
+        await page.setViewport(1600, 1000);
+        await page.goto(server.url);
+        await page.waitFor('window.plotterbenchRefused === true || window.plotterbenchFirstPicture !== undefined');
+        if (!(await page.evaluate('window.plotterbenchRefused === true')) || tries > 20) return page;
+        await browser.closeTab(page);
+        await sleep(300);
+      }
+    };
+    let page = await open();
+    cold.push(await page.evaluate('window.plotterbenchFirstPicture'));
+    await page.waitFor('window.plotterbenchCached === true');
+    await browser.closeTab(page);
+    page = await open();
+    if (await page.evaluate('navigator.serviceWorker.controller !== null'))
+      cached.push(await page.evaluate('window.plotterbenchFirstPicture'));
+    await browser.close();
+  }
+  const list = (times) => `median ${median(times).toFixed(0)} ms (${times.map((t) => t.toFixed(0)).join(', ')})`;
+  console.log(`start   ${name.padEnd(8)} to the title screen, cold: ${list(cold)}`);
+  console.log(`start   ${name.padEnd(8)} from the service worker: ${cached.length ? list(cached) : 'never served by it'}`);
+}
+
 const browser = await Browser.launch();
 async function openPage(url) {
   const page = await browser.newPage();
@@ -44,18 +90,6 @@ async function openPage(url) {
   await page.goto(url);
   return page;
 }
-
-// --- start to the title screen ----------------------------------------------------------
-const starts = [];
-for (let i = 0; i < 7; ++i) {
-  const page = await openPage(server.url);
-  await page.waitFor('window.plotterbenchFirstPicture !== undefined');
-  starts.push(await page.evaluate('window.plotterbenchFirstPicture'));
-  await browser.closeTab(page);
-  await sleep(300);  // the closed tab's hold on the folder goes
-}
-console.log(`start   to the title screen: median ${median(starts).toFixed(0)} ms ` +
-            `(${starts.map((t) => t.toFixed(0)).join(', ')})`);
 
 // --- idle processor time of the tab ------------------------------------------------------
 async function busy(page, seconds) {

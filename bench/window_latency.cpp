@@ -47,7 +47,11 @@ class Window {
     dir_ = pattern;
     fs::create_directories(dir_ / "config" / "plotterbench");
     fs::create_directories(dir_ / "work");
-    std::ofstream(dir_ / "config" / "plotterbench" / "settings") << "preview off\n";
+    // PLOTTERBENCH_SNAPS=1: with snap to what is drawn and to a grid of 5 (every point the
+    // benchmarks use lies on it, and none within snapping reach of a line drawn).
+    std::ofstream(dir_ / "config" / "plotterbench" / "settings")
+        << "preview off\n"
+        << (std::getenv("PLOTTERBENCH_SNAPS") ? "snap on\ngrid on\ngrid step 5\n" : "");
     const char* other = std::getenv("PLOTTERBENCH_PROGRAM");
     const std::string program = other ? other : PB_BINARY_DIR "/plotterbench";
     if (!x_.launch(

@@ -1,6 +1,6 @@
 // A drawing file of any bytes converted to BASIC: the program written is the header followed
 // by lines that are each one of the statement forms the export makes, every line ended by
-// CR LF.
+// CR LF, none of them a metacommand.
 #include <string>
 #include <string_view>
 
@@ -89,6 +89,8 @@ void CheckProgram(std::string_view program) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fuzz::ScratchDirectory scratch;
   fuzz::WriteFile("FUZZ.DRW", fuzz::AsText(data, size));
-  CheckProgram(fuzz::Export("FUZZ.DRW", kBasicFileName));
+  const std::string program = fuzz::Export("FUZZ.DRW", kBasicFileName);
+  CheckProgram(program);
+  fuzz::CheckNoMetacommand(program);
   return 0;
 }

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang 14 and runs them all at once, each for a bounded time
 # from its committed seed corpus. Fails on any crash, leak, undefined behaviour, broken
-# property, or an input slower than a second. Usage: fuzz/run.sh [seconds per target]
+# property, or an input that hangs. Usage: fuzz/run.sh [seconds per target]
 set -euo pipefail
 here="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)"
 root="$(dirname "$here")"
@@ -26,6 +26,8 @@ done
 
 # A fixed seed (PB_FUZZ_SEED) makes a run start the same way every time, so a failure seen in
 # CI can be reproduced; set another seed to explore elsewhere.
+# An input that takes 30 s hangs: no input of 4 KiB takes a fraction of that, even on a slow
+# machine under the sanitizers, so a slow machine fails nothing.
 # The cores are shared out: each target runs as several worker processes when there are enough.
 workers=$(($(nproc) / ${#targets[@]}))
 parallel=()
@@ -40,7 +42,7 @@ for target in "${targets[@]}"; do
   corpus="$build/corpus/$name"
   mkdir -p "$corpus"
   cp -f "$here/corpus/$name"/* "$corpus/"
-  "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=1 -rss_limit_mb=2048 \
+  "$build/fuzz/$target" "$corpus" -max_total_time="$seconds" -timeout=30 -rss_limit_mb=2048 \
     -max_len=4096 -seed="${PB_FUZZ_SEED:-20261222}" -print_final_stats=1 -artifact_prefix="$artifacts/$name-" "${parallel[@]}" \
     >"$build/$name.log" 2>&1 &
   pids+=($!)

@@ -46,12 +46,12 @@ TEST(BasicHeader, IsThreeLinesEachEndingInCrLf) {
 // Runs the record loop from a drawing file's bytes into a scratch file.
 class RecordLoop : public ::testing::Test {
  protected:
-  std::string convert(std::string_view drawing) {
+  std::string convert(std::string_view drawing, model::NotARecord* refused = nullptr) {
     story.writeFile("IN.DRW", drawing);
     FileTable& files = story.pc().files;
     EXPECT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
     EXPECT_TRUE(files.open("OUT.BAS", FileTable::Mode::Output, kBasicFile));
-    written = WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile);
+    written = WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile, refused);
     files.close(kDrawingFile);
     files.close(kBasicFile);
     return story.file("OUT.BAS");
@@ -75,21 +75,23 @@ TEST_F(RecordLoop, EmptyDrawingWritesNothing) {
   EXPECT_TRUE(written);
 }
 
-TEST_F(RecordLoop, UnknownItemsAreSkippedAndTheNextItemIsReadAsAKind) {
-  // "zz" and its two numbers are three unknown items; kinds are case-sensitive.
-  EXPECT_EQ(convert("l, 1 , 2 , 3 , 4 , 5 \r\n"
-                    "zz, 7 , 8 \r\n"
-                    "PS, 9 , 9 , 9 \r\n"
-                    "ps, 10 , 20 , 3 \r\n"),
-            "LINE ( 1 , 2 )-( 3 , 4 ), 5 ,\r\n"
-            "PSET ( 10 , 20 ), 3 \r\n");
-}
-
-TEST_F(RecordLoop, TruncatedLastRecordStillWritesItsStatementAndTheLoopEnds) {
-  // The radius and colour are never read: they keep what the line before left.
-  EXPECT_EQ(convert("l, 1 , 2 , 3 , 4 , 5 \r\nc, 10 , 20 "),
-            "LINE ( 1 , 2 )-( 3 , 4 ), 5 ,\r\n"
-            "CIRCLE ( 10 , 20 ), 3 , 4 \r\n");
+// A line that is no record ends the loop with its number and the reason: nothing is made of
+// it or of the lines after it, and the caller throws the output away.
+TEST_F(RecordLoop, ALineThatIsNoRecordStopsItAndSaysWhere) {
+  const std::vector<std::pair<std::string, model::NotARecord>> cases = {
+      {"l, 1 , 2 , 3 , 4 , 5 \r\nzz, 7 , 8 \r\nps, 10 , 20 , 3 \r\n",
+       {2, model::refusals::kUnknownKind}},
+      {"l, 1 , 2 , 3 , 4 , 5 \r\nc, 10 , 20 ", {2, model::refusals::kCutShort}},
+      {"l, 1 , 2 , 3 , 4 , 5 \r\nps, 1 , 2 , 16 \r\n", {2, model::refusals::kBadColour}},
+      {"l, 1 , 2 , 3 , 4 , 5 \r\nl, 1 , 2 , 3 , 40000 , 5 \r\n",
+       {2, model::refusals::kOutside16Bits}},
+  };
+  for (const auto& [drawing, expected] : cases) {
+    model::NotARecord refused;
+    EXPECT_EQ(convert(drawing, &refused), "LINE ( 1 , 2 )-( 3 , 4 ), 5 ,\r\n") << drawing;
+    EXPECT_EQ(refused.line, expected.line) << drawing;
+    EXPECT_EQ(refused.reason, expected.reason) << drawing;
+  }
 }
 
 TEST_F(RecordLoop, LastLineWithoutLineEndReadsTheSame) {
@@ -180,11 +182,22 @@ INSTANTIATE_TEST_SUITE_P(
         RecordCase{"CommentThatLooksLikeARecord", "rem,c, 1 , 2 , 3 , 4 ",
                    "REM c, 1 , 2 , 3 , 4 \r\n"},
         RecordCase{"PlainPaint", "p, 50 , 60 , 3 ", "PAINT ( 50 , 60 ), 3 \r\n"},
-        RecordCase{"NegativeValuesHaveTheSignInTheSignPosition", "l,-5 ,-10 , 0 , 7 ,-1 ",
-                   "LINE (-5 ,-10 )-( 0 , 7 ),-1 ,\r\n"},
+        // A text BASIC would read as a metacommand is written after a guard, and so is a text
+        // that already starts with guards before one; others are written as they are.
+        RecordCase{"CommentOfAnIncludeIsNoMetacommand", "rem,$INCLUDE: 'NOFILE.BI'",
+                   "REM .$INCLUDE: 'NOFILE.BI'\r\n"},
+        RecordCase{"CommentOfAMetacommandAfterBlanks", "rem, \t$dynamic", "REM . \t$dynamic\r\n"},
+        RecordCase{"CommentOfAMetacommandRemark", "rem,' rem  '$STATIC",
+                   "REM .' rem  '$STATIC\r\n"},
+        RecordCase{"CommentOfGuardsBeforeAMetacommand", "rem,.. $CHECKING:OFF",
+                   "REM ... $CHECKING:OFF\r\n"},
+        RecordCase{"CommentsWithADollarLaterAsTheyAre", "rem,costs $5", "REM costs $5\r\n"},
+        RecordCase{"CommentsStartingWithAGuardAsTheyAre", "rem,.remark $x", "REM .remark $x\r\n"},
+        RecordCase{"NegativeValuesHaveTheSignInTheSignPosition", "l,-5 ,-10 , 0 , 7 , 1 ",
+                   "LINE (-5 ,-10 )-( 0 , 7 ), 1 ,\r\n"},
         RecordCase{"NegativeCircle", "c,-100 , 20 ,-3 , 4 ", "CIRCLE (-100 , 20 ),-3 , 4 \r\n"},
-        RecordCase{"LongestStatement", "lH,-32768 ,-32768 ,-32768 ,-32768 ,-32768 ",
-                   "LINE (-32768 ,-32768 )-(-32768 ,-32768 ),-32768 ,,&HF\r\n"}),
+        RecordCase{"LongestStatement", "lH,-32768 ,-32768 ,-32768 ,-32768 , 15 ",
+                   "LINE (-32768 ,-32768 )-(-32768 ,-32768 ), 15 ,,&HF\r\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // --- MAKE in the program ----------------------------------------------------------------

@@ -132,14 +132,37 @@ TEST(BasicReader, TakesThePlainFormsPeopleWriteByHand) {
        "PSET (-0.5,-1.5),.4\nPSET (5.,6.5!),7.5#\n",
        "ps, 100 , 100 , 1 \r\nps, 104 , 100 , 2 \r\nps, 0 ,-2 , 0 \r\nps, 5 , 6 , 8 \r\n"},
       // 100.4999999 and 101.4999999 are 100.5 and 101.5 in single precision.
-      {"seven digits are single precision, more are double",
+      {"constants are single precision, whatever their digits, unless # or D asks for double",
        "PSET (100.4999999!,101.4999999!),1\nPSET (100.4999999,101.4999999),1\n"
-       "PSET (100.49999,101.4999999#),1\n",
-       "ps, 100 , 102 , 1 \r\nps, 100 , 101 , 1 \r\nps, 100 , 101 , 1 \r\n"},
+       "PSET (100.49999,101.4999999#),1\nPSET (100.50000001#,101.4999999D0),1\n",
+       "ps, 100 , 102 , 1 \r\nps, 100 , 102 , 1 \r\nps, 100 , 101 , 1 \r\n"
+       "ps, 101 , 101 , 1 \r\n"},
+      {"exponents, E single and D double, signed, in any case, with a suffix",
+       "PSET (1E2,1.05e+2),1\nPSET (1D2,25E-1),1\nPSET (123456.7E-3,5e0!),1\n"
+       "PSET (1.0000005E2#,1005d-1),1\n",
+       "ps, 100 , 105 , 1 \r\nps, 100 , 2 , 1 \r\nps, 123 , 5 , 1 \r\n"
+       "ps, 100 , 100 , 1 \r\n"},
+      {"CIRCLE centres round halves away from zero, the others to even",
+       "CIRCLE (100.5,100.5),30,4\nCIRCLE (194.5#,-0.5),322,8\nCIRCLE (-1.5,2.4999),1\n"
+       "PAINT (100.5,-0.5),1\n",
+       "c, 101 , 101 , 30 , 4 \r\nc, 195 ,-1 , 322 , 8 \r\nc,-2 , 2 , 1 , 15 \r\n"
+       "p, 100 , 0 , 1 \r\n"},
+      {"STEP counts from the last point unrounded, after every statement that sets it",
+       "PSET (100.5,100),15: PSET STEP(1,0),14\nCIRCLE STEP(0.5,0.5),5\nLINE -STEP(0.25,0),2\n"
+       "PAINT STEP(0.25, 0)\nLINE STEP(0.5,0)-STEP(0.5,0)\n",
+       "ps, 100 , 100 , 15 \r\nps, 102 , 100 , 14 \r\nc, 102 , 101 , 5 , 15 \r\n"
+       "l, 102 , 100 , 102 , 100 , 2 \r\np, 102 , 100 , 15 \r\n"
+       "l, 103 , 100 , 104 , 100 , 15 \r\n"},
+      // 2.5 + 1E-8 is 2.5 in single precision, 2.50000001 in double; the point kept is 2.5.
+      {"STEP adds in single precision unless the offset is a double",
+       "PSET (2.5,0)\nPSET STEP(1E-8,0)\nPSET STEP(1D-8,0)\nPSET STEP(0,0)\n",
+       "ps, 2 , 0 , 15 \r\nps, 2 , 0 , 15 \r\nps, 3 , 0 , 15 \r\nps, 2 , 0 , 15 \r\n"},
       {"a whole radius written with a point", "CIRCLE (1,2),3.0,4\ncircle step(1,1),0!\n",
        "c, 1 , 2 , 3 , 4 \r\nc, 2 , 3 , 0 , 15 \r\n"},
       {"CLS and SCREEN before the drawing stand for nothing",
-       "CLS\nSCREEN 12\ncls:SCREEN 12\nPSET (1,2),3\n", "ps, 1 , 2 , 3 \r\n"},
+       "CLS\nSCREEN 12\ncls:SCREEN 12\nSCREEN 12, 0\nSCREEN 12,0,0\nscreen 12,0,0,0\n"
+       "CLS 0: CLS 1: cls 2\nPSET (1,2),3\n",
+       "ps, 1 , 2 , 3 \r\n"},
       {"the sides of a parallelogram written by hand",
        "LINE (20,30)-(60,30),2\nLINE (20,30)-(30,80),2\nLINE -(70,80),2\nLINE -(60,30),2\n",
        "lD, 20 , 30 , 60 , 30 , 30 , 80 , 2 \r\n"},
@@ -250,13 +273,25 @@ TEST(BasicReader, RefusesAnythingElseNamingTheLine) {
       // Forms BASIC does not take, or not this way.
       {"PSET (1,2),3,", "not a form the reader takes"},
       {"PSET (1,2),", "not a form the reader takes"},
-      {"PSET (1.5%,2),3", "not a form the reader takes"},
+      {"PSET (1.5%,2),3", "a % or & suffix on a number with a point"},
+      {"PSET (1E2&,2),3", "a % or & suffix on a number with a point"},
+      {"PSET (&B101,2),3", "an &B number"},
+      {"PSET (&17,2),3", "an & number without H or O"},
+      {"PSET (5~%,2),3", "a type suffix ~%"},
+      {"PSET (5&&,2),3", "a type suffix &&"},
+      {"PSET (1,2.5##),3", "a type suffix ##"},
+      {"PSET (1,2),&HF~&", "a type suffix ~&"},
+      {"PSET (1,2),3%%", "a type suffix %%"},
+      {"PSET (1E,2),3", "a variable or an expression"},
       {"LINE (1,2)-(3,4),", "not a form the reader takes"},
       {"LINE (1,2)-(3,4),5,X", "not a form the reader takes"},
       {"LINE (1,2)-(3,4),5,B F", "not a form the reader takes"},
       {"CIRCLE (1,2),3,", "not a form the reader takes"},
-      {"CLS 1", "not a form the reader takes"},
-      {"SCREEN 12,0", "not a form the reader takes"},
+      {"CLS 3", "a CLS other than CLS 0, 1 or 2"},
+      {"CLS 1,2", "not a form the reader takes"},
+      {"SCREEN 12,1", "a colour switch or a screen page other than 0"},
+      {"SCREEN 12,0,1", "a colour switch or a screen page other than 0"},
+      {"SCREEN 12,0,0,0,0", "not a form the reader takes"},
       // Numbers out of range, rounded ones too.
       {"PSET (32768,2),3", "a number outside -32768..32767"},
       {"PSET (-32769,2),3", "a number outside -32768..32767"},
@@ -264,12 +299,16 @@ TEST(BasicReader, RefusesAnythingElseNamingTheLine) {
       {"PSET (&H10000%,2),3", "a number outside -32768..32767"},
       {"PSET (&HFFFF&,2),3", "a number outside -32768..32767"},
       {"PSET STEP(32767,0),3", "a number outside -32768..32767"},
+      {"CIRCLE (32767.5,0),1", "a number outside -32768..32767"},
+      {"PSET (1E5,2),3", "a number outside -32768..32767"},
+      {"PSET (1E39,2),3", "a number outside -32768..32767"},
       {"CIRCLE (1,2),999999999999,4", "a number outside -32768..32767"},
       {"PSET (1,2),16", "a colour outside 0..15"},
       {"PSET (1,2),15.5", "a colour outside 0..15"},
       {"PAINT (1,2),3,-1", "a colour outside 0..15"},
       {"LINE (1,2)-(3,4),99,BF", "a colour outside 0..15"},
       {"SCREEN 13", "a screen mode other than 12"},
+      {"SCREEN 13,0", "a screen mode other than 12"},
       {"REM a\rb", "a remark with a CR or more than 255 characters"},
       {"PSET (1,2),3 ' a\rb", "a remark with a CR or more than 255 characters"},
       // One refused statement refuses its line.
@@ -277,7 +316,7 @@ TEST(BasicReader, RefusesAnythingElseNamingTheLine) {
   };
   std::string program = "SCREEN 12\r\n";
   for (const RefusalCase& c : cases) (program += c.statement) += "\r\n";
-  program += "PSET (1,2),3\r\nSCREEN 12\r\nCLS\r\nREM " + std::string(256, 'x') + "\r\n";
+  program += "PSET (1,2),3\r\nSCREEN 12,0\r\nCLS 1\r\nREM " + std::string(256, 'x') + "\r\n";
 
   const DrawingFromBasic read = ReadBasicProgram(program);
   EXPECT_EQ(read.records, "ps, 1 , 2 , 3 \r\n");  // the lines refused give nothing
@@ -407,7 +446,7 @@ std::string GeneratedDrawing(unsigned seed, int records) {
       r.c = {number(), number()};
       for (size_t n = 1 + rng() % 60; r.text.size() < n;) {
         const char c = static_cast<char>(rng() % 256);
-        if (c != '\r' && c != '\n' && c != 0x1A) r.text += c;
+        if (c != '\r' && c != '\n' && c != 0x1A && c != 0) r.text += c;
       }
       if (rng() % 8 == 0) r.text.append(255 - r.text.size(), ' ');
       line = model::FormatRecord(r);
@@ -415,6 +454,25 @@ std::string GeneratedDrawing(unsigned seed, int records) {
     (drawing += line) += "\r\n";
   }
   return drawing;
+}
+
+// Remarks that would be metacommands, hand-written ones among them, come back from what MAKE
+// writes byte for byte; no line MAKE writes starts one.
+TEST(BasicReader, RemarksComeBackWithoutEverBeingMetacommands) {
+  const std::string program =
+      "'$include: 'qb.bi'\n  REM   $DYNAMIC\n' '$static\nREM rem $x\nREM .$y\nREM ..$z\n"
+      "' $ \nREM .\nREM .plain\nREM REMARK $w\nPSET (1,2),3 '$CHECKING:OFF\n";
+  const std::string drawing = Records(program);
+  EXPECT_EQ(drawing,
+            "rem,$include: 'qb.bi'\r\nrem,  $DYNAMIC\r\nrem,'$static\r\nrem,rem $x\r\n"
+            "rem,$y\r\nrem,.$z\r\nrem,$ \r\nrem,.\r\nrem,.plain\r\nrem,REMARK $w\r\n"
+            "ps, 1 , 2 , 3 \r\nrem,$CHECKING:OFF\r\n");
+  const std::string made = Make(drawing);
+  EXPECT_EQ(made.substr(BasicHeader().size()),
+            "REM .$include: 'qb.bi'\r\nREM .  $DYNAMIC\r\nREM .'$static\r\nREM .rem $x\r\n"
+            "REM .$y\r\nREM ..$z\r\nREM .$ \r\nREM .\r\nREM .plain\r\nREM REMARK $w\r\n"
+            "PSET ( 1 , 2 ), 3 \r\nREM .$CHECKING:OFF\r\n");
+  EXPECT_EQ(Records(made), drawing);
 }
 
 TEST(BasicReader, GivesBackTheBytesOfEveryDrawingMakeWasGiven) {

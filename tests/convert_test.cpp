@@ -24,12 +24,14 @@
 
 #include <gtest/gtest.h>
 
+#include "drawing/load_drawing.h"
 #include "loops/whole_house.h"
 #include "model/layout.h"
 #include "platform/display/palette.h"
 #include "support/child_story.h"
 #include "support/export_samples.h"
 #include "support/fill_up.h"
+#include "support/patience.h"
 #include "support/story.h"
 #include "support/temp_dir.h"
 
@@ -99,8 +101,8 @@ Image ReadPng(const fs::path& path) {
 
 // --- the two front doors write the same bytes ----------------------------------------------
 
-// Every kind, an unknown item, and a last record cut short.
-const std::string kOddDrawing = std::string(kEveryKindDrawing) + "zz, 1 \r\nc, 10 , 20 ";
+// Every kind, and blank lines after them.
+const std::string kOddDrawing = std::string(kEveryKindDrawing) + "\r\n  \r\n";
 
 TEST(Converter, BasicWritesTheBytesMakeWrites) {
   Story s;
@@ -127,6 +129,30 @@ TEST(Converter, BasicWritesTheBytesMakeWrites) {
   EXPECT_EQ(beside.status, 0) << beside.err;
   EXPECT_EQ(ReadFile(s.dir() / "sub" / "READY.BAS"), made);
   EXPECT_EQ(Listing(s.dir() / "sub"), (std::set<std::string>{"READY.BAS"}));
+}
+
+// A drawing with a line that is no record is refused whole, with the line's number and the
+// reason: nothing is written and the file that was there keeps its bytes.
+TEST(Converter, BasicAndPngRefuseALineThatIsNoRecord) {
+  ScratchDir dir;
+  const std::string good = "ps, 20 , 20 , 4 \r\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {good + "ps, 20 , 70000 , 4 \r\n", "BAD.DRW:2: no record: a number outside -32768..32767"},
+      {good + good + "l, 1 , 2 , 3 , 4 , 16 \r\n", "BAD.DRW:3: no record: a colour outside 0..15"},
+      {std::string("\x89PNG\r\n\x1a\n\0\0", 10), "BAD.DRW:1: no record: no record kind"},
+      {std::string(3u << 20, 'x'), "BAD.DRW:1: no record: a line longer than 4096 bytes"},
+  };
+  for (const auto& [bytes, message] : cases) {
+    WriteFile(dir.path / "BAD.DRW", bytes);
+    WriteFile(dir.path / "READY.BAS", "OLD");
+    for (const std::string command : {"basic BAD.DRW", "png BAD.DRW OUT.PNG"}) {
+      const Result r = RunConverter(dir.path, command);
+      EXPECT_EQ(r.status, 1) << command << ": " << message;
+      EXPECT_EQ(r.err, "plotterbench-convert: " + message + "\n") << command;
+    }
+    EXPECT_EQ(ReadFile(dir.path / "READY.BAS"), "OLD");
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"BAD.DRW", "READY.BAS"}));
+  }
 }
 
 TEST(Converter, EmptyDrawingGivesTheHeader) {
@@ -191,6 +217,29 @@ TEST(Converter, DrawingRefusesALineOrWithSkipLeavesItOut) {
   EXPECT_EQ(ReadFile(dir.path / "OUT"), "ps, 1 , 2 , 3 \r\n");
 }
 
+// A real program's metacommands, kept as remarks by --skip with its code left out, come back
+// from the program `basic` writes, in which no line starts a metacommand.
+TEST(Converter, SkipsCodeAndKeepsMetacommandsAsRemarksThatStayRemarks) {
+  ScratchDir dir;
+  WriteFile(dir.path / "REAL.BAS",
+            "'$INCLUDE: 'qb.bi'\r\nREM $DYNAMIC\r\nDIM a(10)\r\nSCREEN 12, 0\r\n"
+            "CLS 1\r\nPSET (100.5, 100), 15\r\n");
+  const Result skipped = RunConverter(dir.path, "drawing --skip REAL.BAS");
+  EXPECT_EQ(skipped.status, 0);
+  EXPECT_EQ(skipped.err,
+            "plotterbench-convert: warning: left out REAL.BAS:3: a foreign statement: "
+            "DIM a(10)\n");
+  const std::string drawing = "rem,$INCLUDE: 'qb.bi'\r\nrem,$DYNAMIC\r\nps, 100 , 100 , 15 \r\n";
+  EXPECT_EQ(ReadFile(dir.path / "REAL"), drawing);
+
+  ASSERT_EQ(RunConverter(dir.path, "basic REAL MADE.BAS").status, 0);
+  EXPECT_EQ(ReadFile(dir.path / "MADE.BAS"),
+            WithHeader("REM .$INCLUDE: 'qb.bi'\r\nREM .$DYNAMIC\r\nPSET ( 100 , 100 ), 15 \r\n"));
+  const Result again = RunConverter(dir.path, "drawing MADE.BAS -");
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(again.out, drawing);
+}
+
 // A FIFO is read as a file is, by every command: a filter may feed it.
 TEST(Converter, EveryCommandReadsAPipe) {
   ScratchDir dir;
@@ -222,6 +271,58 @@ TEST(Converter, EveryCommandReadsAPipe) {
   }
 }
 
+// A program started in `dir` on a pipe made there (`fifo`), standard error into "err".
+pid_t StartOnAPipe(const fs::path& dir, const fs::path& fifo,
+                   const std::vector<std::string>& argv) {
+  if (mkfifo(fifo.c_str(), 0644) != 0) return -1;
+  std::fflush(stdout);
+  const pid_t child = fork();
+  if (child != 0) return child;
+  const int err = chdir(dir.c_str()) == 0 ? ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644) : -1;
+  if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execv(args[0], args.data());
+  _exit(3);
+}
+
+// The writing end of a pipe, once the program at its reading end has opened it; -1 when it
+// never does.
+int WriterOf(const fs::path& fifo) {
+  int to = -1;
+  Eventually([&] { return (to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) >= 0; },
+             std::chrono::microseconds(500));
+  return to;
+}
+
+// Blocked on a pipe that stays silent, the converter has made no output yet: killed there, it
+// leaves nothing behind.
+TEST(Converter, WaitingOnASilentPipeItHasMadeNoTemporary) {
+  for (const std::string command : {"basic", "drawing"}) {
+    SCOPED_TRACE(command);
+    ScratchDir dir;
+    const fs::path fifo = dir.path / "IN";
+    const pid_t child = StartOnAPipe(dir.path, fifo, {kConverter, command, "IN", "OUT.BAS"});
+    ASSERT_GE(child, 0);
+    const int to = WriterOf(fifo);
+    ASSERT_GE(to, 0) << "the converter never opened its input";
+    // Until it waits for the pipe's first bytes.
+    bool reading = false;
+    for (int i = 0; i < 20000 && !reading; ++i) {
+      reading =
+          ReadFile("/proc/" + std::to_string(child) + "/wchan").find("pipe_") != std::string::npos;
+      if (!reading) usleep(500);
+    }
+    EXPECT_TRUE(reading);
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"IN", "err"}));
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+    ::close(to);
+    EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"IN", "err"}));
+  }
+}
+
 // A line of 128 MB through a pipe is refused with its number, and the converter stays small
 // meanwhile: it never holds the line whole.
 TEST(Converter, ALongLineIsRefusedInLittleMemory) {
@@ -229,25 +330,15 @@ TEST(Converter, ALongLineIsRefusedInLittleMemory) {
   ScratchDir measures;
   const fs::path fifo = dir.path / "LONG.BAS";
   const fs::path peak = measures.path / "peak";
-  ASSERT_EQ(mkfifo(fifo.c_str(), 0644), 0);
-  std::fflush(stdout);
-  const pid_t child = fork();
+  // A forked child's peak counts the test's own pages until it execs, so the converter's peak
+  // is taken by a small program that starts it afresh.
+  const pid_t child = StartOnAPipe(
+      dir.path, fifo,
+      {"/usr/bin/time", "-f", "%M", "-o", peak.string(), kConverter, "drawing", "LONG.BAS", "OUT"});
   ASSERT_GE(child, 0);
-  if (child == 0) {
-    if (chdir(dir.path.c_str()) != 0) _exit(3);
-    const int err = ::open("err", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (err < 0 || dup2(err, STDERR_FILENO) < 0) _exit(3);
-    // A forked child's peak counts the test's own pages until it execs, so the converter's
-    // peak is taken by a small program that starts it afresh.
-    execl("/usr/bin/time", "time", "-f", "%M", "-o", peak.c_str(), kConverter.c_str(), "drawing",
-          "LONG.BAS", "OUT", nullptr);
-    _exit(3);
-  }
   const auto previous = std::signal(SIGPIPE, SIG_IGN);
   // The converter is the reader at the other end; if it never comes, the test gives up.
-  int to = -1;
-  for (int i = 0; i < 20000 && to < 0; ++i)
-    if ((to = ::open(fifo.c_str(), O_WRONLY | O_NONBLOCK)) < 0) usleep(500);
+  const int to = WriterOf(fifo);
   ASSERT_GE(to, 0) << "the converter never opened its program";
   ASSERT_EQ(fcntl(to, F_SETFL, 0), 0);
   const std::string start = "PSET (1,2),3\nREM ";
@@ -344,6 +435,67 @@ TEST(Converter, PngShowsAFillThatWentRoundThroughTheScreenBesideTheCanvas) {
     if (offset == 0) EXPECT_NE(image.at(100, 5), fill) << "the screen around is the program's";
   }
 }
+
+// --- hand-written programs against what an independent BASIC draws --------------------------
+
+// tests/data/basic-cases/NAME.BAS, and in NAME.pixels "x y colour" for every pixel that is not
+// black on the whole screen after a QuickBASIC-compatible compiler ran it.
+class BasicCase : public ::testing::TestWithParam<const char*> {};
+
+std::vector<int> ExpectedScreen(const fs::path& pixels) {
+  std::vector<int> screen(640 * 480, 0);
+  std::istringstream lines(ReadFile(pixels));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.empty() || line[0] == '#') continue;
+    std::istringstream fields(line);
+    int x = 0, y = 0, colour = 0;
+    if (fields >> x >> y >> colour) screen.at(y * 640 + x) = colour;
+  }
+  return screen;
+}
+
+// The program read by `drawing`, its drawing shown by `png` on the canvas, and the screen
+// READY.BAS draws on beside it: the compiler's pixels, each of them.
+TEST_P(BasicCase, DrawsWhatBasicDraws) {
+  const fs::path data = fs::path(PB_TEST_DATA) / "basic-cases";
+  const std::string name = GetParam();
+  Story s;
+  s.writeFile("CASE.BAS", ReadFile(data / (name + ".BAS")));
+  const Result read = RunConverter(s.dir(), "drawing CASE.BAS");
+  ASSERT_EQ(read.status, 0) << read.err;
+  ASSERT_EQ(RunConverter(s.dir(), "png CASE PIC.PNG").status, 0);
+  const Image canvas = ReadPng(s.dir() / "PIC.PNG");
+  ASSERT_EQ(canvas.width, kCanvas.x2 - kCanvas.x1 + 1);
+
+  s.pc().setMode(12);
+  ASSERT_TRUE(s.pc().files.open("CASE", platform::FileTable::Mode::Input, kDrawingFile));
+  ReplayDrawingFile(s.pc().screen, s.st().basicScreen, s.pc().files, kDrawingFile, false);
+  s.pc().files.close(kDrawingFile);
+
+  const std::vector<int> expected = ExpectedScreen(data / (name + ".pixels"));
+  int differences = 0;
+  for (int y = 0; y < 480; ++y)
+    for (int x = 0; x < 640; ++x) {
+      const uint32_t want = platform::kPalette[expected[y * 640 + x]];
+      const uint32_t got = kCanvas.contains(x, y)
+                               ? canvas.at(x - kCanvas.x1, y - kCanvas.y1)
+                               : platform::kPalette[s.st().basicScreen.pixel(x, y)];
+      if (got != want && ++differences <= 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
+    }
+  EXPECT_EQ(differences, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Converter, BasicCase,
+                         ::testing::Values("CIRCLE-HALF-EVEN", "CIRCLE-NEGATIVE-HALF",
+                                           "CIRCLE-STEP-CENTRE", "EXPONENTS", "LINE-HALF",
+                                           "PAINT-HALF", "PSET-HALF", "SINGLE-PRECISION",
+                                           "STEP-CARRIES-FRACTION", "STEP-FROM-CIRCLE",
+                                           "STEP-FROM-PAINT", "SUFFIXES"),
+                         [](const auto& info) {
+                           std::string name = info.param;
+                           std::erase(name, '-');
+                           return name;
+                         });
 
 // --- help, version and every error ----------------------------------------------------------
 
@@ -553,11 +705,13 @@ TEST(Converter, ASignalRemovesTheTemporary) {
     execl(kConverter.c_str(), kConverter.c_str(), "basic", "BIG.DRW", "OUT", nullptr);
     _exit(3);
   }
-  bool seen = false;
-  for (int i = 0; i < 20000 && !seen; ++i) {
-    for (const std::string& name : Listing(dir.path)) seen = seen || name.starts_with(".OUT.");
-    if (!seen) usleep(200);
-  }
+  const bool seen = Eventually(
+      [&] {
+        for (const std::string& name : Listing(dir.path))
+          if (name.starts_with(".OUT.")) return true;
+        return false;
+      },
+      std::chrono::microseconds(200));
   kill(child, SIGTERM);
   int status = 0;
   waitpid(child, &status, 0);

@@ -22,12 +22,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string kThirdLine = "l, 40 , 400 , 500 , 420 , 15 \r\n";
 const std::string kDrawing = "lb, 20 , 20 , 60 , 60 , 14 \r\n";
-
-Story& DrawThirdLine(Story& s) {
-  return s.click(40, 400).click(500, 420);
-}
 
 // The work of a story: what is in the working file, still on the canvas, and the name.
 void ExpectWorkKept(Story& s, const std::string& working, const std::optional<std::string>& name) {
@@ -131,8 +126,8 @@ TEST_P(BadTargetName, OpenSaysNotFoundAndLeavesTheDrawingAlone) {
         DrawSecondLine(s);
         s.move(600, 300).run();
         ink = s.canvasInk();
+        // Said before the unsaved-changes warning, which would be for nothing.
         menu.group(1).left().name(name.typed);
-        s.press(key::kEnter);  // past the unsaved-changes warning
       },
       [](Story& s) { EXPECT_EQ(s.upperMessage(), messages::kNotFoundUpper); },
       [&](Story& s, FileMenu& menu) {
@@ -257,11 +252,11 @@ TEST(FaultyTarget, SaveOntoACurrentFileTurnedDirectoryKeepsTheWorkInTheWorkingFi
         ExpectIdle(s);
         ExpectWorkKept(s, kSecondLine + kThirdLine, "X");
         EXPECT_TRUE(fs::is_directory(s.dir() / "X"));
-        // Once the name is free again, a Save keeps everything drawn since.
+        // Once the name is free again, a Save writes the whole drawing the canvas shows.
         fs::remove(s.dir() / "X");
         menu.save();
         s.run();
-        EXPECT_EQ(s.file("X"), kSecondLine + kThirdLine);
+        EXPECT_EQ(s.file("X"), kLine + kSecondLine + kThirdLine);
         EXPECT_EQ(s.workingFile(), "");
       });
 }

@@ -177,18 +177,54 @@ TEST(Magnifier, ASideBandWideEnoughHoldsItLarger) {
   EXPECT_GT(band.box.x1, picture.x2) << "beside the picture, not over it";
   view.zoom = 4;  // the wheel turned down
   EXPECT_LT(PlaceMagnifier(view, 2560, 1080, picture, 10, 10, corner).zoom, band.zoom);
-  // A 16:9 screen's two bands are each too narrow for 8x: the picture moves to the left edge,
-  // and the one band left holds it; without the magnifier the picture stays in the middle.
-  view.zoom = 8;
-  const Placement middle = PlacePicture(1920, 1080, 640, 480, true, Scaling::Sharp);
-  const Placement aside = WithRoomForMagnifier(middle, 1920, view);
-  EXPECT_EQ(aside.x, 0);
-  const PixelRect left{0, aside.y, aside.w - 1, aside.y + aside.h - 1};
-  const platform::MagnifierPlace inBand = PlaceMagnifier(view, 1920, 1080, left, 10, 10, corner);
-  EXPECT_GT(inBand.zoom, 8);
-  EXPECT_GT(inBand.box.x1, left.x2);
-  view.on = false;
-  EXPECT_EQ(WithRoomForMagnifier(middle, 1920, view).x, middle.x);
+}
+
+// Where no band beside the picture holds it, the magnifier lies in a corner of its room (the
+// canvas), at most half the room's width and height: the farthest from the pointer that
+// leaves the pointer and the pending shape uncovered. The picture stays where it is.
+TEST(Magnifier, LiesOverTheCanvasClearOfThePointerAndThePendingShape) {
+  platform::MagnifierView view;
+  view.on = true;
+  view.room = {15, 15, 520, 465};
+  struct Case {
+    const char* what;
+    int outW, outH;
+    PixelRect avoid;         // on the picture
+    int pointerX, pointerY;  // on the picture
+    int zoom, corner;
+  };
+  const Case cases[] = {
+      {"1x, pointer top left", 640, 480, {}, 100, 100, 6, 3},
+      {"1x, a shape in the bottom right", 640, 480, {300, 250, 500, 450}, 100, 100, 6, 1},
+      {"1.6x", 1024, 768, {}, 400, 400, 8, 0},
+      {"the full screen of a 16:9 display", 1920, 1080, {}, 100, 400, 8, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Placement place = PlacePicture(c.outW, c.outH, 640, 480, c.outW == 1920, Scaling::Sharp);
+    const PixelRect picture{place.x, place.y, place.x + place.w - 1, place.y + place.h - 1};
+    const double s = place.w / 640.0;
+    auto out = [&](int x, int y) { return std::pair(place.x + int(x * s), place.y + int(y * s)); };
+    view.avoid = c.avoid;
+    platform::MagnifierCorner corner;
+    const auto [px, py] = out(c.pointerX, c.pointerY);
+    const platform::MagnifierPlace m =
+        PlaceMagnifier(view, c.outW, c.outH, picture, px, py, corner);
+    EXPECT_EQ(m.zoom, c.zoom);
+    EXPECT_EQ(corner.corner, c.corner);
+    const auto [cx1, cy1] = out(15, 15);
+    const auto [cx2, cy2] = out(521, 466);
+    EXPECT_GE(m.box.x1, cx1);
+    EXPECT_GE(m.box.y1, cy1);
+    EXPECT_LT(m.box.x2, cx2) << "never over the panels";
+    EXPECT_LT(m.box.y2, cy2);
+    EXPECT_FALSE(m.box.contains(px, py));
+    if (!c.avoid.empty()) {
+      const auto [ax1, ay1] = out(c.avoid.x1, c.avoid.y1);
+      const auto [ax2, ay2] = out(c.avoid.x2, c.avoid.y2);
+      EXPECT_TRUE(m.box.x2 < ax1 || m.box.x1 > ax2 || m.box.y2 < ay1 || m.box.y1 > ay2);
+    }
+  }
 }
 
 TEST(Magnifier, ShowsThePixelsAroundTheCrossWithItsMiddleMarked) {

@@ -122,7 +122,7 @@ TEST(HelpScreen, ShowsTheToolsKeysAndMenusAndEndsOnAKey) {
   EXPECT_EQ(s.textAt(13, 3, 9), "COMMENT  ");
   EXPECT_EQ(s.textAt(4, 44, 13), "MOUSE BUTTONS");
   EXPECT_EQ(s.textAt(5, 44, 11), "Left   canv");
-  EXPECT_EQ(s.textAt(24, 44, 8), "Drawings");
+  EXPECT_EQ(s.textAt(28, 44, 10), "Text files");
   EXPECT_EQ(s.pixel(6, 240), 7);  // the grey panel around it all
   if (const char* out = std::getenv("PB_HELP_PNG")) s.savePicture(out);
 }
@@ -183,9 +183,9 @@ TEST(HelpScreen, ListsEveryKey) {
   Program program(s.pc());
   DrawHelpScreen(program.screen());
   std::string keys;
-  for (int row = 12; row <= 21; ++row) keys += s.textAt(row, 44, 11) + "|";
-  for (const char* key : {"|Arrows", "|(Sh+)Tab", "|Space", "|Enter/Esc", "|Y", "|Backspace", "|P",
-                          "|M", "|F11", "|Any key"})
+  for (int row = 12; row <= 25; ++row) keys += s.textAt(row, 44, 12) + "|";
+  for (const char* key : {"|Arrow/Tab", "|Space", "|Enter/Esc", "|Y", "|Backspace", "|1-9",
+                          "|I  Sh+I", "|S  G", "|Sh+G", "|Shift", "|L", "|P", "|M", "|F11"})
     EXPECT_NE(("|" + keys).find(std::string(key) + " "), std::string::npos)
         << key << " in " << keys;
   std::string tools;
@@ -204,6 +204,50 @@ TEST(HelpScreen, EndsOnAClickOrTheWindowClosing) {
     Story s;
     s.closeWindow();
     EXPECT_EQ(RunHelpScreen(s.pc()), 0);
+  }
+}
+
+// The right-hand panel after HELP is the one before it, in every state the screen can be in.
+// A saved drawing once showed " 0  : y" for its last click (the save clears lastClickX, which
+// the readout read) and a blank pointer readout until the pointer moved.
+TEST(HelpAction, TheRightHandPanelComesBackAsItWasFromEveryState) {
+  struct Case {
+    const char* name;
+    void (*before)(Story&);
+  };
+  const Case cases[] = {
+      {"fresh", [](Story&) {}},
+      {"a line drawn", [](Story& s) { s.click(80, 80).click(200, 80); }},
+      {"a click pending", [](Story& s) { s.click(80, 80); }},
+      {"saved",
+       [](Story& s) {
+         s.click(80, 80).click(200, 80).click(550, 79).click(100, 220).type("H").press(key::kEnter);
+         s.click(360, 220);  // CLOSE
+       }},
+      {"undone", [](Story& s) { s.click(80, 80).click(200, 80).click(620, 135); }},
+      {"another tool and colours",
+       [](Story& s) { s.press("6").click(560, 350).rightClick(560, 380).click(80, 80); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Story s;
+    InstallStubHelp(s);
+    s.startWorking();
+    c.before(s);
+    s.move(400, 400).run();
+    platform::ScreenBlock before, after;
+    s.pc().screen.getBlock(521, 0, 639, 479, before);
+    s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).move(400, 400).run();
+    ASSERT_TRUE(s.fileExists("HELP_RAN"));
+    s.pc().screen.getBlock(521, 0, 639, 479, after);
+    for (size_t i = 0; i < before.pixels.size(); ++i)
+      if (after.pixels[i] != before.pixels[i]) {
+        ADD_FAILURE() << "first differing pixel at (" << 521 + i % 119 << "," << i / 119 << ")";
+        break;
+      }
+    // Right after HELP, before any move, the pointer's readout is there.
+    s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).run();
+    EXPECT_EQ(s.textAt(17, 68, 11), " 100  : 268");
   }
 }
 

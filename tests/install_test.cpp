@@ -135,15 +135,20 @@ TEST_F(InstallTest, DesktopEntryStartsTheInstalledProgramWithItsIcon) {
 
   const std::map<std::string, std::string> keys = DesktopEntryKeys(text);
   const std::map<std::string, std::string> expected = {
-      {"Type", "Application"},  {"Name", "Plotterbench"}, {"Exec", "plotterbench"},
+      {"Type", "Application"},  {"Name", "Plotterbench"}, {"Exec", "plotterbench %f"},
       {"Icon", "plotterbench"}, {"Terminal", "false"},    {"Categories", "Graphics;2DGraphics;"},
   };
   for (const auto& [key, value] : expected) {
     ASSERT_TRUE(keys.count(key)) << key;
     EXPECT_EQ(keys.at(key), value) << key;
   }
-  // Exec and Icon name things the same installation provides.
-  EXPECT_TRUE(IsExecutableFile(Installed("bin/" + keys.at("Exec"))));
+  // Exec, Icon and the MIME type name things the same installation provides.
+  EXPECT_TRUE(IsExecutableFile(Installed("bin/plotterbench")));
+  ASSERT_TRUE(keys.count("MimeType"));
+  EXPECT_EQ(keys.at("MimeType"), "application/x-plotterbench-drawing;");
+  const std::string mime = ReadFile(Installed("share/mime/packages/plotterbench.xml"));
+  EXPECT_NE(mime.find("<mime-type type=\"application/x-plotterbench-drawing\">"), std::string::npos)
+      << mime;
   EXPECT_TRUE(fs::exists(Installed("share/icons/hicolor/48x48/apps/" + keys.at("Icon") + ".png")));
 
   if (!OnPath("desktop-file-validate")) GTEST_SKIP() << "desktop-file-validate is not installed";

@@ -5,6 +5,7 @@
 // and prints where its kills landed.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,6 +20,7 @@
 #include <thread>
 
 #include "platform/disk/interrupted_writes.h"
+#include "platform/disk/replace_file.h"
 #include "support/drawn_lines.h"
 #include "support/env_setting.h"
 #include "support/export_samples.h"
@@ -242,7 +244,7 @@ TEST(SaveKilled, AHardLinkedDrawingIsOldOrNewUnderEveryNameAndNoRecordIsLost) {
       Story s(dir.path);
       FileMenu menu{s};
       s.startWorking();
-      s.st().currentFileName = "X";  // as if X were open
+      menu.open("X");
       DrawLine(s);
       menu.save();
       s.run();
@@ -345,12 +347,49 @@ INSTANTIATE_TEST_SUITE_P(
                        return other;
                      },
                      false},
-        LeftoverCase{"OfAProcessStillRunning", false, ".X.pbold-1-0", kAsMade, false},
+        // The number in the name is a running process's (after a reboot, or once numbers
+        // wrap): the copy is nobody's lock, so its writer is gone.
+        LeftoverCase{"OfAReusedProcessNumber", false, ".X.pbold-1-0", kAsMade, true},
         LeftoverCase{"OfAnotherProgramInTheTemporaryFolder", true, ".other.pbold-<dead>-0", kAsMade,
                      false},
         LeftoverCase{"NotACopyAtAll", false, ".X.pbold-<dead>-0",
                      [](const std::string&) { return std::string("the old bytes"); }, false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+// A copy whose writer still works holds its lock: it stays until the writer lets go of it,
+// then goes back at the next recovery.
+TEST(KilledRunsLeftovers, ACopyWhoseWriterHoldsItsLockStays) {
+  ScratchDir dir, temporaries;
+  const EnvSetting tmpdir("TMPDIR", temporaries.path.string());
+  const fs::path x = dir.path / "X";
+  TempDir::write(x.string(), "the new bytes, cut sh");
+  const fs::path copy = dir.path / (".X.pbold-" + std::to_string(EndedProcess()) + "-0");
+  TempDir::write(copy.string(), KeptCopyOf(x, "the old bytes"));
+  int ready[2], finish[2];
+  ASSERT_EQ(pipe(ready), 0);
+  ASSERT_EQ(pipe(finish), 0);
+  std::fflush(stdout);
+  const pid_t writer = fork();
+  if (writer == 0) {
+    const int fd = open(copy.c_str(), O_RDONLY);
+    char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    [[maybe_unused]] ssize_t n = write(ready[1], &c, 1);
+    n = read(finish[0], &c, 1);
+    _exit(0);
+  }
+  char c = 0;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  ASSERT_EQ(c, 'y');
+  platform::RecoverInterruptedWrites(dir.path.string());
+  EXPECT_EQ(TempDir::read(x.string()), "the new bytes, cut sh") << "still being written";
+  EXPECT_TRUE(fs::exists(copy));
+  ASSERT_EQ(write(finish[1], "x", 1), 1);
+  waitpid(writer, nullptr, 0);
+  platform::RecoverInterruptedWrites(dir.path.string());
+  EXPECT_EQ(TempDir::read(x.string()), "the old bytes");
+  EXPECT_FALSE(fs::exists(copy));
+  for (int fd : {ready[0], ready[1], finish[0], finish[1]}) close(fd);
+}
 
 // A kept copy in another folder than the one a start works in is found through its pointer in
 // the temporary folder; a pointer whose copy has gone already goes too.
@@ -373,6 +412,29 @@ TEST(KilledRunsLeftovers, APointerInTheTemporaryFolderLeadsToTheCopyFromAnyFolde
   EXPECT_EQ(TempDir::read((dir.path / "Y").string()), "the old bytes");
   EXPECT_EQ(Listing(dir.path), (std::set<std::string>{"X", "Y"}));
   EXPECT_EQ(Listing(temporaries.path), std::set<std::string>{});
+}
+
+// A run killed while it wrote through a link left its temporary beside the link's target, in
+// another folder: a start in the link's folder (or any other) removes it, through its pointer.
+TEST(KilledRunsTemporaries, OfATargetReachedThroughALinkGoFromAnyFolder) {
+  ScratchDir dir, other, temporaries;
+  const EnvSetting tmpdir("TMPDIR", temporaries.path.string());
+  TempDir::write((other.path / "REAL.BAS").string(), "old");
+  fs::create_symlink(other.path / "REAL.BAS", dir.path / "READY.BAS");
+  std::fflush(stdout);
+  const pid_t killed = fork();
+  if (killed == 0) {
+    platform::FileReplacement replacement((dir.path / "READY.BAS").string());
+    if (replacement.start() == platform::FileReplacement::Start::Ready)
+      TempDir::write(replacement.temporary(), "half of the new");
+    kill(getpid(), SIGKILL);
+  }
+  waitpid(killed, nullptr, 0);
+  ASSERT_EQ(Listing(other.path).size(), 2u) << "the temporary beside the target";
+  platform::RecoverInterruptedWrites(dir.path.string());
+  EXPECT_EQ(Listing(other.path), std::set<std::string>{"REAL.BAS"});
+  EXPECT_EQ(Listing(temporaries.path), std::set<std::string>{});
+  EXPECT_EQ(TempDir::read((other.path / "REAL.BAS").string()), "old");
 }
 
 // A temporary of a killed run goes, beside a target and in the temporary folder; one of a

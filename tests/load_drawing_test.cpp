@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <ostream>
@@ -8,6 +9,7 @@
 
 #include "dialogs/file_dialog.h"
 #include "loops/whole_house.h"
+#include "model/record_lines.h"
 #include "support/file_menu.h"
 #include "support/story.h"
 #include "support/test_names.h"
@@ -221,7 +223,7 @@ std::string BinaryBytes() {
 struct DamagedFile {
   const char* what;
   std::string bytes;
-  bool pointAfter;  // the damage is followed by kPoint, which must still be drawn
+  int64_t refusedLine;  // the first line that is no record; 0: a drawing with a point at 50,50
 };
 
 void PrintTo(const DamagedFile& file, std::ostream* out) {
@@ -230,14 +232,33 @@ void PrintTo(const DamagedFile& file, std::ostream* out) {
 
 class DamagedFileLoad : public LoadStory, public ::testing::WithParamInterface<DamagedFile> {};
 
-TEST_P(DamagedFileLoad, EndsAsAnOrdinaryLoad) {
-  s.writeFile("DAMAGED", GetParam().bytes + (GetParam().pointAfter ? kPoint : ""));
+// A file that is a drawing loads, blank lines, a missing last line end and all. One that is
+// not is refused at its first line that is no record, which the message lines name: the
+// drawing on the canvas stays as it was, with its name, so that no SAVE writes over that file
+// without the usual question.
+TEST_P(DamagedFileLoad, LoadsOrIsRefusedAtItsFirstLineThatIsNoRecord) {
+  const DamagedFile& file = GetParam();
+  s.writeFile("X", kSecondLine);
+  menu.open("X");
+  const std::vector<int> before = CanvasPixels(s);
+  s.writeFile("DAMAGED", file.bytes);
+  std::vector<std::string> upper;
+  s.host().onPresent = [&](const platform::Picture&) { upper.push_back(s.upperMessage()); };
   menu.open("DAMAGED");
-  s.run();
-  expectLoaded("DAMAGED");
-  if (GetParam().pointAfter) {
+  if (file.refusedLine == 0) {
+    s.run();
+    expectLoaded("DAMAGED");
     EXPECT_EQ(s.pixel(50, 50), 15);
+  } else {
+    s.press(key::kEsc).press(key::kEsc);  // the message, then the name asked again
+    menu.close();
+    s.run();
+    EXPECT_NE(std::find(upper.begin(), upper.end(), model::RefusalUpperLine(file.refusedLine, 49)),
+              upper.end());
+    EXPECT_EQ(CanvasPixels(s), before);
+    EXPECT_EQ(s.st().currentFileName, "X");
   }
+  s.host().onPresent = nullptr;
   // The program goes on working afterwards.
   s.click(100, 100).click(200, 200).click(120, 300).click(300, 300);
   s.run();
@@ -247,25 +268,48 @@ TEST_P(DamagedFileLoad, EndsAsAnOrdinaryLoad) {
 INSTANTIATE_TEST_SUITE_P(
     Cases, DamagedFileLoad,
     ::testing::Values(
-        DamagedFile{"CutRecord", kPoint + "l, 100 , 100 , 20", false},
-        DamagedFile{"CutAfterAComma", kPoint + "lD, 100 ,", false},
-        DamagedFile{"NoFinalLineEnd", "ps, 50 , 50 , 15 ", false},
-        DamagedFile{"OutsideSixteenBits", "l, 99999 , 100 , 200 , 200 , 15 \r\n", true},
-        DamagedFile{"NegativeOverflow", "c, 100 , 100 , -40000 , 15 \r\n", true},
-        DamagedFile{"HugeRadius", "c, 300 , 300 , 32767 , 15 \r\n", true},
-        DamagedFile{"StrayText", "hello, world\r\n , ,\r\n\r\n", true},
-        DamagedFile{"NotANumber", "l, abc , 1e3 , -- , 2.5 , 15 \r\n", true},
-        DamagedFile{"UnixLineEnds", "l, 1 , 2 , 3 , 4 , 5 \nl, 5 , 6 , 7 , 8 , 9 \n", true},
-        DamagedFile{"UnclosedQuote", kPoint + "\"l, 1 , 2", false},
-        DamagedFile{"CommentAtTheEnd", kPoint + "rem", false},
-        DamagedFile{"CommentWithNoText", "rem,\r\n", true},
-        DamagedFile{"VeryLongLine", std::string(100000, 'x') + "\r\n", true},
-        DamagedFile{"VeryLongNumber", "ps, " + std::string(5000, '9') + " , 1 , 1 \r\n", true},
-        DamagedFile{"OnlyBlanks", "     ", false},
-        DamagedFile{"ControlZ", kPoint + "\x1a" + "l, 1 , 2 , 3 , 4 , 5 \r\n", false},
-        DamagedFile{"Binary", BinaryBytes(), false},
-        DamagedFile{"NulBytes", std::string(3000, '\0') + "\r\n", true}),
+        DamagedFile{"CutRecord", kPoint + "l, 100 , 100 , 20", 2},
+        DamagedFile{"CutAfterAComma", kPoint + "lD, 100 ,", 2},
+        DamagedFile{"NoFinalLineEnd", "ps, 50 , 50 , 15 ", 0},
+        DamagedFile{"OutsideSixteenBits", "l, 99999 , 100 , 200 , 200 , 15 \r\n", 1},
+        DamagedFile{"NegativeOverflow", kPoint + "c, 100 , 100 , -40000 , 15 \r\n", 2},
+        DamagedFile{"HugeRadius", kPoint + "c, 300 , 300 , 32767 , 15 \r\n", 0},
+        DamagedFile{"ColourSixteen", "ps, 50 , 50 , 16 \r\n", 1},
+        DamagedFile{"ColourBelowZero", "ps, 50 , 50 ,-1 \r\n", 1},
+        DamagedFile{"BorderNinetyNine", "p2, 50 , 50 , 4 , 99 \r\n", 1},
+        DamagedFile{"StrayText", "hello, world\r\n , ,\r\n\r\n", 1},
+        DamagedFile{"NotANumber", "l, abc , 1e3 , -- , 2.5 , 15 \r\n", 1},
+        DamagedFile{"UnixLineEnds", "l, 1 , 2 , 3 , 4 , 5 \nps, 50 , 50 , 15 \n", 0},
+        DamagedFile{"UnclosedQuote", kPoint + "\"l, 1 , 2", 2},
+        DamagedFile{"CommentAtTheEnd", kPoint + "rem", 2},
+        DamagedFile{"CommentWithNoText", "rem,\r\n" + kPoint, 0},
+        DamagedFile{"VeryLongLine", std::string(100000, 'x') + "\r\n", 1},
+        DamagedFile{"VeryLongNumber", "ps, " + std::string(5000, '9') + " , 1 , 1 \r\n", 1},
+        DamagedFile{"BlankLines", "     \r\n\t\r\n" + kPoint + "\r\n", 0},
+        DamagedFile{"ControlZ", kPoint + "\x1a" + "garbage", 0},
+        DamagedFile{"Binary", BinaryBytes(), 1},
+        DamagedFile{"NulBytes", std::string(3000, '\0') + "\r\n", 1},
+        DamagedFile{"NulInAComment", kPoint + std::string("rem,a\0b\r\n", 10), 2}),
     [](const auto& info) { return std::string(info.param.what); });
+
+// OPEN of a file that is no drawing leaves the drawing's file as it was: SAVE AS onto it asks
+// first, as for any file that is there.
+TEST_F(LoadStory, AFileThatIsNoDrawingIsWrittenOverOnlyAfterTheQuestion) {
+  const std::string binary = BinaryBytes();
+  s.writeFile("BINARY", binary);
+  menu.open("BINARY");
+  s.press(key::kEsc).press(key::kEsc);
+  menu.close();
+  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  s.click(100, 100).click(200, 200);
+  menu.save();
+  s.type("BINARY").press(key::kEnter);
+  s.run();
+  EXPECT_EQ(s.upperMessage(), messages::kExistsUpper);
+  s.press(key::kEsc);
+  s.run();
+  EXPECT_EQ(s.file("BINARY"), binary);
+}
 
 class NoDrawingAtOpen : public LoadStory, public ::testing::WithParamInterface<const char*> {
  protected:

@@ -3,6 +3,9 @@
 // though the program reads no input until the work is done.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -51,13 +54,25 @@ class LongWork : public ::testing::Test {
 TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
   std::vector<int> inkWhileReplaying;
   std::vector<int> pollsWhileReplaying;
+  // The file is read whole first, then drawn: the long work begins with its reading.
+  bool working = false;
+  const std::function<void()> onWork = s.pc().files.onWork;
+  s.pc().files.onWork = [&] {
+    working = true;
+    onWork();
+  };
   s.host().onPresent = [&](const platform::Picture& picture) {
-    if (!s.pc().files.isOpen(kDrawingFile)) return;  // the replay reads it
+    if (!working || s.pc().files.isOpen(kDrawingFile) || s.st().currentFileName == "BIG") return;
     inkWhileReplaying.push_back(CanvasInk(picture));
     pollsWhileReplaying.push_back(s.host().polls);
   };
   menu.open("BIG");
   s.run();
+  // From the cleared canvas on (the dialog may be seen once more before it goes).
+  const auto cleared = std::min_element(inkWhileReplaying.begin(), inkWhileReplaying.end());
+  pollsWhileReplaying.erase(pollsWhileReplaying.begin(),
+                            pollsWhileReplaying.begin() + (cleared - inkWhileReplaying.begin()));
+  inkWhileReplaying.erase(inkWhileReplaying.begin(), cleared);
   ASSERT_GE(inkWhileReplaying.size(), 3u) << "presented several times before the end";
   for (size_t i = 1; i < inkWhileReplaying.size(); ++i) {
     EXPECT_GT(inkWhileReplaying[i], inkWhileReplaying[i - 1]) << "the picture grows";
@@ -67,7 +82,7 @@ TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
   EXPECT_EQ(s.st().currentFileName, "BIG");
 }
 
-// Save As of a large drawing copies it line by line: its start message is seen meanwhile.
+// Save As of a large drawing writes it record by record: its start message is seen meanwhile.
 TEST_F(LongWork, SavesStartMessageIsPresented) {
   menu.open("BIG");
   s.click(100, 100).click(200, 200);  // a change to save

@@ -222,16 +222,26 @@ TEST(MainLoop, AMenuButtonOpensTheDialogForItsGroup) {
   }
 }
 
-TEST(MainLoop, HoldingTheButtonOnTheCanvasActsOnceWhereThePressWasSeen) {
+// A press, a drag and a release where the tool wants one click more draw from the press to the
+// release; a tool that wants more clicks takes the press alone.
+TEST(MainLoop, PressDragAndReleaseOnTheCanvasDrawFromThePressToTheRelease) {
   Story s;
   s.startWorking();
   s.host().pressButton(100, 100);
   s.move(150, 150).move(200, 120);
   s.host().releaseButton();
   s.move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().pointsToGo, 1);
-  EXPECT_EQ(s.st().pointA, (Point{100, 100}));
-  EXPECT_EQ(s.canvasInk(), 0);
+  EXPECT_EQ(s.st().pointsToGo, 2);
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
+  EXPECT_EQ(s.pixel(150, 110), 15);  // on the line from (100,100) to (200,120)
+
+  s.press("5").run();  // LINE B2: three clicks
+  s.host().pressButton(300, 300);
+  s.move(350, 350);
+  s.host().releaseButton();
+  s.move(kParkX, kParkY).run();
+  EXPECT_EQ(s.st().pointsToGo, 2);
+  EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
 }
 
 TEST(MainLoop, UndoButtonUndoesThePendingPrimitive) {

@@ -72,7 +72,8 @@ TEST(OpenProgram, AProgramThatDoesNotReadIsRefusedAndNothingChanges) {
   const std::vector<int> before = CanvasPixels(s);
   const std::string working = s.workingFile();
   menu.group(1).left().name("BAD.BAS");
-  s.press(key::kEnter).press(key::kEsc);  // the unsaved line: go on; then the refusal
+  // The unsaved line: go on; then the refusal, and the name asked again.
+  s.press(key::kEnter).press(key::kEsc).press(key::kEsc);
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.workingFile(), working);

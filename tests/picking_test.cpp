@@ -378,7 +378,8 @@ TEST(PickingRescue, AKillAfterAnEditLeavesTheWholeEditedDrawing) {
     next.press(key::kEsc);  // the notice of the rescued work
     next.runProgram();
     EXPECT_EQ(next.file("RESCUE1.BW1"), kBackground + "l, 58 , 60 , 158 , 160 , 15 \r\n");
-    EXPECT_EQ(next.st().rescueLackingUndone, "") << "the rescue lacks nothing";
+    EXPECT_EQ(next.st().rescueOfWholeDrawing, "RESCUE1.BW1")
+        << "the lock file said the working file held the whole drawing";
     EXPECT_EQ(next.file("KILLED"), saved) << "the named file waits for a Save";
   }
 }

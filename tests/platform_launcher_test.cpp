@@ -17,6 +17,7 @@
 
 #include "platform/processes/launcher.h"
 #include "support/env_setting.h"
+#include "support/patience.h"
 #include "support/temp_dir.h"
 
 namespace pb::platform {
@@ -25,6 +26,8 @@ namespace {
 using test::TempDir;
 
 using test::EnvSetting;
+using test::Eventually;
+using test::kPatience;
 
 void WriteScript(const std::filesystem::path& path, const std::string& body) {
   TempDir::write(path.string(), "#!/bin/sh\n" + body + "\n");
@@ -85,15 +88,14 @@ TEST_F(LauncherTest, AWaitLeftEarlyEndsTheLaunchedProgramAndItsChildren) {
     else
       EXPECT_TRUE(launcher.run("HELPME.EXE"));
     const pid_t child = std::stoi(TempDir::read("CHILD.PID"));
-    bool gone = false;
-    for (int i = 0; i < 100 && !gone; ++i, usleep(10'000)) gone = !Running(child);
-    EXPECT_TRUE(gone) << "its child still runs, by exception " << byException;
+    EXPECT_TRUE(Eventually([&] { return !Running(child); }))
+        << "its child still runs, by exception " << byException;
     EXPECT_FALSE(std::filesystem::exists("FINISHED"));
   }
 }
 
 // Runs the launcher in a child process whose controlling terminal is a new one, for at most
-// 5 s; `typing` then types at that terminal. True when `verdict`, in the child after the run,
+// kPatience; `typing` then types at that terminal. True when `verdict`, in the child after the run,
 // holds.
 bool LaunchedAtATerminal(Launcher& launcher, const std::function<void(int terminal)>& typing,
                          const std::function<bool()>& verdict) {
@@ -102,7 +104,7 @@ bool LaunchedAtATerminal(Launcher& launcher, const std::function<void(int termin
   const pid_t child = forkpty(&terminal, nullptr, nullptr, nullptr);
   if (child < 0) return false;
   if (child == 0) {
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    const auto until = std::chrono::steady_clock::now() + kPatience;
     launcher.whileWaiting = [&] {
       usleep(10'000);
       return std::chrono::steady_clock::now() < until;
@@ -133,10 +135,9 @@ TEST_F(LauncherTest, ACtrlCForTheLaunchedProgramReachesThisOneToo) {
   static volatile sig_atomic_t interrupted = 0;
   auto typeCtrlC = [](int terminal) {
     // Once the launched program runs and has the terminal (the session's leader has not).
-    for (int i = 0; i < 500 && (!std::filesystem::exists("STARTED") ||
-                                tcgetpgrp(terminal) == tcgetsid(terminal));
-         ++i)
-      usleep(10'000);
+    Eventually([&] {
+      return std::filesystem::exists("STARTED") && tcgetpgrp(terminal) != tcgetsid(terminal);
+    });
     EXPECT_EQ(write(terminal, "\x03", 1), 1);
   };
   // The child inherits the handler.
@@ -150,7 +151,39 @@ TEST_F(LauncherTest, ComspecNamesTheInterpreter) {
   EnvSetting shell{"COMSPEC", (dir.path() / "SHELL.SH").string()};
   WriteScript("HELPME.EXE", "true");
   EXPECT_TRUE(launcher.run("HELPME.EXE"));
-  EXPECT_EQ(TempDir::read("ARGS.TXT"), "-c \"$0\" ./HELPME.EXE\n");
+  EXPECT_EQ(TempDir::read("ARGS.TXT"), "-c exec \"$0\" ./HELPME.EXE\n");
+}
+
+// The launched program never outlives the program, even one killed outright: the system ends
+// it with its parent.
+TEST_F(LauncherTest, TheLaunchedProgramDiesWithAProgramKilledOutright) {
+  WriteScript("HELPME.EXE", "echo $$ > PID.TXT; exec sleep 300");
+  std::fflush(stdout);
+  const pid_t program = fork();
+  ASSERT_GE(program, 0);
+  if (program == 0) {
+    launcher.run("HELPME.EXE");
+    _exit(0);
+  }
+  pid_t helper = 0;
+  for (int i = 0; i < 2000 && helper == 0; ++i) {
+    const std::string text = TempDir::read("PID.TXT");
+    if (!text.empty() && text.back() == '\n') helper = std::stoi(text);
+    if (helper == 0) usleep(5'000);
+  }
+  ASSERT_NE(helper, 0) << "the help program did not start";
+  kill(program, SIGKILL);
+  waitpid(program, nullptr, 0);
+  // Gone, or a zombie waiting for whoever adopted it.
+  const auto gone = [helper] {
+    std::string state = TempDir::read("/proc/" + std::to_string(helper) + "/stat");
+    const size_t close = state.rfind(')');
+    return state.empty() || (close != std::string::npos && state.substr(close + 2, 1) == "Z");
+  };
+  bool ended = false;
+  for (int i = 0; i < 2000 && !(ended = gone()); ++i) usleep(5'000);
+  EXPECT_TRUE(ended) << "the help program outlived the program";
+  if (!ended) kill(helper, SIGKILL);
 }
 
 TEST_F(LauncherTest, AMissingProgramIsLeftToTheInterpreter) {

@@ -1,6 +1,8 @@
 // The primitive shown between its clicks: exactly what the last click would draw, over the
 // picture and never in it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <functional>
 
 #include <filesystem>
 #include <fstream>
@@ -266,6 +268,43 @@ TEST(PreviewSettings, MissingUnreadableAndUnwritableFiles) {
 
   EXPECT_TRUE(platform::WriteSettings(path, {false}, fault)) << fault;
   EXPECT_FALSE(platform::ReadSettings(path, fault).preview);
+}
+
+// A settings file that never ends, or is longer than any the program writes, is refused
+// whole, at once: the defaults, and the reason.
+TEST(PreviewSettings, AnEndlessOrOverlongFileIsRefusedWithTheDefaults) {
+  Story s;
+  const std::filesystem::path folder = s.settingsHome() / "plotterbench";
+  const std::string path = (folder / "settings").string();
+  std::filesystem::create_directories(folder);
+  struct Case {
+    const char* what;
+    std::function<void()> make;
+    std::string fault;
+  };
+  const std::vector<Case> cases = {
+      {"a link to the zero device", [&] { std::filesystem::create_symlink("/dev/zero", path); },
+       "not a plain file"},
+      {"a pipe nobody writes", [&] { ASSERT_EQ(mkfifo(path.c_str(), 0600), 0); },
+       "not a plain file"},
+      {"100 MB",
+       [&] {
+         std::ofstream(path) << "preview off\n";
+         std::filesystem::resize_file(path, 100u << 20);
+       },
+       "longer than 64 KiB"},
+  };
+  for (const Case& c : cases) {
+    c.make();
+    std::string fault;
+    EXPECT_TRUE(platform::ReadSettings(path, fault).preview) << c.what;
+    EXPECT_EQ(fault, c.fault) << c.what;
+    std::filesystem::remove(path);
+  }
+  std::ofstream(path) << "preview off\n" << std::string(64 * 1024 - 12, '\n');
+  std::string fault;
+  EXPECT_FALSE(platform::ReadSettings(path, fault).preview) << "64 KiB are read";
+  EXPECT_EQ(fault, "");
 }
 
 TEST(PreviewSettings, AFileThatDoesNotWorkCostsOneLineAndTheProgramGoesOn) {

@@ -1,5 +1,6 @@
 #include "model/record_format.h"
 #include "loops/whole_house.h"
+#include "model/record_lines.h"
 
 #include <gtest/gtest.h>
 
@@ -85,19 +86,24 @@ void PrintTo(const Expected& e, std::ostream* os) {
   *os << "] \"" << e.text << '"';
 }
 
-// Reads a whole file the way the replay and the export do: the end tested before each record,
-// fields that are no kind passed over.
-std::vector<Expected> ReadAll(test::Story& s, std::string_view bytes) {
+// Reads a whole file the way the replay and the export do: line by line, to the first line
+// that is no record.
+std::vector<Expected> ReadAll(test::Story& s, std::string_view bytes,
+                              NotARecord* refused = nullptr) {
   s.writeFile("D.PIC", bytes);
   platform::FileTable& files = s.pc().files;
   EXPECT_TRUE(files.open("D.PIC", platform::FileTable::Mode::Input, 1));
   std::vector<Expected> records;
   RecordReader reader(files, 1);
-  for (int guard = 0; guard < 100 && !reader.atEnd(); ++guard) {
-    reader.next();
+  for (int guard = 0; guard < 100; ++guard) {
+    const RecordRead read = reader.next();
+    if (read == RecordRead::Ended) break;
+    if (read == RecordRead::Refused) {
+      if (refused) *refused = {reader.lineNumber(), reader.refusal()};
+      break;
+    }
     const Record& r = reader.record();
     const KindInfo* info = InfoOfKind(r.kind);
-    if (!info) continue;
     Expected e{std::string(info->text), {}, {}};
     if (r.kind == RecordKind::Comment) e.text = r.text;
     for (int i = 0; i < info->numbers; ++i)
@@ -145,12 +151,16 @@ TEST(RecordReading, ReadsEachWrittenLineBackAsItsKindAndFields) {
       {"a comment at the end without CR LF",
        "ps, 5 , 6 , 7 \r\nrem,last words",
        {{"ps", {5, 6, 7}, ""}, {"rem", {}, "last words"}}},
-      {"unknown fields are passed over",
-       "xyz,ps, 5 , 6 , 7 \r\nL\r\nl, 1 , 2 , 3 , 4 , 5 \r\n",
+      {"blank lines are passed over",
+       "\r\n  \r\nps, 5 , 6 , 7 \n\t\nl,1,2,3,4,5\r",
        {{"ps", {5, 6, 7}, ""}, {"l", {1, 2, 3, 4, 5}, ""}}},
-      {"wrong case is no kind",
-       "LH, 1 , 2 , 3 , 4 , 5 \r\nps, 5 , 6 , 7 \r\n",
-       {{"ps", {5, 6, 7}, ""}}},
+      {"numbers as VAL reads them, to the nearest",
+       "ps,+5,\t6.5 ,  7.5E0\r\n",
+       {{"ps", {5, 6, 8}, ""}}},
+      {"a Ctrl-Z ends the data", "ps, 1 , 2 , 3 \r\n\x1agarbage", {{"ps", {1, 2, 3}, ""}}},
+      {"control bytes other than NUL stay in a comment",
+       "rem,a\tb\x01c\r\n",
+       {{"rem", {}, "a\tb\x01c"}}},
       {"several LFs after a CR",
        "ps, 1 , 2 , 3 \r\n\n\nps, 4 , 5 , 6 \r\n",
        {{"ps", {1, 2, 3}, ""}, {"ps", {4, 5, 6}, ""}}},
@@ -176,22 +186,72 @@ TEST(RecordReading, WhatTheWriterWritesReadsBack) {
   EXPECT_EQ(records[8], (Expected{"rem", {}, "hello, world"}));
 }
 
-TEST(RecordReading, ARecordCutShortFailsOnceAndKeepsTheValuesBefore) {
+// A line that is no record stops the reading there, with its line number and the reason; the
+// records before it are read, nothing of it or after it.
+TEST(RecordReading, TheFirstLineThatIsNoRecordStopsTheReading) {
+  struct Refusal {
+    const char* name;
+    std::string bytes;
+    int64_t line;
+    std::string_view reason;
+  };
+  using namespace refusals;
+  const std::string good = "ps, 1 , 2 , 3 \r\n";
+  const std::vector<Refusal> cases = {
+      {"x beyond 16 bits", "l, 32768 , 2 , 3 , 4 , 5 ", 1, kOutside16Bits},
+      {"y below 16 bits", good + "l, 1 ,-32769 , 3 , 4 , 5 ", 2, kOutside16Bits},
+      {"a radius beyond 16 bits", "c, 100 , 100 , 99999 , 4 ", 1, kOutside16Bits},
+      {"an exponent beyond", "ps, 1E9 , 2 , 3 ", 1, kOutside16Bits},
+      {"colour 16", good + good + "ps, 1 , 2 , 16 ", 3, kBadColour},
+      {"colour -1", "lbf, 1 , 2 , 3 , 4 ,-1 ", 1, kBadColour},
+      {"border 99", "p2, 1 , 2 , 3 , 99 ", 1, kBadColour},
+      {"a word for a number", "ps, 1 , two , 3 ", 1, kNotANumber},
+      {"an empty field", "ps, 1 ,, 3 ", 1, kNotANumber},
+      {"a record cut short by the end", good + "l, 9 , 8 ", 2, kCutShort},
+      {"a kind alone", "c\r\n", 1, kCutShort},
+      {"a field too many", "ps, 1 , 2 , 3 , 4 ", 1, kTrailingText},
+      {"text after the record", "ps, 1 , 2 , 3 x", 1, kTrailingText},
+      {"an unknown kind", good + "xyz,ps, 5 , 6 , 7 ", 2, kUnknownKind},
+      {"a kind in the wrong case", "LH, 1 , 2 , 3 , 4 , 5 ", 1, kUnknownKind},
+      {"binary bytes",
+       std::string("\x7f"
+                   "ELF\x02\x01\x01\0\0\0",
+                   10),
+       1, kUnknownKind},
+      {"a NUL in a comment", std::string("rem,a\0b\r\n", 10), 1, kNulInComment},
+      {"a comment too long", "rem," + std::string(256, 'x'), 1, kLongComment},
+      {"a line too long", "ps, 1 , 2 , 3 " + std::string(5000, ' ') + "\r\n", 1, kLongLine},
+      {"line ends counted as an editor counts them", "\r\n\n\rps, 1 , 2 ", 4, kCutShort},
+  };
+  for (const Refusal& c : cases) {
+    test::Story s;
+    NotARecord refused;
+    const std::vector<Expected> read = ReadAll(s, c.bytes, &refused);
+    EXPECT_EQ(refused.line, c.line) << c.name;
+    EXPECT_EQ(refused.reason, c.reason) << c.name;
+    EXPECT_EQ(read.size(), static_cast<size_t>(c.line - 1 - (c.line == 4 ? 3 : 0))) << c.name;
+  }
+}
+
+// A line far longer than any record is refused once it passes the longest, not held whole.
+TEST(RecordReading, AVeryLongLineIsRefusedWithoutBeingHeld) {
   test::Story s;
-  s.writeFile("D.PIC", "l, 1 , 2 , 3 , 4 , 5 \r\nl, 9 , 8 ");
-  platform::FileTable& files = s.pc().files;
-  int trapped = 0;
-  s.pc().trap.select([&trapped] { ++trapped; });
-  ASSERT_TRUE(files.open("D.PIC", platform::FileTable::Mode::Input, 1));
-  RecordReader reader(files, 1);
-  EXPECT_EQ(reader.next(), RecordRead::Complete);
-  EXPECT_EQ(reader.next(), RecordRead::FileEnded);
-  const Record& r = reader.record();
-  EXPECT_EQ(r.kind, RecordKind::Line);
-  EXPECT_EQ(r.a, (Point{9, 8}));
-  EXPECT_EQ(r.b.x, 3);  // not read: what the previous record left
-  EXPECT_EQ(trapped, 1);
-  EXPECT_TRUE(files.atEnd(1));
+  NotARecord refused;
+  ReadAll(s, "rem," + std::string(8u << 20, 'x'), &refused);
+  EXPECT_EQ(refused.line, 1);
+  EXPECT_EQ(refused.reason, refusals::kLongLine);
+}
+
+TEST(RecordReading, ARefusalFitsTheMessageLines) {
+  EXPECT_EQ(RefusalUpperLine(12, 49), " ERROR: LINE 12 IS NO RECORD.                    ");
+  EXPECT_EQ(RefusalLowerLine(refusals::kBadColour, 49),
+            " A COLOUR OUTSIDE 0..15. PRESS ESC...            ");
+  for (std::string_view reason :
+       {refusals::kUnknownKind, refusals::kCutShort, refusals::kNotANumber,
+        refusals::kOutside16Bits, refusals::kBadColour, refusals::kTrailingText,
+        refusals::kNulInComment, refusals::kLongComment, refusals::kLongLine})
+    EXPECT_LE(RefusalLowerLine(reason, 49).size(), 49u) << reason;
+  EXPECT_LE(RefusalUpperLine(99'999'999'999, 49).size(), 49u);
 }
 
 }  // namespace

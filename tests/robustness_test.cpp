@@ -278,14 +278,13 @@ TEST(BigDrawing, AHundredThousandRecordsLoadAndConvert) {
   EXPECT_EQ(lines, kRecords + kBasicHeaderLines.size());
 }
 
-// Values outside the canvas and outside 16 bits: drawn clipped to the canvas, read into 16-bit
-// integers (a value too big for them fails its read), and converted to numbers BASIC takes.
+// Values outside the canvas, to the ends of 16 bits: drawn clipped to the canvas and converted
+// to numbers BASIC takes. (A value beyond 16 bits makes its line no record: record_format_test.)
 const std::string kWildDrawing =
     Record("l", {-32768, -32768, 32767, 32767, 15}) + Record("lb", {-5, -5, 700, 900, 12}) +
     Record("lbf", {0, 0, 639, 479, 3}) + Record("lD", {32767, 32767, -32768, -32768, 100, 100, 2}) +
     Record("ps", {600, 20, 14}) + Record("ps", {-1, -1, 14}) +
-    Record("c", {-32768, 240, 32767, 9}) + Record("l", {40000, 1, 2, 3, 4}) +
-    Record("p2", {300, 300, 255, -1}) + Record("lH", {100, 100, 200, 200, 70000});
+    Record("c", {-32768, 240, 32767, 9}) + Record("p2", {300, 300, 15, 0});
 
 TEST(WildValues, DrawOnlyOnTheCanvasAndTheLoadEnds) {
   Story s;

@@ -67,7 +67,7 @@ TEST(SafeSave, SaveAsOntoAnExistingFileOnAFullDiskKeepsItAndARetryWorks) {
     for (int i = 0; i < 10; ++i) current += kOld;
     s.writeFile("X", current);
     s.writeFile("Y", kOld);
-    s.st().currentFileName = "X";  // as if X were open
+    menu.open("X");
     DrawLine(s);
     DrawSecondLine(s).run();
     LimitFileSize(150);  // the working file fits, X's records with the new ones do not
@@ -100,7 +100,7 @@ TEST(SafeSave, AKillDuringALargeSaveAsLeavesTheOldOrTheNewFile) {
     Story s(dir.path());
     FileMenu menu{s};
     s.startWorking();
-    s.st().currentFileName = "X";  // as if X were open
+    menu.open("X");
     DrawSecondLine(s);
     menu.saveAs("Y");
     s.type("y").run();
@@ -210,7 +210,7 @@ TEST(SafeSave, AFailedSaveInPlaceLeavesTheOldBytes) {
     for (int i = 0; i < 10; ++i) current += kOld;
     s.writeFile("X", current);
     fs::permissions(s.dir() / "RO", fs::perms::owner_read | fs::perms::owner_exec);
-    s.st().currentFileName = "X";
+    menu.open("X");
     DrawLine(s).run();
     LimitFileSize(150);  // the working file and Y's old bytes fit, the new drawing does not
     menu.saveAs("RO/Y");
@@ -269,15 +269,16 @@ TEST(SafeSave, SaveAsOfADrawingWithBareLineFeedsKeepsEveryRecord) {
   s.startWorking();
   std::string lfOnly, crLf;
   for (int i = 0; i < 40; ++i) {
-    const std::string record = "l, 0 , " + std::to_string(10 * i) + " , 20 , 410 , 400 ";
+    const std::string record = "l, 0 , " + std::to_string(10 * i) + " , 20 , 410 , 15 ";
     lfOnly += record + "\n";
     crLf += record + "\r\n";
   }
   s.writeFile("X", lfOnly);
-  s.st().currentFileName = "X";
+  menu.open("X");
+  s.click(100, 100).click(200, 200);  // a change, so that the canvas differs from X
   menu.saveAs("Y").close();
   s.run();
-  EXPECT_EQ(s.file("Y"), crLf);
+  EXPECT_EQ(s.file("Y"), crLf + "l, 100 , 100 , 200 , 200 , 15 \r\n");
   EXPECT_EQ(s.file("X"), lfOnly);
 }
 
@@ -296,7 +297,7 @@ TEST(SafeSave, SaveAsFromACurrentFileThatIsTheWorkingFileWritesEachRecordOnce) {
   DrawLine(s);
   menu.saveAs("Y");
   s.run();
-  EXPECT_EQ(s.file("Y"), kSecondLine + kLine);
+  EXPECT_EQ(s.file("Y"), kLine + kSecondLine + kLine) << "the whole drawing the canvas shows";
 }
 
 // --- comments hold only what a record can hold -------------------------------------------------
@@ -355,15 +356,14 @@ TEST_P(CommentFile, TheRecordsAfterTheCommentAreKept) {
 const std::string kLongRemark = std::string(255, 'a');
 INSTANTIATE_TEST_SUITE_P(
     Files, CommentFile,
-    ::testing::Values(
-        CommentFileCase{"BareLineFeeds", "rem,a comment\nc, 100 , 200 , 30 , 4 \n",
-                        "REM a comment\r\n" + kCircleStatement},
-        CommentFileCase{"BareCarriageReturns", "rem,a comment\rc, 100 , 200 , 30 , 4 \r",
-                        "REM a comment\r\n" + kCircleStatement},
-        // Past the 255 characters a comment can hold, a tail that looks like a record.
-        CommentFileCase{"LongerThanALine",
-                        "rem," + kLongRemark + "l, 20 , 20 , 40 , 40 , 15 \r\n" + kCircle,
-                        "REM " + kLongRemark + "\r\n" + kCircleStatement}),
+    ::testing::Values(CommentFileCase{"BareLineFeeds", "rem,a comment\nc, 100 , 200 , 30 , 4 \n",
+                                      "REM a comment\r\n" + kCircleStatement},
+                      CommentFileCase{"BareCarriageReturns",
+                                      "rem,a comment\rc, 100 , 200 , 30 , 4 \r",
+                                      "REM a comment\r\n" + kCircleStatement},
+                      // The 255 characters a comment can hold (a longer one is no record).
+                      CommentFileCase{"TheLongestComment", "rem," + kLongRemark + "\r\n" + kCircle,
+                                      "REM " + kLongRemark + "\r\n" + kCircleStatement}),
     [](const auto& info) { return std::string(info.param.label); });
 
 // --- MAKE's output ---------------------------------------------------------------------------

@@ -5,6 +5,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -18,6 +20,7 @@
 #include "support/drawn_lines.h"
 #include "support/file_menu.h"
 #include "support/story.h"
+#include "support/temp_dir.h"
 #include "support/test_names.h"
 
 namespace pb::test {
@@ -48,6 +51,74 @@ class SaveStory : public ::testing::Test {
 };
 
 // --- the successful paths ---------------------------------------------------------------------
+
+// Another program changes the drawing's file after OPEN: a SAVE asks first, Esc keeps that
+// program's bytes, and Enter writes the whole drawing the canvas shows, from memory.
+TEST(SaveChangedOnDisk, AsksFirstAndWritesTheWholeCanvas) {
+  const std::string kThree = kOld + kSecondLine + kThirdLine;
+  const std::string kOther = "ps, 30 , 30 , 4 \r\n";
+  struct Change {
+    const char* what;
+    std::function<void(const fs::path&)> make;
+  };
+  const std::vector<Change> changes = {
+      {"emptied", [](const fs::path& a) { TempDir::write(a.string(), ""); }},
+      {"replaced by a move",
+       [&](const fs::path& a) {
+         TempDir::write(a.string() + ".new", kOther);
+         fs::rename(a.string() + ".new", a);
+       }},
+      {"rewritten in place, same length",
+       [](const fs::path& a) {
+         std::string bytes = TempDir::read(a.string());
+         bytes[0] = 'l';
+         bytes[1] = 'b';
+         TempDir::write(a.string(), bytes.replace(0, 2, "lb"));
+         fs::last_write_time(a, fs::last_write_time(a) + std::chrono::seconds(2));
+       }},
+  };
+  for (const Change& change : changes) {
+    Story s;
+    FileMenu menu{s};
+    s.startWorking();
+    s.writeFile("A", kThree);
+    menu.open("A");
+    DrawLine(s).run();
+    change.make(s.dir() / "A");
+    const std::string other = s.file("A");
+    std::vector<std::string> upper;
+    s.host().onPresent = [&](const platform::Picture&) { upper.push_back(s.upperMessage()); };
+    menu.save();
+    s.press(key::kEsc);
+    s.run();
+    EXPECT_NE(std::find(upper.begin(), upper.end(), messages::kChangedOnDiskUpper), upper.end())
+        << change.what;
+    EXPECT_EQ(s.file("A"), other) << change.what << ": Esc keeps what the other program wrote";
+    EXPECT_EQ(s.workingFile(), kLine) << change.what;
+    menu.close().save();
+    s.press(key::kEnter);
+    s.run();
+    EXPECT_EQ(s.file("A"), kThree + kLine) << change.what;
+    EXPECT_EQ(s.workingFile(), "") << change.what;
+    s.host().onPresent = nullptr;
+  }
+}
+
+// The program's own saves are no change on disk: a second SAVE asks nothing.
+TEST(SaveChangedOnDisk, TheProgramsOwnSavesAskNothing) {
+  Story s;
+  FileMenu menu{s};
+  s.startWorking();
+  DrawLine(s);
+  menu.saveAs("A").close();
+  DrawSecondLine(s);
+  menu.save().close();
+  DrawThirdLine(s);
+  menu.save();
+  s.run();
+  EXPECT_EQ(s.file("A"), kLine + kSecondLine + kThirdLine);
+  EXPECT_EQ(s.textAt(9, 10, 47), kSavedUpper);
+}
 
 TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
   DrawLine(s);
@@ -448,20 +519,20 @@ TEST(SaveFailure, SaveOntoAFullDeviceReportsTheWriteAndKeepsTheWork) {
       kWriteFailedUpper, [](Story& s, FileMenu&) { ExpectWorkKept(s, kSecondLine, "X"); });
 }
 
-// The records of a current file that has vanished are gone already; what the working file holds
-// is still saved, and the message says the old part is missing.
-TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedSavesTheNewWorkAndSaysSo) {
+// The drawing is saved from memory: a current file that has vanished loses nothing.
+TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedSavesTheWholeDrawing) {
   Story s;
   FileMenu menu{s};
   s.startWorking();
   LoadXAndDrawTwoLines(s, menu);
+  const std::string x = s.file("X");
   fs::remove(s.dir() / "X");
   menu.saveAs("Y");
   s.run();
-  EXPECT_EQ(s.file("Y"), kLine + kSecondLine);
+  EXPECT_EQ(s.file("Y"), x + kLine + kSecondLine);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(s.st().currentFileName, "Y");
-  EXPECT_EQ(s.upperMessage(), " FILE IS SAVED NOW! THE OLD FILE WAS MISSING.    ");
+  EXPECT_EQ(s.upperMessage(), Padded(" FILE IS SAVED NOW!", 49));
   EXPECT_FALSE(s.fileExists("X"));
 }
 

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -149,7 +150,11 @@ TEST(StartUp, RunPlotterbenchClosesEverythingAndReturnsTheStatus) {
 // be written on a full disk), and a file of an older run is read as before.
 TEST(FolderLockFile, CarriesTheEndAndTheUnseenRescuesToTheNextRun) {
   test::TempDir dir;
-  const std::vector<std::string> unseen = {"RESCUE1.BW1", "/var/tmp/state/RESCUE2.BW1"};
+  const std::string state = (dir.path() / "state").string();
+  test::EnvSetting stateHome{"XDG_STATE_HOME", state};
+  std::filesystem::create_directories(state + "/plotterbench");
+  const std::vector<std::string> unseen = {"RESCUE1.BW1", state + "/plotterbench/RESCUE2.BW1"};
+  for (const std::string& name : unseen) test::TempDir::write(name, "ps, 1 , 2 , 3 \r\n");
   {
     platform::FolderLock run;
     ASSERT_EQ(run.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
@@ -162,6 +167,7 @@ TEST(FolderLockFile, CarriesTheEndAndTheUnseenRescuesToTheNextRun) {
     ASSERT_EQ(run.take("BWCO_SYS.LCK"), platform::FolderLock::Outcome::Taken);
     EXPECT_FALSE(run.previousRunEnded()) << "a run killed says nothing of its end";
     EXPECT_EQ(run.unseenRescues(), unseen);
+    EXPECT_TRUE(run.ignoredEntries().empty());
     EXPECT_TRUE(run.keepUnseenRescues({unseen[1]}));
     EXPECT_TRUE(run.markEnded());
   }
@@ -180,6 +186,70 @@ TEST(FolderLockFile, CarriesTheEndAndTheUnseenRescuesToTheNextRun) {
     EXPECT_EQ(run.previousRunEnded(), ended) << older;
     EXPECT_TRUE(run.unseenRescues().empty()) << older;
   }
+}
+
+// A lock file comes from outside (copied with the folder, unpacked from an archive): a rescue
+// entry is believed only for a rescue file this program kept, where it keeps them. Any other
+// entry is ignored with a line on standard error, and its file stays where it is, untouched.
+TEST(FolderLockFile, ARescueEntryForAnyOtherFileIsIgnored) {
+  test::TempDir outside;
+  const std::string state = (outside.path() / "state").string();
+  test::EnvSetting stateHome{"XDG_STATE_HOME", state};
+  const std::string kept = state + "/plotterbench";
+  std::filesystem::create_directories(kept);
+  const std::string victim = (outside.path() / "precious.txt").string();
+  const std::string bytes = "ps, 1 , 2 , 3 \r\n";
+  struct Entry {
+    const char* what;
+    std::string name;  // the entry's name; its file made as `made`
+    std::function<void(const std::string&)> made;
+  };
+  const auto plain = [&](const std::string& at) { test::TempDir::write(at, bytes); };
+  const std::vector<Entry> entries = {
+      {"a path outside the folder", victim, plain},
+      {"a rescue name in another folder", (outside.path() / "RESCUE7.BW1").string(), plain},
+      {"a symbolic link", kept + "/RESCUE3.BW1",
+       [&](const std::string& at) { std::filesystem::create_symlink(victim, at); }},
+      {"a hard link", kept + "/RESCUE4.BW1",
+       [&](const std::string& at) { std::filesystem::create_hard_link(victim, at); }},
+      {"a file that is not the one noted", kept + "/RESCUE5.BW1", plain},
+      {"not a rescue name", kept + "/notes.txt", plain},
+  };
+  for (const Entry& entry : entries) {
+    Story s;
+    test::TempDir::write(victim, bytes);
+    entry.made(entry.name);
+    // Noted with the identity of the file the entry names, or of the victim for the last case.
+    const auto noted =
+        platform::IdOfFile(entry.name == kept + "/RESCUE5.BW1" ? victim : entry.name);
+    ASSERT_TRUE(noted) << entry.what;
+    std::string lock = "ENDED\r\nRESCUE " + std::to_string(noted->device) + " " +
+                       std::to_string(noted->inode) + " " + entry.name + "\r\n";
+    lock.resize(4096, '\0');
+    s.writeFile("BWCO_SYS.LCK", lock);
+    s.press("\r").press("\x1b").press("\x1b");
+    s.runProgram();
+    EXPECT_NE(s.host().errors.find("rescue entry '" + entry.name + "' is ignored"),
+              std::string::npos)
+        << entry.what << ": " << s.host().errors;
+    EXPECT_EQ(test::TempDir::read(victim), bytes) << entry.what;
+    EXPECT_TRUE(std::filesystem::exists(std::filesystem::symlink_status(entry.name)))
+        << entry.what << ": left where it is";
+    EXPECT_FALSE(s.fileExists("RESCUE1.BW1")) << entry.what;
+    std::filesystem::remove(entry.name);
+  }
+}
+
+// A lock file longer than any the program writes is not read: one line says so, and the start
+// goes on as after a crash, with nothing believed of it.
+TEST(FolderLockFile, AnOverlongLockFileIsIgnoredWithOneLine) {
+  Story s;
+  s.writeFile("BWCO_SYS.LCK", "ENDED\r\n" + std::string(200'000, 'x'));
+  s.press("\r");
+  s.runProgram();
+  EXPECT_NE(s.host().errors.find("lock file is longer than 64 KiB"), std::string::npos)
+      << s.host().errors;
+  EXPECT_LE(std::filesystem::file_size(s.dir() / "BWCO_SYS.LCK"), 4096u);
 }
 
 // Where a rescue file goes when the drawing's folder takes none.
@@ -210,8 +280,9 @@ struct RunResult {
 
 // Runs the program with no display in the current directory; `user` switches to an
 // unprivileged user through setpriv.
+// `oneStream`: standard error goes where standard output goes, in the order written.
 RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = false,
-                        const std::string& driver = "x11") {
+                        const std::string& driver = "x11", bool oneStream = false) {
   std::vector<std::string> line;
   if (asNobody) line = {"/usr/bin/setpriv", "--reuid=nobody", "--regid=nogroup", "--clear-groups"};
   line.push_back(PB_BINARY_DIR "/plotterbench");
@@ -229,7 +300,10 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "OUT.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
+  if (oneStream)
+    posix_spawn_file_actions_adddup2(&actions, 1, 2);
+  else
+    posix_spawn_file_actions_addopen(&actions, 2, "ERR.LOG", O_WRONLY | O_CREAT | O_TRUNC, 0644);
   pid_t child = 0;
   RunResult result;
   if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), envp.data()) == 0) {
@@ -247,6 +321,23 @@ RunResult RunExecutable(const std::vector<std::string>& args, bool asNobody = fa
 
 bool ExecutableBuilt() {
   return access(PB_BINARY_DIR "/plotterbench", X_OK) == 0;
+}
+
+// A file given works in its folder: the working file is made there.
+TEST(StartUpExecutable, AFileGivenWorksInItsFolder) {
+  if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
+  test::TempDir dir;
+  std::filesystem::create_directory("sub");
+  test::TempDir::write("sub/HOUSE.DRW", "c, 100 , 100 , 20 , 4 \r\n");
+  RunResult run = RunExecutable({"sub/HOUSE.DRW"});  // no display: it ends after start-up
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(std::filesystem::exists("sub/BWCO_SYS.BW1"));
+  EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1"));
+  RunResult nowhere = RunExecutable({"nowhere/HOUSE.DRW"});
+  EXPECT_EQ(nowhere.status, 1);
+  EXPECT_EQ(nowhere.err.rfind("plotterbench: cannot work in the folder of nowhere/HOUSE.DRW: ", 0),
+            0u)
+      << nowhere.err;
 }
 
 TEST(StartUpExecutable, WithoutADisplayPrintsTheVgaMessageAndIgnoresArguments) {
@@ -281,9 +372,12 @@ TEST(StartUpExecutable, ASecondCopyInTheFolderChangesNothingAndEndsWithStatusOne
 TEST(StartUpExecutable, WithoutADisplayOrADriverNamedItIsStillTheVgaMessage) {
   if (!ExecutableBuilt()) GTEST_SKIP() << "the plotterbench executable is not built";
   test::TempDir dir;
-  RunResult run = RunExecutable({}, false, "");
+  RunResult run = RunExecutable({}, false, "", true);
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.out, kMissingVga);
+  // One clear line first, and no line of the display libraries before it.
+  EXPECT_EQ(run.out,
+            "plotterbench: cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set\n" +
+                kMissingVga);
   EXPECT_EQ(test::TempDir::read("BWCO_SYS.BW1"), "");
 }
 
@@ -313,7 +407,7 @@ TEST(StartUpExecutable, HelpAndVersionAnswerWithoutStartingTheProgram) {
   EXPECT_EQ(version.out, "plotterbench 1.0.0\n");
   RunResult help = RunExecutable({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version]\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.rfind("usage: plotterbench [--help | --version | FILE]\n", 0), 0u) << help.out;
   EXPECT_FALSE(std::filesystem::exists("BWCO_SYS.BW1")) << "the program did not start";
 }
 

@@ -120,7 +120,8 @@ TEST_F(UndoStory, UndoAcrossASaveMakesItUnsavedAndTheNextSaveLeavesTheRecordOut)
   EXPECT_EQ(Canvas(s), pictures[1]);
   EXPECT_TRUE(HasUnsavedChanges(s.st()));
   EXPECT_EQ(WindowTitle(s.st()), "Plotterbench \u2014 *X");
-  EXPECT_EQ(s.workingFile(), "");
+  // Undone into the named file: the working file holds the whole drawing the canvas shows.
+  EXPECT_EQ(s.workingFile(), "c, 250 , 250 , 30 , 4 \r\n" + LineRecords({1}));
   EXPECT_EQ(s.file("X"), "c, 250 , 250 , 30 , 4 \r\n" + LineRecords({1, 2}))
       << "the named file changes only at a Save";
 
@@ -138,7 +139,7 @@ TEST_F(UndoStory, UndoAcrossASaveMakesItUnsavedAndTheNextSaveLeavesTheRecordOut)
   s.press(kUndo).run();
   DrawLineNumber(s, 3);
   s.run();
-  EXPECT_EQ(s.workingFile(), LineRecords({3}));
+  EXPECT_EQ(s.workingFile(), "c, 250 , 250 , 30 , 4 \r\n" + LineRecords({3}));
   s.press(kRedo).run();  // nothing to redo any more
   menu.saveAs("Y").close();
   s.run();
@@ -283,6 +284,22 @@ TEST(UndoKill, TheRescueHoldsWhatTheCanvasShowedAfterUndoAndAfterRedo) {
   }
 }
 
+// Draw 3 lines, SAVE AS, draw 2, undo 4: the canvas shows 1 line, and so does the rescue.
+TEST(UndoKill, UndoneIntoTheNamedFileTheRescueHoldsTheWholeCanvas) {
+  TempDir dir;
+  KillAfter(dir.path(), [](Story& s, FileMenu& menu) {
+    for (int n = 1; n <= 3; ++n) DrawLineNumber(s, n);
+    menu.saveAs("NAMED").close();
+    DrawLineNumber(s, 4);
+    DrawLineNumber(s, 5);
+    for (int i = 0; i < 4; ++i) s.press(kUndo);
+  });
+  Story s(dir.path());
+  s.startWorking();
+  EXPECT_EQ(s.file("RESCUE1.BW1"), LineRecord(1));
+  EXPECT_EQ(s.file("NAMED"), LineRecords({1, 2, 3}));
+}
+
 TEST(UndoKill, WhereUndoneStepsReachedIntoTheNamedFileTheNoticeSaysSo) {
   TempDir dir;
   KillAfter(dir.path(), [](Story& s, FileMenu& menu) {
@@ -294,9 +311,9 @@ TEST(UndoKill, WhereUndoneStepsReachedIntoTheNamedFileTheNoticeSaysSo) {
   });
   Story s(dir.path());
   s.startWorking();
-  EXPECT_EQ(s.upperMessage(), " RESCUE1.BW1 HOLDS YOUR NEW WORK;                ");
-  EXPECT_EQ(s.lowerMessage(), " UNDONE STEPS ARE NOT IN IT.  PRESS ESC KEY...   ");
-  EXPECT_EQ(s.file("RESCUE1.BW1"), LineRecord(3));
+  EXPECT_EQ(s.upperMessage(), " RESCUE1.BW1 HOLDS YOUR WHOLE DRAWING,           ");
+  EXPECT_EQ(s.lowerMessage(), " AS THE CANVAS SHOWED IT.     PRESS ESC KEY...   ");
+  EXPECT_EQ(s.file("RESCUE1.BW1"), LineRecords({1, 3}));
   EXPECT_EQ(s.file("X"), LineRecords({1, 2}));
 }
 

@@ -23,7 +23,8 @@ class WindowOverlayStory : public ::testing::Test {
     dir_ = pattern;
     config_ = pattern + "-config";
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_,
-                          {"PLOTTERBENCH_SCALING=whole", "XDG_CONFIG_HOME=" + config_.string()}));
+                          {"PLOTTERBENCH_SCALING=whole", "XDG_CONFIG_HOME=" + config_.string()}))
+        << "the window did not appear: " << x_.programErrors();
     ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }));
     x_.key("Return");
     ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 7 && s.at(200, 200) == 0; }));
@@ -47,17 +48,18 @@ TEST_F(WindowOverlayStory, PreviewSeenPSwitchesItMShowsTheMagnifierAndTheWheelSi
   x.key("p");
   EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(200, 150) == 15; })) << "P: not back";
 
-  // The magnifier: 8x in the corner farthest from the pointer (bottom right), its white
-  // border 8 pixels in from the window's edges.
+  // The magnifier: in the canvas's corner farthest from the pointer of those clear of the
+  // pending line (bottom left), 6x at 1x so that it takes at most half the canvas's width, its
+  // white border 4 pixels in from the canvas's edges (x 19..262).
   x.key("m");
   EXPECT_TRUE(x.waitFor([](const auto& s) {
-    return s.at(631, 300) == 15 && s.at(308, 300) == 15 && s.at(300, 300) == 0;
+    return s.at(19, 300) == 15 && s.at(262, 300) == 15 && s.at(300, 300) == 0;
   })) << "no magnifier";
   x.moveTo(200, 100);
-  x.click(200, 100, 4);  // the wheel up: 9x, 40 pixels wider
-  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(268, 300) == 15; })) << "wheel: no change";
+  x.click(200, 100, 4);  // the wheel up: 7x, 40 pixels wider
+  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(302, 300) == 15; })) << "wheel: no change";
   x.key("m");
-  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(400, 300) == 0 && s.at(631, 300) != 15; }))
+  EXPECT_TRUE(x.waitFor([](const auto& s) { return s.at(100, 300) == 0 && s.at(19, 300) != 15; }))
       << "M: still there";
 }
 

@@ -62,7 +62,7 @@ class WindowStory : public ::testing::Test {
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     dir_ = pattern;
     ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, settings_))
-        << "the window did not appear";
+        << "the window did not appear: " << x_.programErrors();
   }
   void TearDown() override {
     if (HasFailure())
@@ -73,21 +73,15 @@ class WindowStory : public ::testing::Test {
   // Any key at the title screen, then the working screen.
   void toWorkingScreen() {
     ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(5, 5) == 0 && s.at(130, 110) == 5; }))
-        << "no title screen";
+        << "no title screen: " << x_.programErrors();
     x_.key("Return");
-    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen: " << x_.programErrors();
   }
   void stepTool(int times, int x) {
     for (int i = 0; i < times; ++i) x_.click(x, kStepperY);
   }
-  // Waits up to five seconds for something the window manager or the program does.
-  static bool eventually(const std::function<bool()>& done) {
-    for (int i = 0; i < 50; ++i) {
-      if (done()) return true;
-      std::this_thread::sleep_for(100ms);
-    }
-    return false;
-  }
+  // Waits for something the window manager or the program does.
+  static bool eventually(const std::function<bool()>& done) { return Eventually(done); }
   bool windowBecomes(int width, int height) {
     return eventually([&] { return x_.windowSize() == std::pair{width, height}; });
   }
@@ -165,7 +159,8 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
   XSession::Shot before;
   ASSERT_TRUE(x_.waitFor([&](const auto& s) {
     before = s;
-    return s.at(560, 30) != 0 && s.at(400, 50) == 12 && s.at(200, 200) == 0;
+    // The note that MAKE read "story1" as STORY1 has gone from the canvas's top.
+    return s.at(560, 30) != 0 && s.at(400, 50) == 12 && s.at(200, 200) == 0 && s.at(16, 20) == 0;
   }));
 
   x_.click(kGroup3X, kGroup3Y);
@@ -185,11 +180,12 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
 
   x_.click(kGroup3X, kGroup3Y);
   x_.click(kMiddleButtonX, kButtonY);  // EXIT: nothing unsaved, straight to the exit screen
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; }, 10s,
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; },
+                         kPatience,
                          /*textMode=*/true))
       << "no exit screen";
   x_.key("Return");
-  EXPECT_EQ(x_.waitExit(10s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
   EXPECT_FALSE(x_.windowExists());
   EXPECT_TRUE(fs::exists(dir_ / "BWCO_SYS.BW1"));
 }
@@ -245,10 +241,11 @@ TEST_F(WindowStory, ClosingTheWindowWithUnsavedChangesAsksFirst) {
   x_.closeWindow();
   ASSERT_TRUE(messageShown());
   x_.key("Return");  // exit after all
-  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; }, 10s,
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(70, 24) == 1 || s.at(80, 40) == 1; },
+                         kPatience,
                          /*textMode=*/true));
   x_.key("space");
-  EXPECT_EQ(x_.waitExit(10s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
 }
 
 TEST_F(WindowStory, UndoAndRedoWithTheButtonsAndTheKeys) {
@@ -292,6 +289,34 @@ TEST_F(WindowStory, ArrowKeysAndSpaceDrawWithoutTheMouse) {
   }));
 }
 
+// Press, drag and release draw a line with its preview while the button is held; S lands a
+// click on the line's end, and Shift holds the next line level.
+TEST_F(WindowStory, DragShiftAndSnapDrawExactLines) {
+  toWorkingScreen();
+  x_.moveTo(100, 100);
+  x_.buttonDown();
+  x_.moveTo(150, 120);
+  x_.moveTo(200, 140);
+  // The preview follows while the button is held; nothing is drawn on the screen yet.
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(150, 120) == 15; }));
+  EXPECT_EQ(ReadFile(dir_ / "BWCO_SYS.BW1"), "");
+  x_.buttonUp();
+  const std::string first = "l, 100 , 100 , 200 , 140 , 15 \r\n";
+  EXPECT_TRUE(x_.waitFor([&](const auto&) { return ReadFile(dir_ / "BWCO_SYS.BW1") == first; }));
+
+  x_.key("s");
+  x_.click(203, 143);  // lands on (200,140)
+  x_.keyDown("Shift_L");
+  x_.moveTo(300, 151);
+  x_.click(300, 151);  // held level: (300,140)
+  x_.keyUp("Shift_L");
+  x_.moveTo(kRestX, kRestY);
+  const std::string both = first + "l, 200 , 140 , 300 , 140 , 15 \r\n";
+  EXPECT_TRUE(x_.waitFor([&](const auto& s) {
+    return s.at(250, 140) == 15 && ReadFile(dir_ / "BWCO_SYS.BW1") == both;
+  })) << ReadFile(dir_ / "BWCO_SYS.BW1");
+}
+
 // A long OPEN shows as it draws: thousands of fills of the whole canvas in red and light red,
 // then a yellow box over all of it. A picture of red or light red is one from the middle of
 // the replay, which the window showed while the program worked.
@@ -315,7 +340,7 @@ TEST_F(WindowStory, ALongOpenIsSeenWhileItDraws) {
     const int middle = s.at(200, 200);
     return (middle == 4 || middle == 12) && s.at(500, 450) == middle;
   })) << "nothing of the drawing was seen before it was done";
-  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(200, 200) == 14; }, 60s));
+  EXPECT_TRUE(x_.waitFor([](const auto& s) { return s.at(200, 200) == 14; }));
 }
 
 TEST_F(WindowStory, TheTitleNamesTheDrawingAndTheIconIsThePencil) {
@@ -448,15 +473,10 @@ TEST(StartUpOnTheDesktop, AFailureWithoutATerminalShowsAMessageBox) {
   const fs::path dir = pattern;
   fs::create_directory(dir / "BWCO_SYS.BW1");  // the working file cannot be created
   ASSERT_TRUE(x.start(PB_BINARY_DIR "/plotterbench", dir));
-  bool shown = false;
-  for (int i = 0; i < 50 && !shown; ++i) {
-    shown = x.windowTitled("Plotterbench");
-    if (!shown) std::this_thread::sleep_for(100ms);
-  }
-  EXPECT_TRUE(shown) << "no message box";
+  EXPECT_TRUE(Eventually([&] { return x.windowTitled("Plotterbench"); })) << "no message box";
   EXPECT_TRUE(x.running()) << "the program waits for the box to be closed";
   x.keyToWindow("Plotterbench", "Return");
-  EXPECT_EQ(x.waitExit(10s), 1);
+  EXPECT_EQ(x.waitExit(), 1);
   std::error_code ec;
   fs::remove_all(dir, ec);
 }

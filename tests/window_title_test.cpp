@@ -40,13 +40,33 @@ TEST(WindowTitle, FollowsTheNameAndTheUnsavedChanges) {
   EXPECT_EQ(s.host().title, "Plotterbench");
 }
 
+// The star says the canvas differs from the file: not for a click still pending, and no more
+// once undo is back at what the file holds.
+TEST(WindowTitle, TheStarMeansTheCanvasDiffersFromTheFile) {
+  Story s;
+  FileMenu menu{s};
+  s.writeFile("HOUSE", "c, 100 , 100 , 20 , 14 \r\n");
+  s.startWorking();
+  menu.open("HOUSE");
+  s.run();
+  s.click(200, 200).move(300, 300).run();  // LINE's first click
+  EXPECT_EQ(s.host().title, kNamed + "HOUSE");
+  s.click(300, 300).move(400, 400).run();
+  EXPECT_EQ(s.host().title, kNamed + "*HOUSE");
+  s.press(std::string(1, platform::kUndoKey)).run();
+  EXPECT_EQ(s.host().title, kNamed + "HOUSE");
+  s.press(std::string(1, platform::kRedoKey)).run();
+  EXPECT_EQ(s.host().title, kNamed + "*HOUSE");
+}
+
 // While HELP runs the window answers only by raising the help window; its title says why.
 TEST(WindowTitle, SaysWhileHelpIsOpen) {
   ProgramState st;
   st.rebuildingScreen = true;
   EXPECT_EQ(WindowTitle(st), "Plotterbench (help is open)");
   st.currentFileName = "HOUSE";
-  st.lastClickX = 100;
+  platform::Screen screen, basicScreen;
+  st.history.push(model::Record{model::RecordKind::Point, {100, 100}}, screen, basicScreen);
   EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE (help is open)");
   st.rebuildingScreen = false;
   EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE");

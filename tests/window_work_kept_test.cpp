@@ -38,20 +38,12 @@ bool MessageShown(const XSession::Shot& s) {
 
 // Waits until a file holds the bytes the program is about to write.
 bool WaitForFile(const fs::path& path, const std::string& bytes) {
-  for (int i = 0; i < 100; ++i) {
-    if (TempDir::read(path.string()) == bytes) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  return Eventually([&] { return TempDir::read(path.string()) == bytes; });
 }
 
 // Waits until a window of that title is on the screen (or gone, `shown` false).
 bool WaitForWindow(XSession& x, const std::string& title, bool shown) {
-  for (int i = 0; i < 1200; ++i) {  // as long as a launch waits for its window
-    if (x.windowTitled(title) == shown) return true;
-    std::this_thread::sleep_for(50ms);
-  }
-  return false;
+  return Eventually([&] { return x.windowTitled(title) == shown; });
 }
 
 const std::string kHelpTitle = "Plotterbench Help";
@@ -72,10 +64,11 @@ class WorkKeptStory : public ::testing::Test {
   }
   // Starts the program and draws two lines, both on disk at once.
   void startAndDrawTwoLines() {
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
-    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
+        << "the window did not appear: " << x_.programErrors();
+    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen: " << x_.programErrors();
     x_.key("Return");
-    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen: " << x_.programErrors();
     x_.click(100, 100);
     x_.click(200, 200);
     x_.click(120, 300);
@@ -98,15 +91,17 @@ class WorkKeptStory : public ::testing::Test {
 // Killed again at the title screen, after the records were moved: the notice is still due.
 TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
-  ::kill(x_.pid(), SIGKILL);
-  x_.waitExit(5s);
-  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+  x_.signal(SIGKILL);
+  x_.waitExit();
+  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
+      << "the window did not appear: " << x_.programErrors();
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine);
-  ::kill(x_.pid(), SIGKILL);
-  x_.waitExit(5s);
+  x_.signal(SIGKILL);
+  x_.waitExit();
 
-  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_)) << "the window did not appear";
+  ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_))
+      << "the window did not appear: " << x_.programErrors();
   ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
   x_.key("Return");
   EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
@@ -114,15 +109,38 @@ TEST_F(WorkKeptStory, KilledTheNextStartRescuesTheWorkAndSaysWhere) {
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), "");
   x_.key("Escape");
   EXPECT_TRUE(x_.waitFor(IsWorkingScreen)) << "the notice does not go";
-  ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 0);
+  x_.signal(SIGTERM);
+  EXPECT_EQ(x_.waitExit(), 0);
 }
 
 TEST_F(WorkKeptStory, EndedByTheSessionItKeepsEveryRecordAndEndsAtOnce) {
   ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
-  ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 0);
+  x_.signal(SIGTERM);
+  EXPECT_EQ(x_.waitExit(), 0);
   EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine);
+}
+
+// Two lines saved as NAMED, then both undone but the first: whatever ends the program, the
+// working file holds the drawing the canvas showed, and the lock file says it is the whole.
+TEST_F(WorkKeptStory, UndoneIntoTheSavedFileTheWorkingFileHoldsTheWholeCanvasAtAnyEnd) {
+  for (int signal : {SIGKILL, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
+    x_.click(550, 80);  // SAVE AS
+    x_.click(230, 220);
+    x_.type("NAMED");
+    x_.key("Return");
+    ASSERT_TRUE(WaitForFile(dir_ / "NAMED", kLine + kSecondLine)) << "not saved";
+    x_.click(360, 220);  // CLOSE
+    x_.key("ctrl+z");
+    ASSERT_TRUE(WaitForFile(dir_ / "BWCO_SYS.BW1", kLine)) << "the undo is not on disk";
+    x_.signal(signal);
+    x_.waitExit();
+    EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine);
+    EXPECT_NE(TempDir::read((dir_ / "BWCO_SYS.LCK").string()).find("WHOLE\r\n"), std::string::npos);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(dir_)) fs::remove(entry.path(), ec);
+  }
 }
 
 // The help program runs in a process group of its own: ending the program ends it too.
@@ -130,8 +148,8 @@ TEST_F(WorkKeptStory, EndedWhileHelpRunsTheHelpProgramEndsWithIt) {
   for (int signal : {SIGTERM, SIGHUP, SIGINT}) {
     ASSERT_NO_FATAL_FAILURE(startAndDrawTwoLines());
     ASSERT_NO_FATAL_FAILURE(runHelp());
-    ::kill(x_.pid(), signal);
-    EXPECT_EQ(x_.waitExit(5s), 0) << signal;
+    x_.signal(signal);
+    EXPECT_EQ(x_.waitExit(), 0) << signal;
     EXPECT_TRUE(WaitForWindow(x_, kHelpTitle, false)) << "the help window stays, signal " << signal;
     EXPECT_EQ(TempDir::read((dir_ / "BWCO_SYS.BW1").string()), kLine + kSecondLine) << signal;
     fs::remove(dir_ / "BWCO_SYS.BW1");  // nothing for the next round to rescue
@@ -155,7 +173,7 @@ TEST_F(WorkKeptStory, TheCloseButtonWhileHelpRunsEndsItAfterTheUsualWarning) {
   EXPECT_TRUE(x_.waitFor(MessageShown)) << "no warning the second time";
   x_.key("Return");
   x_.key("Return");  // the exit screen's key
-  EXPECT_EQ(x_.waitExit(5s), 0);
+  EXPECT_EQ(x_.waitExit(), 0);
 }
 
 // Logged out on a full disk: every record goes to a rescue file in the state folder, and the
@@ -168,10 +186,11 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     const fs::path state = pattern;
     const fs::path kept = state / "plotterbench" / "RESCUE1.BW1";
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}));
-    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}))
+        << "the window did not appear: " << x_.programErrors();
+    ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen: " << x_.programErrors();
     x_.key("Return");
-    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen";
+    ASSERT_TRUE(x_.waitFor(IsWorkingScreen)) << "no working screen: " << x_.programErrors();
     disk.fill();
     x_.click(100, 100);
     x_.click(200, 200);
@@ -183,19 +202,20 @@ TEST_F(WorkKeptStory, LoggedOutOnAFullDiskTheWorkIsKeptElsewhereAndNamedNextTime
     x_.click(500, 420);
     EXPECT_TRUE(x_.waitFor([](const XSession::Shot& s) { return s.at(270, 410) == 15; }))
         << "the third line is not drawn";
-    ::kill(x_.pid(), SIGHUP);
-    EXPECT_EQ(x_.waitExit(5s), 0);
+    x_.signal(SIGHUP);
+    EXPECT_EQ(x_.waitExit(), 0);
     EXPECT_EQ(TempDir::read(kept.string()), kLine + kSecondLine + kThirdLine);
 
     disk.free();
-    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}));
+    ASSERT_TRUE(x_.launch(PB_BINARY_DIR "/plotterbench", dir_, {"XDG_STATE_HOME=" + pattern}))
+        << "the window did not appear: " << x_.programErrors();
     ASSERT_TRUE(x_.waitFor(IsTitleScreen)) << "no title screen";
     x_.key("Return");
     EXPECT_TRUE(x_.waitFor(MessageShown)) << "no rescue notice";
     EXPECT_EQ(TempDir::read((dir_ / "RESCUE1.BW1").string()), kLine + kSecondLine + kThirdLine);
     EXPECT_FALSE(fs::exists(kept)) << "brought into the folder";
-    ::kill(x_.pid(), SIGTERM);
-    EXPECT_EQ(x_.waitExit(5s), 0);
+    x_.signal(SIGTERM);
+    EXPECT_EQ(x_.waitExit(), 0);
     std::error_code ec;
     fs::remove_all(state, ec);
   });
@@ -210,17 +230,23 @@ bool HoldsFile(pid_t pid, const fs::path& file) {
 }
 
 // Started from the desktop (no terminal) where no window can be had, the program says why in a
-// message box; while it is up, the folder is free for the next start and a signal ends it.
-TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFiles) {
-  ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
-  ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
-  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
-  EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
-  platform::FolderLock next;
-  EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
-  next.release();
-  ::kill(x_.pid(), SIGTERM);
-  EXPECT_EQ(x_.waitExit(5s), 128 + SIGTERM);
+// message box; while it is up, the folder is free for the next start, and the box ends with
+// the program: a signal that ends it, even SIGKILL, takes the box too, and a failed start
+// stays a failed start (status 1) whatever signal ends it.
+TEST_F(WorkKeptStory, AStartUpMessageBoxHoldsNeitherTheFolderNorItsFilesAndEndsWithIt) {
+  for (int signal : {SIGTERM, SIGHUP, SIGKILL}) {
+    SCOPED_TRACE(signal);
+    ASSERT_TRUE(x_.start(PB_BINARY_DIR "/plotterbench", dir_, {"SDL_VIDEODRIVER=none-such"}));
+    ASSERT_TRUE(WaitForWindow(x_, "Plotterbench", true)) << "no message box appeared";
+    EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.BW1"));
+    EXPECT_FALSE(HoldsFile(x_.pid(), dir_ / "BWCO_SYS.LCK"));
+    platform::FolderLock next;
+    EXPECT_EQ(next.take((dir_ / "BWCO_SYS.LCK").string()), platform::FolderLock::Outcome::Taken);
+    next.release();
+    x_.signal(signal);
+    EXPECT_EQ(x_.waitExit(), signal == SIGKILL ? 128 + SIGKILL : 1);
+    EXPECT_TRUE(WaitForWindow(x_, "Plotterbench", false)) << "the box outlived the program";
+  }
 }
 
 }  // namespace

@@ -36,13 +36,9 @@ namespace {
 namespace fs = std::filesystem;
 using E = platform::HostEvent;
 
-const std::string kThirdLine = "l, 40 , 400 , 500 , 420 , 15 \r\n";
 const std::string kFourthLine = "l, 300 , 40 , 500 , 40 , 15 \r\n";
 const std::string kAlreadyRunning = "\nERROR: Plotterbench is already running in this folder.\n";
 
-Story& DrawThirdLine(Story& s) {
-  return s.click(40, 400).click(500, 420);
-}
 Story& DrawFourthLine(Story& s) {
   return s.click(300, 40).click(500, 40);
 }
@@ -160,6 +156,20 @@ TEST(RestartAfterACrash, TheRecordsAreRescuedAndTheUserIsToldOnce) {
   EXPECT_EQ(s.lowerMessage(), " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ");
   EXPECT_EQ(s.file("RESCUE2.BW1"), kLine + kSecondLine + kThirdLine);
   EXPECT_EQ(s.file("RESCUE1.BW1"), "c, 1 , 2 , 3 , 4 \r\n");
+  EXPECT_EQ(s.workingFile(), "");
+}
+
+// Rescue names never run out: with RESCUE1.BW1 to RESCUE9999.BW1 taken, the next is
+// RESCUE10000.BW1, and the program starts as ever.
+TEST(RestartAfterACrash, PastRescue9999TheNamesGoOn) {
+  TempDir dir;
+  for (int n = 1; n <= 9999; ++n) TempDir::write("RESCUE" + std::to_string(n) + ".BW1", "");
+  KillAfterThreeLines(dir.path());
+  Story s(dir.path());
+  s.startWorking();
+  ASSERT_FALSE(s.ended()) << s.host().terminal;
+  EXPECT_EQ(s.upperMessage(), " YOUR LAST WORK IS KEPT IN FILE: RESCUE10000.BW1 ");
+  EXPECT_EQ(s.file("RESCUE10000.BW1"), kLine + kSecondLine + kThirdLine);
   EXPECT_EQ(s.workingFile(), "");
 }
 

@@ -41,6 +41,30 @@ void RemoveScratchDirectory() {
   std::filesystem::remove_all(ScratchPath(), ec);
 }
 
+bool IsBlank(char c) {
+  return c == ' ' || c == '\t';
+}
+
+// A line BASIC takes as a metacommand: one that begins with a $, or a remark (' or REM) whose
+// text begins with a $ after blanks, or after remark starts of its own.
+bool StartsMetacommand(std::string_view line) {
+  for (;;) {
+    while (!line.empty() && IsBlank(line[0])) line.remove_prefix(1);
+    if (line.starts_with('$')) return true;
+    if (line.starts_with('\'')) {
+      line.remove_prefix(1);
+      continue;
+    }
+    std::string word(line.substr(0, 4));
+    for (char& c : word) c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 'a' + 'A' : c);
+    const bool rem = word.starts_with("REM") &&
+                     (word.size() == 3 ||
+                      !((word[3] >= 'A' && word[3] <= 'Z') || (word[3] >= '0' && word[3] <= '9')));
+    if (!rem) return false;
+    line.remove_prefix(3);
+  }
+}
+
 }  // namespace
 
 ScratchDirectory::ScratchDirectory() : previous_(std::filesystem::current_path()) {
@@ -90,6 +114,15 @@ std::string Export(const char* drawing, const char* program) {
   files.close(kDrawingFile);
   files.close(kBasicFile);
   return ReadFile(program);
+}
+
+void CheckNoMetacommand(std::string_view program) {
+  while (!program.empty()) {
+    const size_t end = program.find('\n');
+    if (StartsMetacommand(program.substr(0, end)))
+      Violated("no line of READY.BAS is a metacommand");
+    program.remove_prefix(end == std::string_view::npos ? program.size() : end + 1);
+  }
 }
 
 void Violated(const char* property) {

@@ -46,6 +46,10 @@ std::string ReadFile(const char* name);
 // program; a failed write is a broken property.
 std::string Export(const char* drawing, const char* program);
 
+// A BASIC program none of whose lines BASIC takes as a metacommand ($INCLUDE, $DYNAMIC, ...,
+// alone or in a remark); a violation otherwise.
+void CheckNoMetacommand(std::string_view program);
+
 // Stops the run as a crash: the property named did not hold for this input.
 [[noreturn]] void Violated(const char* property);
 

@@ -32,6 +32,7 @@
 namespace {
 
 using namespace pb;
+using model::NotARecord;
 using platform::FileReplacement;
 using platform::FileTable;
 
@@ -100,6 +101,15 @@ void OpenInput(FileTable& files, const std::string& name) {
     throw Failure{kFailed, "cannot read " + Quoted(name) + ": not a regular file or a pipe"};
   }
   if (!files.adoptForInput(fd, kDrawingFile, name)) throw CannotRead(name);
+  // The first bytes are read before any output is made: a pipe that stays silent, and a
+  // converter killed while it waits, leave nothing behind.
+  files.atEnd(kDrawingFile);
+}
+
+// "DRAWING:12: a colour outside 0..15": the line of the drawing that is no record.
+Failure NotADrawing(const std::string& name, const NotARecord& refused) {
+  return {kFailed, name + ":" + std::to_string(refused.line) +
+                       ": no record: " + std::string(refused.reason)};
 }
 
 // The system's reason is always given when there is one ("No space left on device").
@@ -182,11 +192,13 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   OpenInput(f.table, drawing);
   RefuseToOverwrite(drawing, out);
   Output output(out);
-  const bool written =
-      output.openAsBasicFile(f.table) && WriteBasicProgram(f.table, kDrawingFile, kBasicFile);
+  NotARecord refused;
+  const bool written = output.openAsBasicFile(f.table) &&
+                       WriteBasicProgram(f.table, kDrawingFile, kBasicFile, &refused);
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);
+  if (refused.found()) throw NotADrawing(drawing, refused);
   if (!written) throw output.writeFailed(f.table.reason());
   output.publish();
 }
@@ -260,10 +272,12 @@ void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions
   PictureScreen screen(options.wholeScreen);
   platform::Screen& s = screen.pc.screen;
   s.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
-  ReplayDrawingFile(s, screen.p.st.basicScreen, f.table, kDrawingFile, options.gray);
+  const NotARecord refused =
+      ReplayDrawingFile(s, screen.p.st.basicScreen, f.table, kDrawingFile, options.gray);
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);
+  if (refused.found()) throw NotADrawing(drawing, refused);
 
   Output output(out);
   const platform::Picture picture = s.picture();

@@ -1,4 +1,10 @@
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "app/window_look.h"
@@ -9,10 +15,11 @@
 namespace {
 
 constexpr const char* kUsage =
-    "usage: plotterbench [--help | --version]\n"
+    "usage: plotterbench [--help | --version | FILE]\n"
     "\n"
     "Starts Plotterbench in a window, working in the current directory: drawings,\n"
     "the working file BWCO_SYS.BW1 and READY.BAS are read and written there.\n"
+    "With FILE it works in the folder of FILE and opens that drawing as OPEN does.\n"
     "Any other argument is ignored.\n"
     "\n"
     "F11 switches between the window and the whole screen.\n"
@@ -21,7 +28,7 @@ constexpr const char* kUsage =
 }  // namespace
 
 int main(int argc, char** argv) {
-  // Only these two are answered; the program itself reads no command line.
+  // Only these two and a file are answered.
   if (argc > 1 && std::string_view(argv[1]) == "--help") {
     std::fputs(kUsage, stdout);
     return 0;
@@ -30,9 +37,21 @@ int main(int argc, char** argv) {
     std::puts("plotterbench " PB_VERSION);
     return 0;
   }
+  // A drawing to open (from a file manager): the program works in its folder, as everywhere
+  // on the file's plain name.
+  std::string fileToOpen;
+  if (argc > 1 && argv[1][0] != '-' && argv[1][0] != '\0') {
+    const std::filesystem::path file(argv[1]);
+    if (file.has_parent_path() && chdir(file.parent_path().c_str()) != 0) {
+      std::fprintf(stderr, "plotterbench: cannot work in the folder of %s: %s\n", argv[1],
+                   std::strerror(errno));
+      return 1;
+    }
+    fileToOpen = file.filename().string();
+  }
   pb::hosts::SdlHost host(pb::LookWithIcon("Plotterbench"));
   pb::platform::Pc pc(host);
-  const int status = pb::RunPlotterbench(pc);
+  const int status = pb::RunPlotterbench(pc, fileToOpen);
   host.showFailureBox();  // the run has let go of the folder and of the signals
   return status;
 }

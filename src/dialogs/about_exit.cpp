@@ -125,8 +125,10 @@ namespace {
 
 [[noreturn]] void LeaveThroughExitScreen(platform::Pc& pc, bool waitForKey) {
   // The user leaves on purpose: what the working file holds is not rescued at the next start.
+  // A working file this run never had (the last run's work stayed in it) is still to rescue.
+  const bool ownWorkingFile = !pc.working.name().empty();
   pc.working.close();
-  pc.folderLock.markEnded();
+  if (ownWorkingFile) pc.folderLock.markEnded();
   pc.setMode(0);
   platform::Screen& screen = pc.screen;
   screen.cls();

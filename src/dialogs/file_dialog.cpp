@@ -61,7 +61,11 @@ SaveAsTarget ConfirmSaveAsTarget(platform::Pc& pc, const std::string& target,
 }
 
 bool ConfirmUnsavedChanges(platform::Pc& pc) {
-  ShowMessages(pc.screen, messages::kNotSavedUpper, messages::kNotSavedLower);
+  return ConfirmWithEnter(pc, messages::kNotSavedUpper, messages::kNotSavedLower);
+}
+
+bool ConfirmWithEnter(platform::Pc& pc, std::string_view upper, std::string_view lower) {
+  ShowMessages(pc.screen, upper, lower);
   pc.keyboard.discardTypedAhead();
   for (;;) {
     std::string key = WaitForOneKey(pc);
@@ -97,11 +101,12 @@ void DrawFileDialog(Program& p) {
 void RemoveFileDialog(Program& p) {
   ClearArea(p.screen(), kDialogArea);
   p.screen().putBlock(kDialogArea.x1, kDialogArea.y1, p.st.dialogUnderlay);
+  p.st.dialogUnderlay = {};  // no dialog up
 }
 
 void ReportFileNotFound(platform::Pc& pc) {
   pc.files.close(kDrawingFile);
-  ShowErrorAndWaitForEsc(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
+  ShowErrorAndWaitForEscOrEnter(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
 }
 
 bool OpenInputFile(platform::Pc& pc, std::string_view name) {
@@ -111,7 +116,15 @@ bool OpenInputFile(platform::Pc& pc, std::string_view name) {
 }
 
 bool ConfirmOpen(platform::Pc& pc, bool unsavedChanges, std::string_view name) {
-  if (unsavedChanges && !ConfirmUnsavedChanges(pc)) return false;
+  if (unsavedChanges) {
+    // A name that is not there is said first: no warning for an open that cannot happen.
+    uint64_t length = 0;
+    if (!platform::RegularFileLength(name, length)) {
+      ReportFileNotFound(pc);
+      return false;
+    }
+    if (!ConfirmUnsavedChanges(pc)) return false;
+  }
   return OpenInputFile(pc, name);
 }
 

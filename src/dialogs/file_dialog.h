@@ -19,6 +19,8 @@ void DrawRingedButton(platform::Screen& screen, int16_t left, int16_t top, int16
 
 // The unsaved-changes warning: true for Enter (go on), false for Esc (back); other keys ignored.
 bool ConfirmUnsavedChanges(platform::Pc& pc);
+// A question on the two message lines: true for Enter, false for Esc; other keys ignored.
+bool ConfirmWithEnter(platform::Pc& pc, std::string_view upper, std::string_view lower);
 // File 1 opened for reading on the name; false after the message that it is not there.
 bool OpenInputFile(platform::Pc& pc, std::string_view name);
 // The file not found: file 1 closed, the message shown until Esc.

@@ -54,24 +54,20 @@ constexpr HelpLine kMenus[] = {
 constexpr HelpLine kMouse[] = {
     {"Left", "canvas: place the next point"}, {"Left", "palette: drawing colour"},
     {"Right", "palette: border colour"},      {"Left", "buttons: tools, undo, menus"},
-    {"", "The cross shows the pointer."},
+    {"", "Drag draws; right cancels"},
 };
 constexpr HelpLine kKeys[] = {
-    {"Arrows", "move the pointer 1 pixel"},
-    {"(Sh+)Tab", "pointer right/left 1 px"},
-    {"Space", "click on the canvas"},
-    {"Enter/Esc", "go on, go back, cancel"},
-    {"Y", "overwrite a file"},
-    {"Backspace", "take back a letter"},
-    {"P", "preview between clicks"},
-    {"M", "magnifier; wheel: size"},
-    {"F11", "full screen and back"},
-    {"Any key", "past the title screen"},
+    {"Arrow/Tab", "1 px; with grid a step"}, {"Space", "click; Esc cancels it"},
+    {"Enter/Esc", "go on, go back, cancel"}, {"Y", "overwrite a file"},
+    {"Backspace", "take back a letter"},     {"1-9", "the tools in order"},
+    {"I  Sh+I", "pick colour, border"},      {"S  G", "snap: drawing, grid"},
+    {"Sh+G", "the grid's next step"},        {"Shift", "lines at 0, 45, 90 deg"},
+    {"L", "lines go on from end"},           {"P", "preview between clicks"},
+    {"M", "magnifier; wheel: size"},         {"F11", "full screen and back"},
 };
 constexpr HelpLine kFiles[] = {
-    {"", "Drawings are text files of records"}, {"", "in the current folder. Names are"},
-    {"", "upper case, up to 35 characters."},   {"", "BWCO_SYS.BW1 keeps what you drew"},
-    {"", "since the last save. MAKE writes"},   {"", "READY.BAS, a BASIC program."},
+    {"", "Text files in the current folder;"},
+    {"", "MAKE turns one into READY.BAS."},
 };
 
 // Two columns of wells: the left one's text from column 3 (38 columns), the right one's from
@@ -81,8 +77,8 @@ constexpr HelpSection kSections[] = {
     {"TOOLS", 4, 3, 17, 10, 0, kTools},
     {"FILE MENUS: the four pictures", 19, 3, 29, 10, 9, kMenus},
     {"MOUSE BUTTONS", 4, kRightColumn, 9, 7, 0, kMouse},
-    {"KEYS", 11, kRightColumn, 21, 11, 0, kKeys},
-    {"DRAWING FILES", 23, kRightColumn, 29, 0, 0, kFiles},
+    {"KEYS", 11, kRightColumn, 25, 11, 0, kKeys},
+    {"DRAWING FILES", 27, kRightColumn, 29, 0, 0, kFiles},
 };
 
 constexpr int kRowHeight = 16;

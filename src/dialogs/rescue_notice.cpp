@@ -5,6 +5,7 @@
 #include "dialogs/file_dialog.h"
 #include "dialogs/floor.h"
 #include "model/layout.h"
+#include "platform/display/cp437.h"
 #include "platform/input/key_codes.h"
 #include "screen/pointer_cross.h"
 #include "screen/stroke_font.h"
@@ -14,12 +15,14 @@ namespace pb::dialogs {
 namespace {
 constexpr std::string_view kKeptUpper = " YOUR LAST WORK IS KEPT IN FILE: ";
 constexpr std::string_view kKeptLower = " OPEN IT TO GO ON.      PRESS ESC TO CONTINUE... ";
-// The last run had undone steps that its drawing file still holds: the rescue has only the
-// work after them, and the drawing file is not what the canvas showed.
-constexpr std::string_view kNewWorkUpper = " HOLDS YOUR NEW WORK;";
-constexpr std::string_view kNewWorkLower = " UNDONE STEPS ARE NOT IN IT.  PRESS ESC KEY...   ";
+// The last run had undone steps that its drawing file holds: the rescue holds the whole
+// drawing as the canvas showed it, not only the work after the last save.
+constexpr std::string_view kWholeUpper = " HOLDS YOUR WHOLE DRAWING,";
+constexpr std::string_view kWholeLower = " AS THE CANVAS SHOWED IT.     PRESS ESC KEY...   ";
+// No rescue name could be made for the last run's work: it is where it was.
+constexpr std::string_view kStaysUpper = " YOUR LAST WORK STAYS IN BWCO_SYS.BW1:";
 static_assert(kKeptLower.size() == messages::kBadNameLower.size());
-static_assert(kNewWorkLower.size() == messages::kBadNameLower.size());
+static_assert(kWholeLower.size() == messages::kBadNameLower.size());
 
 bool LeftPressIn(const Program& p, const Rect& area) {
   return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
@@ -44,16 +47,16 @@ RescueChoice WaitForRescueChoice(Program& p) {
 
 }  // namespace
 
-RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool lacksUndone) {
+RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool wholeDrawing) {
   if (rescued.empty()) return RescueChoice::GoOn;
   std::string upper =
-      lacksUndone ? " " + rescued + std::string(kNewWorkUpper) : std::string(kKeptUpper) + rescued;
+      wholeDrawing ? " " + rescued + std::string(kWholeUpper) : std::string(kKeptUpper) + rescued;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
     PointerHidden hidden(p.screen(), p.st);
     DrawFileDialog(p);
     DrawLabel(p.screen(), "OPEN\\", 90, 216, p.st.aboutBoxShown);
-    ShowMessages(p.screen(), upper, lacksUndone ? kNewWorkLower : kKeptLower);
+    ShowMessages(p.screen(), upper, wholeDrawing ? kWholeLower : kKeptLower);
   }
   const RescueChoice choice = WaitForRescueChoice(p);
   WaitButtonRelease(p.pc.mouse, p.st);
@@ -62,6 +65,19 @@ RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool lacks
     RemoveFileDialog(p);
   }
   return choice;
+}
+
+void ShowWorkingFileKeptNotice(Program& p, const std::string& why) {
+  std::string lower = platform::UpperCaseCp437(" " + why);
+  lower.resize(messages::kBadNameLower.size(), ' ');
+  {
+    PointerHidden hidden(p.screen(), p.st);
+    DrawFileDialog(p);
+    ShowMessages(p.screen(), kStaysUpper, lower);
+  }
+  WaitForEsc(p.pc);
+  PointerHidden hidden(p.screen(), p.st);
+  RemoveFileDialog(p);
 }
 
 }  // namespace pb::dialogs

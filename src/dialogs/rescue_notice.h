@@ -13,8 +13,12 @@ enum class RescueChoice {
 };
 
 // Once, on the working screen after start-up: the file dialog names the rescue file that holds
-// the records the last run left unsaved (saying so when that run had undone steps its named
-// file still holds). Its left button, OPEN, opens that file; CLOSE or Esc takes the notice away.
-RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool lacksUndone);
+// the records the last run left unsaved (saying so when it holds that run's whole drawing, as
+// the canvas showed it). Its left button, OPEN, opens that file; CLOSE or Esc takes the notice
+// away.
+RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool wholeDrawing);
+// Once, when no rescue name could be made for the last run's work: it stays in the working
+// file, and `why` says what stopped the rescue. Esc takes it away.
+void ShowWorkingFileKeptNotice(Program& p, const std::string& why);
 
 }  // namespace pb::dialogs

@@ -96,7 +96,7 @@ FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
   if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
   p.pc.hub.showNow();
   const FileFault fault = ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st));
-  KeepRescueMark(p.pc.folderLock, st.history);
+  KeepRescueMark(p.pc.folderLock, st);
   return fault;
 }
 
@@ -109,6 +109,7 @@ FileFault CanvasClick(Program& p) {
   --st.pointsToGo;
   st.lastClickX = st.pointerX;
   st.lastClickY = st.pointerY;
+  st.lastClickShown = {st.pointerX, st.pointerY};
   ShowClickCounters(p.screen(), st);
 
   // The clicks fill the points in the tool's order; the last one completes the primitive.
@@ -122,6 +123,17 @@ FileFault CanvasClick(Program& p) {
   if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
   st.firstPointSet = false;
   return CompletePrimitive(p, *info);
+}
+
+bool CancelPendingClicks(Program& p) {
+  ProgramState& st = p.st;
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  if (!info || st.pointsToGo == info->clicks) return false;
+  HidePreview(p.pc.overlay, st);
+  st.firstPointSet = false;
+  PointerHidden hidden(p.screen(), st);  // the counter may lie under the cross
+  ResetPointCounter(p.screen(), st);
+  return true;
 }
 
 void ShowPreview(platform::Overlay& overlay, ProgramState& st) {
@@ -204,8 +216,51 @@ void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
   work.workingFileFaultShown = false;
 }
 
-void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history) {
-  folderLock.markUndone(history.namedFileHoldsUndone());  // a hint: no error to show
+void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
+  folderLock.markWhole(work.history.wholeInWorkingFile());  // a hint: no error to show
+}
+
+namespace {
+// Calls `take` with the drawing's lines as the canvas shows them, each with its CR LF, a run of
+// them at a time; stops when it returns false. `each` runs for every record.
+template <typename Take, typename Each>
+bool ForEachRunOfDrawingLines(const DrawingWork& work, Take take, Each each) {
+  constexpr size_t kRun = 64 * 1024;
+  std::string run;
+  for (size_t i = 0; i < work.history.count(); ++i) {
+    each();
+    model::AppendRecordLine(run, work.history.record(i));
+    if (run.size() >= kRun) {
+      if (!take(run)) return false;
+      run.clear();
+    }
+  }
+  return run.empty() || take(run);
+}
+}  // namespace
+
+std::string DrawingLines(const DrawingWork& work) {
+  std::string lines;
+  ForEachRunOfDrawingLines(
+      work,
+      [&lines](const std::string& run) {
+        lines += run;
+        return true;
+      },
+      [] {});
+  return lines;
+}
+
+bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
+                       size_t& lines) {
+  lines = 0;
+  return ForEachRunOfDrawingLines(
+      work,
+      [&](const std::string& run) {
+        lines += static_cast<size_t>(std::count(run.begin(), run.end(), '\n'));
+        return files.writeText(number, run);
+      },
+      [&files] { files.whileWorking(); });
 }
 
 }  // namespace pb::drawing

@@ -1,4 +1,5 @@
 #pragma once
+#include <string>
 #include <string_view>
 
 #include "drawing/floor.h"
@@ -18,6 +19,9 @@ enum class FileFault {
 // A left click (or Space) on the canvas with the current tool; the click that completes a
 // primitive puts its record on the disk, and a fault there comes back.
 FileFault CanvasClick(Program& p);
+// Esc, a right click on the canvas, or Ctrl+Z while a primitive's clicks are being given: they
+// go, with the preview, and the counter shows the tool's clicks again. False when none were.
+bool CancelPendingClicks(Program& p);
 // Over the canvas, the primitive that the next click at the pointer would complete, as that
 // click would draw it; nothing where no click would complete one. Only the overlay changes.
 void ShowPreview(platform::Overlay& overlay, ProgramState& st);
@@ -32,8 +36,15 @@ bool SyncWorkingFile(platform::WorkingFile& working, DrawingWork& work);
 FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk);
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work);
-// Tells the next run, should this one crash, whether the named file holds undone steps.
-void KeepRescueMark(platform::FolderLock& folderLock, const CanvasHistory& history);
+// Tells the next run, should this one crash, whether the working file holds the whole drawing.
+void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work);
+// The drawing as the canvas shows it (the list), in the form its file takes, each line with its
+// CR LF.
+std::string DrawingLines(const DrawingWork& work);
+// The same, written to an open file a record at a time (the work hook runs between them);
+// false when a write failed.
+bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
+                       size_t& lines);
 
 // Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the view
 // found before comes back afterwards.

@@ -14,9 +14,8 @@
 #include "drawing/floor.h"
 #include "drawing/undo_redo.h"
 #include "model/record_format.h"
+#include "model/record_lines.h"
 #include "platform/disk/descriptor_io.h"
-#include "platform/disk/replace_file.h"
-#include "platform/disk/temporary_files.h"
 #include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
@@ -31,6 +30,8 @@ using model::RecordKind;
 // About a millisecond of drawing: a long replay shows its progress smoothly, and the copy of
 // the canvas costs a few hundredths of the drawing.
 constexpr int64_t kRecordsBetweenShowing = 1024;
+// A BASIC program longer than this is taken for no program (the file is refused as a drawing).
+constexpr size_t kMostProgramRead = size_t{16} << 20;
 
 // A grey load draws black as black, the dark colours in dark grey, the bright ones in grey.
 int16_t Grey(int16_t colour) {
@@ -44,12 +45,101 @@ bool OpenedWorkingFile(platform::Pc& pc) {
   return opened && pc.working.isFile(*opened);
 }
 
-// Asks for a name until file 1 is open on a drawing of that name; no name when the user gave
-// up. A device or a pipe is no drawing, as its data may never end: it is reported as a file
-// that is not there, and the name is asked for again.
-std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChanges) {
+// A line of the file that is no record, on the message lines until Esc.
+void ReportNotARecord(platform::Pc& pc, const NotARecord& refused) {
+  const size_t width = messages::kBadNameUpper.size();
+  ShowErrorAndWaitForEsc(pc, model::RefusalUpperLine(refused.line, width),
+                         model::RefusalLowerLine(refused.reason, width));
+}
+
+// " ERROR: LINE 12: A COLOUR OUTSIDE 0..15", cut or padded to the line.
+std::string RefusalMessage(const ProgramReading& reading) {
+  std::string upper = " ERROR: LINE " + std::to_string(reading.refusedLine) + ": " + reading.reason;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  upper.resize(messages::kBadNameUpper.size(), ' ');
+  return upper;
+}
+
+// A drawing read whole before the canvas changes: the file it came from and its records. A
+// BASIC program's drawing is in no file: `program` names the program.
+struct ReadDrawing {
+  std::string name;
+  CanvasHistory records;  // a list of its own, until the drawing replaces the canvas's
+  std::optional<platform::FileStamp> stamp;
+  std::optional<std::string> program;
+};
+
+// The records a program reading stands for, each a line of a drawing file.
+void TakeProgramRecords(std::string_view lines, CanvasHistory& records) {
+  while (!lines.empty()) {
+    const size_t end = std::min(lines.find('\n'), lines.size());
+    std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    model::Record record;
+    if (model::ParseRecordLine(line, record).empty() && record.kind != RecordKind::Unknown)
+      records.read(record);
+  }
+}
+
+// A file whose first line with anything on it is no record: read as a BASIC program by
+// `readProgram`, its drawing; nothing after the message when it is a program that does not
+// read, and nothing without a message when it is no program (the caller refuses the line).
+std::optional<ReadDrawing> ReadAsProgram(platform::Pc& pc, const std::string& name,
+                                         const ProgramReader& readProgram, bool& refused) {
+  refused = false;
+  std::string program;
+  if (!platform::ReadFileNamed(name, program, kMostProgramRead)) return std::nullopt;
+  ProgramReading reading = readProgram(program);
+  if (reading.outcome == ProgramReading::Outcome::NoProgram) return std::nullopt;
+  refused = true;
+  if (reading.outcome == ProgramReading::Outcome::Refused) {
+    ShowErrorAndWaitForEsc(pc, RefusalMessage(reading), messages::kBadNameLower);
+    return std::nullopt;
+  }
+  std::optional<ReadDrawing> read{{name, {}, std::nullopt, name}};
+  TakeProgramRecords(reading.records, read->records);
+  return read;
+}
+
+// File 1 is open on the drawing of that name: its records, read to its end and closed; nothing
+// after the message when a line is no record (and the file reads as no program) or a read
+// failed.
+std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string& name,
+                                             const ProgramReader& readProgram) {
+  std::optional<ReadDrawing> read{{name, {}, platform::StampOfFile(name), std::nullopt}};
+  // Room for records of a few bytes less than the tools write, which costs only addresses:
+  // the list is not moved while it grows.
+  if (read->stamp) read->records.reserve(std::min<uint64_t>(read->stamp->length / 16, 1 << 24));
+  const NotARecord refused = ReadDrawingRecords(pc.files, kDrawingFile, read->records);
+  const bool unreadable = pc.files.readFailed(kDrawingFile);
+  pc.files.close(kDrawingFile);
+  if (refused.found()) {
+    if (readProgram && read->records.count() == 0) {
+      bool said = false;
+      read.reset();
+      std::optional<ReadDrawing> program = ReadAsProgram(pc, name, readProgram, said);
+      if (program || said) return program;
+    }
+    ReportNotARecord(pc, refused);
+    return std::nullopt;
+  }
+  if (unreadable) {
+    ShowErrorAndWaitForEsc(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+    return std::nullopt;
+  }
+  return read;
+}
+
+// Asks for a name until a drawing of that name is read whole; nothing when the user gave up.
+// A device or a pipe is no drawing, as its data may never end: it is reported as a file that
+// is not there, and the name is asked for again. So is a file that is no drawing, after the
+// line where it stops being one.
+std::optional<ReadDrawing> ReadDrawingToLoad(platform::Pc& pc, bool unsavedChanges,
+                                             const std::string& offered,
+                                             const ProgramReader& readProgram) {
   for (;;) {
-    std::optional<std::string> name = EnterFileName(pc);
+    std::optional<std::string> name = EnterFileName(pc, {kNameReadAs, true, offered});
     if (!name) break;
     if (!ConfirmOpen(pc, unsavedChanges, *name)) continue;
     if (OpenedWorkingFile(pc)) {
@@ -57,145 +147,123 @@ std::optional<std::string> OpenDrawingToLoad(platform::Pc& pc, bool unsavedChang
       break;
     }
     uint64_t length = 0;
-    if (platform::RegularFileLength(*name, length)) return name;
-    ReportFileNotFound(pc);
+    if (!platform::RegularFileLength(*name, length)) {
+      ReportFileNotFound(pc);
+      continue;
+    }
+    if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, *name, readProgram)) return read;
   }
   ShowIdleMessages(pc.screen);
   return std::nullopt;
 }
 
-}  // namespace
+// Draws one record as READY.BAS draws it; in grey for a grey load.
+void DrawRead(platform::Screen& basicScreen, const model::Record& record, bool gray) {
+  if (!gray) return DrawRecord(basicScreen, record);
+  model::Record grey = record;
+  grey.colour = Grey(grey.colour);
+  grey.borderColour = Grey(grey.borderColour);
+  DrawRecord(basicScreen, grey);
+}
 
-void ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
-                       platform::FileTable& files, int number, bool gray, CanvasHistory* into) {
-  TakeInCanvas(screen, basicScreen);
-  // Every successful field read takes at least one byte, and a failed kind read or a record
-  // cut by the end of the file ends the loop: a damaged file cannot keep it going.
-  model::RecordReader reader(files, number);
-  for (int64_t records = 1; files.isOpen(number) && !reader.atEnd(); ++records) {
-    // A long replay is seen as it draws: the canvas shows its part now and then.
-    if (records % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
-    files.whileWorking();
-    const model::RecordRead read = reader.next();
-    if (read == model::RecordRead::KindUnreadable || read == model::RecordRead::FileEnded) break;
-    if (read == model::RecordRead::Damaged) continue;  // a value the file cannot hold
-    if (!gray) {
-      DrawRecord(basicScreen, reader.record());
-      if (into) into->load(reader.record(), basicScreen);
-      continue;
-    }
-    model::Record grey = reader.record();
-    grey.colour = Grey(grey.colour);
-    grey.borderColour = Grey(grey.borderColour);
-    DrawRecord(basicScreen, grey);
-  }
+// The grey picture is in no file, so READY.BAS draws nothing of it: not even around the
+// canvas, where its fills ran as the drawing's own.
+void EndReplay(platform::Screen& screen, platform::Screen& basicScreen, bool gray) {
   ShowCanvasPart(basicScreen, screen);
-  // The grey picture is in no file, so READY.BAS draws nothing of it: not even around the
-  // canvas, where its fills ran as the drawing's own.
   if (gray) basicScreen.cls();
 }
 
-// File 1 is open on the drawing of that name: the canvas shows it instead of the drawing
-// before, and it becomes the drawing's file unless it is shown in grey.
-void ReplayOpenedDrawing(Program& p, const std::string& name, bool gray) {
+// The list's records are drawn in their order, its pictures kept on the way unless it is
+// shown in grey; a long replay is seen as it draws: the canvas shows its part now and then.
+void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
+                 platform::FileTable& files, CanvasHistory& list, bool gray) {
+  TakeInCanvas(screen, basicScreen);
+  for (size_t i = 0; i < list.count(); ++i) {
+    if ((i + 1) % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
+    files.whileWorking();
+    DrawRead(basicScreen, list.record(i), gray);
+    if (!gray) list.keepCheckpoint(basicScreen, i + 1);
+  }
+  EndReplay(screen, basicScreen, gray);
+}
+
+// The drawing read replaces the one on the canvas: its records become the list (a grey
+// picture stands for no record: it is the picture the list is drawn over), and its file the
+// drawing's file unless it is shown in grey or came from a program.
+void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
   ProgramState& st = p.st;
   st.programName.reset();
   {
     PointerHidden hidden(p.screen(), st);
     ClearCanvasPicture(p.screen(),
                        st.basicScreen);  // the dialog lies inside the canvas and goes too
-    // The opened drawing's records are the list, and as far back as undo goes. A grey
-    // picture stands for no record: it is the picture the list is drawn over.
-    if (!gray) st.history.start(p.screen(), st.basicScreen);
-    ReplayDrawingFile(p.screen(), st.basicScreen, p.pc.files, kDrawingFile, gray,
-                      gray ? nullptr : &st.history);
-    p.pc.files.close(kDrawingFile);
+    if (!gray) st.history.startWith(read.records, p.screen(), st.basicScreen);
+    DrawDrawing(p.screen(), st.basicScreen, p.pc.files, gray ? read.records : st.history, gray);
+    st.snapIndex.clear();
     ForgetWorkingRecords(p.pc.working, st);
     if (gray) st.history.start(p.screen(), st.basicScreen);
   }
   ShowTool(p.screen(), st);
-  KeepRescueMark(p.pc.folderLock, st.history);
 
-  // The grey picture is in no file: the drawing has none.
-  st.currentFileName = gray ? std::nullopt : std::optional<std::string>(name);
+  if (gray || read.program) {
+    st.currentFileName.reset();
+    st.currentFileStamp.reset();
+  } else {
+    st.currentFileName = read.name;
+    st.currentFileStamp = read.stamp;
+  }
+  if (read.program && !gray) {
+    // The program's records are in no drawing file, so the working file holds them all at
+    // once; a write that fails keeps them in memory, and the next write says so and writes
+    // them. A save asks for a drawing's name.
+    st.programName = read.program;
+    st.history.loadedFromNoFile();
+    p.pc.working.replaceAll(WorkingRecords(st.history));
+  }
+  KeepRescueMark(p.pc.folderLock, st);
   st.markSaved();
-}
-
-namespace {
-
-// A drawing starts with a record's kind (or is empty); a program, with a statement.
-bool StartsAsDrawing(platform::FileTable& files) {
-  model::RecordReader reader(files, kDrawingFile);
-  if (reader.atEnd()) return true;
-  reader.next();
-  return reader.record().kind != RecordKind::Unknown;
-}
-
-constexpr size_t kMessageWidth = 49;
-
-// " ERROR: LINE 12 IS NO DRAWING: A COLOUR OUTSIDE 0..15", cut or padded to the line.
-std::string RefusalMessage(const ProgramReading& reading) {
-  std::string upper = " ERROR: LINE " + std::to_string(reading.refusedLine) + ": " + reading.reason;
-  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  upper.resize(kMessageWidth, ' ');
-  return upper;
-}
-
-// File 1 is open on a program of that name: read whole, it becomes the drawing it stands for,
-// replayed from a temporary file of its records. Its records are in no drawing file, so the
-// working file holds them all at once.
-bool LoadProgram(Program& p, const std::string& name, bool gray, ProgramReading reading) {
-  platform::Pc& pc = p.pc;
-  if (reading.outcome == ProgramReading::Outcome::Refused) {
-    ShowErrorAndReturnToIdle(pc, RefusalMessage(reading), messages::kBadNameLower);
-    return false;
-  }
-  std::string temporary;
-  const int fd = platform::OpenInTemporaryFolder(temporary);
-  const bool written = fd >= 0 && platform::WriteAllAt(fd, reading.records, 0);
-  if (fd >= 0) ::close(fd);
-  if (!written || !pc.files.open(temporary, platform::FileTable::Mode::Input, kDrawingFile)) {
-    if (fd >= 0) platform::RemoveQuietly(temporary);
-    ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
-    return false;
-  }
-  ReplayOpenedDrawing(p, temporary, gray);
-  platform::RemoveQuietly(temporary);
-  p.st.currentFileName.reset();
-  if (gray) return true;
-  p.st.programName = name;
-  p.st.history.loadedFromNoFile();
-  // A write that fails keeps them in memory; the next write says so and writes them.
-  pc.working.replaceAll(WorkingRecords(p.st.history));
-  KeepRescueMark(pc.folderLock, p.st.history);
-  return true;
 }
 
 }  // namespace
 
+NotARecord ReadDrawingRecords(platform::FileTable& files, int number, CanvasHistory& records) {
+  model::RecordReader reader(files, number);
+  for (;;) {
+    files.whileWorking();
+    const model::RecordRead read = reader.next();
+    if (read == model::RecordRead::Ended) return {};
+    if (read == model::RecordRead::Refused) return {reader.lineNumber(), reader.refusal()};
+    records.read(reader.record());
+  }
+}
+
+NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
+                             platform::FileTable& files, int number, bool gray,
+                             CanvasHistory* into) {
+  TakeInCanvas(screen, basicScreen);
+  model::RecordReader reader(files, number);
+  NotARecord refused;
+  for (int64_t records = 1;; ++records) {
+    if (records % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
+    files.whileWorking();
+    const model::RecordRead read = reader.next();
+    if (read == model::RecordRead::Ended) break;
+    if (read == model::RecordRead::Refused) {
+      refused = {reader.lineNumber(), reader.refusal()};
+      break;
+    }
+    DrawRead(basicScreen, reader.record(), gray);
+    if (into && !gray) into->load(reader.record(), basicScreen);
+  }
+  EndReplay(screen, basicScreen, gray);
+  return refused;
+}
+
 bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram) {
-  const std::optional<std::string> name = OpenDrawingToLoad(p.pc, HasUnsavedChanges(p.st));
-  if (!name) return false;
-  if (readProgram && !StartsAsDrawing(p.pc.files)) {
-    p.pc.files.close(kDrawingFile);
-    std::string program;
-    if (!platform::ReadFileNamed(*name, program)) {
-      ShowErrorAndReturnToIdle(p.pc, messages::kReadFailedUpper, messages::kBadNameLower);
-      return false;
-    }
-    ProgramReading reading = readProgram(program);
-    if (reading.outcome != ProgramReading::Outcome::NoProgram)
-      return LoadProgram(p, *name, gray, std::move(reading));
-  }
-  if (readProgram) {  // read from the start again
-    p.pc.files.close(kDrawingFile);
-    if (!p.pc.files.open(*name, platform::FileTable::Mode::Input, kDrawingFile)) {
-      ReportFileNotFound(p.pc);
-      ShowIdleMessages(p.pc.screen);
-      return false;
-    }
-  }
-  ReplayOpenedDrawing(p, *name, gray);
+  std::optional<ReadDrawing> read = ReadDrawingToLoad(
+      p.pc, HasUnsavedChanges(p.st), p.st.currentFileName.value_or(""), readProgram);
+  if (!read) return false;
+  ReplayReadDrawing(p, *read, gray);
   return true;
 }
 
@@ -204,10 +272,13 @@ bool LoadNamedDrawing(Program& p, const std::string& name) {
   if (OpenInputFile(pc, name)) {  // says so when it is not there
     uint64_t length = 0;
     if (platform::RegularFileLength(name, length)) {
-      ReplayOpenedDrawing(p, name, false);
-      return true;
+      if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, name, {})) {
+        ReplayReadDrawing(p, *read, false);
+        return true;
+      }
+    } else {
+      ReportFileNotFound(pc);
     }
-    ReportFileNotFound(pc);
   }
   ShowIdleMessages(pc.screen);
   return false;

@@ -44,69 +44,23 @@ bool Succeeded(SaveOutcome outcome) {
   return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithoutOld;
 }
 
-// The previous drawing file by name onto file 1, through file 2: its first `maxLines` lines.
-SaveOutcome CopyFileInto(platform::FileTable& files, std::string_view name, size_t maxLines,
-                         size_t& lines) {
-  if (!files.open(name, Mode::Input, kReadBackFile)) return SaveOutcome::ReadFailed;
-  const model::CopyResult copied =
-      model::CopyLines(files, kReadBackFile, kDrawingFile, maxLines, lines);
-  files.close(kReadBackFile);
-  if (copied == model::CopyResult::ReadFailed) return SaveOutcome::ReadFailed;
-  return copied == model::CopyResult::WriteFailed ? SaveOutcome::WriteFailed : SaveOutcome::Saved;
-}
-
-// The records drawn since the last save, as the working file holds them. They come from
-// memory, which holds them also when the disk would not take them.
-SaveOutcome WriteWorkingRecords(platform::Pc& pc) {
-  return pc.files.writeText(kDrawingFile, pc.working.records()) ? SaveOutcome::Saved
-                                                                : SaveOutcome::WriteFailed;
-}
-
-// The file that holds the drawing's saved records, as Save or Save As finds it.
-enum class Previous { None, Missing, File };
-
-// A name that reaches the working file holds no saved records (they are the working file's
-// own); a name that holds no regular file has lost them.
-Previous LookForPrevious(const platform::WorkingFile& working,
-                         const std::optional<std::string>& name) {
-  if (!name || working.isFile(*name)) return Previous::None;
-  uint64_t length = 0;
-  return platform::RegularFileLength(*name, length) ? Previous::File : Previous::Missing;
-}
-
-// The lines the working file's records take.
-size_t LineCount(std::string_view records) {
-  return static_cast<size_t>(std::count(records.begin(), records.end(), '\n'));
-}
-
-// The whole drawing, the previous file's records and then the working file's, replaces the
-// target: written beside it, on the disk, then moved over it in one step. Of the previous
-// file only the records the canvas still shows are taken: undone ones at its end stay out.
-// On any failure the target keeps its old bytes. `lines` says how many the drawing has.
-SaveOutcome WriteWholeDrawing(platform::Pc& pc, const CanvasHistory& history,
-                              std::string_view target, const std::optional<std::string>& previous,
+// The whole drawing as the canvas shows it, from memory, replaces the target: written beside
+// it, on the disk, then moved over it in one step. On any failure the target keeps its old
+// bytes. `lines` says how many the drawing has.
+SaveOutcome WriteWholeDrawing(platform::Pc& pc, const DrawingWork& work, std::string_view target,
                               size_t& lines) {
   platform::FileTable& files = pc.files;
   FileReplacement replacement(std::string(target), true);
   if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
   if (!files.open(replacement.temporary(), Mode::Output, kDrawingFile))
     return SaveOutcome::WriteFailed;
-  SaveOutcome outcome = SaveOutcome::Saved;
-  // Once an edit reached into the previous file, the working file holds the whole drawing.
-  const Previous found =
-      history.wholeInWorkingFile() ? Previous::None : LookForPrevious(pc.working, previous);
-  const size_t shown = history.namedFileHoldsUndone() ? history.namedFileLinesShown() : SIZE_MAX;
-  lines = 0;
-  if (found == Previous::File) outcome = CopyFileInto(files, *previous, shown, lines);
-  lines += LineCount(pc.working.records());
-  if (outcome == SaveOutcome::Saved) outcome = WriteWorkingRecords(pc);
-  if (outcome == SaveOutcome::Saved && !files.flush(kDrawingFile))
-    outcome = SaveOutcome::WriteFailed;
+  const bool written =
+      WriteDrawingLines(files, kDrawingFile, work, lines) && files.flush(kDrawingFile);
   files.close(kDrawingFile);
-  if (outcome != SaveOutcome::Saved) return outcome;
+  if (!written) return SaveOutcome::WriteFailed;
   switch (replacement.commit()) {
     case FileReplacement::Result::Done:
-      return found == Previous::Missing ? SaveOutcome::SavedWithoutOld : SaveOutcome::Saved;
+      return SaveOutcome::Saved;
     case FileReplacement::Result::Failed:
       return SaveOutcome::WriteFailed;
     case FileReplacement::Result::FailedInPlace:
@@ -115,28 +69,37 @@ SaveOutcome WriteWholeDrawing(platform::Pc& pc, const CanvasHistory& history,
   return SaveOutcome::WriteFailed;
 }
 
-// The file work of Save and Save As: the drawing is written from the previous file and the
-// working file's records, which memory holds whatever the disk took. A fault the trap saw on
-// the way is a failed write, even when every step said it had worked. After a success the
-// working file starts afresh and the named file holds the canvas's steps; after a failure
-// the working file keeps every record.
-SaveOutcome SaveThrough(Program& p, std::string_view target,
-                        const std::optional<std::string>& previous) {
+// The file work of Save and Save As. A fault the trap saw on the way is a failed write, even
+// when every step said it had worked. After a success the working file starts afresh, the
+// named file holds the canvas's steps and its stamp is taken; after a failure the working file
+// keeps every record.
+SaveOutcome SaveThrough(Program& p, std::string_view target) {
   const long faultsBefore = p.pc.trap.failures();
   size_t lines = 0;
-  SaveOutcome outcome = WriteWholeDrawing(p.pc, p.st.history, target, previous, lines);
+  SaveOutcome outcome = WriteWholeDrawing(p.pc, p.st, target, lines);
   if (Succeeded(outcome) && p.pc.trap.failures() != faultsBefore)
     outcome = SaveOutcome::WriteFailed;
   if (Succeeded(outcome)) {
     ForgetWorkingRecords(p.pc.working, p.st);
     p.st.history.markSaved(lines);
-    KeepRescueMark(p.pc.folderLock, p.st.history);
+    p.st.currentFileStamp = platform::StampOfFile(target);
+    KeepRescueMark(p.pc.folderLock, p.st);
   }
   return outcome;
 }
 
-// A save under the name given: the file's own records come first, read back as every reader
-// reads them, so that the new ones always follow a whole line, never a Ctrl-Z.
+// Another program changed or replaced the drawing's file since the program read or wrote it:
+// its content would be lost to the canvas's, so the user is asked first. A file that is gone
+// holds nothing to lose, and what is no plain file now is not written over.
+bool ChangedOnDisk(const ProgramState& st, const std::string& target) {
+  uint64_t length = 0;
+  if (!platform::RegularFileLength(target, length)) return false;
+  const std::optional<platform::FileStamp> now = platform::StampOfFile(target);
+  return now && st.currentFileStamp && *now != *st.currentFileStamp;
+}
+
+// A save under the drawing's own name: the canvas's drawing, from memory, never built from
+// what the file holds now.
 SaveOutcome SaveUnder(Program& p, const std::string& target) {
   ProgramState& st = p.st;
   if (!HasUnsavedChanges(st)) return SaveOutcome::NothingToSave;
@@ -145,9 +108,15 @@ SaveOutcome SaveUnder(Program& p, const std::string& target) {
     // put the drawing in the working file's place.
     return SaveOutcome::BadName;
   }
+  if (ChangedOnDisk(st, target) &&
+      !ConfirmWithEnter(p.pc, messages::kChangedOnDiskUpper, messages::kChangedOnDiskLower))
+    return SaveOutcome::Abandoned;
+  uint64_t length = 0;
+  const bool missing = !platform::RegularFileLength(target, length);
   ShowSaveStart(p.screen(), kSaveTarget, target);
-  const SaveOutcome outcome = SaveThrough(p, target, target);
+  SaveOutcome outcome = SaveThrough(p, target);
   if (!Succeeded(outcome)) return outcome;
+  if (missing) outcome = SaveOutcome::SavedWithoutOld;
   st.markSaved();
   return outcome;
 }
@@ -163,7 +132,7 @@ SaveResult SaveDrawing(Program& p) {
 
 SaveResult SaveDrawingAs(Program& p) {
   ProgramState& st = p.st;
-  const std::optional<std::string> target = EnterFileName(p.pc);
+  const std::optional<std::string> target = EnterFileName(p.pc, {kNameStoredAs});
   if (!target) return {SaveOutcome::Abandoned};
   // A drawing read from a BASIC program never goes over the program.
   if (st.programName && platform::SameFile(*target, *st.programName)) return {SaveOutcome::BadName};
@@ -176,10 +145,11 @@ SaveResult SaveDrawingAs(Program& p) {
       break;
   }
   ShowSaveStart(p.screen(), kSaveAsTarget, *target);
-  const SaveOutcome outcome = SaveThrough(p, *target, st.currentFileName);
+  const SaveOutcome outcome = SaveThrough(p, *target);
   if (!Succeeded(outcome)) return {outcome};
   st.currentFileName = *target;
   st.programName.reset();
+  st.currentFileStamp = platform::StampOfFile(*target);
   st.markSaved();
   return {outcome};
 }
@@ -220,11 +190,13 @@ void NewDrawing(Program& p) {
   PointerHidden hidden(p.screen(), st);
   ClearCanvasPicture(p.screen(), st.basicScreen);  // the dialog, inside the canvas, goes with it
   st.history.start(p.screen(), st.basicScreen);
+  st.snapIndex.clear();
   st.markSaved();
   st.currentFileName.reset();
   st.programName.reset();
+  st.currentFileStamp.reset();
   ForgetWorkingRecords(p.pc.working, st);
-  KeepRescueMark(p.pc.folderLock, st.history);
+  KeepRescueMark(p.pc.folderLock, st);
 }
 
 }  // namespace pb::drawing

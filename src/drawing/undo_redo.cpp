@@ -24,7 +24,7 @@ size_t LineBytes(const model::Record& record) {
 FileFault WorkingFileOutcome(Program& p, bool onDisk) {
   const FileFault fault =
       ReportWorkingFileFault(p.st, onDisk && SyncWorkingFile(p.pc.working, p.st));
-  KeepRescueMark(p.pc.folderLock, p.st.history);
+  KeepRescueMark(p.pc.folderLock, p.st);
   return fault;
 }
 
@@ -44,7 +44,8 @@ FileFault UndoLastOperation(Program& p) {
                    [&p] { p.pc.files.whileWorking(); });
   }
   if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
-  // The working file holds the records after the saved ones: such a record leaves it at once.
+  // The working file holds the records after the saved ones (or all of them): such a record
+  // leaves it at once. An undo into the named file's records has made it whole above.
   bool onDisk = true;
   if (!history.inNamedFile(step)) {
     platform::WorkingFile& working = p.pc.working;

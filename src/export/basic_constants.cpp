@@ -1,12 +1,11 @@
 #include "export/basic_constants.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdint>
-#include <limits>
+#include <cstdlib>
+#include <string>
 
 #include "export/floor.h"
-#include "platform/files/field_reading.h"
 
 namespace pb::basic {
 
@@ -26,10 +25,40 @@ int DigitValue(char c, int base) {
   return value < base ? value : -1;
 }
 
-// More than seven digits make a constant double precision, as a # does.
-constexpr size_t kSingleDigits = 7;
 // Whole numbers of up to this many digits are read without going through text.
 constexpr size_t kExactDigits = 15;
+
+// The type suffixes of newer BASICs (unsigned, bytes, 64 bits, bits, long floats), longest
+// first: each is refused by its name rather than read as a number and a stray character.
+struct ForeignSuffix {
+  std::string_view suffix, refusal;
+};
+constexpr ForeignSuffix kForeignSuffixes[] = {
+    {"~%%", "a type suffix ~%%"}, {"~%&", "a type suffix ~%&"}, {"~&&", "a type suffix ~&&"},
+    {"~`", "a type suffix ~`"},   {"~%", "a type suffix ~%"},   {"~&", "a type suffix ~&"},
+    {"%%", "a type suffix %%"},   {"%&", "a type suffix %&"},   {"&&", "a type suffix &&"},
+    {"##", "a type suffix ##"},   {"`", "a type suffix `"},     {"~", "a type suffix ~"},
+};
+constexpr std::string_view kRealWithIntegerSuffix = "a % or & suffix on a number with a point";
+constexpr std::string_view kBinary = "an &B number";
+constexpr std::string_view kBareOctal = "an & number without H or O";
+
+BasicConstant Read(double value, size_t length, bool isDouble = false) {
+  return {.outcome = Outcome::Read, .value = value, .length = length, .isDouble = isDouble};
+}
+BasicConstant Refused(std::string_view refusal) {
+  return {.outcome = Outcome::Refused, .refusal = refusal};
+}
+
+// The foreign suffix that starts `text`, if one does.
+std::string_view ForeignSuffixAt(std::string_view text) {
+  // Most numbers are followed by a blank, a comma or a parenthesis.
+  const char c = text.empty() ? ' ' : text[0];
+  if (c != '~' && c != '%' && c != '&' && c != '#' && c != '`') return {};
+  for (const ForeignSuffix& s : kForeignSuffixes)
+    if (text.starts_with(s.suffix)) return s.refusal;
+  return {};
+}
 
 // &H and &O: unsigned digits taken as a 16-bit integer when they fit (so &HFFFF is -1), as a
 // 32-bit one otherwise or with &.
@@ -40,17 +69,21 @@ BasicConstant ReadHexOrOctal(std::string_view text) {
   for (; at < text.size() && DigitValue(text[at], base) >= 0; ++at)
     digits = std::min<uint64_t>(digits * base + DigitValue(text[at], base), uint64_t{1} << 33);
   if (at == 2) return {};
+  if (std::string_view foreign = ForeignSuffixAt(text.substr(at)); !foreign.empty())
+    return Refused(foreign);
   const char suffix = at < text.size() ? text[at] : '\0';
   const bool isLong = suffix == '&';
   if (suffix == '%' || isLong) ++at;
   const uint64_t limit = isLong || suffix != '%' ? 0xFFFFFFFF : 0xFFFF;
-  if (digits > limit) return {Outcome::TooLarge, 0, at};
+  if (digits > limit) return {.outcome = Outcome::TooLarge, .length = at};
   const double value = !isLong && digits <= 0xFFFF
                            ? static_cast<int16_t>(static_cast<uint16_t>(digits))
                            : static_cast<int32_t>(static_cast<uint32_t>(digits));
-  return {Outcome::Read, value, at};
+  return Read(value, at);
 }
 
+// Digits, an optional point, an optional exponent: what BASIC reads them as is the nearest
+// single, or double, to the decimal value, rounded once.
 BasicConstant ReadDecimal(std::string_view text) {
   size_t at = 0, digits = 0, significant = 0;
   bool point = false;
@@ -65,26 +98,51 @@ BasicConstant ReadDecimal(std::string_view text) {
     if (significant <= kExactDigits) whole = whole * 10 + (text[at] - '0');
   }
   if (digits == 0) return {};
-  const double exact = point || significant > kExactDigits
-                           ? platform::BasicNumberValue(text.substr(0, at))
-                           : static_cast<double>(whole);
-  bool isDouble = significant > kSingleDigits;
-  const char suffix = at < text.size() ? text[at] : '\0';
-  // A point makes a real: it takes no integer suffix.
-  if (suffix == '!' || suffix == '#' || (!point && (suffix == '%' || suffix == '&'))) {
-    ++at;
-    isDouble = suffix == '#' || ((suffix == '%' || suffix == '&') && isDouble);
+  const size_t mantissa = at;
+  bool exponent = false, doubleExponent = false;
+  if (at < text.size() && (Upper(text[at]) == 'E' || Upper(text[at]) == 'D')) {
+    size_t first = at + 1;
+    if (first < text.size() && (text[first] == '+' || text[first] == '-')) ++first;
+    if (first < text.size() && IsDigit(text[first])) {
+      exponent = true;
+      doubleExponent = Upper(text[at]) == 'D';
+      for (at = first; at < text.size() && IsDigit(text[at]);) ++at;
+    }
   }
-  // Beyond single precision's range the value is out of every range the reader takes anyway.
-  const bool single = !isDouble && std::fabs(exact) <= std::numeric_limits<float>::max();
-  return {Outcome::Read, single ? static_cast<float>(exact) : exact, at};
+  if (std::string_view foreign = ForeignSuffixAt(text.substr(at)); !foreign.empty())
+    return Refused(foreign);
+  const size_t end = at;
+  const bool real = point || exponent;
+  bool isDouble = doubleExponent;
+  const char suffix = at < text.size() ? text[at] : '\0';
+  if (suffix == '%' || suffix == '&') {
+    if (real) return Refused(kRealWithIntegerSuffix);
+    ++at;
+  } else if (suffix == '!' || suffix == '#') {
+    ++at;
+    isDouble = suffix == '#';
+  }
+  if (!real && significant <= kExactDigits) {
+    const double exact = static_cast<double>(whole);
+    return Read(isDouble ? exact : static_cast<float>(exact), at, isDouble);
+  }
+  std::string number(text.substr(0, mantissa));
+  if (exponent) (number += 'e') += text.substr(mantissa + 1, end - mantissa - 1);
+  // Beyond single precision's range a single is infinite: out of every range the reader takes.
+  const double value =
+      isDouble ? std::strtod(number.c_str(), nullptr) : std::strtof(number.c_str(), nullptr);
+  return Read(value, at, isDouble);
 }
 
 }  // namespace
 
 BasicConstant ReadBasicConstant(std::string_view text) {
-  if (text.size() >= 2 && text[0] == '&' && (Upper(text[1]) == 'H' || Upper(text[1]) == 'O'))
-    return ReadHexOrOctal(text);
+  if (text.size() >= 2 && text[0] == '&') {
+    const char kind = Upper(text[1]);
+    if (kind == 'H' || kind == 'O') return ReadHexOrOctal(text);
+    if (kind == 'B') return Refused(kBinary);
+    if (IsDigit(kind)) return Refused(kBareOctal);
+  }
   return ReadDecimal(text);
 }
 

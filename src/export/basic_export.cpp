@@ -17,10 +17,6 @@ namespace {
 
 using platform::FileTable;
 
-// A kind read that fails away from the end of the input is given a few more tries before the
-// input counts as unreadable: the loop must end even when the stream no longer moves.
-constexpr int kFailedReadsBeforeGivingUp = 3;
-
 // Statements are handed to the output file in runs of about this many bytes, not one record
 // at a time: an export writes them by the million. Runs this long go to the system directly.
 constexpr size_t kStatementRun = 64 * 1024;
@@ -29,22 +25,32 @@ bool WriteLine(FileTable& files, int to, std::string_view line) {
   return files.writeText(to, line) && files.writeLineEnd(to);
 }
 
-enum class Outcome { Converted, InputLost, InputUnreadable, SameFile, OutputFailed, InPlaceFailed };
+enum class Outcome {
+  Converted,
+  InputLost,
+  InputUnreadable,
+  NotADrawing,
+  SameFile,
+  OutputFailed,
+  InPlaceFailed
+};
 
 // Writes READY.BAS from the drawing file under a temporary name and moves it into place only
 // when every record was read and every write succeeded.
-Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing) {
+Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing,
+                          model::NotARecord& refused) {
   // A drawing that is READY.BAS itself, under any name, would be lost to its own BASIC.
   if (platform::SameFile(drawing, kBasicFileName)) return Outcome::SameFile;
   if (!files.open(drawing, FileTable::Mode::Input, kDrawingFile)) return Outcome::InputLost;
   platform::FileReplacement replacement(kBasicFileName);
   const bool written = replacement.start() == platform::FileReplacement::Start::Ready &&
                        files.open(replacement.temporary(), FileTable::Mode::Output, kBasicFile) &&
-                       WriteBasicProgram(files, kDrawingFile, kBasicFile);
+                       WriteBasicProgram(files, kDrawingFile, kBasicFile, &refused);
   const bool unreadable = files.readFailed(kDrawingFile);
   files.close(kDrawingFile);
   files.close(kBasicFile);
   if (unreadable) return Outcome::InputUnreadable;
+  if (refused.found()) return Outcome::NotADrawing;  // READY.BAS keeps what it held
   if (!written) return Outcome::OutputFailed;
   switch (replacement.commit()) {
     case platform::FileReplacement::Result::Done:
@@ -60,7 +66,7 @@ Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing) {
 }  // namespace
 
 void ExportToBasic(platform::Pc& pc) {
-  const std::optional<std::string> drawing = EnterFileName(pc);
+  const std::optional<std::string> drawing = EnterFileName(pc, {kNameReadAs, true, {}});
   if (!drawing) return ShowIdleMessages(pc.screen);
   // Only a drawing that is there is converted: file 1 is opened on it once to find out.
   const bool there = OpenInputFile(pc, *drawing);
@@ -69,7 +75,8 @@ void ExportToBasic(platform::Pc& pc) {
 
   ShowOperationStart(pc.screen, messages::kConvertingUpper, messages::kConvertingLowerPrefix,
                      *drawing);
-  switch (ConvertToReadyBas(pc.files, *drawing)) {
+  model::NotARecord refused;
+  switch (ConvertToReadyBas(pc.files, *drawing, refused)) {
     case Outcome::Converted:
       ShowUpperMessage(pc.screen, messages::kConvertedUpper, 11);
       ShowLowerMessage(pc.screen, messages::kConvertedLower, 3);
@@ -79,6 +86,11 @@ void ExportToBasic(platform::Pc& pc) {
       return ShowIdleMessages(pc.screen);
     case Outcome::InputUnreadable:
       return ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+    case Outcome::NotADrawing: {
+      const size_t width = messages::kBadNameUpper.size();
+      return ShowErrorAndReturnToIdle(pc, model::RefusalUpperLine(refused.line, width),
+                                      model::RefusalLowerLine(refused.reason, width));
+    }
     case Outcome::SameFile:
       return ShowErrorAndReturnToIdle(pc, messages::kConvertsItselfUpper, messages::kBadNameLower);
     case Outcome::OutputFailed:
@@ -89,21 +101,19 @@ void ExportToBasic(platform::Pc& pc) {
   }
 }
 
-bool WriteBasicStatements(FileTable& files, int from, int to) {
-  // A record cut short is still written, with what the record before left in its places.
+bool WriteBasicStatements(FileTable& files, int from, int to, model::NotARecord* refused) {
   model::RecordReader reader(files, from);
   std::vector<char> run(kStatementRun);
   size_t used = 0;
-  int failedReads = 0;
-  while (!reader.atEnd()) {
+  for (;;) {
     files.whileWorking();
-    if (reader.next() == model::RecordRead::KindUnreadable) {
-      if (reader.atEnd() || ++failedReads >= kFailedReadsBeforeGivingUp) break;
-      continue;
+    const model::RecordRead read = reader.next();
+    if (read == model::RecordRead::Ended) break;
+    if (read == model::RecordRead::Refused) {
+      if (refused) *refused = {reader.lineNumber(), reader.refusal()};
+      break;
     }
-    failedReads = 0;
     const model::Record& record = reader.record();
-    if (record.kind == model::RecordKind::Unknown) continue;
     const size_t room = BasicStatementsRoom(record.text);
     if (used + room > run.size()) {
       if (!files.writeText(to, {run.data(), used})) return false;
@@ -121,10 +131,10 @@ std::string BasicHeader() {
   return header;
 }
 
-bool WriteBasicProgram(FileTable& files, int from, int to) {
+bool WriteBasicProgram(FileTable& files, int from, int to, model::NotARecord* refused) {
   for (std::string_view line : kBasicHeaderLines)
     if (!WriteLine(files, to, line)) return false;
-  return WriteBasicStatements(files, from, to) && files.flush(to);
+  return WriteBasicStatements(files, from, to, refused) && files.flush(to);
 }
 
 }  // namespace pb::basic

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -34,6 +35,8 @@ constexpr std::string_view kTile = "a tile pattern";
 constexpr std::string_view kOtherStyle = "a line style other than &HF";
 constexpr std::string_view kStyledBox = "a line style on a box";
 constexpr std::string_view kBadScreen = "a screen mode other than 12";
+constexpr std::string_view kScreenPage = "a colour switch or a screen page other than 0";
+constexpr std::string_view kOtherCls = "a CLS other than CLS 0, 1 or 2";
 constexpr std::string_view kLateScreen = "SCREEN 12 after the drawing has begun";
 constexpr std::string_view kLateCls = "CLS after the drawing has begun";
 constexpr std::string_view kLongLine = "a line longer than 65536 bytes";
@@ -84,9 +87,52 @@ struct Corner {
   bool operator==(const Corner&) const = default;
 };
 
+// A number as BASIC holds it: a single, unless the program asked for a double.
+struct Real {
+  double value = 0;
+  bool isDouble = false;
+};
+
+// A point as BASIC holds it before it lights a pixel.
+struct Place {
+  Real x, y;
+};
+
+// The last point, kept unrounded in single precision as BASIC keeps it.
+struct Spot {
+  float x, y;
+};
+
+Spot SpotOf(const Place& p) {
+  return {static_cast<float>(p.x.value), static_cast<float>(p.y.value)};
+}
+
+// An offset added to the last point, in single precision unless the offset is a double.
+Real Offset(float from, const Real& by) {
+  if (by.isDouble) return {static_cast<double>(from) + by.value, true};
+  return {from + static_cast<float>(by.value), false};
+}
+
+// Where a point lights its pixel: PSET, LINE and PAINT round halves to even, CIRCLE centres
+// round them away from zero.
+enum class Rounding { HalfEven, HalfAway };
+
+bool RoundToPixel(double value, Rounding rounding, int16_t& out) {
+  if (value >= INT16_MIN && value <= INT16_MAX && value == static_cast<int16_t>(value)) {
+    out = static_cast<int16_t>(value);  // whole already, as nearly every coordinate is
+    return true;
+  }
+  if (rounding == Rounding::HalfEven) return platform::RoundToInt16(value, out);
+  if (!std::isfinite(value)) return false;
+  const double nearest = std::round(value);
+  if (nearest < INT16_MIN || nearest > INT16_MAX) return false;
+  out = static_cast<int16_t>(nearest);
+  return true;
+}
+
 // What the program has done before the statement being read.
 struct ReadingState {
-  Corner last{320, 240};  // the point STEP counts from: the screen's centre at the start
+  Spot last{320, 240};  // the point STEP counts from: the screen's centre at the start
   bool screenSet = false, drawingStarted = false;
 };
 
@@ -138,7 +184,7 @@ class StatementReader {
   }
 
   // A constant with an optional sign, as BASIC holds it.
-  bool real(double& value) {
+  bool real(Real& value) {
     skipBlanks();
     const bool negative = !rest_.empty() && rest_[0] == '-';
     if (negative || (!rest_.empty() && rest_[0] == '+')) {
@@ -149,17 +195,19 @@ class StatementReader {
     const BasicConstant constant = ReadBasicConstant(rest_);
     if (constant.outcome == BasicConstant::Outcome::None) return fail(kNotTaken);
     if (constant.outcome == BasicConstant::Outcome::TooLarge) return fail(kOutside16Bits);
+    if (constant.outcome == BasicConstant::Outcome::Refused) return fail(constant.refusal);
     rest_.remove_prefix(constant.length);
     skipBlanks();
     if (!rest_.empty() && (StartsOperand(rest_[0]) || IsOperator(rest_[0])))
       return fail(kExpression);
-    value = negative ? -constant.value : constant.value;
+    value = {negative ? -constant.value : constant.value, constant.isDouble};
     return true;
   }
   // A whole number of 16 bits: a real is rounded to the nearest, halves to even.
   bool number(int16_t& value) {
-    double real = 0;
-    if (!this->real(real)) return false;
+    Real read;
+    if (!this->real(read)) return false;
+    const double real = read.value;
     if (real >= INT16_MIN && real <= INT16_MAX && real == static_cast<int16_t>(real)) {
       value = static_cast<int16_t>(real);  // whole already, as nearly every number is
       return true;
@@ -177,16 +225,18 @@ class StatementReader {
     }
     return colour(value);
   }
-  // "(x,y)", or "STEP (dx,dy)" counted from `from`.
-  bool point(Corner& p, Corner from) {
+  // "(x,y)", or "STEP (dx,dy)" counted from `from`, unrounded.
+  bool point(Place& p, Spot from) {
     const bool step = keyword("STEP");
-    int16_t x = 0, y = 0;
-    if (!(symbol('(') && number(x) && symbol(',') && number(y) && symbol(')'))) return false;
-    const int32_t px = step ? from.x + x : x, py = step ? from.y + y : y;
-    if (px < INT16_MIN || px > INT16_MAX || py < INT16_MIN || py > INT16_MAX)
-      return fail(kOutside16Bits);
-    p = {static_cast<int16_t>(px), static_cast<int16_t>(py)};
+    Real x, y;
+    if (!(symbol('(') && real(x) && symbol(',') && real(y) && symbol(')'))) return false;
+    p = step ? Place{Offset(from.x, x), Offset(from.y, y)} : Place{x, y};
     return true;
+  }
+  // The pixel a point lights, which is what its record holds.
+  bool pixel(const Place& p, Corner& at, Rounding rounding = Rounding::HalfEven) {
+    return (RoundToPixel(p.x.value, rounding, at.x) && RoundToPixel(p.y.value, rounding, at.y)) ||
+           fail(kOutside16Bits);
   }
   bool seesPoint() { return sees('(') || sees("STEP"); }
   // What follows REM or ': the text, after the one blank MAKE writes there.
@@ -250,7 +300,8 @@ bool IsHeaderRemark(std::string_view text) {
 }
 
 Statement ReadRemark(StatementReader& r, const ReadingState& st) {
-  const std::string_view text = r.remark();
+  std::string_view text = r.remark();
+  if (text.starts_with(kRemarkGuard) && NeedsRemarkGuard(text)) text.remove_prefix(1);
   if (text.find('\r') != std::string_view::npos || text.size() > platform::kMaxFieldLength)
     return Refuse(r, kUnfitRemark);
   // An empty remark is no comment, as the COMMENT tool writes none. The header is recognised
@@ -265,11 +316,13 @@ Statement ReadRemark(StatementReader& r, const ReadingState& st) {
 
 // LINE [[STEP](x1,y1)]-[STEP](x2,y2) then nothing, or ,[c] then nothing or ,[B|BF][,style].
 Statement ReadLineStatement(StatementReader& r, ReadingState& st) {
-  Corner from = st.last, to{};
+  Place from{{st.last.x}, {st.last.y}}, to{};
   if (r.seesPoint() && !r.point(from, st.last)) return kRefused;
-  if (!(r.symbol('-') && r.point(to, from))) return kRefused;
-  st.last = to;
-  Values v{from.x, from.y, to.x, to.y, kForeground};
+  Corner a{}, b{};
+  if (!(r.symbol('-') && r.point(to, SpotOf(from)) && r.pixel(from, a) && r.pixel(to, b)))
+    return kRefused;
+  st.last = SpotOf(to);
+  Values v{a.x, a.y, b.x, b.y, kForeground};
   if (r.atStatementEnd()) return {Statement::Form::PlainLine, RecordKind::Line, v, {}};
   if (!(r.symbol(',') && r.colourOr(kForeground, v[4]))) return kRefused;
   if (r.atStatementEnd()) return {Statement::Form::PlainLine, RecordKind::Line, v, {}};
@@ -289,14 +342,17 @@ Statement ReadLineStatement(StatementReader& r, ReadingState& st) {
 
 // CIRCLE [STEP](x,y),r[,c]: a whole radius of 0 or more.
 Statement ReadCircle(StatementReader& r, ReadingState& st) {
+  Place place{};
   Corner centre{};
-  double radius = 0;
-  if (!(r.point(centre, st.last) && r.symbol(',') && r.real(radius))) return kRefused;
+  Real radius;
+  if (!(r.point(place, st.last) && r.pixel(place, centre, Rounding::HalfAway) && r.symbol(',') &&
+        r.real(radius)))
+    return kRefused;
   int16_t whole = 0;
-  if (!platform::RoundToInt16(radius, whole)) return Refuse(r, kOutside16Bits);
-  if (radius < 0) return Refuse(r, kNegativeRadius);
-  if (radius != whole) return Refuse(r, kFractionalRadius);
-  st.last = centre;
+  if (!platform::RoundToInt16(radius.value, whole)) return Refuse(r, kOutside16Bits);
+  if (radius.value < 0) return Refuse(r, kNegativeRadius);
+  if (radius.value != whole) return Refuse(r, kFractionalRadius);
+  st.last = SpotOf(place);
   Values v{centre.x, centre.y, whole, kForeground};
   if (r.maybe(',')) {
     if (!r.sees(',') && !r.colour(v[3])) return kRefused;
@@ -307,9 +363,10 @@ Statement ReadCircle(StatementReader& r, ReadingState& st) {
 
 // PAINT [STEP](x,y)[,[c][,b]]: without a border the fill stops at its own colour.
 Statement ReadPaint(StatementReader& r, ReadingState& st) {
+  Place place{};
   Corner seed{};
-  if (!r.point(seed, st.last)) return kRefused;
-  st.last = seed;
+  if (!(r.point(place, st.last) && r.pixel(place, seed))) return kRefused;
+  st.last = SpotOf(place);
   Values v{seed.x, seed.y, kForeground, 0};
   if (!r.maybe(',')) return Outcome(r.end(), Record(RecordKind::PlainPaint, v));
   if (r.sees('"')) return Refuse(r, kTile);
@@ -324,9 +381,10 @@ Statement ReadPaint(StatementReader& r, ReadingState& st) {
 
 // PSET or PRESET [STEP](x,y)[,c].
 Statement ReadPoint(StatementReader& r, ReadingState& st, int16_t absent) {
+  Place place{};
   Corner at{};
-  if (!r.point(at, st.last)) return kRefused;
-  st.last = at;
+  if (!(r.point(place, st.last) && r.pixel(place, at))) return kRefused;
+  st.last = SpotOf(place);
   Values v{at.x, at.y, absent};
   if (r.maybe(',') && !r.colour(v[2])) return kRefused;
   return Outcome(r.end(), Record(RecordKind::Point, v));
@@ -342,14 +400,26 @@ Statement ReadStatement(StatementReader& r, ReadingState& st) {
   if (r.keyword("PRESET")) return ReadPoint(r, st, kBackground);
   if (r.keyword("SCREEN")) {
     int16_t mode = 0;
-    if (!(r.number(mode) && r.end())) return kRefused;
+    if (!r.number(mode)) return kRefused;
     if (mode != 12) return Refuse(r, kBadScreen);
+    // SCREEN 12 has one page and no colour switch: 0 for any of them is SCREEN 12.
+    for (int given = 0; given < 3 && r.maybe(','); ++given) {
+      int16_t zero = 0;
+      if (!r.number(zero)) return kRefused;
+      if (zero != 0) return Refuse(r, kScreenPage);
+    }
+    if (!r.end()) return kRefused;
     if (st.drawingStarted) return Refuse(r, kLateScreen);
     st.screenSet = true;
     st.last = ReadingState{}.last;
     return kNothing;
   }
   if (r.keyword("CLS")) {
+    // Before anything is drawn, clearing the screen, its graphics or its text is all one.
+    if (int16_t part = 0; !r.atStatementEnd()) {
+      if (!r.number(part)) return kRefused;
+      if (part < 0 || part > 2) return Refuse(r, kOtherCls);
+    }
     if (!r.end()) return kRefused;
     if (st.drawingStarted) return Refuse(r, kLateCls);
     st.last = ReadingState{}.last;

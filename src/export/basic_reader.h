@@ -29,10 +29,14 @@ inline constexpr size_t kLongestBasicLine = 64 * 1024;
 // Reads a program of the statements MAKE writes and of the plain forms people write by hand,
 // each turned into the record a tool would write, with BASIC's meaning:
 // - LINE, LINE ...,B and ,BF, LINE ...,,&HF; CIRCLE; PAINT with a border or without; PSET and
-//   PRESET; REM and ' remarks; SCREEN 12 and CLS before the drawing; several on one line
-//   between colons;
-// - STEP and LINE -(x,y) from the last point BASIC keeps, a colour left out (15, for PRESET 0),
-//   constants written &H, &O, with a type suffix or a decimal point (rounded half to even);
+//   PRESET; REM and ' remarks (less the guard MAKE writes before a metacommand's text);
+//   SCREEN 12 (with a colour switch and pages of 0) and CLS (0, 1 or 2) before the drawing;
+//   several on one line between colons;
+// - STEP and LINE -(x,y) from the last point BASIC keeps (unrounded, in single precision), a
+//   colour left out (15, for PRESET 0), constants written &H, &O, with a type suffix, a
+//   decimal point or an exponent (single precision unless # or D asks for double);
+// - the pixel BASIC lights for a point: rounded half to even, a CIRCLE centre half away from
+//   zero;
 // - blanks anywhere between the parts of a statement, keywords in any case, CR LF or LF line
 //   ends, the text ending at a Ctrl-Z.
 // Four LINE statements without a trailing comma that trace a parallelogram as MAKE writes one

@@ -74,12 +74,40 @@ char* PutParallelogram(char* at, const model::Record& r) {
 // break the REM into lines BASIC reads as statements.
 char* PutRemark(char* at, std::string_view remark) {
   std::memcpy(at, "REM ", 4);
-  at = std::replace_copy(remark.begin(), remark.end(), at + 4, '\n', ' ');
+  at += 4;
+  if (NeedsRemarkGuard(remark)) *at++ = kRemarkGuard;
+  at = std::replace_copy(remark.begin(), remark.end(), at, '\n', ' ');
   std::memcpy(at, "\r\n", 2);
   return at + 2;
 }
 
+// Blanks as BASIC skips them before a metacommand; an LF is written as a blank.
+std::string_view SkipBlanks(std::string_view text) {
+  while (!text.empty() && (text[0] == ' ' || text[0] == '\t' || text[0] == '\n'))
+    text.remove_prefix(1);
+  return text;
+}
+
+// A remark's start inside a remark: ' or REM not run together with a letter or a digit.
+bool StartsRemark(std::string_view text) {
+  if (text.starts_with('\'')) return true;
+  if (text.size() < 3) return false;
+  for (int i = 0; i < 3; ++i)
+    if (text[i] != "REM"[i] && text[i] != "rem"[i]) return false;
+  const char after = text.size() > 3 ? text[3] : ' ';
+  const bool wordGoesOn = (after >= '0' && after <= '9') || (after >= 'A' && after <= 'Z') ||
+                          (after >= 'a' && after <= 'z') || after == kRemarkGuard;
+  return !wordGoesOn;
+}
+
 }  // namespace
+
+bool NeedsRemarkGuard(std::string_view text) {
+  while (text.starts_with(kRemarkGuard)) text.remove_prefix(1);
+  for (text = SkipBlanks(text); StartsRemark(text); text = SkipBlanks(text))
+    text.remove_prefix(text[0] == '\'' ? 1 : 3);
+  return text.starts_with('$');
+}
 
 char* PutBasicStatements(char* at, const model::Record& record) {
   const model::KindInfo* info = model::InfoOfKind(record.kind);

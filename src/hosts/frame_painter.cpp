@@ -23,13 +23,6 @@ bool SamePlace(const Placement& a, const Placement& b) {
 
 }  // namespace
 
-Placement WithRoomForMagnifier(Placement place, int outW, const platform::MagnifierView& view) {
-  const int band = platform::LeastMagnifierBand();
-  const int free = outW - place.w;
-  if (view.on && place.x < band && outW - place.x - place.w < band && free >= band) place.x = 0;
-  return place;
-}
-
 std::vector<PixelRect> FramePainter::paint(const platform::Frame& frame, int outW, int outH,
                                            const Placement& place) {
   const platform::Picture& p = frame.picture;

@@ -9,11 +9,6 @@
 
 namespace pb::hosts {
 
-// Where the magnifier shows and the two bands beside the picture are each too narrow for it
-// but together wide enough (the full screen of a 16:9 display), the picture moves to the left
-// edge, leaving one band that holds it.
-Placement WithRoomForMagnifier(Placement place, int outW, const platform::MagnifierView& view);
-
 // A host's output as 32-bit pixels: each frame's changed rectangles scaled into it, the rest
 // black, the magnifier over it; and which rectangles of the output changed, so that a host
 // sends only those. Both the window and the page show their frames through one of these.

@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 
+#include <pthread.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -86,7 +91,18 @@ struct SdlHost::Impl {
   void fitToPicture(int height);
   bool toScreen(int windowX, int windowY, int& x, int& y) const;
   void translate(const SDL_Event& event, std::vector<HostEvent>& out);
+  // Whether Shift is held, when it changed: looked at with each pointer event and each press
+  // or release of a Shift key.
+  void noteShift(std::vector<HostEvent>& out);
+  bool shiftHeld = false;
 };
+
+void SdlHost::Impl::noteShift(std::vector<HostEvent>& out) {
+  const bool held = (SDL_GetModState() & KMOD_SHIFT) != 0;
+  if (held == shiftHeld) return;
+  shiftHeld = held;
+  out.push_back(HostEvent{Kind::Shift, held ? 1 : 0, 0, 0, {}});
+}
 
 bool SdlHost::Impl::open() {
   if (window) return true;
@@ -97,6 +113,13 @@ bool SdlHost::Impl::open() {
   // a renderer of its own (an OpenGL driver, Mesa's with LLVM, would multiply the memory).
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   ReportXErrorsWithoutEnding();
+  // With nothing to reach, SDL would try every driver and the libraries print lines of their
+  // own ahead of the reason; a driver the user names is still tried.
+  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") &&
+      !std::getenv("SDL_VIDEODRIVER")) {
+    failure = "cannot open a display: neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
     failure = "cannot open a display: " + std::string(SDL_GetError()) + WhichDisplay();
     return false;
@@ -190,8 +213,8 @@ void SdlHost::Impl::outputSize(int& w, int& h) const {
 Placement SdlHost::Impl::placement() const {
   int w = kWidth, h = pictureHeight;
   outputSize(w, h);
-  return WithRoomForMagnifier(
-      PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling), w, magnifier);
+  // The magnifier finds room over the canvas: the picture never moves for it.
+  return PlacePicture(w, h, kWidth, pictureHeight, fullScreen.on(window), scaling);
 }
 
 // The painted rectangles into the window's surface, and from there onto the display.
@@ -296,6 +319,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
       }
       break;
     case SDL_MOUSEMOTION:
+      noteShift(out);
       if (toScreen(event.motion.x, event.motion.y, x, y))
         out.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
       break;
@@ -305,6 +329,7 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
                    : event.button.button == SDL_BUTTON_RIGHT ? 2
                                                              : 0;
       if (button == 0) break;
+      noteShift(out);
       if (toScreen(event.button.x, event.button.y, x, y))
         out.push_back(HostEvent{Kind::PointerMoved, x, y, 0, {}});
       Kind kind = event.type == SDL_MOUSEBUTTONDOWN ? Kind::ButtonDown : Kind::ButtonUp;
@@ -320,7 +345,15 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
         out.push_back(HostEvent{Kind::Zoom, steps, 0, 0, {}});
       break;
     }
+    case SDL_KEYUP:
+      if (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT)
+        noteShift(out);
+      break;
     case SDL_KEYDOWN:
+      if (event.key.keysym.sym == SDLK_LSHIFT || event.key.keysym.sym == SDLK_RSHIFT) {
+        noteShift(out);
+        break;
+      }
       if (event.key.keysym.sym == SDLK_F11) {
         if (!event.key.repeat) toggleFullScreen();
         break;
@@ -431,14 +464,79 @@ void SdlHost::explainFailure(std::string_view message, std::string_view reason) 
     std::fprintf(stderr, "plotterbench: %.*s\n", int(reason.size()), reason.data());
   // Started from a menu nobody reads the terminal; a message box needs a display, not a window.
   if (isatty(STDOUT_FILENO) || isatty(STDERR_FILENO)) return;
-  if (!reason.empty()) text.append("\n").append(reason);
+  // The real reason first: the box's first line is what a glance takes in.
+  if (!reason.empty()) text = std::string(reason) + "\n" + text;
   impl_->failureBox = std::move(text);
 }
 
+namespace {
+
+constexpr int kEndingSignals[] = {SIGTERM, SIGINT, SIGHUP, SIGQUIT, SIGPIPE};
+volatile sig_atomic_t gBoxGroup = 0;
+
+// The program is asked to end while its failure box is up: the box goes with it, and the
+// start has failed whatever the signal.
+void EndBoxAndFail(int) {
+  if (gBoxGroup > 0) ::kill(-gBoxGroup, SIGKILL);
+  ::_exit(1);
+}
+
+// In the box's process: its parent has gone (or asks it to go): the box's whole group ends,
+// the process the message box itself may run in too.
+void EndOwnGroup(int) {
+  ::kill(0, SIGKILL);
+}
+
+void HandleEndingSignals(void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigfillset(&action.sa_mask);
+  for (int signal : kEndingSignals) ::sigaction(signal, &action, nullptr);
+}
+
+void ShowBox(const std::string& text) {
+  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", text.c_str(), nullptr);
+}
+
+// The box in a process group of its own that ends with the program: the system sends it
+// SIGTERM when the program dies (a SIGKILL too), and a signal that ends the program ends it.
+void ShowBoxEndingWithProgram(const std::string& text) {
+  sigset_t all, before;
+  sigfillset(&all);
+  ::pthread_sigmask(SIG_BLOCK, &all, &before);
+  HandleEndingSignals(EndBoxAndFail);
+  const pid_t parent = ::getpid();
+  const pid_t child = ::fork();
+  if (child == 0) {
+    ::setpgid(0, 0);
+    HandleEndingSignals(EndOwnGroup);
+    sigset_t none;
+    sigemptyset(&none);
+    ::pthread_sigmask(SIG_SETMASK, &none, nullptr);
+    if (::prctl(PR_SET_PDEATHSIG, SIGTERM) != 0 || ::getppid() != parent) EndOwnGroup(0);
+    ShowBox(text);
+    ::_exit(0);
+  }
+  if (child > 0) {
+    ::setpgid(child, child);
+    gBoxGroup = child;
+  }
+  ::pthread_sigmask(SIG_SETMASK, &before, nullptr);
+  if (child < 0) {
+    ShowBox(text);  // no process for it: shown here
+  } else {
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+    }
+  }
+  gBoxGroup = 0;
+}
+
+}  // namespace
+
 void SdlHost::showFailureBox() {
   if (impl_->failureBox.empty()) return;
-  SDL_ShowSimpleMessageBox(SDL_MESSAGEBOX_ERROR, "Plotterbench", impl_->failureBox.c_str(),
-                           nullptr);
+  ShowBoxEndingWithProgram(impl_->failureBox);
   impl_->failureBox.clear();
 }
 

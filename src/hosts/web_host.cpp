@@ -16,8 +16,6 @@ using Kind = HostEvent::Kind;
 namespace {
 
 constexpr int kWidth = 640;
-// Long work that reads no input still lets the page draw and answer this often.
-constexpr double kTurnIntervalMs = 50;
 
 // The palette as the canvas takes it: bytes R, G, B, A in memory (little-endian words).
 constexpr std::array<uint32_t, 16> kCanvasColours = [] {
@@ -68,8 +66,10 @@ EM_ASYNC_JS(void, pb_page_wait, (int surface, int timeoutMs), {
   await PlotterbenchPage.waitForEvent(surface, timeoutMs);
 });
 EM_ASYNC_JS(void, pb_page_turn, (), { await PlotterbenchPage.turn(); });
+EM_JS(double, pb_page_turn_interval, (), { return PlotterbenchPage.turnInterval; });
 EM_JS(void, pb_page_terminal, (const char* text), { PlotterbenchPage.terminal(UTF8ToString(text)); });
 EM_JS(void, pb_page_title, (const char* text), { PlotterbenchPage.setTitle(UTF8ToString(text)); });
+EM_JS(void, pb_page_say, (const char* text), { PlotterbenchPage.say(UTF8ToString(text)); });
 EM_JS(void, pb_page_await_keys, (int surface, int waiting), {
   PlotterbenchPage.awaitKeys(surface, waiting !== 0);
 });
@@ -205,13 +205,14 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
 void WebHost::giveTheBrowserItsTurn() {
   pb_page_turn();
   lastTurn_ = emscripten_get_now();
+  turnIntervalMs_ = pb_page_turn_interval();
 }
 
 void WebHost::pollEvents(std::vector<HostEvent>& out) {
   for (HostEvent& e : pending_) out.push_back(std::move(e));
   pending_.clear();
   // Events arrive, and the canvas shows what was drawn, only while the page has its turn.
-  if (emscripten_get_now() - lastTurn_ >= kTurnIntervalMs) giveTheBrowserItsTurn();
+  if (emscripten_get_now() - lastTurn_ >= turnIntervalMs_) giveTheBrowserItsTurn();
   takePageEvents(out);
 }
 
@@ -221,6 +222,7 @@ void WebHost::waitEvents(std::vector<HostEvent>& out, int timeoutMs) {
   if (out.size() != before) return;
   pb_page_wait(surface_, timeoutMs);
   lastTurn_ = emscripten_get_now();
+  turnIntervalMs_ = pb_page_turn_interval();
   takePageEvents(out);
 }
 
@@ -235,6 +237,11 @@ void WebHost::writeTerminal(std::string_view text) {
 
 void WebHost::setTitle(std::string_view title) {
   pb_page_title(std::string(title).c_str());
+}
+
+// The page's live region reads it out.
+void WebHost::describe(std::string_view words) {
+  if (surface_ == static_cast<int>(WebSurface::Program)) pb_page_say(std::string(words).c_str());
 }
 
 void WebHost::awaitKeys(bool waiting) {

@@ -30,6 +30,7 @@ class WebHost : public platform::Host {
   void writeTerminal(std::string_view text) override;
   void setTitle(std::string_view title) override;
   void awaitKeys(bool waiting) override;
+  void describe(std::string_view words) override;
 
  private:
   void redraw();
@@ -45,6 +46,7 @@ class WebHost : public platform::Host {
   FramePainter painter_;                      // RGBA bytes in memory order, for the canvas
   std::vector<platform::HostEvent> pending_;  // what the host itself caused (a warp)
   double lastTurn_ = 0;                       // when the browser last had its turn (ms)
+  double turnIntervalMs_ = 50;                // the page's turnInterval, read at every turn
 };
 
 }  // namespace pb::hosts

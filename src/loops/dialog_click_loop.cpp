@@ -143,6 +143,7 @@ void DialogClickLoop(Program& p) {
     }
     KeepWorkIfAsked(p, true);
     ShowWindowTitle(p);
+    p.pc.overlay.expireNote(p.pc.host().now());
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();
@@ -184,9 +185,13 @@ bool HelpAction(Program& p) {
 
     p.pc.setMode(12);
     BuildScreen(p);
+    const int16_t pointsToGo = st.pointsToGo;  // the clicks given before HELP still count
     ShowTool(screen, st);
+    st.pointsToGo = pointsToGo;
     DrawColourIndicator(screen, st);
     ShowClickCounters(screen, st);
+    // The pointer's readout as well: it is drawn again only when the pointer moves.
+    ShowCoordinateReadout(screen, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
     RestoreCanvas(screen, st.basicScreen, st.canvasSnapshot);
   }
   WaitButtonRelease(p.pc.mouse, p.st);

@@ -6,6 +6,7 @@
 #include "dialogs/menu_groups.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/undo_redo.h"
+#include "loops/canvas_aids.h"
 #include "loops/floor.h"
 #include "loops/picking_mode.h"
 #include "loops/window_title.h"
@@ -37,19 +38,6 @@ void StepTool(Program& p) {
   ShowTool(p.screen(), p.st);
 }
 
-// The actions that change the canvas, each followed by the fault it may have met.
-void ClickOnCanvas(Program& p) {
-  ShowFileFault(p, CanvasClick(p), false);
-}
-
-void UndoOnClick(Program& p) {
-  ShowFileFault(p, UndoLastOperation(p), false);
-}
-
-void RedoOnClick(Program& p) {
-  ShowFileFault(p, RedoLastOperation(p), false);
-}
-
 void OpenMenuButton(Program& p) {
   DrawFileDialog(p);
   // Each quarter is tested afresh after the one before has run its dialog.
@@ -77,9 +65,9 @@ struct ScreenRegion {
 };
 constexpr ScreenRegion kScreenRegions[] = {
     {&kPaletteArea, kRightButton, PickBorderColour}, {&kPaletteArea, kLeftButton, PickDrawColour},
-    {&kCanvas, kLeftButton, ClickOnCanvas},          {&kToolStepper, kLeftButton, StepTool},
-    {&kUndoButton, kLeftButton, UndoOnClick},        {&kUndoButton, kRightButton, RedoOnClick},
-    {&kMenuButtons, kLeftButton, OpenMenuButton},
+    {&kCanvas, kLeftButton, PressOnCanvas},          {&kCanvas, kRightButton, CancelOnCanvas},
+    {&kToolStepper, kLeftButton, StepTool},          {&kUndoButton, kLeftButton, UndoWithNote},
+    {&kUndoButton, kRightButton, RedoWithNote},      {&kMenuButtons, kLeftButton, OpenMenuButton},
 };
 
 }  // namespace
@@ -91,6 +79,7 @@ void MainLoopPass(Program& p) {
   ShowWindowTitle(p);
 
   ReadPointer(p.pc.mouse, st);
+  SnapPointer(p);
 
   // A press that arrives together with a move: the cross goes to the pointer first, because
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
@@ -109,16 +98,35 @@ void MainLoopPass(Program& p) {
     PickingKeys(p);
     ShowPickedRecord(p);
   }
-  switch (st.picking ? KeyAction::None : ReadKeyboardCursor(p.pc, st, st)) {
+  const KeyRequest key = st.picking ? KeyRequest{} : ReadKeyboardCursor(p.pc, st, st);
+  switch (key.action) {
     case KeyAction::ClickHere:  // Space on the canvas
-      ClickOnCanvas(p);
+      ClickHereOnCanvas(p);
       WaitButtonRelease(p.pc.mouse, st);
       break;
     case KeyAction::Undo:
-      UndoOnClick(p);
+      UndoOrCancel(p);
       break;
     case KeyAction::Redo:
-      RedoOnClick(p);
+      RedoWithNote(p);
+      break;
+    case KeyAction::Cancel:
+      CancelOnCanvas(p);
+      break;
+    case KeyAction::ChooseTool:
+      ChooseToolByKey(p, key.tool);
+      break;
+    case KeyAction::PickDrawColour:
+      PickDrawColour(p);
+      break;
+    case KeyAction::PickBorderColour:
+      PickBorderColour(p);
+      break;
+    case KeyAction::ToggleLineChain:
+      ToggleLineChain(p);
+      break;
+    case KeyAction::SnapChanged:
+      SaySnaps(p);
       break;
     case KeyAction::Pick:
       EnterPicking(p);
@@ -128,14 +136,8 @@ void MainLoopPass(Program& p) {
       break;
   }
   if (!st.picking) ShowPreview(p.pc.overlay, st);
-  if (!PointerMoved(st)) return;
-
-  // The old cross goes first: put back after the readout, its saved pixels would cover the
-  // new digits with old ones.
-  ErasePointerAtPrevious(p.screen(), st);
-  ShowCoordinateReadout(p.screen(), kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-  SaveUnderPointer(p.screen(), st);
-  DrawPointer(p.screen(), st);
+  p.pc.overlay.expireNote(p.pc.host().now());
+  if (PointerMoved(st)) FollowPointer(p);
 }
 
 void MainLoop(Program& p) {

@@ -15,8 +15,11 @@
 #include "drawing/load_drawing.h"
 #include "loops/floor.h"
 #include "loops/main_loop.h"
+#include "loops/screen_in_words.h"
 #include "loops/termination_signals.h"
 #include "model/error_handlers.h"
+#include "model/layout.h"
+#include "platform/disk/descriptor_io.h"
 #include "platform/disk/interrupted_writes.h"
 #include "platform/disk/replace_file.h"
 #include "platform/disk/rescue_file.h"
@@ -81,27 +84,59 @@ std::vector<std::string> StillUnseenRescues(const FolderLock& lock,
   return unseen;
 }
 
+bool FolderTakesNoFiles(int reason) {
+  return reason == EACCES || reason == EPERM || reason == EROFS;
+}
+
+// The working file of a run before could get no rescue name in the folder: its bytes go to a
+// rescue file elsewhere; false when no folder takes them.
+bool CopyWorkingFileElsewhere(std::string& kept) {
+  std::string records;
+  if (!platform::ReadFileNamed(kWorkingFileName, records, platform::kMostRescueRead)) return false;
+  for (const std::string& folder : platform::RescueFoldersElsewhere())
+    if (platform::WriteRescueFile(folder, records, kept)) return true;
+  return false;
+}
+
 // Records in the working file are the last run's unsaved work, unless that run ended through
 // its exit screen: they move to a drawing file of their own under a new name. Every rescue
 // file stays due in the lock file until its notice has been seen; the name is written there
 // before the move, so a run killed in between leaves a name that is not there yet (passed
 // over) and a working file the next start rescues. The fresh file replaces whatever has the
-// name, so a link there is replaced and what it points at is kept.
+// name, so a link there is replaced and what it points at is kept. Where no rescue name can
+// be made anywhere, the working file stays as it is and this run keeps its records in memory
+// until a rescue file takes them (KeepWorkOnTermination); `p.st.workingFileKept` says why.
 void CreateWorkingFile(Program& p) {
   FolderLock& lock = p.pc.folderLock;
+  for (const std::string& line : lock.ignoredEntries())
+    p.pc.host().writeError("plotterbench: " + line + "\n");
   std::vector<std::string> brought;
   std::vector<std::string> unseen = StillUnseenRescues(lock, brought);
   if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
     unseen.push_back(platform::NextRescueName());
+    if (const std::optional<platform::FileId> working = platform::IdOfFileItself(kWorkingFileName))
+      lock.expectRescue(unseen.back(), *working);
     lock.keepUnseenRescues(unseen);
-    if (!platform::MoveToRescueFile(kWorkingFileName, unseen.back())) {
-      const int reason = errno;
+    const bool moved = platform::MoveToRescueFile(kWorkingFileName, unseen.back());
+    const int reason = errno;
+    if (!moved && FolderTakesNoFiles(reason)) {
+      // No working file can be made there either: the start ends with the folder's reason.
       unseen.pop_back();
       lock.keepUnseenRescues(unseen);
       p.pc.trap.fail(platform::WhyNotOpened("RESCUEn.BW1", true, reason));
       return;
     }
-    if (lock.previousRunHadUndone()) p.st.rescueLackingUndone = unseen.back();
+    if (!moved && !CopyWorkingFileElsewhere(unseen.back())) {
+      unseen.pop_back();
+      lock.keepUnseenRescues(unseen);
+      p.st.workingFileKept =
+          std::string("no rescue file could be made for it (") + std::strerror(reason) + ")";
+      p.pc.host().writeError("plotterbench: the last run's unsaved work stays in " +
+                             std::string(kWorkingFileName) + ": " + p.st.workingFileKept + "\n");
+      p.st.unseenRescues = unseen;
+      return;
+    }
+    if (lock.previousRunKeptWhole()) p.st.rescueOfWholeDrawing = unseen.back();
   }
   if (lock.keepUnseenRescues(unseen))
     for (const std::string& original : brought) platform::RemoveQuietly(original);
@@ -139,35 +174,50 @@ int KeepWorkOnTermination(Program& p) {
   return 0;
 }
 
-// The rescue notice's OPEN: the rescued records become the drawing, named after their file.
-void OpenRescuedDrawing(Program& p, const std::string& rescued) {
-  if (LoadNamedDrawing(p, rescued)) return;
+// OPEN of a name known without asking, the dialog up (the rescue notice's OPEN, the file the
+// program was started with): the records become the drawing, named after their file.
+void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
+  if (LoadNamedDrawing(p, name)) return;
   PointerHidden hidden(p.screen(), p.st);
   RemoveFileDialog(p);
 }
 
 // One notice for each rescue file nobody has been told of; each stays due until seen. Its
-// OPEN opens that file at once: the notices still to come wait for the next start.
-void ShowRescueNotices(Program& p) {
+// OPEN opens that file at once: the notices still to come wait for the next start. True when
+// one was opened.
+bool ShowRescueNotices(Program& p) {
+  if (!p.st.workingFileKept.empty()) ShowWorkingFileKeptNotice(p, p.st.workingFileKept);
   std::vector<std::string>& unseen = p.st.unseenRescues;
   while (!unseen.empty()) {
     const std::string rescued = unseen.front();
     // A path elsewhere is longer than the notice's line: the terminal gets it whole.
     if (rescued.find('/') != std::string::npos)
       p.pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
-    const RescueChoice choice = ShowRescueNotice(p, rescued, rescued == p.st.rescueLackingUndone);
+    const RescueChoice choice = ShowRescueNotice(p, rescued, rescued == p.st.rescueOfWholeDrawing);
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
     if (choice == RescueChoice::Open) {
-      OpenRescuedDrawing(p, rescued);
-      return;
+      OpenNamedDrawingInDialog(p, rescued);
+      return true;
     }
   }
+  return false;
+}
+
+// The drawing the program was started with, opened as OPEN opens a typed name: in the dialog,
+// which says so and waits when it is not there.
+void OpenStartFile(Program& p, const std::string& name) {
+  {
+    PointerHidden hidden(p.screen(), p.st);
+    DrawFileDialog(p);
+  }
+  OpenNamedDrawingInDialog(p, name);
 }
 
 }  // namespace
 
-[[gnu::noinline]] void StartUp(Program& p) {
+[[gnu::noinline]] void StartUp(Program& p, const std::string& fileToOpen) {
+  p.pc.hub.inWords = [&p] { return ScreenInWords(p); };
   SelectReportWriteProtected(p);
   TakeFolderLock(p);
   CreateWorkingFile(p);
@@ -185,19 +235,22 @@ void ShowRescueNotices(Program& p) {
   CallMouse(p, 8, 0, 479);
 
   LoadViewChoices(p.st);
+  // The magnifier lies over the canvas, never over the panels.
+  p.pc.overlay.setMagnifierRoom({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2});
   p.st.rebuildingScreen = false;
   BuildScreen(p);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
   SelectFlagErrorAndContinue(p);
-  ShowRescueNotices(p);
+  // Work rescued from the last run comes first: the file waits when the user opens that.
+  if (!ShowRescueNotices(p) && !fileToOpen.empty()) OpenStartFile(p, fileToOpen);
   MainLoop(p);
 }
 
 // The page catches exceptions only here and in the help screen (CMakeLists.txt): this stays a
 // function of its own, and so does the start-up it runs, whose calls would otherwise all go
 // through the page's catching trampolines.
-[[gnu::noinline]] int RunPlotterbench(platform::Pc& pc) {
+[[gnu::noinline]] int RunPlotterbench(platform::Pc& pc, const std::string& fileToOpen) {
   Program p(pc);
   TerminationSignals signals;
   // No handler of this run outlives it: the one before the run comes back at its end.
@@ -205,10 +258,14 @@ void ShowRescueNotices(Program& p) {
   // However the run ends, the files are closed and the launch mode comes back.
   struct EndOfRun {
     platform::Pc& pc;
-    ~EndOfRun() { pc.shutdown(); }
+    ~EndOfRun() {
+      pc.hub.inWords = nullptr;
+      pc.shutdown();
+    }
   } endOfRun{pc};
+  pc.hub.inWords = [&p] { return ScreenInWords(p); };
   try {
-    StartUp(p);
+    StartUp(p, fileToOpen);
   } catch (const ProgramEnd& end) {
     if (end.status != 0)
       for (const std::string& rescued : p.st.unseenRescues)

@@ -1,4 +1,6 @@
 #pragma once
+#include <string>
+
 #include "loops/floor.h"
 #include "model/program.h"
 
@@ -6,9 +8,11 @@ namespace pb::loops {
 
 // Runs the program on a PC from launch to its end; returns the exit status
 // (0 through EXIT, 1 after a start-up failure).
-int RunPlotterbench(platform::Pc& pc);
+// `fileToOpen`: a drawing in the current directory, opened as OPEN opens it once the screen is
+// built (given on the command line, by a file manager); "" for none.
+int RunPlotterbench(platform::Pc& pc, const std::string& fileToOpen = {});
 
 // Start-up in its fixed order, ending in MainLoop (never returns normally).
-void StartUp(Program& p);
+void StartUp(Program& p, const std::string& fileToOpen = {});
 
 }  // namespace pb::loops

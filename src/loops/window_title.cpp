@@ -5,7 +5,9 @@ namespace pb::loops {
 
 std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
-  const bool named = st.currentFileName.has_value(), changed = HasUnsavedChanges(st);
+  // The star says the canvas differs from the file: a click still waiting for the next one
+  // changes nothing yet, and undoing back to what was saved leaves nothing to save.
+  const bool named = st.currentFileName.has_value(), changed = st.history.differsFromNamedFile();
   if (named || changed) {
     title += " \u2014 ";
     if (changed) title += '*';

@@ -13,9 +13,9 @@ inline constexpr std::string_view kUnnamedInTitle = "(no name)";
 inline constexpr const char* kHelpIsOpen = " (help is open)";
 
 // The window's title for the drawing on the canvas: "Plotterbench — NAME", with a "*" before
-// the name while there are changes since the last save ("Plotterbench — *(no name)" for a
-// drawing without a name); "Plotterbench" alone for an unnamed drawing without changes;
-// kHelpIsOpen after it while HELP runs.
+// the name while the canvas differs from the file (a pending click is no change yet) ("Plotterbench
+// — *(no name)" for a drawing without a name); "Plotterbench" alone for an unnamed drawing without
+// changes; kHelpIsOpen after it while HELP runs.
 std::string WindowTitle(const ProgramState& st);
 // Gives the host the title for the present state (the host ignores a title it already shows).
 void ShowWindowTitle(Program& p);

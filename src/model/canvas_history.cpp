@@ -83,6 +83,14 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   lastEdit_ = {};
 }
 
+void CanvasHistory::startWith(CanvasHistory& read, const platform::Screen& screen,
+                              const platform::Screen& basicScreen) {
+  start(screen, basicScreen);
+  list_.swap(read.list_);
+  texts_.swap(read.texts_);
+  opened_ = namedRecords_ = list_.size();
+}
+
 void CanvasHistory::load(const model::Record& record, const platform::Screen& basicScreen) {
   list_.push_back(pack(record));
   opened_ = list_.size();
@@ -121,7 +129,7 @@ ListChange CanvasHistory::undo() {
   Command& command = commands_[done_ - 1];
   const ListChange changed = apply(command, false);
   --done_;
-  if (command.op != Op::Add) noteEdit(changed.from);
+  noteEdit(changed.from);
   return changed;
 }
 
@@ -276,6 +284,12 @@ void CanvasHistory::release(uint32_t& slot) {
   if (slot == kNoSlot) return;
   freeSlots_.push_back(slot);
   slot = kNoSlot;
+}
+
+model::Record CanvasHistory::step(size_t index) const {
+  const Command& c = commands_[index];
+  if (c.op != Op::Add) return {};
+  return unpack(index < done_ ? list_[c.at] : offList_[c.slot()]);
 }
 
 void CanvasHistory::markSaved(size_t namedFileLines) {

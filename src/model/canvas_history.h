@@ -69,6 +69,15 @@ class CanvasHistory {
   // A record of the drawing opened, already drawn on basicScreen: on the list, but no command
   // (undo goes back no further than the opened drawing).
   void load(const model::Record& record, const platform::Screen& basicScreen);
+  // Room on the list for about `records` more, ahead of reading them.
+  void reserve(size_t records) { list_.reserve(list_.size() + records); }
+  // A record of a drawing being read, not drawn yet, onto a list of its own (see startWith).
+  void read(const model::Record& record) { list_.push_back(pack(record)); }
+  // A drawing starts afresh, as start() starts it, with the records `read` holds (it is left
+  // empty): the opened drawing's, on the list but with no command. The caller draws them and
+  // lets keepCheckpoint() keep the pictures on the way.
+  void startWith(CanvasHistory& read, const platform::Screen& screen,
+                 const platform::Screen& basicScreen);
   // A tool's new record, already drawn on the screen: the command that adds it at the end.
   void push(const model::Record& record, const platform::Screen& screen,
             const platform::Screen& basicScreen);
@@ -97,6 +106,9 @@ class CanvasHistory {
   size_t size() const { return commands_.size(); }
   bool canUndo() const { return done_ > 0; }
   bool canRedo() const { return done_ < commands_.size(); }
+  // The record that command `index` adds, for the command next to undo (done() - 1) or to redo
+  // (done()); kind Unknown for an edit.
+  model::Record step(size_t index) const;
 
   // --- the named file and the working file -----------------------------------------------
   // The named file holds what command `index` added, as the working file does not.
@@ -121,6 +133,8 @@ class CanvasHistory {
   }
 
   size_t memoryBytes() const;
+  // Changes whenever the list changes other than by a record added at its end.
+  uint64_t revision() const { return generation_; }
 
  private:
   // A record as the list keeps it, in 24 bytes: its numbers as a file may hold them (16-bit,
@@ -154,8 +168,8 @@ class CanvasHistory {
   ListChange apply(Command& command, bool forward);
   ListChange execute(Command command);
   void changedFrom(size_t index);
-  // An edit (not a record added or taken off at the end) reached into what the named file
-  // holds: from now on the working file holds the whole drawing.
+  // A command done or undone reached into what the named file holds (an edit there, or an add
+  // of its records undone): from now on the working file holds the whole drawing.
   void noteEdit(size_t from);
   size_t linesOf(size_t firstCommand, size_t lastCommand) const;
   void dropRedoable();

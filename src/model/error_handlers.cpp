@@ -9,18 +9,19 @@ using platform::ProgramEnd;
 
 // Prints an empty line and then each line of the message. In the launch mode the screen's
 // text goes to the terminal; on the graphics screen the terminal gets a copy as well, because
-// the window closes when the program ends.
+// the window closes when the program ends. The system's reason comes first: it is the one
+// line that says what to put right (no display, a folder that takes no files).
 void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines) {
+  std::string copy = "\n";
+  for (std::string_view line : lines) copy.append(line).append("\n");
+  p.pc.host().explainFailure(copy, p.pc.trap.reason());
   platform::Screen& screen = p.screen();
   screen.newLine();
-  std::string copy = "\n";
   for (std::string_view line : lines) {
     screen.print(line);
     screen.newLine();
-    copy.append(line).append("\n");
   }
   if (screen.mode() != platform::Screen::kLaunchMode) p.pc.writeTerminal(copy);
-  p.pc.host().explainFailure(copy, p.pc.trap.reason());
 }
 
 void SelectReportWriteProtected(Program& p) {

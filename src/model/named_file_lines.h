@@ -6,13 +6,13 @@
 namespace pb::model {
 
 // How the drawing's named file and the working file together hold what the canvas shows,
-// apart from the history of commands that brought the canvas there.
+// apart from the history of commands that brought the canvas there. A save writes the list
+// from memory whatever the files hold.
 //
 // Normally the named file holds the list's first records and the working file the records
-// after them, so a save copies the named file's lines and adds the working file's. Once an
-// edit reaches into the records the named file holds (or is undone or redone there), the
-// working file is written afresh to hold the whole drawing, and a save writes it alone: the
-// named file is then neither read nor changed before the save.
+// after them. Once a command done or undone reaches into the records the named file holds,
+// the working file is written afresh to hold the whole drawing (the lock file says so), so that
+// a crash keeps just what the canvas showed.
 struct NamedFileLines {
   size_t lines = 0;        // the named file's lines as last opened or saved
   size_t orphanLines = 0;  // lines at its end that belong to no step any more

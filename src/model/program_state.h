@@ -9,7 +9,9 @@
 #include "model/floor.h"
 #include "model/record.h"
 #include "model/record_places.h"
+#include "model/snap_index.h"
 #include "platform/display/screen.h"
+#include "platform/files/file_system.h"
 
 namespace pb::model {
 
@@ -46,6 +48,9 @@ struct ToolInput {
   // The last click on the canvas; none since the drawing was last saved, opened or started
   // afresh while lastClickX is 0 (see HasUnsavedChanges).
   int16_t lastClickX = 0, lastClickY = 0;
+  // Where the last click was, for its readout (none before the first): a save clears
+  // lastClickX but moves no click.
+  std::optional<Point> lastClickShown;
 
   void markSaved() { lastClickX = 0; }
 };
@@ -53,6 +58,7 @@ struct ToolInput {
 // The steps on the canvas, and how the working file takes their records.
 struct DrawingWork {
   CanvasHistory history;
+  SnapIndex snapIndex;                 // the points drawn on the canvas, for snapping
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
 
@@ -61,11 +67,18 @@ struct ViewChoices {
   bool previewOn = true;            // the primitive shown between its clicks (key P)
   bool settingsFaultShown = false;  // the settings file's fault said once
   model::Record previewOf;          // the primitive the preview shows (kind Unknown: none)
+  bool snapToDrawn = false;         // key S: the pointer lands on points drawn near it
+  bool snapToGrid = false;          // key G: ... on the grid's points
+  int gridStep = 8;                 // Shift+G steps through kGridSteps
+  bool lineChain = false;  // key L: a line goes on from the last one's end (BASIC's LINE -(x,y))
+  // Where an arrow key put the pointer: it stays there, not pulled to a drawn point.
+  std::optional<Point> placedByKey;
 };
 
 // The saved screen blocks.
 struct Snapshots {
-  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300), while the file dialog is up
+  platform::ScreenBlock dialogUnderlay;  // (40,100)-(495,300) while the file dialog is up; empty
+                                         // otherwise
   CanvasPicture canvasSnapshot;          // the canvas while the help program runs
 };
 
@@ -85,10 +98,17 @@ struct DialogState {
   // The BASIC program the drawing was read from, for the title; a save asks for a drawing's
   // name and never writes over it.
   std::optional<std::string> programName;
+  // That file as it was when it was opened or last saved, to tell when another program has
+  // changed it since.
+  std::optional<platform::FileStamp> currentFileStamp;
   // Rescue files whose notice is still to come at start-up (kept due in the folder's lock).
   std::vector<std::string> unseenRescues;
-  // The rescue made from a run that had undone steps its named file still holds, "" if none.
-  std::string rescueLackingUndone;
+  // The rescue that holds the whole drawing of its run, not only the work after a save; "" if
+  // none.
+  std::string rescueOfWholeDrawing;
+  // Why the last run's work stays in the working file, where no rescue name could be made for
+  // it; "" when it was rescued (or there was none).
+  std::string workingFileKept;
 };
 
 // Picking (key E): the record chosen to be changed, where it was picked,

@@ -81,17 +81,29 @@ void SetField(Record& r, Field field, int32_t value) {
   }
 }
 
-std::string FormatRecord(const Record& record) {
+void AppendRecordLine(std::string& out, const Record& record) {
   const KindInfo* info = InfoOfKind(record.kind);
-  if (!info) return {};
+  if (!info) return;
   // A comment's text goes after the comma as it is: no quotes, no trailing blank.
-  if (info->shape == StatementShape::Remark)
-    return record.text.empty() ? std::string{} : std::string(info->text) + "," + record.text;
-  std::string line(info->text);
-  for (int i = 0; i < info->numbers; ++i) {
-    line += ',';
-    line += platform::PrintForm(FieldValue(record, info->fields[i]));
+  if (info->shape == StatementShape::Remark) {
+    if (record.text.empty()) return;
+    ((out += info->text) += ',') += record.text;
+  } else {
+    char numbers[7 * (1 + platform::kLongestPrintForm)];
+    char* at = numbers;
+    for (int i = 0; i < info->numbers; ++i) {
+      *at++ = ',';
+      at = platform::WritePrintForm(at, FieldValue(record, info->fields[i]));
+    }
+    (out += info->text).append(numbers, static_cast<size_t>(at - numbers));
   }
+  out += "\r\n";
+}
+
+std::string FormatRecord(const Record& record) {
+  std::string line;
+  AppendRecordLine(line, record);
+  if (!line.empty()) line.resize(line.size() - 2);  // without its CR LF
   return line;
 }
 
@@ -103,32 +115,6 @@ std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& nu
   if (const KindInfo* info = InfoOfKind(kind))
     for (int i = 0; i < info->numbers; ++i) SetField(record, info->fields[i], numbers[i]);
   return FormatRecord(record);
-}
-
-RecordRead RecordReader::next() {
-  std::string& kindText = kindText_;
-  if (!files_.readText(number_, kindText)) {
-    record_.kind = RecordKind::Unknown;
-    return RecordRead::KindUnreadable;
-  }
-  record_.kind = KindFromText(kindText);
-  const KindInfo* info = InfoOfKind(record_.kind);
-  if (!info) return RecordRead::Complete;
-  bool complete = true;
-  if (info->shape == StatementShape::Remark) {
-    // Passed over whole, commas and all.
-    std::string text;
-    complete = files_.readLine(number_, text);
-    if (complete) record_.text.swap(text);
-  } else {
-    // One failing field ends the record: the fields after it would fail the same way (the
-    // end of the file), and the trap hears of it once.
-    for (int i = 0; i < info->numbers && complete; ++i)
-      complete = files_.readNumber(number_, numbers_[i]);
-    for (int i = 0; i < info->numbers; ++i) SetField(record_, info->fields[i], numbers_[i]);
-  }
-  if (complete) return RecordRead::Complete;
-  return files_.atEnd(number_) ? RecordRead::FileEnded : RecordRead::Damaged;
 }
 
 namespace {

@@ -165,38 +165,11 @@ void SetField(Record& record, Field field, int32_t value);
 // single comma in print form; a comment's text as it is. Empty when nothing is written (a
 // comment with an empty text, an unknown kind).
 std::string FormatRecord(const Record& record);
+// The same line with its CR LF, appended to `out` (nothing when nothing is written).
+void AppendRecordLine(std::string& out, const Record& record);
 // The same from a kind, its numbers in file order and a comment's text.
 std::string FormatRecordFields(RecordKind kind, const std::array<int16_t, 7>& numbers,
                                std::string_view text);
-
-// How reading one record went.
-enum class RecordRead {
-  Complete,        // every field read (an unknown kind has none)
-  KindUnreadable,  // not even the kind could be read
-  Damaged,         // a field failed away from the end: the fields before it are read
-  FileEnded,       // the end of the file came inside the record
-};
-
-// The records of an open drawing file, one after the other: the kind field, then its numbers
-// into the fields the kind names, or for "rem" the rest of the line. A field that is no kind
-// reads nothing more (kind Unknown), so the next field is read as a kind. As INPUT # into the
-// same variables, a failed read (the trap has run) ends the record there, and each number not
-// read keeps what the record before left in its place of the file order; a text not read
-// keeps the text before.
-class RecordReader {
- public:
-  RecordReader(platform::FileTable& files, int number) : files_(files), number_(number) {}
-  bool atEnd() { return files_.atEnd(number_); }
-  RecordRead next();
-  const Record& record() const { return record_; }
-
- private:
-  platform::FileTable& files_;
-  int number_;
-  Record record_;
-  std::array<int16_t, 7> numbers_{};  // in file order
-  std::string kindText_;              // scratch for the kind field
-};
 
 // Copies the lines of input file `from` to output file `to` whole, each followed by CR LF: the
 // records are never parsed. A line ends where a reader ends it (CR or LF, with the LFs after

@@ -1,7 +1,12 @@
 #include "screen/file_name_entry.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
+
+#include "screen/canvas_note.h"
+#include "screen/file_list.h"
 
 #include "model/layout.h"
 #include "model/program_state.h"
@@ -26,7 +31,7 @@ constexpr int kTypedColour = 9;
 
 }  // namespace
 
-std::optional<std::string> EnterFileName(platform::Pc& pc) {
+std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& how) {
   platform::Screen& screen = pc.screen;
   const platform::AwaitingKeys typing(pc.host());
   ShowUpperMessage(screen, messages::kFileNamePrompt, 11);
@@ -36,14 +41,64 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
   int position = 1;
   screen.color(kTypedColour);
   Caret caret(pc.overlay, kTypedColour);
+  bool altered = false;  // a key typed is not in the name as it is stored
 
+  // The folder's drawings under the dialog while the entry lasts.
+  const std::vector<std::string> drawings =
+      how.listDrawings ? DrawingFilesHere() : std::vector<std::string>{};
+  int chosen = -1;
+  for (size_t i = 0; i < drawings.size(); ++i)
+    if (drawings[i] == how.offered) chosen = static_cast<int>(i);
+  struct ListShown {
+    platform::Overlay& overlay;
+    bool on;
+    ~ListShown() {
+      if (on) HideFileList(overlay);
+    }
+  } listShown{pc.overlay, !drawings.empty()};
+  ShowFileList(pc.overlay, drawings, chosen);
+  // A name from the list takes the entry's place, as on disk.
+  auto takeName = [&](const std::string& name) {
+    const std::string cells = platform::Utf8ToCp437(name).substr(0, kNameCells - 1);
+    for (int cell = 1; cell < kNameCells; ++cell) {
+      const size_t at = static_cast<size_t>(cell - 1);
+      nameChars[cell] = at < cells.size() ? std::string(1, cells[at]) : std::string();
+      PrintAt(screen, kUpperMessageRow, kEchoColumnBase + cell, kTypedColour,
+              at < cells.size() ? nameChars[cell] : std::string(" "));
+    }
+    position = static_cast<int>(cells.size()) + 1;
+    altered = false;
+  };
+
+  std::optional<char> pendingScan;  // an extended key's second character, still to store
   for (;;) {
     if (position < kNameCells) {
       caret.at(kUpperMessageRow, kEchoColumnBase + position);
     } else {
       caret.hide();  // 35 characters: no more go in
     }
-    const char key = pc.keyboard.waitKey();
+    char key = 0;
+    if (pendingScan) {
+      key = *pendingScan;
+      pendingScan.reset();
+    } else {
+      key = pc.keyboard.waitKey();
+    }
+    // With a list, Up and Down choose in it; any other extended key is stored as before.
+    if (key == platform::key::kExtended && !drawings.empty()) {
+      const char scan = pc.keyboard.waitKey();
+      const int step = scan == platform::scan::kUp ? -1 : scan == platform::scan::kDown ? 1 : 0;
+      if (step == 0) {
+        pendingScan = scan;
+      } else {
+        chosen = std::clamp(chosen < 0 && step < 0 ? 0 : chosen + step, 0,
+                            static_cast<int>(drawings.size()) - 1);
+        ShowFileList(pc.overlay, drawings, chosen);
+        takeName(drawings[static_cast<size_t>(chosen)]);
+        continue;
+      }
+    }
+    if (key == kBlank) altered = true;  // a name has no blanks
     if (key == kBlank || key == platform::kUndoKey || key == platform::kRedoKey) continue;
     if (key == kEsc) {
       caret.hide();
@@ -61,6 +116,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
     if (key != kEnter) {
       if (position == kNameCells) continue;
       nameChars[position] = std::string(1, platform::UpperCaseCp437(key));
+      if (nameChars[position][0] != key) altered = true;
       PrintAt(screen, kUpperMessageRow, kEchoColumnBase + position, kTypedColour,
               nameChars[position]);
       ++position;
@@ -75,6 +131,12 @@ std::optional<std::string> EnterFileName(platform::Pc& pc) {
     for (const char* own : {kWorkingFileName, kFolderLockName}) {
       if (name == own || platform::SameFile(name, own)) return std::nullopt;
     }
+    // The entry showed the name as it is stored; what became of the keys is said once, in the
+    // list's place.
+    if (listShown.on) HideFileList(pc.overlay);
+    listShown.on = false;
+    if (altered && !typed.empty())
+      ShowCanvasNote(pc.overlay, std::string(how.saidAs) + typed, pc.host().now());
     return name;
   }
 }

@@ -12,7 +12,7 @@ namespace pb::screen {
 
 namespace {
 
-using platform::key::kEsc, platform::key::kExtended;
+using platform::key::kEnter, platform::key::kEsc, platform::key::kExtended;
 
 // Every message covers the one before it completely.
 static_assert(messages::kIdleUpper.size() == 49 && messages::kIdleLower.size() == 49);
@@ -71,6 +71,17 @@ void WaitForEsc(platform::Pc& pc) {
 void ShowErrorAndWaitForEsc(platform::Pc& pc, std::string_view upper, std::string_view lower) {
   ShowMessages(pc.screen, upper, lower);
   WaitForEsc(pc);
+}
+
+void ShowErrorAndWaitForEscOrEnter(platform::Pc& pc, std::string_view upper,
+                                   std::string_view lower) {
+  ShowMessages(pc.screen, upper, lower);
+  pc.keyboard.discardTypedAhead();
+  const platform::AwaitingKeys keys(pc.host());
+  for (;;) {
+    const std::string key = pc.keyboard.inkey();
+    if (key == platform::ControlKey(kEsc) || key == platform::ControlKey(kEnter)) return;
+  }
 }
 
 void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::string_view lower) {

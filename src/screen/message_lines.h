@@ -25,6 +25,10 @@ void ShowOperationStart(platform::Screen& screen, std::string_view upper, std::s
                         std::string_view fileName);
 // An error on the two message lines, acknowledged with Esc only.
 void ShowErrorAndWaitForEsc(platform::Pc& pc, std::string_view upper, std::string_view lower);
+// The same for a message that Enter dismisses as well (a name that is not there): only a key
+// pressed after it appeared counts.
+void ShowErrorAndWaitForEscOrEnter(platform::Pc& pc, std::string_view upper,
+                                   std::string_view lower);
 // The same, then the dialog's idle messages again: the end of an operation that did not happen.
 void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::string_view lower);
 
@@ -64,6 +68,11 @@ inline constexpr std::string_view kReadFailedUpper =
     " ERROR: CANNOT READ THE DRAWING FILE.            ";
 inline constexpr std::string_view kInPlaceFailedUpper =
     " ERROR: WRITE IN PLACE FAILED. FILE MAY BE CUT.  ";
+// Another program changed or replaced the drawing's file since it was opened or saved.
+inline constexpr std::string_view kChangedOnDiskUpper =
+    " WARNING: THE FILE CHANGED ON DISK.              ";
+inline constexpr std::string_view kChangedOnDiskLower =
+    " ENTER = WRITE THE CANVAS      ESC = OOPS! BACK ";
 inline constexpr std::string_view kFileNamePrompt =
     " FILE NAME :                                     ";
 inline constexpr std::string_view kFileNameHint =

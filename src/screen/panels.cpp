@@ -208,6 +208,7 @@ void SetFirstBuildState(Program& p) {
   DrawColourIndicator(p.screen(), p.st);
   FillRect(p.screen(), kCanvas, 0);
   p.st.history.start(p.screen(), p.st.basicScreen);
+  p.st.snapIndex.clear();
 }
 
 }  // namespace

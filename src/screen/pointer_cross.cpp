@@ -103,38 +103,64 @@ void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
   } while (pointer.buttonState != 0);
 }
 
-KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
+KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
   const std::string key = pc.keyboard.inkey();
   auto extended = [&key](char scanCode) { return key == platform::ExtendedKey(scanCode); };
   auto& regs = pc.mouse.regs;
-  // Only the moved coordinate is set: the other slot still holds what the last call returned.
+  const auto step = static_cast<int16_t>(view.snapToGrid ? view.gridStep : 1);
+  const bool arrow = extended(platform::scan::kUp) || extended(platform::scan::kDown) ||
+                     extended(platform::scan::kLeft) || extended(platform::scan::kRight);
+  // Only the moved coordinate is set: the other slot still holds what the last call returned
+  // (the pointer's place, unless a snap moved the pointer from it).
+  auto moveTo = [&](int16_t x, int16_t y) {
+    const bool snapping = view.snapToDrawn || view.snapToGrid;
+    if (x != pointer.pointerX || snapping) regs[kCX] = pointer.pointerX = x;
+    if (y != pointer.pointerY || snapping) regs[kDX] = pointer.pointerY = y;
+    SetMousePosition(pc.mouse);
+    view.placedByKey = Point{pointer.pointerX, pointer.pointerY};
+  };
+  const int16_t x = pointer.pointerX, y = pointer.pointerY;
   if (extended(platform::scan::kUp)) {
-    regs[kDX] = --pointer.pointerY;
-    SetMousePosition(pc.mouse);
+    moveTo(x, static_cast<int16_t>(y - step));
   } else if (extended(platform::scan::kDown)) {
-    regs[kDX] = ++pointer.pointerY;
-    SetMousePosition(pc.mouse);
+    moveTo(x, static_cast<int16_t>(y + step));
   } else if (extended(platform::scan::kLeft) || extended(platform::scan::kShiftTab)) {
-    regs[kCX] = --pointer.pointerX;
-    SetMousePosition(pc.mouse);
+    moveTo(static_cast<int16_t>(x - (arrow ? step : 1)), y);
   } else if (extended(platform::scan::kRight) || key == platform::ControlKey(platform::key::kTab)) {
-    regs[kCX] = ++pointer.pointerX;
-    SetMousePosition(pc.mouse);
+    moveTo(static_cast<int16_t>(x + (arrow ? step : 1)), y);
+  } else if (key == "s" || key == "S") {
+    ToggleSnapToDrawn(view);
+    return {KeyAction::SnapChanged};
+  } else if (key == "l" || key == "L") {
+    return {KeyAction::ToggleLineChain};
+  } else if (key == "g") {
+    ToggleSnapToGrid(view);
+    return {KeyAction::SnapChanged};
+  } else if (key == "G") {
+    NextGridStep(view);
+    return {KeyAction::SnapChanged};
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    return kCanvas.contains(pointer.pointerX, pointer.pointerY) ? KeyAction::ClickHere
-                                                                : KeyAction::None;
+    if (kCanvas.contains(pointer.pointerX, pointer.pointerY)) return {KeyAction::ClickHere};
   } else if (key == platform::ControlKey(platform::kUndoKey)) {
-    return KeyAction::Undo;
+    return {KeyAction::Undo};
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
-    return KeyAction::Redo;
+    return {KeyAction::Redo};
+  } else if (key == platform::ControlKey(platform::key::kEsc)) {
+    return {KeyAction::Cancel};
+  } else if (key.size() == 1 && key[0] >= '1' && key[0] <= '9') {
+    return {KeyAction::ChooseTool, key[0] - '0'};
+  } else if (key == "i") {
+    return {KeyAction::PickDrawColour};
+  } else if (key == "I") {
+    return {KeyAction::PickBorderColour};
   } else if (key == "e" || key == "E") {
-    return KeyAction::Pick;
+    return {KeyAction::Pick};
   } else if (key == "p" || key == "P") {
     TogglePreview(view);
   } else if (key == "m" || key == "M") {
     ToggleMagnifier(pc.overlay);
   }
-  return KeyAction::None;
+  return {};
 }
 
 }  // namespace pb::screen

@@ -38,11 +38,29 @@ void MovePointerCross(platform::Screen& screen, PointerState& pointer);
 // Returns once no button is down; the register image then holds a fresh reading without one.
 void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer);
 // What a key asks of the main loop beyond moving the pointer.
-enum class KeyAction { None, ClickHere, Undo, Redo, Pick };
+enum class KeyAction {
+  None,
+  ClickHere,
+  Undo,
+  Redo,
+  Cancel,            // Esc: the pending clicks go
+  ChooseTool,        // 1..9: the tool of that place in the tool window
+  PickDrawColour,    // I: the colour under the cross becomes the drawing colour
+  PickBorderColour,  // Shift+I: ... the border colour
+  SnapChanged,       // S, G or Shift+G changed a snap: the loop says how it is now
+  ToggleLineChain,   // L: lines go on from the last end, or no longer
+  Pick,              // E: picking starts
+};
+struct KeyRequest {
+  KeyAction action = KeyAction::None;
+  int tool = 0;  // ChooseTool: 1..9
+  bool operator==(KeyAction other) const { return action == other; }
+};
 // Handles at most one key: the four arrows, Tab, Shift+Tab, Space, P and M (the preview and
-// the magnifier, either case), E, Ctrl+Z and Ctrl+Y. Space on the canvas asks for a click
-// there, E for picking, Ctrl+Z for undo, Ctrl+Y for redo.
-KeyAction ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view);
+// the magnifier, either case), Ctrl+Z and Ctrl+Y, Esc, 1..9, I and Shift+I, S, L and E (either
+// case), G and Shift+G. Space on the canvas asks for a click there, Ctrl+Z for undo, Ctrl+Y for
+// redo; the others say what they ask. With snap to the grid the arrows step by the grid's step.
+KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
 void ReadMouse(platform::MouseDriver& mouse, PointerState& pointer);
 // The polling loops' reading: the driver's position becomes the pointer's, the one before kept

@@ -25,7 +25,8 @@ void ShowClickCounters(platform::Screen& screen, const ToolInput& tool) {
   screen.locate(kPointCounterRow, kReadoutColumn, false);
   screen.print(int32_t{tool.pointsToGo});
   screen.newLine();
-  ShowCoordinateReadout(screen, kLastClickRow, 1, tool.lastClickX, tool.lastClickY);
+  if (const std::optional<Point>& last = tool.lastClickShown)
+    ShowCoordinateReadout(screen, kLastClickRow, 1, last->x, last->y);
 }
 
 }  // namespace pb::screen

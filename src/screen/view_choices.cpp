@@ -24,16 +24,51 @@ void SayOnce(ViewChoices& view, const std::string& what, const std::string& path
 void LoadViewChoices(ViewChoices& view) {
   const std::string path = platform::SettingsPath();
   std::string fault;
-  view.previewOn = platform::ReadSettings(path, fault).preview;
+  const platform::Settings settings = platform::ReadSettings(path, fault);
+  view.previewOn = settings.preview;
+  view.snapToDrawn = settings.snapToDrawn;
+  view.snapToGrid = settings.snapToGrid;
+  view.gridStep = settings.gridStep;
   if (!fault.empty()) SayOnce(view, "cannot read", path, fault);
 }
 
-void TogglePreview(ViewChoices& view) {
-  view.previewOn = !view.previewOn;
+namespace {
+
+void KeepViewChoices(ViewChoices& view) {
   const std::string path = platform::SettingsPath();
   std::string fault;
-  if (!platform::WriteSettings(path, platform::Settings{view.previewOn}, fault))
+  const platform::Settings settings{view.previewOn, view.snapToDrawn, view.snapToGrid,
+                                    view.gridStep};
+  if (!platform::WriteSettings(path, settings, fault))
     SayOnce(view, "cannot write", path.empty() ? "(none)" : path, fault);
+}
+
+}  // namespace
+
+void TogglePreview(ViewChoices& view) {
+  view.previewOn = !view.previewOn;
+  KeepViewChoices(view);
+}
+
+void ToggleSnapToDrawn(ViewChoices& view) {
+  view.snapToDrawn = !view.snapToDrawn;
+  KeepViewChoices(view);
+}
+
+void ToggleSnapToGrid(ViewChoices& view) {
+  view.snapToGrid = !view.snapToGrid;
+  KeepViewChoices(view);
+}
+
+void NextGridStep(ViewChoices& view) {
+  int next = kGridSteps[0];
+  for (int step : kGridSteps)
+    if (step > view.gridStep) {
+      next = step;
+      break;
+    }
+  view.gridStep = next;
+  KeepViewChoices(view);
 }
 
 void ToggleMagnifier(platform::Overlay& overlay) {

@@ -22,7 +22,10 @@ inline std::string RunInChild(bool asNobody, const std::function<void()>& story)
   pid_t pid = fork();
   if (pid < 0) return "fork failed";
   if (pid == 0) {
+    // Its folders go under the temporary folder, which every user may enter; the checkout the
+    // suite runs in may be one that only its owner can.
     setenv("TMPDIR", "/tmp", 1);
+    if (chdir("/tmp") != 0) _exit(2);
     if (asNobody && geteuid() == 0) {
       if (setgroups(0, nullptr) != 0 || setgid(nobody->pw_gid) != 0 || setuid(nobody->pw_uid) != 0)
         _exit(2);

@@ -50,6 +50,7 @@ class ScriptedHost : public platform::Host {
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
+  std::string described;       // what the screen said in words, last (Host::describe)
   std::vector<bool> keyWaits;  // each awaitKeys call: true as a wait for keys alone begins
   std::string failureReason;   // what explainFailure was given
 
@@ -63,6 +64,7 @@ class ScriptedHost : public platform::Host {
   void writeTerminal(std::string_view text) override { terminal += text; }
   void writeError(std::string_view text) override { errors += text; }
   void setTitle(std::string_view text) override { title = text; }
+  void describe(std::string_view words) override { described = words; }
   void awaitKeys(bool waiting) override { keyWaits.push_back(waiting); }
   std::string displayFailure() const override {
     return displayAvailable ? "" : "the scripted display is switched off";

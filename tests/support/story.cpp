@@ -91,14 +91,19 @@ Story& Story::type(std::string_view text) {
   for (char c : text) host_.key(std::string(1, c));
   return *this;
 }
+Story& Story::holdShift(bool held) {
+  using E = platform::HostEvent;
+  host_.step({E{E::Kind::Shift, held ? 1 : 0, 0, 0, {}}});
+  return *this;
+}
 Story& Story::closeWindow() {
   host_.requestClose();
   return *this;
 }
 
-int Story::runProgram() {
+int Story::runProgram(const std::string& fileToOpen) {
   try {
-    StartUp(*program_);
+    StartUp(*program_, fileToOpen);
   } catch (const hosts::ScriptEnded&) {
     return -1;
   } catch (const platform::ProgramEnd& end) {
@@ -108,9 +113,9 @@ int Story::runProgram() {
   return exitStatus_;
 }
 
-Story& Story::startWorking() {
+Story& Story::startWorking(const std::string& fileToOpen) {
   host_.key(key::kEnter);  // any key at the title screen
-  runProgram();
+  runProgram(fileToOpen);
   return *this;
 }
 

@@ -54,14 +54,15 @@ class Story {
   Story& drag(int x1, int y1, int x2, int y2);
   Story& press(const std::string& key);
   Story& type(std::string_view text);  // one key per character
+  Story& holdShift(bool held);         // a Shift key pressed (true) or released
   Story& closeWindow();
 
   // --- running ----------------------------------------------------------------------------
   // Runs the whole program from launch (start-up, title, main loop) until the script ends or
   // the program ends; returns the exit status, or -1 when the script ended first.
-  int runProgram();
+  int runProgram(const std::string& fileToOpen = {});
   // Start-up with a key at the title, then runs the script: the usual beginning of a story.
-  Story& startWorking();
+  Story& startWorking(const std::string& fileToOpen = {});
   // Runs the main loop again (after inspecting a finished run) until the script ends.
   Story& run();
   bool ended() const { return exitStatus_ >= 0; }

@@ -13,6 +13,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <sstream>
 #include <thread>
 
@@ -58,14 +59,14 @@ std::vector<std::string> EnvironmentWith(const std::string& display) {
 }
 
 pid_t Spawn(const std::vector<std::string>& args, const std::vector<std::string>& env,
-            const std::filesystem::path& dir, int stdoutFd) {
+            const std::filesystem::path& dir, int stdoutFd, int stderrFd = -1) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   if (!dir.empty()) posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   int devnull = open("/dev/null", O_RDWR);
   posix_spawn_file_actions_adddup2(&actions, devnull, 0);
   posix_spawn_file_actions_adddup2(&actions, stdoutFd >= 0 ? stdoutFd : devnull, 1);
-  posix_spawn_file_actions_adddup2(&actions, devnull, 2);
+  posix_spawn_file_actions_adddup2(&actions, stderrFd >= 0 ? stderrFd : devnull, 2);
   auto argv = Argv(args);
   auto envp = Argv(env);
   pid_t pid = -1;
@@ -111,6 +112,8 @@ XSession::XSession(Desktop desktop, int screenW, int screenH)
     : desktop_(desktop), screenW_(screenW), screenH_(screenH) {
   shotPath_ =
       std::filesystem::temp_directory_path() / ("pb-xshot-" + std::to_string(getpid()) + ".png");
+  errorsPath_ =
+      std::filesystem::temp_directory_path() / ("pb-xerr-" + std::to_string(getpid()) + ".txt");
   if (!std::filesystem::exists(kXvfb)) return;
   // Xvfb picks a free display itself and reports its number, so stories can run side by side.
   int fds[2];
@@ -144,7 +147,15 @@ XSession::XSession(Desktop desktop, int screenW, int screenH)
 
 bool XSession::startWindowManager() {
   if (!std::filesystem::exists(kOpenbox)) return false;
-  windowManagerPid_ = Spawn({kOpenbox}, EnvironmentWith(":" + std::to_string(display_)), {}, -1);
+  // Openbox makes its folders in the cache folder at its start: managers started side by side
+  // on a new machine raced for the user's one, and the loser showed no window. Each has its own.
+  std::string cache = (std::filesystem::temp_directory_path() / "pb-openbox-XXXXXX").string();
+  if (!mkdtemp(cache.data())) return false;
+  windowManagerCache_ = cache;
+  std::vector<std::string> env = EnvironmentWith(":" + std::to_string(display_));
+  std::erase_if(env, [](const std::string& e) { return e.rfind("XDG_CACHE_HOME=", 0) == 0; });
+  env.push_back("XDG_CACHE_HOME=" + cache);
+  windowManagerPid_ = Spawn({kOpenbox}, env, {}, -1);
   if (windowManagerPid_ <= 0) return false;
   // A manager that follows the desktop conventions announces itself on the root window.
   const std::string name = ":" + std::to_string(display_);
@@ -152,7 +163,8 @@ bool XSession::startWindowManager() {
   if (!display) return false;
   const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
   bool announced = false;
-  for (int i = 0; i < 100 && !announced; ++i) {
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (!announced && std::chrono::steady_clock::now() < until) {
     Atom type = None;
     int format = 0;
     unsigned long items = 0, after = 0;
@@ -182,6 +194,28 @@ XSession::~XSession() {
   }
   std::error_code ec;
   std::filesystem::remove(shotPath_, ec);
+  std::filesystem::remove(errorsPath_, ec);
+  if (!windowManagerCache_.empty()) std::filesystem::remove_all(windowManagerCache_, ec);
+}
+
+std::string XSession::programErrors() {
+  std::ifstream in(errorsPath_);
+  std::stringstream text;
+  text << in.rdbuf();
+  int status = 0;
+  const bool serverGone = xvfbPid_ > 0 && waitpid(xvfbPid_, &status, WNOHANG) == xvfbPid_;
+  if (serverGone) xvfbPid_ = -1;
+  const std::string tool =
+      lastToolFailure_.empty() ? "" : "; the last tool that failed: " + lastToolFailure_;
+  return (serverGone ? "the X server " + std::to_string(display_) + " has ended (" +
+                           (WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                                : "status " + std::to_string(WEXITSTATUS(status))) +
+                           "); "
+                     : std::string()) +
+         (running() ? "the program runs; " : "the program has ended; ") +
+         (text.str().empty() ? std::string("it wrote nothing on standard error")
+                             : "on standard error: " + text.str()) +
+         tool;
 }
 
 bool XSession::available(std::string& reason) const {
@@ -206,7 +240,11 @@ bool XSession::available(std::string& reason) const {
 std::string XSession::runTool(const std::vector<std::string>& argv) {
   int fds[2];
   if (pipe(fds) != 0) return {};
-  pid_t pid = Spawn(argv, EnvironmentWith(":" + std::to_string(display_)), {}, fds[1]);
+  // What a tool says on standard error is kept while it fails, for a story's account.
+  const std::string errorsPath = errorsPath_.string() + ".tool";
+  const int errors = open(errorsPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  pid_t pid = Spawn(argv, EnvironmentWith(":" + std::to_string(display_)), {}, fds[1], errors);
+  if (errors >= 0) close(errors);
   close(fds[1]);
   // A tool that hangs (import on a window that has gone) is stopped after a while.
   std::thread watchdog;
@@ -222,9 +260,23 @@ std::string XSession::runTool(const std::vector<std::string>& argv) {
   ssize_t n;
   while ((n = read(fds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<size_t>(n));
   close(fds[0]);
-  if (pid > 0) waitpid(pid, nullptr, 0);
+  // Waited for without being reaped, so that its number stays its own until the watchdog is
+  // done: a number given back could be another process's by the time the watchdog fires.
+  siginfo_t info{};
+  if (pid > 0) waitid(P_PID, static_cast<id_t>(pid), &info, WEXITED | WNOWAIT);
   finished = true;
   if (watchdog.joinable()) watchdog.join();
+  int status = 0;
+  if (pid > 0) waitpid(pid, &status, 0);
+  if (pid <= 0 || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
+    std::ifstream in(errorsPath);
+    std::stringstream text;
+    text << in.rdbuf();
+    lastToolFailure_ =
+        argv[0] + (WIFSIGNALED(status) ? " was stopped" : " failed") + ": " + text.str();
+  }
+  std::error_code ec;
+  std::filesystem::remove(errorsPath, ec);
   return out;
 }
 
@@ -241,16 +293,20 @@ bool XSession::start(const std::string& program, const std::filesystem::path& di
   if (std::none_of(settings.begin(), settings.end(),
                    [](const std::string& s) { return s.rfind("XDG_CONFIG_HOME=", 0) == 0; }))
     env.push_back("XDG_CONFIG_HOME=/dev/null/config");
-  programPid_ = Spawn({program}, env, dir, -1);
+  // What the program says on standard error is kept for a story's account of a failure.
+  const int errors = open(errorsPath_.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+  programPid_ = Spawn({program}, env, dir, -1, errors);
+  if (errors >= 0) close(errors);
   return programPid_ > 0;
 }
 
 bool XSession::launch(const std::string& program, const std::filesystem::path& dir,
                       const std::vector<std::string>& settings, const std::string& title) {
   if (!start(program, dir, settings)) return false;
-  // A generous wait: under the sanitizers, with many stories side by side, a start can take
-  // many seconds; a story that works never waits this long.
-  for (int i = 0; i < 600; ++i) {
+  // Under the sanitizers, with many stories side by side on a few cores, a start can take
+  // many seconds: only a hang waits until kPatience.
+  const auto until = std::chrono::steady_clock::now() + kPatience;
+  while (std::chrono::steady_clock::now() < until && running()) {
     std::string id = runTool({kXdotool, "search", "--name", "^" + title + "$"});
     std::istringstream ids(id);
     if (ids >> windowId_ && geometry()) return true;
@@ -451,14 +507,32 @@ void XSession::click(int x, int y, int button) {
   std::this_thread::sleep_for(120ms);
 }
 
+void XSession::buttonDown(int button) {
+  runTool({kXdotool, "mousedown", std::to_string(button)});
+  std::this_thread::sleep_for(60ms);
+}
+
+void XSession::buttonUp(int button) {
+  runTool({kXdotool, "mouseup", std::to_string(button)});
+  std::this_thread::sleep_for(120ms);
+}
+
+void XSession::keyDown(const std::string& keysym) {
+  runTool({kXdotool, "keydown", "--window", windowId_, keysym});
+  std::this_thread::sleep_for(60ms);
+}
+
+void XSession::keyUp(const std::string& keysym) {
+  runTool({kXdotool, "keyup", "--window", windowId_, keysym});
+  std::this_thread::sleep_for(60ms);
+}
+
 void XSession::drag(int x1, int y1, int x2, int y2) {
   moveTo(x1, y1);
-  runTool({kXdotool, "mousedown", "1"});
-  std::this_thread::sleep_for(60ms);
+  buttonDown(1);
   moveTo((x1 + x2) / 2, (y1 + y2) / 2);
   moveTo(x2, y2);
-  runTool({kXdotool, "mouseup", "1"});
-  std::this_thread::sleep_for(120ms);
+  buttonUp(1);
 }
 
 void XSession::clickInWindow(int windowX, int windowY) {

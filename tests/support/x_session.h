@@ -1,4 +1,5 @@
 #pragma once
+#include <signal.h>
 #include <sys/types.h>
 
 #include <chrono>
@@ -9,6 +10,8 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "support/patience.h"
 
 namespace pb::test {
 
@@ -41,9 +44,16 @@ class XSession {
   bool start(const std::string& program, const std::filesystem::path& dir,
              const std::vector<std::string>& settings = {});
   pid_t pid() const { return programPid_; }
+  // Sends the program a signal, only while it is this session's (never to a number it gave up).
+  void signal(int sig) {
+    if (programPid_ > 0) ::kill(programPid_, sig);
+  }
+  // Whether the program and the X server still run, what the program wrote on standard error
+  // and what the last tool that failed said, for a failure's account.
+  std::string programErrors();
   bool running();
   // Waits for the program to end; returns its exit status, or -1 on time-out.
-  int waitExit(std::chrono::milliseconds timeout);
+  int waitExit(std::chrono::milliseconds timeout = kPatience);
   bool windowExists();
   // The window's width and height now, as the window manager and the program left them.
   std::pair<int, int> windowSize();
@@ -78,6 +88,12 @@ class XSession {
   // The left button pressed at one point, moved with it through the middle to another, and
   // released there.
   void drag(int x1, int y1, int x2, int y2);
+  // A button held (down) or let go (up) where the pointer is.
+  void buttonDown(int button = 1);
+  void buttonUp(int button = 1);
+  // A key held down or let go (Shift_L, ...).
+  void keyDown(const std::string& keysym);
+  void keyUp(const std::string& keysym);
   // A left click on a pixel of the window itself (not of the picture).
   void clickInWindow(int windowX, int windowY);
   void key(const std::string& keysym);  // an xdotool key name: Return, Escape, Up, space...
@@ -100,7 +116,7 @@ class XSession {
   bool windowPixels(Pixels& pixels);
   // Takes screenshots until the predicate holds or the time is up.
   bool waitFor(const std::function<bool(const Shot&)>& done,
-               std::chrono::milliseconds timeout = std::chrono::seconds(10), bool textMode = false);
+               std::chrono::milliseconds timeout = kPatience, bool textMode = false);
   // Writes the last screenshot to a PNG for looking at a failure.
   void keepLastShot(const std::string& path) const;
 
@@ -120,7 +136,10 @@ class XSession {
   std::string windowId_;
   int winX_ = 0, winY_ = 0, winW_ = 0, winH_ = 0;
   std::filesystem::path shotPath_;
+  std::filesystem::path errorsPath_;
+  std::filesystem::path windowManagerCache_;  // the window manager's own cache folder
   std::filesystem::path lastShot_;
+  std::string lastToolFailure_;  // the tool and what it said, of the last one that failed
 };
 
 }  // namespace pb::test

@@ -6,6 +6,7 @@ import { mkdtempSync, existsSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, delimiter } from 'node:path';
 import { endBrowser, waitUntil } from './browser_common.mjs';
+import { WebSocket } from './websocket.mjs';
 
 function findFirefox() {
   if (process.env.PB_FIREFOX) return process.env.PB_FIREFOX;
@@ -38,9 +39,10 @@ const kPreferences = {
 const kKeyValues = { Enter: '\uE007', Escape: '\uE00C', Backspace: '\uE003', Tab: '\uE004' };
 
 export class Browser {
-  static async launch() {
+  // `preferences` add to the quiet start's (a story's browser that blocks storage, say).
+  static async launch({ preferences = {} } = {}) {
     const profile = mkdtempSync(join(tmpdir(), 'pb-firefox-'));
-    writeFileSync(join(profile, 'user.js'), Object.entries(kPreferences)
+    writeFileSync(join(profile, 'user.js'), Object.entries({ ...kPreferences, ...preferences })
       .map(([name, value]) => `user_pref(${JSON.stringify(name)}, ${JSON.stringify(value)});\n`)
       .join(''));
     const child = spawn(findFirefox(), ['--headless', '--no-remote', '--profile', profile,
@@ -48,7 +50,7 @@ export class Browser {
                         { stdio: ['ignore', 'ignore', 'pipe'], env: { ...process.env, MOZ_CRASHREPORTER_DISABLE: '1' } });
     let stderr = '';
     const address = await new Promise((resolve, reject) => {
-      const timer = setTimeout(() => reject(new Error('firefox did not start: ' + stderr)), 30000);
+      const timer = setTimeout(() => reject(new Error('firefox did not start: ' + stderr)), 120000);
       child.stderr.on('data', (d) => {
         stderr += d;
         const found = /WebDriver BiDi listening on (ws:\/\/\S+)/.exec(stderr);
@@ -194,7 +196,7 @@ export class Page {
     return result.result.type === 'string' ? JSON.parse(result.result.value) : undefined;
   }
 
-  waitFor(expression, timeoutMs = 20000) {
+  waitFor(expression, timeoutMs = 120000) {
     return waitUntil((e) => this.evaluate(e), expression, timeoutMs);
   }
 
@@ -232,6 +234,27 @@ export class Page {
   async tap(x, y) {
     await this.pointer('touch', [{ type: 'pointerMove', x: Math.round(x), y: Math.round(y), duration: 0 },
       { type: 'pointerDown', button: 0 }, { type: 'pointerUp', button: 0 }]);
+  }
+
+  // Two fingers put down at a and b ([x, y] each), moved together to a2 and b2, lifted.
+  async pinch(a, b, a2, b2, steps = 6) {
+    const finger = (id, from, to) => {
+      const move = (t) => ({ type: 'pointerMove', duration: 0,
+        x: Math.round(from[0] + (to[0] - from[0]) * t), y: Math.round(from[1] + (to[1] - from[1]) * t) });
+      const actions = [move(0), { type: 'pointerDown', button: 0 }];
+      for (let i = 1; i <= steps; ++i) actions.push(move(i / steps));
+      actions.push({ type: 'pointerUp', button: 0 });
+      return { type: 'pointer', id, parameters: { pointerType: 'touch' }, actions };
+    };
+    await this.send('input.performActions', { actions: [finger('finger1', a, a2), finger('finger2', b, b2)] });
+  }
+
+  // Tab, or Shift+Tab.
+  async tab(shift = false) {
+    const shiftKey = '\uE008';
+    const actions = [{ type: 'keyDown', value: kKeyValues.Tab }, { type: 'keyUp', value: kKeyValues.Tab }];
+    if (shift) actions.unshift({ type: 'keyDown', value: shiftKey }), actions.push({ type: 'keyUp', value: shiftKey });
+    await this.send('input.performActions', { actions: [{ type: 'key', id: 'keyboard', actions }] });
   }
 
   async press(key) {

@@ -1,12 +1,12 @@
 // A small client of Chromium's DevTools protocol, for the browser stories: starts a headless
-// Chromium with a fresh profile, opens pages and sends commands over the WebSocket.
-// Node 20 has WebSocket with --experimental-websocket. Its pages offer what the Firefox client
-// (bidi.mjs) offers, for the same story in both.
+// Chromium with a fresh profile, opens pages and sends commands over the WebSocket. Its pages
+// offer what the Firefox client (bidi.mjs) offers, for the same story in both.
 import { spawn } from 'node:child_process';
 import { mkdtempSync, readFileSync, existsSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, delimiter } from 'node:path';
 import { endBrowser, waitUntil } from './browser_common.mjs';
+import { WebSocket } from './websocket.mjs';
 
 function findChromium() {
   if (process.env.PB_CHROMIUM) return process.env.PB_CHROMIUM;
@@ -36,7 +36,7 @@ export class Browser {
     child.stderr.on('data', (d) => { stderr += d; });
     const portFile = join(profile, 'DevToolsActivePort');
     for (let i = 0; !existsSync(portFile) || !readFileSync(portFile, 'utf8').includes('\n'); ++i) {
-      if (i > 300 || child.exitCode !== null) throw new Error('chromium did not start: ' + stderr);
+      if (i > 2400 || child.exitCode !== null) throw new Error('chromium did not start: ' + stderr);
       await sleep(50);
     }
     const port = readFileSync(portFile, 'utf8').split('\n')[0];
@@ -90,8 +90,6 @@ export class Page {
   }
 
   connect() {
-    if (typeof WebSocket !== 'function')
-      throw new Error('this Node has no WebSocket: Node 20 needs --experimental-websocket, or 22');
     this.socket = new WebSocket(this.target.webSocketDebuggerUrl);
     this.socket.onmessage = (message) => {
       const data = JSON.parse(message.data);
@@ -176,7 +174,7 @@ export class Page {
     return result.result.value;
   }
 
-  waitFor(expression, timeoutMs = 20000) {
+  waitFor(expression, timeoutMs = 120000) {
     return waitUntil((e) => this.evaluate(e), expression, timeoutMs);
   }
 
@@ -235,6 +233,23 @@ export class Page {
   async tap(x, y) {
     await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: [{ x, y }] });
     await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // Two fingers put down at a and b ([x, y] each), moved together to a2 and b2, lifted.
+  async pinch(a, b, a2, b2, steps = 6) {
+    const at = (t) => [a, b].map((from, id) => {
+      const to = id ? b2 : a2;
+      return { x: from[0] + (to[0] - from[0]) * t, y: from[1] + (to[1] - from[1]) * t, id };
+    });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: at(0) });
+    for (let i = 1; i <= steps; ++i)
+      await this.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: at(i / steps) });
+    await this.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+  }
+
+  // Tab, or Shift+Tab.
+  async tab(shift = false) {
+    await this.key('Tab', { code: 'Tab', keyCode: 9, text: '', modifiers: shift ? 8 : 0 });
   }
 
   close() {

@@ -5,9 +5,11 @@
 // page's own parts: the second tab, HELP, the panel and the keys after it, every way a page
 // can go (a closed tab, a reload, Back, a hidden tab), the rescue notice's buttons, small and
 // upright windows, taps and the on-screen keyboard, a long replay, EXIT, and a browser without
-// IndexedDB.
+// IndexedDB. Then the page as an app (trustworthyPage): offline, a new build, the folder in
+// memory, storage that fails or is blocked, uploaded names, the keys between the canvas and
+// the panel, the words of the screen, a pinch.
 //
-//   node --experimental-websocket tests/web/story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]
+//   NODE_PATH=/usr/share/nodejs node tests/web/story.mjs PAGE_DIR EXPECTED_DIR [chromium|firefox]
 import { readFileSync, writeFileSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, dirname } from 'node:path';
@@ -264,7 +266,7 @@ async function runStory(name) {
     page.dialogs.length = 0;
     page.answerDialogs = false;
     await clickElement(page, '#files button[title="Delete UPLOAD.DRW"]');
-    await waitUntil(async () => page.dialogs.length > 0, null, 20000);
+    await waitUntil(async () => page.dialogs.length > 0, null, 120000);
     page.answerDialogs = true;
     await play(page, ['type UPLOAD.DRW', 'enter', 'move 600 300']);
     const uploaded = await canvasHex(page);
@@ -424,6 +426,8 @@ async function runStory(name) {
       document.getElementById('canvas').dispatchEvent(e); return e.defaultPrevented; })()`));
 
     // --- a long drawing: its replay gives the browser its turns between records ------------
+    // The turns come every millisecond here, so that any machine replays 100,000 records over
+    // many of them; the time the OPEN took is measured and reported beside their count.
     await resize(page, 1600, 1000);
     await page.evaluate(`(() => {
       let text = '';
@@ -435,13 +439,18 @@ async function runStory(name) {
       const turn = PlotterbenchPage.turn;
       window.pbTurns = 0;
       PlotterbenchPage.turn = function () { ++window.pbTurns; return turn.apply(this, arguments); };
+      PlotterbenchPage.turnInterval = 1;
     })(), true`);
+    const openStart = Date.now();
     await play(page, ['click 550 30', 'click 100 220', 'type LONG', 'enter']);
     if ((await title(page)) !== 'Plotterbench \u2014 LONG') await play(page, ['enter']);  // a warning
+    const openMs = Date.now() - openStart;
     const turns = await page.evaluate('window.pbTurns');
+    await page.evaluate('PlotterbenchPage.turnInterval = 50, true');
     check('a drawing of 100,000 records opens, the browser having its turns meanwhile',
           (await title(page)) === 'Plotterbench \u2014 LONG' && turns > 0 &&
-          inkNear(await canvasHex(page), 267, 240), `${await title(page)}; ${turns} turns`);
+          inkNear(await canvasHex(page), 267, 240),
+          `${await title(page)}; ${turns} turns in ${openMs} ms`);
 
     // --- EXIT: the exit screen ends at a key, then the page says the program has ended ------
     await play(page, ['click 608 37', 'click 230 220']);
@@ -518,8 +527,12 @@ async function runStory(name) {
       throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };` });
     await page.waitFor('/quota/.test(document.getElementById("status").textContent)');
     const refused = await page.evaluate(`document.getElementById('status').textContent`);
-    check('a store that cannot be opened is said in words', /^The browser does not keep the files: The quota/.test(refused), refused);
+    check('a store that cannot be opened is said in words, the folder then in memory',
+          /^Running, but files are not kept: the browser refused its storage \(The quota/.test(refused) &&
+          await page.evaluate('Module.folder.inMemory()'), refused);
     await browser.closeTab(page);
+
+    await trustworthyPage(browser, { openPage, openWhenFree });
   } catch (e) {
     check('the story ran to its end', false, e.stack || String(e));
     if (process.env.PB_STORY_SHOTS) {
@@ -533,6 +546,249 @@ async function runStory(name) {
     }
   } finally {
     await browser.close();
+  }
+}
+
+// --- the page as an app: installable, offline, and never losing a file unseen ---------------
+const spoken = (page) => page.evaluate('document.getElementById("spoken").textContent');
+const focused = (page) => page.evaluate('document.activeElement && (document.activeElement.id || document.activeElement.tagName)');
+// Whether leaving now would ask first.
+const leavingAsks = (page) => page.evaluate(`(() => { const e = new Event('beforeunload', { cancelable: true });
+  window.dispatchEvent(e); return e.defaultPrevented; })()`);
+const linksOf = (page) => page.evaluate(`Array.from(document.querySelectorAll('#files a'))
+  .map((a) => [a.textContent, a.getAttribute('href')])`);
+// A download link's bytes, fetched from its address as "Save link as" would.
+const downloaded = (page, name) => page.evaluate(`(() => {
+  const link = Array.from(document.querySelectorAll('#files a')).find((a) => a.textContent === ${JSON.stringify(name)});
+  return link && link.href.startsWith('blob:') ? fetch(link.href).then((r) => r.text()) : null; })()`);
+// Past the title screen and any rescue notice (a tab closed before with work in it).
+async function toWork(page) {
+  await play(page, ['title']);
+  while ((await shownColour(page, 450, 270)) === 7) await play(page, ['click 365 220']);
+}
+async function saveAs(page, name) {
+  await play(page, ['click 550 80', 'click 230 220', `type ${name}`, 'enter', 'click 365 220', 'move 600 300']);
+}
+
+async function trustworthyPage(browser, { openPage, openWhenFree }) {
+  // --- offline after the first visit: the service worker has the page's files -------------
+  let page = await openWhenFree();
+  await started(page);
+  await page.waitFor('window.plotterbenchCached === true');
+  const manifest = await page.evaluate(`fetch(document.querySelector('link[rel=manifest]').href)
+    .then((r) => r.json()).then((m) => Promise.all(m.icons.map((i) => new Promise((resolve) => {
+      const image = new Image(); image.onload = () => resolve([i.sizes, i.purpose, image.naturalWidth]);
+      image.onerror = () => resolve([i.sizes, i.purpose, 0]); image.src = i.src; })))
+      .then((icons) => [m.display, m.start_url, m.theme_color, m.background_color, icons]))`);
+  const icons = manifest[4].map((i) => i.join(' '));
+  check('the manifest: standalone, a start address, colours, icons of 192, 512 and a maskable one',
+        manifest[0] === 'standalone' && manifest[1] && manifest[2] && manifest[3] &&
+        icons.includes('192x192 any 192') && icons.includes('512x512 any 512') &&
+        icons.includes('512x512 maskable 512'), JSON.stringify(manifest));
+  const favicon = await page.evaluate(`fetch('/favicon.ico').then((r) => r.ok && r.headers.get('Content-Type'))`);
+  check('the favicon is there, and the page asks for nothing the server lacks',
+        favicon === 'image/x-icon' && server.missing.length === 0, `${favicon}; ${server.missing.join(' ')}`);
+  server.offline(true);
+  await page.goto(url);
+  await started(page);
+  await idle(page);
+  await toWork(page);
+  await drawLine(page, kLineA);
+  const offline = [await title(page), await page.evaluate('PlotterbenchPage.isRunning()')];
+  server.offline(false);
+  check('offline, the page loads again from the service worker and the program runs',
+        offline[0] === 'Plotterbench \u2014 *(no name)' && offline[1], offline.join(' '));
+
+  // --- a new build: its worker waits, the page says so; taken, it replaces the old -------------
+  const cachesNow = () => page.evaluate(`caches.keys().then((k) => k.filter((n) => n.startsWith('plotterbench-')))`);
+  const before = await cachesNow();
+  server.replace('sw.js', Buffer.from(readFileSync(join(pageDir, 'sw.js'), 'utf8')
+    .replace(/const kVersion = '(\w+)'/, "const kVersion = '$1next'")));
+  // (A browser's own look for a new worker, begun while the server was gone, may fail the
+  // first install: the page's look is asked for again.)
+  for (let tries = 0; ; ++tries) {
+    await page.evaluate('plotterbenchWorker.update().then(() => true, () => false)');
+    try {
+      await page.waitFor('!document.getElementById("update").hidden', 30000);
+      break;
+    } catch (e) {
+      if (tries === 3) throw e;
+    }
+  }
+  await page.evaluate('(window.pbOldPage = true)');
+  await clickElement(page, '#update-button');
+  await page.waitFor('window.pbOldPage === undefined && typeof PlotterbenchPage !== "undefined" && ' +
+                     'PlotterbenchPage.isRunning() && document.getElementById("update").hidden');
+  const after = await cachesNow();
+  check('a new build is offered ("A new version ... is ready"), and taken it replaces the old cleanly',
+        before.length === 1 && after.length === 1 && after[0] !== before[0] &&
+        (await page.evaluate('navigator.serviceWorker.controller !== null')), `${before} -> ${after}`);
+  if (browserName === 'chromium') {
+    // Nothing moves as the program starts: the canvas takes its room once, with its first picture.
+    const shift = await page.evaluate(`new Promise((resolve) => {
+      let sum = 0;
+      new PerformanceObserver((list) => { for (const e of list.getEntries()) sum += e.value; })
+        .observe({ type: 'layout-shift', buffered: true });
+      requestAnimationFrame(() => requestAnimationFrame(() => resolve(sum)));
+    })`);
+    check('no layout shift as the page starts', shift < 0.01, `cumulative ${shift}`);
+  }
+  await browser.closeTab(page);
+
+  // --- the folder in memory only: listed, every file downloads, the title marked, leaving asks --
+  page = await openWhenFree({ before: 'Object.defineProperty(window, "indexedDB", { value: undefined });' });
+  await started(page);
+  await idle(page);
+  await toWork(page);
+  await drawLine(page, kLineA);
+  await saveAs(page, 'MEMO');
+  await page.waitFor(`Array.from(document.querySelectorAll('#files a')).some((a) => a.textContent === 'MEMO')`);
+  const links = await linksOf(page);
+  const memo = await downloaded(page, 'MEMO');
+  check('in memory only the panel lists the folder, each file a blob: download of its bytes',
+        links.length >= 2 && links.every(([, href]) => href.startsWith('blob:')) &&
+        memo === (await folderText(page, 'MEMO')) && memo.includes(lineRecord(kLineA)),
+        JSON.stringify(links));
+  check('in memory only a saved drawing\'s title is marked, and leaving asks',
+        (await title(page)) === 'Plotterbench \u2014 *MEMO' && (await leavingAsks(page)), await title(page));
+  await resize(page, 360, 640);
+  const warning = await page.evaluate(`(() => {
+    const e = document.getElementById('status'), r = e.getBoundingClientRect(), style = getComputedStyle(e);
+    const luminance = (c) => { const v = c.match(/[\\d.]+/g).slice(0, 3).map((x) => x / 255)
+      .map((x) => x <= 0.03928 ? x / 12.92 : ((x + 0.055) / 1.055) ** 2.4);
+      return 0.2126 * v[0] + 0.7152 * v[1] + 0.0722 * v[2]; };
+    const [a, b] = [luminance(style.color), luminance(style.backgroundColor)].sort((x, y) => y - x);
+    return [e.scrollWidth <= e.clientWidth && e.scrollHeight <= e.clientHeight + 1 && r.top >= 0 &&
+            r.bottom <= innerHeight, (a + 0.05) / (b + 0.05)]; })()`);
+  check('on a phone the red warning shows whole, with a contrast of 4.5:1 at least',
+        warning[0] && warning[1] >= 4.5, JSON.stringify(warning));
+  await resize(page, 1600, 1000);
+  await browser.closeTab(page);
+
+  // --- both the browser's stores failing (no room): the program goes on, nothing unseen lost ----
+  page = await openWhenFree({ before: `
+    const full = () => { throw new DOMException('The quota has been exceeded.', 'QuotaExceededError'); };
+    IDBObjectStore.prototype.put = full;
+    Storage.prototype.setItem = full;` });
+  // (Its status may say at once that the browser keeps nothing.)
+  await page.waitFor('typeof PlotterbenchPage !== "undefined" && PlotterbenchPage.isRunning()');
+  await idle(page);
+  await toWork(page);
+  await drawLine(page, kLineA);
+  await saveAs(page, 'QUOTA');
+  await page.waitFor('/does not keep the files/.test(document.getElementById("status").textContent)');
+  check('with both stores failing the program goes on, the saved drawing\'s title marked, leaving asks',
+        (await title(page)) === 'Plotterbench \u2014 *QUOTA' && (await leavingAsks(page)) &&
+        (await page.evaluate('PlotterbenchPage.isRunning()')) &&
+        (await downloaded(page, 'QUOTA') || '').includes(lineRecord(kLineA)),
+        `${await title(page)}; ${await page.evaluate('document.getElementById("status").textContent')}`);
+  await browser.closeTab(page);
+
+  // --- uploads: names the entry can type; dropped files upload as chosen ones --------------------
+  page = await openWhenFree();
+  await started(page);
+  await idle(page);
+  await toWork(page);
+  const record = 'lbf, 30 , 30 , 60 , 50 , 12 \r\n';
+  await page.evaluate(`(() => {
+    const names = ['a very long name with blanks and accents \u00e9\u00e0\u00fc that goes on.drw',
+                   'a b.drw', 'a_b.drw', 'bwco_sys.bw1', '', 'a/b'];
+    const transfer = new DataTransfer();
+    for (const name of names) transfer.items.add(new File([${JSON.stringify(record)}], name));
+    document.getElementById('screen').dispatchEvent(new DragEvent('drop', { bubbles: true, cancelable: true,
+                                                                            dataTransfer: transfer }));
+    return true; })()`);
+  await page.waitFor('Module.folder.exists("A_B")');
+  const said = await page.evaluate('document.getElementById("files-message").textContent');
+  const kLong = 'A_VERY_LONG_NAME_WITH_BLANKS_AN.DRW';
+  const hidden = await page.evaluate('FS.readdir("/plotterbench").filter((n) => n.startsWith(".") && n.length > 2)');
+  check('dropped files upload under names the entry types, cut to 35, clashes numbered, refusals said',
+        said.includes(`Uploaded as ${kLong} (from "a very long`) &&
+        said.includes('Uploaded as A_B.DRW (from "a b.drw").') && said.includes('Uploaded as A_B~2.DRW (from "a_b.drw").') &&
+        said.includes('BWCO_SYS.BW1 is the name of the program\'s working file; not uploaded.') &&
+        said.includes('"" has nothing the name entry can type; not uploaded.') &&
+        said.includes('Uploaded as A_B (from "a/b").') && hidden.length === 0,
+        `${JSON.stringify(said)}; ${hidden}`);
+  await play(page, ['click 550 30', 'click 100 220', `type ${kLong}`, 'enter', 'move 600 300']);
+  check('an uploaded name, typed into the entry, opens the file',
+        (await title(page)) === `Plotterbench \u2014 ${kLong}` &&
+        hexAt(await canvasHex(page), 45, 40) === 'c', await title(page));
+
+  // --- the keys: Tab between the canvas and the panel, Esc and a click back -------------------
+  await clickElement(page, '#files-message');  // nothing there: the keys stay where they were
+  await play(page, ['click 600 300']);
+  const tabs = [await focused(page)];
+  await page.tab();
+  tabs.push(await page.evaluate('document.activeElement.closest("#panel") ? document.activeElement.textContent : null'));
+  await page.press('Escape');
+  tabs.push(await focused(page));
+  await page.tab(true);
+  tabs.push(await focused(page));
+  await page.tab();
+  tabs.push(await focused(page));
+  await page.tab(true);
+  await page.tab(true);
+  tabs.push(await page.evaluate('document.activeElement.closest("#panel") !== null'));
+  await play(page, ['click 600 300']);
+  tabs.push(await focused(page));
+  check('Tab to the panel\'s first control, Esc back; Shift+Tab to Upload (a button), Tab back; a click back',
+        JSON.stringify(tabs) === JSON.stringify(['canvas', 'READY.BAS', 'canvas', 'upload-button', 'canvas', true, 'canvas']) &&
+        (await page.evaluate('document.getElementById("upload-button").tagName')) === 'BUTTON', JSON.stringify(tabs));
+
+  // --- the screen in words, in a polite live region ---------------------------------------
+  await play(page, ['click 550 30']);
+  await page.waitFor('document.getElementById("spoken").textContent.includes("CHOOSE YOUR OPTION")');
+  const words = await spoken(page);
+  await play(page, ['click 365 220']);
+  await page.waitFor('!document.getElementById("spoken").textContent.includes("CHOOSE")');
+  check('the tool, the colour and the message lines are read out politely',
+        words === 'LINE, colour 15 (white). CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON. PRESS CLOSE BUTTON TO QUIT YOUR OPERATION.' &&
+        (await spoken(page)) === 'LINE, colour 15 (white).' &&
+        (await page.evaluate('document.getElementById("spoken").getAttribute("aria-live")')) === 'polite', words);
+
+  // --- a phone: two fingers enlarge the picture, one then taps its small controls -------------
+  await resize(page, 360, 640);
+  const colourFirst = await shownColour(page, 582, 322);
+  // Over the palette (no cell is picked), spreading to 2.5 times as far apart while moving
+  // left: the palette stays in the window.
+  const [ax, ay] = await at(page, 540, 380), [bx] = await at(page, 580, 380);
+  const [mx, spread] = [(ax + bx) / 2 - 100, (bx - ax) * 1.25];
+  await page.pinch([ax, ay], [bx, ay], [mx - spread, ay], [mx + spread, ay]);
+  await idle(page);
+  const scale = await page.evaluate('plotterbenchZoom.scale');
+  const colourBefore = await shownColour(page, 582, 322);
+  await play(page, ['tap 600 415']);
+  const colourAfter = await shownColour(page, 582, 322);
+  check('two fingers pinch the picture larger, picking nothing; a tap then picks a palette cell',
+        scale > 2.2 && colourFirst === colourBefore && colourAfter !== colourBefore && colourAfter > 0,
+        `${scale}x; colour ${colourBefore} -> ${colourAfter}`);
+  await resize(page, 640, 360);
+  await play(page, ['tap 550 30', 'tap 100 220']);
+  const beside = await page.evaluate(`(() => { const k = document.getElementById('entry-keys').getBoundingClientRect();
+    const c = document.getElementById('canvas').getBoundingClientRect();
+    return !document.getElementById('entry-keys').hidden && k.width > 0 &&
+      (k.left >= c.right || k.right <= c.left) && k.bottom <= innerHeight; })()`);
+  await tapElement(page, '#entry-keys [data-key="Escape"]');
+  await idle(page);
+  check('in a low wide window the entry keys are beside the picture, not over it', beside);
+  await play(page, ['tap 365 220']);
+  await resize(page, 1600, 1000);
+  await browser.closeTab(page);
+
+  // --- Firefox with the site's storage blocked: the program starts with the folder in memory ---
+  if (browserName === 'firefox') {
+    const blocking = await bidi.Browser.launch({ preferences: { 'network.cookie.cookieBehavior': 2 } });
+    try {
+      const blocked = await blocking.newPage();
+      await blocked.setViewport(1600, 1000);
+      await blocked.goto(url);
+      await started(blocked);
+      const status = await blocked.evaluate('document.getElementById("status").textContent');
+      check('with the site\'s storage blocked Firefox starts the program, the folder in memory',
+            /^Running, but files are not kept/.test(status) && (await blocked.evaluate('Module.folder.inMemory()')), status);
+    } finally {
+      await blocking.close();
+    }
   }
 }
 

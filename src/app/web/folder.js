@@ -1,8 +1,9 @@
 // The program's folder in the page: a folder of Emscripten's file system kept in the
 // browser's IndexedDB (IDBFS). It is read in before the program starts, and every change to a
 // file in it is written back as soon as the program gives the browser its turn, so drawings,
-// the working file and READY.BAS survive a reload or a closed tab. Without IndexedDB the
-// folder lives in memory only, and the page says so.
+// the working file and READY.BAS survive a reload or a closed tab. Without IndexedDB, or where
+// the browser refuses it (blocked, no room), the folder lives in memory only, and the page
+// says so.
 // Runs inside the generated script (--pre-js), where FS, MEMFS and IDBFS are in scope.
 Module.folder = (function () {
   const path = '/plotterbench';
@@ -29,8 +30,19 @@ Module.folder = (function () {
     }
   }
 
+  // The panel hears of changes in memory as after a write-back.
+  let noticeDue = false;
+  function noticeSoon() {
+    if (noticeDue) return;
+    noticeDue = true;
+    setTimeout(() => {
+      noticeDue = false;
+      listeners.forEach((f) => f(failure));
+    }, 0);
+  }
+
   function changed() {
-    if (inMemory) return;  // nowhere to write back to
+    if (inMemory) return noticeSoon();  // nowhere to write back to
     dirty = true;
     if (journaling || journalKept) journalSoon();
     if (timer === null) timer = setTimeout(writeBack, 0);
@@ -250,11 +262,16 @@ Module.folder = (function () {
     promptSyncs();
     addRunDependency('plotterbench-folder');
     FS.syncfs(true, (err) => {
-      if (err) failure = describe(err);
+      // A store that cannot be read from is not written to either: the folder is in memory.
+      if (err) {
+        failure = describe(err);
+        inMemory = true;
+      }
       FS.chdir(path);
       watch();
       if (!err) stored = fileTimes();
       applyJournal();
+      removeLeftovers();
       listeners.forEach((f) => f(failure));
       removeRunDependency('plotterbench-folder');
     });
@@ -262,6 +279,19 @@ Module.folder = (function () {
 
   function full(name) {
     return path + '/' + name;
+  }
+
+  // An upload is written under a temporary name first: one that an ended page left goes.
+  const kUploading = '.upload-';
+  function removeLeftovers() {
+    for (const name of FS.readdir(path)) {
+      if (!name.startsWith(kUploading)) continue;
+      try {
+        FS.unlink(full(name));
+      } catch (e) {
+        // gone already
+      }
+    }
   }
 
   // Where the journal has no room, the named files go to the browser's storage in one
@@ -285,13 +315,13 @@ Module.folder = (function () {
 
   return {
     path,
-    // The plain files of the folder: [{name, size}].
+    // The plain files of the folder: [{name, size, time}] (time: of the last change, in ms).
     list() {
       const files = [];
       for (const name of FS.readdir(path)) {
-        if (name === '.' || name === '..') continue;
+        if (name === '.' || name === '..' || name.startsWith(kUploading)) continue;
         const stat = FS.stat(full(name));
-        if (FS.isFile(stat.mode)) files.push({ name, size: stat.size });
+        if (FS.isFile(stat.mode)) files.push({ name, size: stat.size, time: stat.mtime.getTime() });
       }
       return files;
     },
@@ -307,9 +337,16 @@ Module.folder = (function () {
     },
     // A whole file, under a temporary name first, then renamed over the old one.
     write(name, bytes) {
-      const temporary = full('.upload-' + name);
-      FS.writeFile(temporary, bytes);
-      FS.rename(temporary, full(name));
+      if (!name || name.includes('/') || name === '.' || name === '..')
+        throw new Error('not a name for a file of the folder');
+      const temporary = full(kUploading + name);
+      try {
+        FS.writeFile(temporary, bytes);
+        FS.rename(temporary, full(name));
+      } catch (e) {
+        removeLeftovers();
+        throw e;
+      }
     },
     remove(name) {
       FS.unlink(full(name));
@@ -328,6 +365,11 @@ Module.folder = (function () {
     // The folder is in memory only: the browser keeps nothing.
     inMemory() {
       return inMemory;
+    },
+    // Something of the folder is held in memory only: nothing is kept, or the last write-back
+    // failed (and what it should have stored is in the page alone until one works).
+    unkept() {
+      return inMemory || failure !== null;
     },
     // Called with null after each write-back that worked, with the reason after one that did not.
     onWriteBack(listener) {

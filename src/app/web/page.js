@@ -1,6 +1,8 @@
 // The page around the program: its two picture areas (the program's canvas and the help
 // screen over it), the events the web host takes (src/hosts/web_host.cpp), the page's ways of
-// going (the work is kept on each), touch, the file panel, and one running copy per browser.
+// going (the work is kept on each), touch and its pinch, the keys between the canvas and the
+// panel, the file panel, one running copy per browser, and the service worker that keeps the
+// page's files for a visit without the network.
 'use strict';
 
 const PlotterbenchPage = (function () {
@@ -16,6 +18,16 @@ const PlotterbenchPage = (function () {
   }
   let running = false;
   let shownHelp = false;
+  let programTitle = document.title;
+  // The program's title; where the folder holds anything in memory only, marked as unsaved
+  // changes are (the desktop's *), so that leaving asks first.
+  function showTitle() {
+    let title = programTitle;
+    const unkept = running && Module.folder && Module.folder.unkept();
+    if (unkept && !title.includes('*'))
+      title = title.includes(' \u2014 ') ? title.replace(' \u2014 ', ' \u2014 *') : title + ' \u2014 *';
+    if (document.title !== title) document.title = title;
+  }
   const statusLine = document.getElementById('status');
   const typing = document.getElementById('typing');
   const entryKeys = document.getElementById('entry-keys');
@@ -64,8 +76,96 @@ const PlotterbenchPage = (function () {
                    shownH: c.clientHeight, button });
   }
 
+  // Two fingers on the picture pinch to enlarge it and move it about (a phone's screen is
+  // small for the picture's controls); one finger taps and draws as the mouse does. A finger's
+  // press waits a moment (or until it moves or lifts) for a second one: a pinch begun sends
+  // the program nothing, and lasts until the last finger lifts. The fingers' places come from
+  // the touch events, which every browser gives for each finger.
+  const kSecondFingerMs = 120, kStillPx = 6, kMostEnlarged = 6;
+  const touching = new Set();  // the pointerIds of fingers down on the picture
+  let heldPress = null;        // a finger's press not yet sent: { id, index, at, client, timer }
+  let pressSent = false;       // a finger's press went to the program
+  let pinch = null;            // the pinch under way: where it began
+  const zoom = { scale: 1, x: 0, y: 0 };
+  function showZoom() {
+    const c = surfaces[0].canvas;
+    c.style.transform = zoom.scale === 1 ? '' : `translate(${zoom.x}px, ${zoom.y}px) scale(${zoom.scale})`;
+  }
+  function resetZoom() {
+    zoom.scale = 1;
+    zoom.x = zoom.y = 0;
+    showZoom();
+  }
+  function sendHeldPress() {
+    if (!heldPress) return;
+    clearTimeout(heldPress.timer);
+    const { index, at } = heldPress;
+    heldPress = null;
+    pressSent = true;
+    pointer(index, kMove, at);
+    pointer(index, kDown, at);
+  }
+  // Two fingers (touches) in the window's coordinates, and the canvas's place before its
+  // enlargement.
+  function pinchState(touches) {
+    const [a, b] = touches;
+    const c = surfaces[0].canvas, box = surfaces[0].box.getBoundingClientRect();
+    return { distance: Math.hypot(a.clientX - b.clientX, a.clientY - b.clientY) || 1,
+             mid: [(a.clientX + b.clientX) / 2, (a.clientY + b.clientY) / 2],
+             origin: [box.left + c.offsetLeft, box.top + c.offsetTop],
+             scale: zoom.scale, x: zoom.x, y: zoom.y };
+  }
+  function beginPinch(touches) {
+    if (!pinch) {
+      // The first finger's press, if it went out already, is let go unclicked.
+      if (heldPress) clearTimeout(heldPress.timer);
+      else if (pressSent) queue(0, { type: kBlur });
+      heldPress = null;
+      pressSent = false;
+    }
+    pinch = touches && touches.length >= 2 ? pinchState(touches) : pinch || {};
+  }
+  function pinchMoved(touches) {
+    if (!pinch || pinch.distance === undefined || touches.length < 2) return;
+    const now = pinchState(touches), from = pinch;
+    const scale = Math.min(kMostEnlarged, Math.max(1, from.scale * now.distance / from.distance));
+    // The picture's point that was under the fingers' middle stays under it.
+    const px = (from.mid[0] - from.origin[0] - from.x) / from.scale;
+    const py = (from.mid[1] - from.origin[1] - from.y) / from.scale;
+    zoom.scale = scale;
+    zoom.x = scale === 1 ? 0 : now.mid[0] - now.origin[0] - scale * px;
+    zoom.y = scale === 1 ? 0 : now.mid[1] - now.origin[1] - scale * py;
+    showZoom();
+  }
+  window.plotterbenchZoom = zoom;  // for the story
+  const canvas = surfaces[0].canvas;
+  canvas.addEventListener('touchstart', (e) => {
+    if (e.touches.length >= 2) beginPinch(e.touches);
+  });
+  canvas.addEventListener('touchmove', (e) => {
+    if (pinch) {
+      e.preventDefault();
+      pinchMoved(e.touches);
+    }
+  }, { passive: false });
+  const touchEnded = (e) => {
+    if (!pinch) return;
+    if (!e.touches.length) pinch = null;
+    else if (e.touches.length >= 2) pinch = pinchState(e.touches);  // the fingers left go on
+    else pinch.distance = undefined;  // one finger left: it moves nothing until a second comes
+  };
+  canvas.addEventListener('touchend', touchEnded);
+  canvas.addEventListener('touchcancel', touchEnded);
+
   surfaces.forEach((s, index) => {
+    const finger = (e) => index === 0 && e.pointerType === 'touch';
     s.canvas.addEventListener('pointermove', (e) => {
+      if (finger(e)) {
+        if (pinch) return;
+        if (heldPress && heldPress.id === e.pointerId &&
+            Math.hypot(e.clientX - heldPress.client[0], e.clientY - heldPress.client[1]) < kStillPx) return;
+        sendHeldPress();
+      }
       // Moves that arrived together are all delivered: a quick drag draws what it crossed.
       const moves = e.getCoalescedEvents ? e.getCoalescedEvents() : [];
       if (moves.length > 1) moves.forEach((m) => pointer(index, kMove, m));
@@ -80,11 +180,33 @@ const PlotterbenchPage = (function () {
       }
       if (document.activeElement !== typing) s.canvas.focus();
       s.canvas.setPointerCapture(e.pointerId);
+      if (finger(e)) {
+        touching.add(e.pointerId);
+        if (touching.size >= 2) beginPinch(null);
+        if (pinch) return;
+        heldPress = { id: e.pointerId, index, at: { offsetX: e.offsetX, offsetY: e.offsetY, button: 0 },
+                      client: [e.clientX, e.clientY], timer: setTimeout(sendHeldPress, kSecondFingerMs) };
+        return;
+      }
       pointer(index, kDown, e);
     });
-    s.canvas.addEventListener('pointerup', (e) => pointer(index, kUp, e));
+    s.canvas.addEventListener('pointerup', (e) => {
+      if (finger(e)) {
+        touching.delete(e.pointerId);
+        if (pinch) return;  // the end of a pinch is no release
+        sendHeldPress();
+        pressSent = false;
+      }
+      pointer(index, kUp, e);
+    });
     // A press the browser took over (a touch turned into a gesture) leaves no button held.
-    s.canvas.addEventListener('pointercancel', () => queue(index, { type: kBlur }));
+    s.canvas.addEventListener('pointercancel', (e) => {
+      touching.delete(e.pointerId);
+      if (heldPress && heldPress.id === e.pointerId) clearTimeout(heldPress.timer);
+      heldPress = null;
+      pressSent = false;
+      queue(index, { type: kBlur });
+    });
     s.canvas.addEventListener('contextmenu', (e) => e.preventDefault());
     // While the magnifier shows, the wheel over the canvas is the program's (its enlargement);
     // otherwise the page's.
@@ -103,12 +225,38 @@ const PlotterbenchPage = (function () {
   }
 
   // The keys a button or a link of the panel uses itself while it has the focus.
-  const kControlKeys = ['Enter', ' ', 'Tab'];
+  const kControlKeys = ['Enter', ' '];
+
+  // The panel's controls that take the focus, in their order.
+  function panelControls() {
+    return Array.from(document.querySelectorAll('#panel a[href], #panel button, #help-close'))
+      .filter((c) => c.getClientRects().length && !c.disabled);
+  }
+
+  // Tab and Shift+Tab go from the program to the panel's first and last control, through the
+  // panel, and from its ends back to the program; Esc there (or a click on the picture) gives
+  // the keys back to the program as well.
+  function tabKey(e, inPanel) {
+    const controls = panelControls();
+    if (!controls.length) return;
+    if (!inPanel) {
+      e.preventDefault();
+      (e.shiftKey ? controls[controls.length - 1] : controls[0]).focus();
+    } else if (e.target === controls[e.shiftKey ? 0 : controls.length - 1]) {
+      e.preventDefault();
+      focusProgram();
+    }
+  }
 
   document.addEventListener('keydown', (e) => {
     if (!running) return;
     const target = e.target;
     const inPanel = target && target.closest && target.closest('#panel, #help-close');
+    if (e.key === 'Tab' && !e.ctrlKey && !e.altKey && !e.metaKey) return tabKey(e, inPanel);
+    if (inPanel && e.key === 'Escape') {
+      e.preventDefault();
+      return focusProgram();
+    }
     if (inPanel && kControlKeys.includes(e.key)) return;
     // Ctrl+Z, Ctrl+Y and Ctrl+Shift+Z undo and redo in the program: the page has nothing else
     // to undo.
@@ -153,7 +301,15 @@ const PlotterbenchPage = (function () {
     else surfaces[active()].canvas.focus();
   }
   window.addEventListener('blur', () => surfaces.forEach((s, i) => queue(i, { type: kBlur })));
-  window.addEventListener('resize', () => surfaces.forEach((s, i) => queue(i, { type: kResize })));
+  window.addEventListener('resize', resetZoom);
+  // The picture's room changes with the window, and with the panel's bar (a warning in it
+  // grows it): the program places the picture again.
+  if (typeof ResizeObserver === 'function') {
+    new ResizeObserver(() => surfaces.forEach((s, i) => queue(i, { type: kResize })))
+      .observe(document.getElementById('screen'));
+  } else {
+    window.addEventListener('resize', () => surfaces.forEach((s, i) => queue(i, { type: kResize })));
+  }
   document.getElementById('help-close').addEventListener('click', () => queue(1, { type: kClose }));
 
   function wakeProgram() {
@@ -179,8 +335,9 @@ const PlotterbenchPage = (function () {
     if (hidden) keepWork();
   });
 
-  // Leaving asks first where the program has unsaved changes (its title carries a *, named or
-  // not); the work is kept before the question either way.
+  // Leaving asks first where the program has unsaved changes or the folder holds anything in
+  // memory only (the title carries a * for either); the work is kept before the question
+  // either way.
   window.addEventListener('beforeunload', (e) => {
     keepWork();
     if (running && document.title.includes('*')) {
@@ -255,6 +412,12 @@ const PlotterbenchPage = (function () {
         s.canvas.width = w;
         s.canvas.height = h;
       }
+      if (s.canvas.classList.contains('unplaced')) {
+        s.canvas.style.width = shownW / ratio + 'px';
+        s.canvas.style.height = shownH / ratio + 'px';
+        s.canvas.classList.remove('unplaced');
+        if (document.activeElement === document.body) focusProgram();
+      }
       const image = new ImageData(rgba, w, h);
       const count = rects.length / 4 - 1;
       for (let i = 0; i < count; ++i) {
@@ -270,6 +433,9 @@ const PlotterbenchPage = (function () {
       s.canvas.style.width = shownW / ratio + 'px';
       s.canvas.style.height = shownH / ratio + 'px';
     },
+    // Long work that reads no input still lets the page draw and answer this often (ms). The
+    // program reads it again after every turn and every wait, so a story may shorten it.
+    turnInterval: 50,
     // The browser's turn amid long work: what is queued before (events, drawing) runs, and
     // the work goes on at once, without the wait a timer has when it is set again and again.
     turn() {
@@ -304,7 +470,15 @@ const PlotterbenchPage = (function () {
       document.getElementById('terminal').textContent += text;
     },
     setTitle(title) {
-      document.title = title;
+      programTitle = title;
+      showTitle();
+    },
+    showTitle,
+    // What the program's screen says (its message lines, its tool and colour), for a screen
+    // reader.
+    say(text) {
+      const spoken = document.getElementById('spoken');
+      if (spoken.textContent !== text) spoken.textContent = text;
     },
     // The program waits for keys alone (an entry, a question): the typing field takes the
     // focus (bringing up an on-screen keyboard), and on a touch screen the keys it lacks
@@ -327,12 +501,14 @@ const PlotterbenchPage = (function () {
     },
     started() {
       running = true;
-      const inMemory = Module.folder.inMemory();
+      const inMemory = Module.folder.inMemory(), failure = Module.folder.failure();
       statusLine.className = inMemory ? 'warning' : '';
-      statusLine.textContent = inMemory
-        ? 'Running, but files are not kept: this browser gives the page no storage ' +
-          '(IndexedDB). Download the files you want to keep before leaving.'
-        : 'Running. Files are kept in this browser.';
+      statusLine.textContent = !inMemory ? 'Running. Files are kept in this browser.'
+        : 'Running, but files are not kept: ' + (failure
+          ? 'the browser refused its storage (' + failure + ').'
+          : 'this browser gives the page no storage (IndexedDB).') +
+          ' Download the files you want to keep before leaving.';
+      showTitle();
     },
     ended(status) {
       running = false;
@@ -355,7 +531,8 @@ const PlotterbenchPage = (function () {
 })();
 
 // --- The file panel ------------------------------------------------------------------------
-const kProgramFiles = ['BWCO_SYS.BW1', 'BWCO_SYS.LCK'];
+const kProgramFiles = { 'BWCO_SYS.BW1': 'the program\'s working file',
+                        'BWCO_SYS.LCK': 'the lock the program keeps beside its working file' };
 
 function showFilesMessage(text, warning) {
   const line = document.getElementById('files-message');
@@ -363,33 +540,47 @@ function showFilesMessage(text, warning) {
   line.className = warning ? 'warning' : '';
 }
 
+// Each file's download link carries its bytes as a blob: address ("Save link as" works too);
+// the address is made again only for a file that changed.
+const downloads = new Map();  // name -> { time, size, url }
+function downloadAddress(file) {
+  const kept = downloads.get(file.name);
+  if (kept && kept.time === file.time && kept.size === file.size) return kept.url;
+  if (kept) URL.revokeObjectURL(kept.url);
+  const bytes = Module.folder.read(file.name);
+  const url = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
+  downloads.set(file.name, { time: file.time, size: file.size, url });
+  return url;
+}
+
 function refreshFiles() {
   const list = document.getElementById('files');
-  if (!Module.folder) return;
-  const files = Module.folder.list().filter((f) => f.name !== 'BWCO_SYS.LCK' &&
-                                                   !f.name.startsWith('.upload-'));
+  if (!Module.folder || !Module.folder.list) return;
+  const files = Module.folder.list().filter((f) => f.name !== 'BWCO_SYS.LCK');
   // READY.BAS first: it is what MAKE was for.
   files.sort((a, b) => (b.name === 'READY.BAS') - (a.name === 'READY.BAS') ||
                        (a.name < b.name ? -1 : a.name > b.name ? 1 : 0));
+  for (const name of downloads.keys()) {
+    if (files.some((f) => f.name === name)) continue;
+    URL.revokeObjectURL(downloads.get(name).url);
+    downloads.delete(name);
+  }
   list.replaceChildren(...files.map((file) => {
     const item = document.createElement('li');
     const link = document.createElement('a');
     link.textContent = file.name;
     link.download = file.name;
-    link.href = '#';
+    link.href = downloadAddress(file);
     // The file as it is at the moment of the click.
     link.addEventListener('click', (e) => {
-      let bytes;
-      try {
-        bytes = Module.folder.read(file.name);
-      } catch (err) {
+      const now = Module.folder.list().find((f) => f.name === file.name);
+      if (!now) {
         e.preventDefault();
         showFilesMessage(file.name + ' is no longer in the folder.', true);
         refreshFiles();
         return;
       }
-      link.href = URL.createObjectURL(new Blob([bytes], { type: 'application/octet-stream' }));
-      setTimeout(() => URL.revokeObjectURL(link.href), 10000);
+      link.href = downloadAddress(now);
       setTimeout(PlotterbenchPage.focusProgram, 0);  // after the browser has taken the click
     });
     const size = document.createElement('span');
@@ -423,30 +614,96 @@ function refreshFiles() {
   }
 }
 
-document.getElementById('upload').addEventListener('change', async (e) => {
-  const input = e.target;
-  const done = [];
-  for (const file of input.files) {
-    // The program's names are upper case: it types them so.
-    const name = file.name.toUpperCase();
-    if (kProgramFiles.includes(name) || name.startsWith('.') || name.includes('/')) {
-      showFilesMessage(name + ' is a name of the program\'s own; not uploaded.', true);
+// --- Uploads: each under a name that the program's name entry can type ----------------------
+// The entry takes 35 characters and types them in upper case; here a name keeps to the
+// letters, digits and signs of every keyboard: accents go, anything else (a blank, a slash, a
+// letter of another alphabet) becomes _, and no name starts with a dot.
+const kNameLength = 35;
+function typeableName(original) {
+  let name = original.normalize('NFKD').replace(/[\u0300-\u036f]/g, '').toUpperCase()
+    .replace(/[^A-Z0-9!#$%&'()+,\-.;=@[\]^_`{}~]+/g, '_').replace(/^\.+/, '');
+  if (name.length > kNameLength) name = fitName(name, '');
+  return name;
+}
+// The name cut to the entry's length with `tail` (a number) before its extension, which stays.
+function fitName(name, tail) {
+  const dot = name.lastIndexOf('.');
+  const extension = dot > 0 && name.length - dot <= 4 ? name.slice(dot) : '';
+  const stem = name.slice(0, name.length - extension.length);
+  return stem.slice(0, kNameLength - extension.length - tail.length) + tail + extension;
+}
+
+// Why a name is not taken, or null.
+function refusal(original, name) {
+  if (!name) return `"${original}" has nothing the name entry can type; not uploaded.`;
+  const own = kProgramFiles[name];
+  if (own) return `${name} is the name of ${own}; not uploaded.`;
+  return null;
+}
+
+async function uploadFiles(files) {
+  const lines = [];
+  let refused = false;
+  const taken = new Set();  // the names this upload gave
+  for (const file of files) {
+    let name = typeableName(file.name);
+    const why = refusal(file.name, name);
+    if (why) {
+      lines.push(why);
+      refused = true;
       continue;
     }
-    if (Module.folder.exists(name) && !confirm(name + ' exists. Replace it?')) continue;
+    const renamed = name !== file.name.toUpperCase();
+    // A name made here never replaces a file: it is numbered instead. A name given as it is
+    // replaces one after asking.
+    if (taken.has(name) || (renamed && Module.folder.exists(name))) {
+      for (let n = 2; taken.has(name) || Module.folder.exists(name) || kProgramFiles[name]; ++n)
+        name = fitName(typeableName(file.name), '~' + n);
+    } else if (Module.folder.exists(name) && !confirm(name + ' exists. Replace it?')) {
+      continue;
+    }
     try {
       Module.folder.write(name, new Uint8Array(await file.arrayBuffer()));
-      done.push(name);
+      taken.add(name);
+      lines.push(`Uploaded as ${name}` + (name === file.name.toUpperCase() ? '.' : ` (from "${file.name}").`));
     } catch (err) {
-      showFilesMessage('Could not upload ' + name + ': ' + err, true);
+      lines.push(`Could not upload "${file.name}": ${err}`);
+      refused = true;
     }
   }
-  input.value = '';
-  if (done.length) showFilesMessage('Uploaded: ' + done.join(', ') + '. OPEN them by name.');
+  if (taken.size) lines.push('OPEN ' + (taken.size > 1 ? 'them' : 'it') + ' by that name.');
+  if (lines.length) showFilesMessage(lines.join('\n'), refused);
   refreshFiles();
   PlotterbenchPage.focusProgram();
+}
+
+const uploadInput = document.getElementById('upload');
+document.getElementById('upload-button').addEventListener('click', () => uploadInput.click());
+uploadInput.addEventListener('change', async () => {
+  await uploadFiles(Array.from(uploadInput.files));
+  uploadInput.value = '';
 });
-document.getElementById('upload').addEventListener('cancel', () => PlotterbenchPage.focusProgram());
+uploadInput.addEventListener('cancel', () => PlotterbenchPage.focusProgram());
+
+// Files dropped anywhere on the page are uploaded as those chosen with the button.
+function carriesFiles(e) {
+  return e.dataTransfer && Array.from(e.dataTransfer.types || []).includes('Files');
+}
+document.addEventListener('dragover', (e) => {
+  if (!carriesFiles(e) || !PlotterbenchPage.isRunning()) return;
+  e.preventDefault();
+  e.dataTransfer.dropEffect = 'copy';
+  document.body.classList.add('dropping');
+});
+document.addEventListener('dragleave', (e) => {
+  if (!e.relatedTarget) document.body.classList.remove('dropping');
+});
+document.addEventListener('drop', (e) => {
+  document.body.classList.remove('dropping');
+  if (!carriesFiles(e)) return;
+  e.preventDefault();
+  if (PlotterbenchPage.isRunning()) uploadFiles(Array.from(e.dataTransfer.files));
+});
 
 // In a narrow window the panel folds into its bar; the Files button opens and closes it.
 document.getElementById('files-toggle').addEventListener('click', (e) => {
@@ -464,18 +721,18 @@ var Module = {
   onRuntimeInitialized() {
     const warn = (failure) => {
       const status = document.getElementById('status');
-      status.textContent = 'The browser does not keep the files: ' + failure;
+      status.textContent = 'The browser does not keep the files: ' + failure +
+        '. Download the files you want to keep before leaving.';
       status.className = 'warning';
     };
     Module.folder.onWriteBack((failure) => {
       refreshFiles();
-      if (failure) warn(failure);
+      if (failure && !Module.folder.inMemory()) warn(failure);
       else if (PlotterbenchPage.isRunning()) PlotterbenchPage.started();  // kept again
+      PlotterbenchPage.showTitle();
     });
     refreshFiles();
     PlotterbenchPage.started();
-    // The folder could not be read from the browser's storage.
-    if (Module.folder.failure()) warn(Module.folder.failure());
   },
   onAbort(what) {
     const status = document.getElementById('status');
@@ -505,15 +762,25 @@ function refuseSecondCopy() {
   window.plotterbenchRefused = true;
 }
 
+// A browser that blocks the site's storage refuses its locks too (SecurityError): the folder
+// is then in memory only, of this tab alone, and the program starts all the same.
+function requestFolderLock() {
+  try {
+    return navigator.locks.request('plotterbench-folder', { ifAvailable: true }, (lock) => {
+      if (!lock) {
+        refuseSecondCopy();
+        return;
+      }
+      startProgram();
+      return new Promise(() => {});  // held while the page lives
+    });
+  } catch (e) {
+    return Promise.reject(e);
+  }
+}
+
 if (navigator.locks) {
-  navigator.locks.request('plotterbench-folder', { ifAvailable: true }, (lock) => {
-    if (!lock) {
-      refuseSecondCopy();
-      return;
-    }
-    startProgram();
-    return new Promise(() => {});  // held while the page lives
-  });
+  requestFolderLock().catch(() => startProgram());
 } else if (typeof BroadcastChannel === 'function') {
   // Without locks: a running copy answers a newcomer's call.
   const channel = new BroadcastChannel('plotterbench-folder');
@@ -533,4 +800,41 @@ if (navigator.locks) {
   }, 300);
 } else {
   startProgram();
+}
+
+// --- Offline: the service worker keeps the page's files (sw.js) -----------------------------
+// A new build's worker waits beside the running one; the page offers it, and once it has taken
+// over the page is loaded again (the program's work kept as on any reload).
+function offerNewVersion(worker) {
+  document.getElementById('update').hidden = false;
+  document.getElementById('update-button').onclick = () => {
+    takingOver = true;
+    worker.postMessage('take over');
+  };
+}
+let takingOver = false;
+try {
+  if (navigator.serviceWorker) {
+    navigator.serviceWorker.addEventListener('controllerchange', () => {
+      if (takingOver) location.reload();
+    });
+    navigator.serviceWorker.register('sw.js').then((registration) => {
+      const waiting = () => registration.waiting && navigator.serviceWorker.controller;
+      if (waiting()) offerNewVersion(registration.waiting);
+      registration.addEventListener('updatefound', () => {
+        const worker = registration.installing;
+        worker.addEventListener('statechange', () => {
+          if (worker.state === 'installed' && navigator.serviceWorker.controller) offerNewVersion(worker);
+        });
+      });
+      window.plotterbenchWorker = registration;  // for the story
+      return navigator.serviceWorker.ready;
+    }).then(() => {
+      window.plotterbenchCached = true;
+    }, (e) => {
+      window.plotterbenchCached = String(e);  // no storage for it: the page works online alone
+    });
+  }
+} catch (e) {
+  window.plotterbenchCached = String(e);
 }

@@ -37,8 +37,8 @@ if(PB_WEB_CHECKED)
 endif()
 set_property(TARGET plotterbench_web APPEND PROPERTY LINK_DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/folder.js)
 
-# The page around it, and the icon.
-set(PB_PAGE_FILES index.html page.js page.css)
+# The page around it, the icons (drawn by the native build) and the service worker.
+set(PB_PAGE_FILES index.html page.js page.css manifest.webmanifest)
 set(PB_PAGE_OUTPUTS)
 foreach(file ${PB_PAGE_FILES})
   add_custom_command(OUTPUT ${PB_PAGE_DIR}/${file}
@@ -46,13 +46,31 @@ foreach(file ${PB_PAGE_FILES})
     DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/${file})
   list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/${file})
 endforeach()
-set(PB_HOST_ICON "" CACHE FILEPATH "The program's icon (PNG), drawn by the native build")
-if(EXISTS "${PB_HOST_ICON}")
-  add_custom_command(OUTPUT ${PB_PAGE_DIR}/icon.png
-    COMMAND ${CMAKE_COMMAND} -E copy ${PB_HOST_ICON} ${PB_PAGE_DIR}/icon.png
-    DEPENDS ${PB_HOST_ICON})
-  list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/icon.png)
-endif()
+set(PB_HOST_ICONS "" CACHE PATH "The program's icons (PNG and the favicon), drawn by the native build")
+set(PB_PAGE_ICONS icon.png favicon.ico icon-192.png icon-512.png icon-maskable.png)
+set(PB_CACHED_ICONS)
+foreach(icon ${PB_PAGE_ICONS})
+  if(EXISTS "${PB_HOST_ICONS}/${icon}")
+    add_custom_command(OUTPUT ${PB_PAGE_DIR}/${icon}
+      COMMAND ${CMAKE_COMMAND} -E copy ${PB_HOST_ICONS}/${icon} ${PB_PAGE_DIR}/${icon}
+      DEPENDS ${PB_HOST_ICONS}/${icon})
+    list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/${icon})
+    # An installed app's icons are the browser's to fetch; the page shows the favicon.
+    if(icon STREQUAL "favicon.ico")
+      list(APPEND PB_CACHED_ICONS ${icon})
+    endif()
+  endif()
+endforeach()
+# What a visit needs, kept by the service worker; its version changes with any of them.
+set(PB_CACHED index.html page.js page.css manifest.webmanifest plotterbench.js plotterbench.wasm
+  ${PB_CACHED_ICONS})
+string(REPLACE ";" "," PB_CACHED_LIST "${PB_CACHED}")
+add_custom_command(OUTPUT ${PB_PAGE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DPAGE_DIR=${PB_PAGE_DIR} -DTEMPLATE=${CMAKE_SOURCE_DIR}/src/app/web/sw.js
+    "-DFILES=${PB_CACHED_LIST}" -P ${CMAKE_SOURCE_DIR}/src/app/web/service_worker.cmake
+  DEPENDS ${CMAKE_SOURCE_DIR}/src/app/web/sw.js ${CMAKE_SOURCE_DIR}/src/app/web/service_worker.cmake
+    ${PB_PAGE_OUTPUTS} plotterbench_web $<TARGET_FILE:plotterbench_web>)
+list(APPEND PB_PAGE_OUTPUTS ${PB_PAGE_DIR}/sw.js)
 add_custom_target(pb_page ALL DEPENDS ${PB_PAGE_OUTPUTS})
 
 # The primitive timings of bench/primitive_times.cpp in the browser (bench/web_page.mjs).

@@ -32,20 +32,23 @@ bool WriteAll(int fd, std::string_view bytes) {
       bytes, [fd](std::string_view rest, off_t) { return ::write(fd, rest.data(), rest.size()); });
 }
 
-bool ReadFileNamed(const std::string& name, std::string& text) {
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+bool ReadFileNamed(const std::string& name, std::string& text, size_t most) {
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
   if (fd < 0) return false;
+  std::string read;
   char buffer[4096];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      const int reason = errno;
+    if (n <= 0 || read.size() + static_cast<size_t>(n) > most) {
+      const bool whole = n == 0 || (n < 0 && errno == EAGAIN);
+      const int reason = n > 0 ? EFBIG : errno;
       ::close(fd);
       errno = reason;
-      return n == 0;
+      if (whole) text += read;
+      return whole;
     }
-    text.append(buffer, static_cast<size_t>(n));
+    read.append(buffer, static_cast<size_t>(n));
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 #include <sys/types.h>
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -10,8 +11,10 @@ namespace pb::platform {
 // itself. A write the system takes only in part is carried on; an interrupted call is made again.
 
 bool WriteAll(int fd, std::string_view bytes);
-// The whole of a file by name, appended to `text`; false with errno set when it cannot be read.
-bool ReadFileNamed(const std::string& name, std::string& text);
+// The whole of a file by name, appended to `text`; false with errno set when it cannot be read,
+// EFBIG when it holds more than `most` bytes (then nothing is appended). A pipe with nobody at
+// its other end gives no bytes.
+bool ReadFileNamed(const std::string& name, std::string& text, size_t most);
 // The whole of an existing file by name, cut to `bytes`; errno says why when it fails.
 bool WriteFileNamed(const std::string& name, std::string_view bytes);
 // At `offset`, whatever the descriptor's own position.

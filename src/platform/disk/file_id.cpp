@@ -18,6 +18,12 @@ std::optional<FileId> IdOfFile(std::string_view name) {
   return IdOf(info);
 }
 
+std::optional<FileId> IdOfFileItself(std::string_view name) {
+  struct stat info {};
+  if (!IsAcceptableName(name) || ::lstat(std::string(name).c_str(), &info) != 0) return {};
+  return IdOf(info);
+}
+
 std::optional<FileId> IdOfOpenFile(int fd) {
   struct stat info {};
   if (fd < 0 || ::fstat(fd, &info) != 0) return {};

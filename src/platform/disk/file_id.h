@@ -21,5 +21,7 @@ FileId IdOf(const struct stat& info);
 // when there is no such file.
 std::optional<FileId> IdOfFile(std::string_view name);
 std::optional<FileId> IdOfOpenFile(int fd);
+// Of the file at the name itself: a link is a file of its own here.
+std::optional<FileId> IdOfFileItself(std::string_view name);
 
 }  // namespace pb::platform

@@ -1,6 +1,7 @@
 #include "platform/disk/in_place_write.h"
 
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -106,8 +107,11 @@ bool RemoveKeptCopy(const std::string& kept) {
 
 // The old bytes of the open file `fd` (of name `target`), whole in a kept copy on the disk:
 // written under a temporary name (which a signal removes) and then given the kept copy's name.
-// "" on failure.
-std::string KeepCopy(const std::string& target, int fd, const struct stat& info, int& reason) {
+// The copy is locked (flock) from its first byte for as long as `lock` stays open: the lock
+// goes with this process however it ends, so a later run knows the copy's writer is gone by
+// taking the lock, whatever process has the number in its name by then. "" on failure.
+std::string KeepCopy(const std::string& target, int fd, const struct stat& info, int& reason,
+                     Descriptor& lock) {
   std::string temporary;
   int slot = -1;
   int made = -1;
@@ -121,7 +125,7 @@ std::string KeepCopy(const std::string& target, int fd, const struct stat& info,
     reason = errno;
     return {};
   }
-  Descriptor out(made);
+  lock.fd = made;
   std::error_code ec;
   const std::string name = std::filesystem::absolute(target, ec).string();
   char head[kLongestHeadLine];
@@ -129,21 +133,39 @@ std::string KeepCopy(const std::string& target, int fd, const struct stat& info,
   std::snprintf(head, sizeof head, kKeptHeader, file.device, file.inode,
                 static_cast<intmax_t>(info.st_size), name.size());
   const std::string header = std::string(head) + name + "\n";
-  bool kept = !ec && WriteAllAt(out.fd, header, 0) &&
-              CopyBytes(fd, 0, out.fd, static_cast<off_t>(header.size()), info.st_size) &&
-              SyncToDisk(out.fd);
-  kept = out.close() && kept;
+  bool kept = !ec && ::flock(made, LOCK_EX | LOCK_NB) == 0 && WriteAllAt(made, header, 0) &&
+              CopyBytes(fd, 0, made, static_cast<off_t>(header.size()), info.st_size) &&
+              SyncToDisk(made);
   std::string keptName;
   if (kept) kept = MoveToKeptName(temporary, keptName);
   if (!kept) {
     reason = ec ? ec.value() : errno;
     RemoveQuietly(temporary);
     ForgetLive(slot);
+    lock.close();
     return {};
   }
   ForgetLive(slot);  // from now on a signal leaves the copy, for the next run to put back
   SyncFolderOf(keptName);
   return keptName;
+}
+
+// Puts the kept copy open (and locked) at `from` back over its file and removes it.
+bool PutBack(int from, const std::string& kept) {
+  struct stat info {};
+  KeptHead head;
+  if (::fstat(from, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != ::geteuid() ||
+      !ReadHead(from, info, head))
+    return false;
+  struct stat target {};
+  if (::lstat(head.name.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
+      IdOf(target) != head.file)
+    return false;
+  Descriptor to(::open(head.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
+  if (to.fd < 0 || ::fstat(to.fd, &target) != 0 || IdOf(target) != head.file) return false;
+  const bool written = WriteOver(from, head.bytesAt, to.fd, static_cast<off_t>(head.length));
+  if (!to.close() || !written) return false;
+  return RemoveKeptCopy(kept);
 }
 
 }  // namespace
@@ -167,7 +189,8 @@ WriteResult WriteOverInPlace(const std::string& target, const std::string& conte
     reason = EINVAL;
     return WriteResult::Failed;
   }
-  kept = KeepCopy(target, to.fd, info, reason);
+  Descriptor lock(-1);  // held on the kept copy until the new bytes are in place
+  kept = KeepCopy(target, to.fd, info, reason, lock);
   if (kept.empty()) return WriteResult::Failed;  // the file is untouched
   const std::string pointer = PointToKeptCopy(kept);
   const auto forgetPointer = [&pointer] {
@@ -186,7 +209,7 @@ WriteResult WriteOverInPlace(const std::string& target, const std::string& conte
     return WriteResult::Done;
   }
   if (written) reason = errno;  // the copy would bring the old bytes back later: it does now
-  if (PutBackKeptCopy(kept)) {
+  if (PutBack(lock.fd, kept)) {
     kept.clear();
     forgetPointer();
     return WriteResult::Failed;
@@ -213,20 +236,9 @@ WriteResult WriteToDevice(const std::string& target, const std::string& content,
 
 bool PutBackKeptCopy(const std::string& kept) {
   Descriptor from(::open(kept.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
-  struct stat info {};
-  KeptHead head;
-  if (from.fd < 0 || ::fstat(from.fd, &info) != 0 || !S_ISREG(info.st_mode) ||
-      info.st_uid != ::geteuid() || !ReadHead(from.fd, info, head))
-    return false;
-  struct stat target {};
-  if (::lstat(head.name.c_str(), &target) != 0 || !S_ISREG(target.st_mode) ||
-      IdOf(target) != head.file)
-    return false;
-  Descriptor to(::open(head.name.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NOFOLLOW));
-  if (to.fd < 0 || ::fstat(to.fd, &target) != 0 || IdOf(target) != head.file) return false;
-  const bool written = WriteOver(from.fd, head.bytesAt, to.fd, static_cast<off_t>(head.length));
-  if (!to.close() || !written) return false;
-  return RemoveKeptCopy(kept);
+  // A copy whose writer still works holds its lock: it is left to that writer.
+  if (from.fd < 0 || ::flock(from.fd, LOCK_EX | LOCK_NB) != 0) return false;
+  return PutBack(from.fd, kept);
 }
 
 }  // namespace pb::platform

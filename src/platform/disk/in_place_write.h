@@ -19,8 +19,8 @@ WriteResult WriteOverInPlace(const std::string& target, const std::string& conte
 WriteResult WriteToDevice(const std::string& target, const std::string& content, int& reason);
 
 // A kept copy put back over the file it was made of, on the disk, and then removed. False, and
-// the copy left alone, when it is not whole or not the user's own, or the file at its name is
-// no longer the file it was made of.
+// the copy left alone, when its writer still holds its lock (it is still writing), it is not
+// whole or not the user's own, or the file at its name is no longer the file it was made of.
 bool PutBackKeptCopy(const std::string& kept);
 
 }  // namespace pb::platform

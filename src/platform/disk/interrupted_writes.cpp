@@ -33,7 +33,7 @@ bool SameFolder(const std::string& a, const std::string& b) {
 void RecoverIn(const std::string& folder, std::string_view prefix) {
   DIR* dir = ::opendir(folder.c_str());
   if (!dir) return;
-  std::vector<std::string> stale, kept, pointers;
+  std::vector<std::string> stale, kept, pointers, temporaryPointers;
   while (const dirent* entry = ::readdir(dir)) {
     const std::string_view name = entry->d_name;
     if (!name.starts_with(prefix)) continue;
@@ -41,20 +41,39 @@ void RecoverIn(const std::string& folder, std::string_view prefix) {
     const Leftover kind = KindOfLeftover(name, owner);
     if (kind == Leftover::None) continue;
     const bool ours = owner == ::getpid();
-    // A temporary of this process is still in use; a kept copy of it is one a failed write
-    // could not put back.
-    if ((kind == Leftover::Temporary && ours) || (!ours && StillRuns(owner))) continue;
+    // A temporary of this process is still in use. A kept copy is put back unless its writer
+    // still holds its lock (PutBackKeptCopy): the number in its name may be another
+    // process's by now.
+    if (kind == Leftover::Temporary && (ours || StillRuns(owner))) continue;
     const std::string path = folder + "/" + std::string(name);
     struct stat info {};
     if (::lstat(path.c_str(), &info) != 0 || info.st_uid != ::geteuid()) continue;
-    if (kind == Leftover::KeptCopy && S_ISLNK(info.st_mode))
+    // Pointers are the temporary folder's; a link of such a name elsewhere is left alone.
+    if (S_ISLNK(info.st_mode) && kind == Leftover::KeptCopy)
       pointers.push_back(path);
+    else if (S_ISLNK(info.st_mode) && !prefix.empty())
+      temporaryPointers.push_back(path);
     else if (S_ISREG(info.st_mode))
       (kind == Leftover::Temporary ? stale : kept).push_back(path);
   }
   ::closedir(dir);
   for (const std::string& path : kept) PutBackKeptCopy(path);  // one that cannot go stays
   for (const std::string& path : stale) ::unlink(path.c_str());
+  // A pointer to a temporary of an ended process takes it along, when it is one of the
+  // user's own by the program's name for it.
+  for (const std::string& path : temporaryPointers) {
+    std::error_code ec;
+    const std::string temporary = std::filesystem::read_symlink(path, ec).string();
+    pid_t owner = 0;
+    struct stat info {};
+    if (!ec &&
+        KindOfLeftover(std::filesystem::path(temporary).filename().string(), owner) ==
+            Leftover::Temporary &&
+        ::lstat(temporary.c_str(), &info) == 0 && S_ISREG(info.st_mode) &&
+        info.st_uid == ::geteuid())
+      ::unlink(temporary.c_str());
+    ::unlink(path.c_str());
+  }
   // A pointer goes with the copy it points at, put back now or before.
   for (const std::string& path : pointers) {
     std::error_code ec;

@@ -19,7 +19,6 @@ namespace pb::platform {
 
 namespace {
 
-constexpr int kMostFreeNamesTried = 9999;
 constexpr int kMostLinksFollowed = 40;
 
 void RemoveLiveAndEnd(int signal) {
@@ -38,20 +37,6 @@ bool ReplaceWith(const std::string& temporary, const std::string& target) {
   const int reason = errno;  // kept for the caller's message
   RemoveQuietly(temporary);
   errno = reason;
-  return false;
-}
-
-bool MoveToFreeName(const std::string& from, const std::string& stem, const std::string& extension,
-                    std::string& chosen) {
-  for (int n = 1; n <= kMostFreeNamesTried; ++n) {
-    const std::string name = stem + std::to_string(n) + extension;
-    if (MoveWithoutReplacing(from, name)) {
-      SyncFolderOf(name);
-      chosen = name;
-      return true;
-    }
-    if (errno != EEXIST) return false;
-  }
   return false;
 }
 
@@ -111,6 +96,10 @@ FileReplacement::FileReplacement(const std::string& target, bool takesDevices)
   }
   if (temporary_.empty()) return;  // CannotCreate, for the reason the folder gave
   slot_ = NoteLive(temporary_);
+  if (final_ != target) {
+    pointer_ = PointToTemporary(temporary_);
+    if (!pointer_.empty()) pointerSlot_ = NoteLive(pointer_);
+  }
   start_ = Start::Ready;
 }
 
@@ -119,11 +108,20 @@ FileReplacement::~FileReplacement() {
 }
 
 void FileReplacement::forgetTemporary() {
+  forgetPointer();
   if (temporary_.empty()) return;
   RemoveQuietly(temporary_);
   ForgetLive(slot_);
   slot_ = -1;
   temporary_.clear();
+}
+
+void FileReplacement::forgetPointer() {
+  if (pointer_.empty()) return;
+  RemoveQuietly(pointer_);
+  ForgetLive(pointerSlot_);
+  pointerSlot_ = -1;
+  pointer_.clear();
 }
 
 FileReplacement::Result FileReplacement::commit() {
@@ -150,6 +148,7 @@ FileReplacement::Result FileReplacement::commit() {
   ForgetLive(slot_);
   slot_ = -1;
   temporary_.clear();
+  forgetPointer();
   return Result::Done;
 }
 

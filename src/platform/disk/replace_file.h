@@ -15,11 +15,6 @@ namespace pb::platform {
 // Moves `temporary` over `target` in one step, the folder's new entry on the disk too; on
 // failure the temporary is removed.
 bool ReplaceWith(const std::string& temporary, const std::string& target);
-// Gives the file `from` the first name "<stem><n><extension>" (n = 1, 2, ...) that nothing
-// has yet, in one step that never replaces another file; false when no such move was possible.
-bool MoveToFreeName(const std::string& from, const std::string& stem, const std::string& extension,
-                    std::string& chosen);
-
 // The file a name stands for: symbolic links followed to the name they point at, which need
 // not exist yet. A name that is no link is given back as it is.
 std::string FollowLinks(const std::string& name);
@@ -63,9 +58,14 @@ class FileReplacement {
 
  private:
   void forgetTemporary();
+  void forgetPointer();
 
   std::string final_;
   std::string temporary_;
+  // For a target reached through a link, a pointer to the temporary in the system's temporary
+  // folder, so that a start in any folder removes it should this process be killed.
+  std::string pointer_;
+  int pointerSlot_ = -1;
   std::string kept_;
   Start start_ = Start::CannotCreate;
   bool exists_ = false;

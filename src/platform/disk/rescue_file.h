@@ -1,7 +1,10 @@
 #pragma once
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "platform/disk/file_id.h"
 
 namespace pb::platform {
 
@@ -19,13 +22,24 @@ std::vector<std::string> RescueFoldersElsewhere();
 // it whole; nothing of it is left behind then. A missing folder is made.
 bool WriteRescueFile(const std::string& folder, std::string_view records, std::string& kept);
 
-// Moves a file of the current folder to its first free rescue name there, in one step.
+// Moves a file of the current folder to its first free rescue name there, in one step. The
+// names go on past any number already taken (RESCUE10000.BW1 and beyond).
 bool MoveToRescueFile(const std::string& from, std::string& kept);
 // The name the next rescue file of the current folder gets while nothing else appears there.
 std::string NextRescueName();
 
+// A rescue file's own name: RESCUE<n>.BW1, n from 1 without leading zeros.
+bool IsRescueFileName(std::string_view name);
+// Whether a lock file's entry may be believed before its file is moved or copied: a rescue
+// file's name in the current folder, or in a folder of RescueFoldersElsewhere(); a plain file
+// (no link) of the user's own, of one name only, and the very file the entry noted (`file`).
+// `why` says what is wrong with it otherwise.
+enum class RescueCheck { Ours, Gone, NotOurs };
+RescueCheck CheckRescueEntry(const std::string& name, FileId file, std::string& why);
+
 // A copy of a rescue file kept elsewhere, as a new rescue file of the current folder; false
-// when it cannot be read or the folder takes no copy.
+// when it cannot be read, is longer than kMostRescueRead, or the folder takes no copy.
+inline constexpr size_t kMostRescueRead = size_t{1} << 30;
 bool CopyRescueFileHere(const std::string& path, std::string& kept);
 
 }  // namespace pb::platform

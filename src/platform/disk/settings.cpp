@@ -48,12 +48,25 @@ Settings ReadSettings(const std::string& path, std::string& fault) {
   Settings settings;
   fault.clear();
   if (path.empty()) return settings;
-  std::string text;
-  if (!ReadFileNamed(path, text)) {
-    // No file, or no folder on the way to it: nothing was chosen yet.
-    if (errno != ENOENT && errno != ENOTDIR) fault = std::strerror(errno);
+  struct stat info {};
+  if (::stat(path.c_str(), &info) == 0 && !S_ISREG(info.st_mode)) {
+    fault = "not a plain file";  // a device or a pipe may never end
     return settings;
   }
+  std::string text;
+  if (!ReadFileNamed(path, text, kMostSettingsRead)) {
+    // No file, or no folder on the way to it: nothing was chosen yet.
+    if (errno == EFBIG)
+      fault = "longer than " + std::to_string(kMostSettingsRead / 1024) + " KiB";
+    else if (errno != ENOENT && errno != ENOTDIR)
+      fault = std::strerror(errno);
+    return settings;
+  }
+  return ParseSettings(text);
+}
+
+Settings ParseSettings(std::string_view text) {
+  Settings settings;
   size_t start = 0;
   while (start < text.size()) {
     size_t end = text.find('\n', start);
@@ -62,6 +75,15 @@ Settings ReadSettings(const std::string& path, std::string& fault) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line == "preview off") settings.preview = false;
     if (line == "preview on") settings.preview = true;
+    if (line == "snap off") settings.snapToDrawn = false;
+    if (line == "snap on") settings.snapToDrawn = true;
+    if (line == "grid off") settings.snapToGrid = false;
+    if (line == "grid on") settings.snapToGrid = true;
+    if (line.rfind("grid step ", 0) == 0) {
+      const int step = std::atoi(std::string(line.substr(10)).c_str());
+      if (step >= Settings::kLeastGridStep && step <= Settings::kMostGridStep)
+        settings.gridStep = step;
+    }
     start = end + 1;
   }
   return settings;
@@ -73,7 +95,10 @@ bool WriteSettings(const std::string& path, const Settings& settings, std::strin
     fault = "neither XDG_CONFIG_HOME nor HOME names a folder";
     return false;
   }
-  const std::string text = std::string("preview ") + (settings.preview ? "on" : "off") + "\n";
+  auto onOff = [](bool on) { return on ? std::string("on\n") : std::string("off\n"); };
+  const std::string text = "preview " + onOff(settings.preview) + "snap " +
+                           onOff(settings.snapToDrawn) + "grid " + onOff(settings.snapToGrid) +
+                           "grid step " + std::to_string(settings.gridStep) + "\n";
   std::string temporary;
   int fd = -1;
   if (!MakeFolders(Folder(path)) || (fd = OpenFileBeside(path, temporary)) < 0) {

@@ -119,20 +119,33 @@ bool MoveToKeptName(const std::string& temporary, std::string& kept) {
   return false;
 }
 
-std::string PointToKeptCopy(const std::string& kept) {
+namespace {
+// A link in the temporary folder, "<prefix><mark><pid>-<n>", to `file` (its folder made
+// absolute); "" when the file is in the temporary folder itself or no link could be made.
+std::string PointFromTemporaryFolder(const std::string& file, std::string_view mark) {
   std::error_code ec;
-  const std::filesystem::path folder = std::filesystem::canonical(FolderOf(kept), ec);
+  const std::filesystem::path folder = std::filesystem::canonical(FolderOf(file), ec);
   const std::filesystem::path temporaries = std::filesystem::canonical(TemporaryFolder(), ec);
   if (ec || folder == temporaries) return {};
-  const std::filesystem::path to = folder / std::filesystem::path(kept).filename();
-  const std::string stem = (temporaries / (std::string(kOwnTemporaryPrefix) + "pbold-")).string() +
-                           std::to_string(::getpid()) + "-";
+  const std::filesystem::path to = folder / std::filesystem::path(file).filename();
+  const std::string stem =
+      (temporaries / (std::string(kOwnTemporaryPrefix) + std::string(mark.substr(1)))).string() +
+      std::to_string(::getpid()) + "-";
   for (int n = 0; n < kMostNamesTried; ++n) {
     const std::string name = stem + std::to_string(n);
     if (::symlink(to.c_str(), name.c_str()) == 0) return name;
     if (errno != EEXIST) break;
   }
   return {};
+}
+}  // namespace
+
+std::string PointToKeptCopy(const std::string& kept) {
+  return PointFromTemporaryFolder(kept, kKeptMark);
+}
+
+std::string PointToTemporary(const std::string& temporary) {
+  return PointFromTemporaryFolder(temporary, kTemporaryMark);
 }
 
 std::string FolderOf(const std::string& name) {

@@ -42,6 +42,10 @@ bool MoveToKeptName(const std::string& temporary, std::string& kept);
 // (the copy is in the temporary folder, or the link could not be made: then only a start in
 // the copy's folder finds it).
 std::string PointToKeptCopy(const std::string& kept);
+// The same for a temporary outside the folder a start works in (a target reached through a
+// link): a link ".plotterbench.pbtmp-<pid>-<n>" in the temporary folder, which a later start
+// removes together with the temporary once this process has ended. "" when there is none.
+std::string PointToTemporary(const std::string& temporary);
 
 // The folder a file is in ("." for a bare name).
 std::string FolderOf(const std::string& name);

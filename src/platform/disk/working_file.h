@@ -31,14 +31,14 @@ class WorkingFile {
   bool append(std::string_view records);
   // Keeps the bytes in memory only; the next sync writes them.
   void keep(std::string_view records) { records_.append(records); }
+  // The records become these: written afresh beside the file and moved over it, so that a
+  // crash leaves the old records or the new ones, never a mix.
+  bool replaceAll(std::string_view records);
   // Forgets the records after the first `length` bytes, in the file at once.
   bool cutTo(size_t length);
   // Writes what the file does not hold yet. A file deleted, replaced or changed behind the
   // program's back is written afresh from memory.
   bool sync();
-  // Holds these records instead of all it held: written beside the file and moved over it, so
-  // that the file holds the old records or the new ones whenever the program may end.
-  bool replaceAll(std::string_view records);
   // Forgets every record and empties the file.
   bool clear();
   // Closes the file; the records stay on disk (and in memory).

@@ -10,8 +10,10 @@ namespace pb::platform {
 namespace {
 
 constexpr int kBorder = 2;
-constexpr int kTextHeight = 20;    // the line under the pixels: 16 rows of text, 2 above and below
-constexpr int kMargin = 8;         // from the output's edges
+constexpr int kTextHeight = 20;  // the line under the pixels: 16 rows of text, 2 above and below
+constexpr int kMargin = 8;       // from the output's edges
+constexpr int kRoomMargin = 4;   // from the room's edges
+constexpr int kPictureWidth = 640, kPictureHeight = 480;  // the picture of the graphics mode
 constexpr int kNear = 32;          // the pointer this close to the box sends it away
 constexpr int kLeastBandZoom = 8;  // a side band narrower than this holds no magnifier
 constexpr int kBlack = 0, kGrid = 8, kWhite = 15;
@@ -28,9 +30,9 @@ int ZoomFitting(int w, int h) {
                   (h - kTextHeight - 2 * kBorder) / MagnifierView::kRows);
 }
 
-PixelRect CornerBox(int corner, int w, int h, int outW, int outH) {
-  const int x = corner % 2 ? outW - kMargin - w : kMargin;
-  const int y = corner / 2 ? outH - kMargin - h : kMargin;
+PixelRect CornerBox(int corner, int w, int h, int outW, int outH, int margin) {
+  const int x = corner % 2 ? outW - margin - w : margin;
+  const int y = corner / 2 ? outH - margin - h : margin;
   return {x, y, x + w - 1, y + h - 1};
 }
 
@@ -90,23 +92,59 @@ MagnifierPlace PlaceMagnifier(const MagnifierView& view, int outW, int outH,
     place.box = {x, y, x + w - 1, y + h - 1};
     return place;
   }
-  place.zoom = std::min(view.zoom, ZoomFitting(outW - 2 * kMargin, outH - 2 * kMargin));
+  // The room in output pixels: the picture's rectangle scaled as the picture is.
+  auto toOutput = [&](const PixelRect& r) {
+    const double sx = picture.width() / double(kPictureWidth),
+                 sy = picture.height() / double(kPictureHeight);
+    return PixelRect{picture.x1 + static_cast<int>(r.x1 * sx),
+                     picture.y1 + static_cast<int>(r.y1 * sy),
+                     picture.x1 + static_cast<int>((r.x2 + 1) * sx) - 1,
+                     picture.y1 + static_cast<int>((r.y2 + 1) * sy) - 1};
+  };
+  PixelRect room{0, 0, outW - 1, outH - 1};
+  int margin = kMargin;
+  if (view.room.empty()) {
+    place.zoom = std::min(view.zoom, ZoomFitting(outW - 2 * kMargin, outH - 2 * kMargin));
+  } else {
+    room = toOutput(view.room);
+    margin = kRoomMargin;
+    // It starts at half the room's width and height at most; the wheel sizes it from there,
+    // up to the whole room.
+    const int start =
+        std::min<int>(MagnifierView::kStartZoom, ZoomFitting(room.width() / 2, room.height() / 2));
+    const int whole = ZoomFitting(room.width() - 2 * margin, room.height() - 2 * margin);
+    place.zoom = std::min(start + view.zoom - MagnifierView::kStartZoom, whole);
+  }
   if (place.zoom < 1) return {};
   const int w = BoxWidth(place.zoom), h = BoxHeight(place.zoom);
+  auto box = [&](int c) {
+    const PixelRect r = CornerBox(c, w, h, room.width(), room.height(), margin);
+    return PixelRect{r.x1 + room.x1, r.y1 + room.y1, r.x2 + room.x1, r.y2 + room.y1};
+  };
+  const PixelRect avoid = view.avoid.empty() ? PixelRect{} : toOutput(view.avoid);
   auto near = [&](int c) {
-    const PixelRect r = CornerBox(c, w, h, outW, outH);
-    return pointerX >= r.x1 - kNear && pointerX <= r.x2 + kNear && pointerY >= r.y1 - kNear &&
-           pointerY <= r.y2 + kNear;
+    const PixelRect r = box(c);
+    const bool pointerNear = pointerX >= r.x1 - kNear && pointerX <= r.x2 + kNear &&
+                             pointerY >= r.y1 - kNear && pointerY <= r.y2 + kNear;
+    const bool shapeUnder = !avoid.empty() && avoid.x1 <= r.x2 && avoid.x2 >= r.x1 &&
+                            avoid.y1 <= r.y2 && avoid.y2 >= r.y1;
+    return pointerNear || shapeUnder;
   };
   if (corner.corner < 0 || near(corner.corner)) {
-    int best = 0;
-    for (int c = 1; c < 4; ++c)
-      if (DistanceSquared(CornerBox(c, w, h, outW, outH), pointerX, pointerY) >
-          DistanceSquared(CornerBox(best, w, h, outW, outH), pointerX, pointerY))
-        best = c;
+    // The farthest from the pointer of the corners clear of it and the shape, else of all.
+    int best = -1;
+    for (bool clearOnly : {true, false}) {
+      for (int c = 0; c < 4; ++c) {
+        if (clearOnly && near(c)) continue;
+        if (best < 0 || DistanceSquared(box(c), pointerX, pointerY) >
+                            DistanceSquared(box(best), pointerX, pointerY))
+          best = c;
+      }
+      if (best >= 0) break;
+    }
     corner.corner = best;
   }
-  place.box = CornerBox(corner.corner, w, h, outW, outH);
+  place.box = box(corner.corner);
   return place;
 }
 

@@ -18,8 +18,10 @@ struct MagnifierCorner {
 
 // The magnifier's place in an output of outW x outH that shows the picture at `picture`, with
 // the pointer at (pointerX, pointerY) of the output: a free band beside the picture where one
-// takes 8x, there as large as it allows; otherwise the corner farthest from the pointer, left
-// only when the pointer comes near it.
+// takes 8x, there as large as it allows; otherwise a corner of the view's room on the picture
+// (at most half its width and height, smaller in a small window), the one farthest from the
+// pointer that covers neither the pointer nor view.avoid, left only when the pointer or the
+// shape comes near it. Without a room, a corner of the output, chosen so.
 MagnifierPlace PlaceMagnifier(const MagnifierView& view, int outW, int outH,
                               const PixelRect& picture, int pointerX, int pointerY,
                               MagnifierCorner& corner);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <tuple>
 
 namespace pb::platform {
 
@@ -58,6 +59,49 @@ void Overlay::clearInk() {
   ++generation_;
 }
 
+void Overlay::setNote(const PixelRect& area, int colour, int background,
+                      const std::function<void(Screen&)>& draw,
+                      std::chrono::steady_clock::time_point until) {
+  noteUntil_ = until;
+  const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
+                     std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
+  noteArea_ = on;
+  note_.clear();
+  ++generation_;
+  if (on.empty()) return;
+  draw(scratch_);
+  scratch_.clearView();
+  note_.reserve(static_cast<size_t>(on.width()) * on.height());
+  for (int y = on.y1; y <= on.y2; ++y) {
+    const uint8_t* from = scratch_.pixels() + static_cast<size_t>(y) * Screen::kWidth;
+    for (int x = on.x1; x <= on.x2; ++x)
+      note_.push_back(static_cast<uint8_t>((from[x] ? colour : background) & 15));
+  }
+  scratch_.setMode(12);
+}
+
+void Overlay::clearNote() {
+  if (noteArea_.empty()) return;
+  noteArea_ = {};
+  note_.clear();
+  ++generation_;
+}
+
+void Overlay::setGrid(const PixelRect& area, int step, int colour) {
+  const PixelRect on = step > 0 ? area : PixelRect{};
+  if (on == gridArea_ && step == gridStep_ && gridColour_ == (colour & 15)) return;
+  gridArea_ = on;
+  gridStep_ = step;
+  gridColour_ = static_cast<uint8_t>(colour & 15);
+  ++generation_;
+}
+
+void Overlay::setFocus(std::optional<std::pair<int, int>> focus) {
+  if (focus == focus_) return;
+  focus_ = focus;
+  ++generation_;
+}
+
 void Overlay::setCaret(const PixelRect& where, int colour) {
   if (where == caret_ && caretColour_ == (colour & 15)) return;
   caret_ = where;
@@ -81,18 +125,33 @@ void Overlay::zoomBy(int steps) {
 uint8_t Overlay::inkAt(int x, int y) const {
   if (x < 0 || y < 0 || x >= Screen::kWidth || y >= Screen::kHeight) return kClear;
   if (caret_.contains(x, y)) return caretColour_;
+  if (noteArea_.contains(x, y))
+    return note_[static_cast<size_t>(y - noteArea_.y1) * noteArea_.width() + (x - noteArea_.x1)];
   return ink_[static_cast<size_t>(y) * Screen::kWidth + x];
 }
 
 void Overlay::composeOnto(uint8_t* indexes, int width, int height) const {
   // The text screen of mode 0 has no canvas: nothing lies over it.
   if (width != Screen::kWidth || height != Screen::kHeight) return;
+  if (gridStep_ > 0 && !gridArea_.empty()) {
+    const int x1 = (std::max(gridArea_.x1, 0) + gridStep_ - 1) / gridStep_ * gridStep_;
+    const int y1 = (std::max(gridArea_.y1, 0) + gridStep_ - 1) / gridStep_ * gridStep_;
+    for (int y = y1; y <= std::min(gridArea_.y2, height - 1); y += gridStep_)
+      for (int x = x1; x <= std::min(gridArea_.x2, width - 1); x += gridStep_) {
+        uint8_t& pixel = indexes[static_cast<size_t>(y) * width + x];
+        if (pixel == 0) pixel = gridColour_;
+      }
+  }
   for (int y = inkArea_.y1; y <= inkArea_.y2; ++y) {
     const uint8_t* from = ink_.data() + static_cast<size_t>(y) * width;
     uint8_t* to = indexes + static_cast<size_t>(y) * width;
     for (int x = inkArea_.x1; x <= inkArea_.x2; ++x)
       if (from[x] != kClear) to[x] = from[x];
   }
+  for (int y = noteArea_.y1; y <= noteArea_.y2; ++y)
+    std::memcpy(indexes + static_cast<size_t>(y) * width + noteArea_.x1,
+                note_.data() + static_cast<size_t>(y - noteArea_.y1) * noteArea_.width(),
+                static_cast<size_t>(noteArea_.width()));
   const PixelRect caret{std::max(caret_.x1, 0), std::max(caret_.y1, 0),
                         std::min(caret_.x2, width - 1), std::min(caret_.y2, height - 1)};
   for (int y = caret.y1; y <= caret.y2; ++y)
@@ -114,9 +173,11 @@ Frame FrameMaker::next(const Picture& screen, const Overlay& overlay, int pointe
   width_ = screen.width;
   height_ = screen.height;
   frame.magnifier = overlay.magnifier();
+  frame.magnifier.avoid = overlay.inkArea();
   // The text screen (the exit screen) has no pixels to look at closely.
   if (screen.width != Screen::kWidth || screen.height != Screen::kHeight)
     frame.magnifier.on = false;
+  if (overlay.focus()) std::tie(pointerX, pointerY) = *overlay.focus();
   frame.magnifier.x = std::clamp(pointerX, 0, screen.width - 1);
   frame.magnifier.y = std::clamp(pointerY, 0, screen.height - 1);
   frame.magnifier.under =

@@ -1,6 +1,9 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <utility>
 #include <vector>
 
 #include "platform/display/screen.h"
@@ -27,6 +30,9 @@ struct MagnifierView {
   int zoom = kStartZoom;
   int x = 0, y = 0;
   int under = 0;  // the screen's palette index at (x, y)
+  // Where on the picture it may lie (the canvas: never over the panels; empty: anywhere), and
+  // what it must leave uncovered there besides the pointer (the pending shape).
+  PixelRect room, avoid;
   bool operator==(const MagnifierView&) const = default;
 };
 
@@ -47,8 +53,34 @@ class Overlay {
   // A caret: a rectangle of one colour, drawn over the ink.
   void setCaret(const PixelRect& where, int colour);
   void clearCaret() { setCaret({}, 0); }
+  // A note over the picture for a moment: `area` in `background`, with what `draw` lights on
+  // a blank scratch screen in `colour`; over the ink, under the caret.
+  // It goes at the first expireNote at or after `until`.
+  void setNote(const PixelRect& area, int colour, int background,
+               const std::function<void(Screen&)>& draw,
+               std::chrono::steady_clock::time_point until);
+  void clearNote();
+  void expireNote(std::chrono::steady_clock::time_point now) {
+    if (hasNote() && now >= noteUntil_) clearNote();
+  }
+  bool hasNote() const { return !noteArea_.empty(); }
+
+  // The grid's points inside `area`, every `step` pixels of the screen (multiples of it), in
+  // `colour` where the picture is black; a step of 0 shows none.
+  void setGrid(const PixelRect& area, int step, int colour);
+  // The point the magnifier centres on when it is not the pointer's (a snapped point);
+  // none: the pointer's.
+  void setFocus(std::optional<std::pair<int, int>> focus);
+  const std::optional<std::pair<int, int>>& focus() const { return focus_; }
 
   const MagnifierView& magnifier() const { return magnifier_; }
+  // The part of the picture the magnifier may cover (the canvas).
+  void setMagnifierRoom(const PixelRect& room) {
+    if (room == magnifier_.room) return;
+    magnifier_.room = room;
+    ++generation_;
+  }
+  const PixelRect& inkArea() const { return inkArea_; }
   void toggleMagnifier();
   // Steps of the mouse wheel: up enlarges, down reduces, within the magnifier's range.
   void zoomBy(int steps);
@@ -62,11 +94,18 @@ class Overlay {
 
  private:
   std::vector<uint8_t> ink_;
-  PixelRect inkArea_;  // every inked pixel lies inside
+  PixelRect inkArea_;          // every inked pixel lies inside
+  std::vector<uint8_t> note_;  // noteArea_'s pixels, row by row
+  PixelRect noteArea_;
+  std::chrono::steady_clock::time_point noteUntil_{};
   PixelRect caret_;
   uint8_t caretColour_ = 0;
+  PixelRect gridArea_;
+  int gridStep_ = 0;
+  uint8_t gridColour_ = 0;
+  std::optional<std::pair<int, int>> focus_;
   MagnifierView magnifier_;
-  Screen scratch_;  // blank outside setInk
+  Screen scratch_;  // blank outside setInk and setNote
   uint64_t generation_ = 0;
 };
 

@@ -1,5 +1,7 @@
 #include "platform/files/file_system.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -42,6 +44,15 @@ bool NonEmptyPlainFile(std::string_view name) {
 bool SameFile(std::string_view a, std::string_view b) {
   const std::optional<FileId> first = IdOfFile(a);
   return first && first == IdOfFile(b);
+}
+
+std::optional<FileStamp> StampOfFile(std::string_view name) {
+  if (!UsableName(name)) return std::nullopt;
+  struct stat info {};
+  if (::stat(std::string(name).c_str(), &info) != 0) return std::nullopt;
+  return FileStamp{IdOf(info), static_cast<uint64_t>(info.st_size),
+                   static_cast<int64_t>(info.st_mtim.tv_sec),
+                   static_cast<int64_t>(info.st_mtim.tv_nsec)};
 }
 
 }  // namespace pb::platform

@@ -12,11 +12,13 @@ namespace pb::platform {
 
 // One thing that happened at the keyboard, the pointing device or the window.
 struct HostEvent {
-  enum class Kind { PointerMoved, ButtonDown, ButtonUp, Key, CloseRequest, FocusLost, Zoom };
+  enum class Kind { PointerMoved, ButtonDown, ButtonUp, Key, CloseRequest, FocusLost, Zoom, Shift };
   Kind kind = Kind::PointerMoved;
-  int x = 0, y = 0;  // PointerMoved: screen pixels; Zoom: x the wheel's steps over the magnifier
-  int button = 0;    // ButtonDown/Up: 1 left, 2 right
-  std::string key;   // Key: one code page 437 byte, or "\0" + scan code for an extended key
+  // PointerMoved: screen pixels; Zoom: x the wheel's steps over the magnifier; Shift: x 1 while
+  // a Shift key is held, 0 once none is.
+  int x = 0, y = 0;
+  int button = 0;   // ButtonDown/Up: 1 left, 2 right
+  std::string key;  // Key: one code page 437 byte, or "\0" + scan code for an extended key
 };
 
 // What the emulated PC needs from the machine it runs on: a display, a pointing device,
@@ -46,6 +48,9 @@ class Host {
   }
   // The window's title (UTF-8); a host without a window keeps it to itself.
   virtual void setTitle(std::string_view title) { (void)title; }
+  // What the screen says, in words (its messages, the tool and the colour), for a screen
+  // reader; given again whenever it changes. A host with no screen reader keeps it to itself.
+  virtual void describe(std::string_view words) { (void)words; }
   // Brings forward (shown again if it was minimised) the window of a program this one started:
   // the process, or a process it started in turn. Nothing where there is no such window.
   virtual void raiseWindowOf(int processId) { (void)processId; }

@@ -36,6 +36,14 @@ void InputHub::waitForInput() {
   if (TerminationRequested()) throw Terminated{};
 }
 
+void InputHub::describe() {
+  if (!inWords) return;
+  std::string words = inWords();
+  if (words == described_) return;
+  described_ = std::move(words);
+  host_.describe(described_);
+}
+
 bool InputHub::serveWhileAway(int timeoutMs) {
   if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
@@ -105,7 +113,11 @@ void InputHub::take(std::vector<HostEvent>& events) {
         closeRequested_ = true;
         break;
       case HostEvent::Kind::FocusLost:
-        buttonsDown_ = 0;  // no button stays stuck after switching windows
+        buttonsDown_ = 0;  // no button (nor Shift) stays stuck after switching windows
+        shiftHeld_ = false;
+        break;
+      case HostEvent::Kind::Shift:
+        shiftHeld_ = e.x != 0;
         break;
       case HostEvent::Kind::Zoom:
         overlay_.zoomBy(
@@ -133,6 +145,8 @@ void InputHub::presentIfChanged(bool force) {
 
 void InputHub::present(std::chrono::steady_clock::time_point now) {
   host_.present(frames_.next(screen_.picture(), overlay_, pointerX_, pointerY_));
+  // Words change only with the screen's pixels.
+  if (screen_.generation() != presentedGeneration_) describe();
   presentedGeneration_ = screen_.generation();
   presentedOverlay_ = overlay_.generation();
   presentedPointerX_ = pointerX_;

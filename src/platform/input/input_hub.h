@@ -2,6 +2,7 @@
 #include <chrono>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,9 @@ class InputHub {
   void beginPoll(bool ready);
   void endPoll(bool changed);
   uint64_t eventCount() const { return eventCount_; }
+  // The screen in words, asked for as a changed screen is presented and given to the host
+  // when the words changed (Host::describe).
+  std::function<std::string()> inWords;
   void noteActivity() { ++eventCount_; }
 
   // --- pointer state, read by the mouse driver --------------------------------------------
@@ -52,6 +56,8 @@ class InputHub {
 
   // --- keys, read by the keyboard ---------------------------------------------------------
   std::deque<std::string>& keys() { return keys_; }
+  // A Shift key held now (the keyboard's shift state, as the PC keeps it apart from the keys).
+  bool shiftHeld() const { return shiftHeld_; }
 
   // Window close or termination request, kept until the program acts on it.
   bool closeRequested() const { return closeRequested_; }
@@ -65,8 +71,10 @@ class InputHub {
   void take(std::vector<HostEvent>& events);
   bool pictureChanged() const;
   void presentIfChanged(bool force);
+  void describe();
   void present(std::chrono::steady_clock::time_point now);
 
+  std::string described_;  // the words the host was last given
   Host& host_;
   const Screen& screen_;
   Overlay& overlay_;
@@ -85,6 +93,7 @@ class InputHub {
   int buttonsDown_ = 0;
   int buttonsLatched_ = 0;
   std::deque<std::string> keys_;
+  bool shiftHeld_ = false;
   bool closeRequested_ = false;
 };
 

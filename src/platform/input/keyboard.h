@@ -23,6 +23,8 @@ class Keyboard {
   // Forgets Ctrl+Z and Ctrl+Y typed where they mean nothing (the file dialog), so that they
   // do not undo once it has closed.
   void discardUndoKeys();
+  // Whether a Shift key is held now (the shift state the keyboard keeps).
+  bool shiftHeld() const { return hub_.shiftHeld(); }
 
  private:
   InputHub& hub_;

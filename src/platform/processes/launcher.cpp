@@ -1,11 +1,16 @@
 #include "platform/processes/launcher.h"
 
+#include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <sys/prctl.h>
+#define PB_CHILD_DIES_WITH_PARENT 1
+#endif
 
 #include <cerrno>
 #include <cstdlib>
@@ -92,6 +97,69 @@ std::string Interpreter() {
   return comspec && *comspec ? comspec : "/bin/sh";
 }
 
+#ifdef PB_CHILD_DIES_WITH_PARENT
+// The interpreter's path as the PATH finds it, before the fork (the child only calls the
+// system).
+std::string InterpreterPath(const std::string& interpreter) {
+  if (interpreter.find('/') != std::string::npos) return interpreter;
+  const char* path = std::getenv("PATH");
+  std::string list = path ? path : "/bin:/usr/bin";
+  for (size_t start = 0;;) {
+    const size_t colon = list.find(':', start);
+    const std::string dir = list.substr(start, colon - start);
+    const std::string candidate = (dir.empty() ? "." : dir) + "/" + interpreter;
+    if (IsProgramFile(candidate)) return candidate;
+    if (colon == std::string::npos) return interpreter;
+    start = colon + 1;
+  }
+}
+
+// Starts the interpreter in a process group of its own, killed by the system when this
+// process ends however it ends (a SIGKILL too): it asks for that right after the fork and
+// ends at once if its parent has already gone. 0 with the child's number in `child`, or the
+// reason it could not start.
+int SpawnDyingWithParent(const std::string& interpreter, std::vector<char*>& argv, pid_t& child) {
+  const std::string path = InterpreterPath(interpreter);
+  int report[2];
+  if (::pipe2(report, O_CLOEXEC) != 0) return errno;
+  const pid_t parent = ::getpid();
+  child = ::fork();
+  if (child == 0) {
+    sigset_t none;
+    sigemptyset(&none);
+    ::sigprocmask(SIG_SETMASK, &none, nullptr);
+    ::setpgid(0, 0);
+    int reason = 0;
+    if (::prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || ::getppid() != parent) {
+      reason = ECHILD;
+    } else {
+      ::execve(path.c_str(), argv.data(), environ);
+      reason = errno;
+    }
+    [[maybe_unused]] const ssize_t told = ::write(report[1], &reason, sizeof reason);
+    ::_exit(127);
+  }
+  const int forkReason = errno;
+  ::close(report[1]);
+  int reason = 0;
+  if (child < 0) {
+    reason = forkReason;
+  } else {
+    ssize_t got = 0;
+    while ((got = ::read(report[0], &reason, sizeof reason)) < 0 && errno == EINTR) {
+    }
+    if (got <= 0) reason = 0;  // the pipe closed at the exec: it runs
+    if (reason != 0) {
+      int status = 0;
+      while (::waitpid(child, &status, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+  ::close(report[0]);
+  return reason;
+}
+#endif
+
 }  // namespace
 
 Launcher::Launcher(ErrorTrap& trap) : trap_(trap) {}
@@ -105,18 +173,24 @@ bool Launcher::run(std::string_view command) {
   std::string interpreter = Interpreter();
   // The program's path reaches the interpreter as its own argument ($0), never as part of
   // the command text, so no character in a directory name can change what runs.
-  std::string script = "\"$0\"";
+  // The interpreter becomes the program (exec), so that nothing stands between this process
+  // and the program that is to die with it.
+  std::string script = "exec \"$0\"";
   std::vector<char*> argv = {interpreter.data(), const_cast<char*>("-c"), script.data(),
                              program.data(), nullptr};
+  pid_t child = 0;
+#ifdef PB_CHILD_DIES_WITH_PARENT
+  const int spawned = SpawnDyingWithParent(interpreter, argv, child);
+#else
   // In a process group of its own, so that it and whatever it starts can be ended together.
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
-  pid_t child = 0;
   const int spawned =
       ::posix_spawnp(&child, interpreter.c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
+#endif
   if (spawned != 0) {
     trap_.fail();
     return false;

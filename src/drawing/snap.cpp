@@ -1,0 +1,67 @@
+#include "drawing/snap.h"
+
+#include "drawing/floor.h"
+#include "model/layout.h"
+#include "model/record_format.h"
+
+#include <cstdlib>
+
+namespace pb::drawing {
+
+namespace {
+
+// The multiple of `step` nearest `v` between `low` and `high` (some lies there: step < span).
+int16_t NearestMultiple(int v, int step, int low, int high) {
+  int n = (v + step / 2) / step * step;
+  if (n < low) n += step;
+  if (n > high) n -= step;
+  return static_cast<int16_t>(n);
+}
+
+// The tool's next click would give a line or an edge from the last click.
+bool DrawsAnEdgeFromTheLastClick(const ProgramState& st) {
+  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  if (!info || st.pointsToGo == info->clicks || !st.lastClickShown) return false;
+  using model::RecordKind;
+  switch (info->kind) {
+    case RecordKind::Line:
+    case RecordKind::DashedLine:
+    case RecordKind::Box:
+    case RecordKind::FilledBox:
+    case RecordKind::Parallelogram:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+Point ConstrainedPoint(Point anchor, Point raw) {
+  const int dx = raw.x - anchor.x, dy = raw.y - anchor.y;
+  const int ax = std::abs(dx), ay = std::abs(dy);
+  // tan(22.5 degrees) is about 0.414: within it of an axis, the axis.
+  if (ay * 1000 <= ax * 414) return {raw.x, anchor.y};
+  if (ax * 1000 <= ay * 414) return {anchor.x, raw.y};
+  const int d = (ax + ay) / 2;
+  return {static_cast<int16_t>(anchor.x + (dx < 0 ? -d : d)),
+          static_cast<int16_t>(anchor.y + (dy < 0 ? -d : d))};
+}
+
+Point SnappedPoint(const ProgramState& st, Point raw, bool shift) {
+  if (!kCanvas.contains(raw.x, raw.y)) return raw;
+  if (shift && DrawsAnEdgeFromTheLastClick(st)) {
+    const Point at = ConstrainedPoint(*st.lastClickShown, raw);
+    if (kCanvas.contains(at.x, at.y)) return at;
+    return raw;
+  }
+  if (st.snapToDrawn && st.placedByKey != raw) {
+    if (std::optional<Point> drawn = st.snapIndex.nearest(raw, kSnapReach))
+      if (kCanvas.contains(drawn->x, drawn->y)) return *drawn;
+  }
+  if (!st.snapToGrid) return raw;
+  return {NearestMultiple(raw.x, st.gridStep, kCanvas.x1, kCanvas.x2),
+          NearestMultiple(raw.y, st.gridStep, kCanvas.y1, kCanvas.y2)};
+}
+
+}  // namespace pb::drawing

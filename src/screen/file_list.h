@@ -1,0 +1,20 @@
+#pragma once
+#include <string>
+#include <vector>
+
+#include "platform/display/overlay.h"
+#include "screen/floor.h"
+
+namespace pb::screen {
+
+// The drawings of the current folder: plain files whose first line begins with a record's kind
+// (the working file and its lock left out), by name; at most kMostListed.
+inline constexpr size_t kMostListed = 500;
+std::vector<std::string> DrawingFilesHere();
+
+// The list under the file dialog, over the canvas, in the window only: the names around the
+// chosen one (-1: none chosen), which stands out.
+void ShowFileList(platform::Overlay& overlay, const std::vector<std::string>& names, int chosen);
+void HideFileList(platform::Overlay& overlay);
+
+}  // namespace pb::screen
