@@ -20,7 +20,7 @@ size_t LineBytes(const model::Record& record) {
 }
 
 // After the working file took the change: the fault when the disk did not (once), and a next
-// run told whether undone steps are in the named file.
+// run told whether the working file holds the whole drawing.
 FileFault WorkingFileOutcome(Program& p, bool onDisk) {
   const FileFault fault =
       ReportWorkingFileFault(p.st, onDisk && SyncWorkingFile(p.pc.working, p.st));

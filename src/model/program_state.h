@@ -55,7 +55,7 @@ struct ToolInput {
   void markSaved() { lastClickX = 0; }
 };
 
-// The steps on the canvas, and how the working file takes their records.
+// The drawing's list of records with its history, and how the working file takes them.
 struct DrawingWork {
   CanvasHistory history;
   SnapIndex snapIndex;                 // the points drawn on the canvas, for snapping
