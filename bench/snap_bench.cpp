@@ -27,8 +27,10 @@ struct SnapBench {
     b.p.st.rebuildingScreen = false;
     WriteFileBytes("DRAWING", GenerateDrawing(records, DrawingMix::Mixed));
     b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
+    b.p.st.history.start(b.p.screen(), b.p.st.basicScreen);
     ReplayDrawingFile(b.p.screen(), b.p.st.basicScreen, b.pc.files, kDrawingFile, false,
-                      &b.p.st.snapIndex);
+                      &b.p.st.history);
+    b.p.st.snapIndex.follow(b.p.st.history);
     b.pc.files.close(kDrawingFile);
   }
 };
@@ -64,7 +66,7 @@ void BM_PointerMoveMainLoopPass(benchmark::State& state) {
 }
 BENCHMARK(BM_PointerMoveMainLoopPass)->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 
-// The history's 100,000 steps indexed again, as after a step drawn over undone ones.
+// The list's 100,000 records indexed again, as after an edit.
 void BM_IndexStepsAgain(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;

@@ -40,8 +40,10 @@ struct DrawnHistory {
   void goTo(size_t depth) {
     CanvasHistory& history = b.p.st.history;
     const size_t steps = history.size() - depth;
-    ShowHistoryPicture(b.p.screen(), b.p.st.basicScreen, history, steps);
-    history.setDone(steps);
+    while (history.done() < steps) history.redo();
+    while (history.done() > steps) history.undo();
+    ShowListFrom(b.p.screen(), b.p.st.basicScreen, history,
+                 history.count() ? history.count() - 1 : 0);
   }
 };
 

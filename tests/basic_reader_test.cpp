@@ -334,6 +334,11 @@ TEST(BasicReader, RefusesAnythingElseNamingTheLine) {
   EXPECT_EQ(read.refused[cases.size() + 2].number, last + 2);
   // 255 characters are the longest remark a drawing file reads back whole.
   EXPECT_EQ(Records("REM " + std::string(255, 'x')), "rem," + std::string(255, 'x') + "\r\n");
+  // A drawing's comment holds no NUL.
+  const DrawingFromBasic nul = ReadBasicProgram(std::string("REM a\0b\r\n", 9));
+  EXPECT_EQ(nul.records, "");
+  ASSERT_EQ(nul.refused.size(), 1u);
+  EXPECT_EQ(nul.refused[0].reason, "a remark with a NUL byte");
 }
 
 // A refused line is left out whole: the point it would have moved stays where it was.

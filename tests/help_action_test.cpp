@@ -134,9 +134,9 @@ TEST(HelpScreen, NamesThePictureOfEachMenu) {
   Program program(s.pc());
   DrawHelpScreen(program.screen());
   const std::vector<std::pair<int, std::string>> menus = {
-      {19, "Triangle  OPEN"},    {20, "          GRAY"},  {21, "Disc      SAVE"},
-      {22, "          SAVE AS"}, {23, "Square    NEW"},   {24, "          EXIT"},
-      {25, "Cross     MAKE"},    {26, "          HELLO"}, {27, "          HELP"},
+      {20, "Triangle  OPEN"},    {21, "          GRAY"},  {22, "Disc      SAVE"},
+      {23, "          SAVE AS"}, {24, "Square    NEW"},   {25, "          EXIT"},
+      {26, "Cross     MAKE"},    {27, "          HELLO"}, {28, "          HELP"},
   };
   for (const auto& [row, text] : menus)
     EXPECT_EQ(s.textAt(row, 3, static_cast<int>(text.size())), text) << row;
@@ -150,7 +150,7 @@ TEST(HelpScreen, EveryLineHasRoom) {
   s.pc().setMode(12);
   Program program(s.pc());
   DrawHelpScreen(program.screen());
-  EXPECT_EQ(s.textAt(22, 13, 11), "SAVE AS  un");
+  EXPECT_EQ(s.textAt(23, 13, 11), "SAVE AS  un");
   for (int row = 1; row <= 30; ++row) {
     int lastColour = -1, blanks = 0;
     for (int column = 1; column <= 80; ++column) {
@@ -189,8 +189,8 @@ TEST(HelpScreen, ListsEveryKey) {
     EXPECT_NE(("|" + keys).find(std::string(key) + " "), std::string::npos)
         << key << " in " << keys;
   std::string tools;
-  for (int row = 5; row <= 16; ++row) tools += s.textAt(row, 3, 36) + "|";
-  for (const char* key : {"RE ", "Ctrl+Z ", "Ctrl+Y"})
+  for (int row = 5; row <= 17; ++row) tools += s.textAt(row, 3, 36) + "|";
+  for (const char* key : {"RE ", "Ctrl+Z ", "Ctrl+Y", "E "})
     EXPECT_NE(tools.find(key), std::string::npos) << key << " in " << tools;
 }
 

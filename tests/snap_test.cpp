@@ -62,6 +62,22 @@ TEST(SnapToDrawn, TheOpenedDrawingsCornersAndCentresCountAndUndoneStepsDoNot) {
   EXPECT_EQ(PointerReadout(s), " 207  : 152") << "the undone line's middle is gone";
 }
 
+// A picked record moved, the move undone and the record deleted: the points follow the list.
+TEST(SnapToDrawn, ThePointsFollowTheEditsOfPickedRecords) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).click(200, 200).press("s").move(kParkX, kParkY).run();
+  s.move(150, 150).press("e").press(key::kShiftRight).press(key::kEsc).run();  // 8 px right
+  s.move(201, 199).run();
+  EXPECT_EQ(PointerReadout(s), " 201  : 199") << "the old end is gone";
+  s.move(205, 199).run();
+  EXPECT_EQ(PointerReadout(s), " 208  : 200") << "the moved end";
+  s.press(kUndo).move(201, 199).run();
+  EXPECT_EQ(PointerReadout(s), " 200  : 200") << "the move undone";
+  s.move(150, 150).press("e").press(key::kDelete).press(key::kEsc).move(201, 199).run();
+  EXPECT_EQ(PointerReadout(s), " 201  : 199") << "the line deleted";
+}
+
 TEST(SnapToGrid, PointsAndArrowsKeepToTheGridWhichShowsOverTheBlackCanvas) {
   Story s;
   s.startWorking();

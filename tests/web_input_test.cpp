@@ -30,7 +30,8 @@ TEST(WebKeys, ControlKeysExtendedKeysAndTypedCharactersGetTheirPcCodes) {
       {"Tab", none, "\t"},
       {"Tab", shift, z + "\x0f"},
       {"ArrowUp", none, z + "H"},
-      {"ArrowDown", shift, z + "P"},
+      {"ArrowDown", none, z + "P"},
+      {"ArrowDown", shift, z + char(0xC0)},  // the arrows with Shift have codes of their own
       {"ArrowLeft", none, z + "K"},
       {"ArrowRight", none, z + "M"},
       {"F1", none, z + char(59)},

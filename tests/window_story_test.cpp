@@ -190,6 +190,44 @@ TEST_F(WindowStory, DrawSaveMakeNewOpenAndExit) {
   EXPECT_TRUE(fs::exists(dir_ / "BWCO_SYS.BW1"));
 }
 
+// Picking in the window: E over two crossing lines takes the later one, Tab the earlier; the
+// highlight lies over the picture (the overlay), and a drag moves the picked line.
+TEST_F(WindowStory, PickWithTabAndDragALine) {
+  toWorkingScreen();
+  x_.click(100, 100);  // line 1
+  x_.click(200, 150);
+  x_.click(100, 150);  // line 2, crossing it at (150, 125)
+  x_.click(200, 100);
+  ASSERT_TRUE(
+      x_.waitFor([](const auto& s) { return s.at(110, 105) == 15 && s.at(110, 145) == 15; }));
+  x_.moveTo(150, 125);
+  x_.key("e");
+  ASSERT_TRUE(x_.waitFor([](const auto& s) {
+    return s.at(110, 145) == 13 && s.at(110, 105) == 15;
+  })) << "the later line is picked";
+  x_.key("Tab");
+  ASSERT_TRUE(x_.waitFor([](const auto& s) {
+    return s.at(110, 105) == 13 && s.at(110, 145) == 15;
+  })) << "Tab picks the earlier one";
+  x_.drag(120, 110, 120, 210);
+  ASSERT_TRUE(x_.waitFor([](const auto& s) {
+    return s.at(120, 110) == 0 && s.at(120, 210) == 13 && s.at(110, 145) == 15;
+  })) << "line 1 moved down by 100";
+  x_.key("Escape");
+  x_.moveTo(kRestX, kRestY);
+  ASSERT_TRUE(x_.waitFor([](const auto& s) { return s.at(120, 210) == 15; }))
+      << "back to drawing, the highlight gone";
+
+  x_.click(kGroup2X, kGroup2Y);
+  x_.click(kMiddleButtonX, kButtonY);  // SAVE AS
+  x_.type("picked");
+  x_.key("Return");
+  ASSERT_TRUE(x_.waitFor([&](const auto&) { return fs::exists(dir_ / "PICKED"); }));
+  EXPECT_EQ(ReadFile(dir_ / "PICKED"),
+            "l, 100 , 200 , 200 , 250 , 15 \r\n"
+            "l, 100 , 150 , 200 , 100 , 15 \r\n");
+}
+
 TEST_F(WindowStory, ClosingTheWindowWithUnsavedChangesAsksFirst) {
   toWorkingScreen();
   x_.click(100, 100);

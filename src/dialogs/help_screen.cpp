@@ -36,6 +36,7 @@ constexpr HelpLine kTools[] = {
     {"PAINT", "fill up to border colour"},    {"POINT", "one dot, 1 click"},
     {"COMMENT", "a remark you type, no ink"}, {"Ctrl+Z", "undo; Ctrl+Y: redo"},
     {"+  -", "step through the tools"},       {"RE", "undo; right button: redo"},
+    {"E", "pick a shape: move, edit it"},
 };
 // The four menu buttons show pictures, not names: which picture opens which menu.
 constexpr HelpLine kMenus[] = {
@@ -73,8 +74,8 @@ constexpr HelpLine kFiles[] = {
 // column 44 (35 columns). Terms, buttons and explanations stand two blanks apart at least.
 constexpr int kRightColumn = 44;
 constexpr HelpSection kSections[] = {
-    {"TOOLS", 4, 3, 16, 10, 0, kTools},
-    {"FILE MENUS: the four pictures", 18, 3, 28, 10, 9, kMenus},
+    {"TOOLS", 4, 3, 17, 10, 0, kTools},
+    {"FILE MENUS: the four pictures", 19, 3, 29, 10, 9, kMenus},
     {"MOUSE BUTTONS", 4, kRightColumn, 9, 7, 0, kMouse},
     {"KEYS", 11, kRightColumn, 25, 11, 0, kKeys},
     {"DRAWING FILES", 27, kRightColumn, 29, 0, 0, kFiles},

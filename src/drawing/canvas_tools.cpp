@@ -8,6 +8,7 @@
 #include "drawing/floor.h"
 #include "model/layout.h"
 #include "model/record_format.h"
+#include "model/record_places.h"
 #include "screen/comment_entry.h"
 #include "screen/pointer_cross.h"
 #include "screen/readout.h"
@@ -20,19 +21,6 @@ namespace {
 using model::RecordKind;
 
 constexpr uint16_t kDashedLineStyle = 0x000F;
-
-// The radius from A to B: the square root of the exact squared distance, to the nearest
-// integer. An integer's root never lies halfway between two integers, so the nearest integer
-// is the floor root plus one when the remainder exceeds it.
-int32_t RadiusBetween(Point a, Point b) {
-  int32_t dx = int32_t{b.x} - a.x;
-  int32_t dy = int32_t{b.y} - a.y;
-  int32_t squared = dx * dx + dy * dy;
-  auto root = static_cast<int32_t>(std::sqrt(static_cast<double>(squared)));
-  while (root * root > squared) --root;
-  while ((root + 1) * (root + 1) <= squared) ++root;
-  return root + (squared - root * root > root ? 1 : 0);
-}
 
 void DrawParallelogram(platform::Screen& screen, const model::Record& r) {
   const Point a = r.a, b = r.b, c = r.c;
@@ -67,7 +55,7 @@ model::Record PrimitiveOfClicks(const ToolInput& st, const model::KindInfo& info
   r.c = st.pointC;
   r.colour = st.drawColour;
   r.borderColour = st.borderColour;
-  r.radius = RadiusBetween(r.a, r.b);  // written only by the kinds that have a radius
+  r.radius = model::RadiusBetween(r.a, r.b);  // written only by the kinds that have a radius
   r.text = std::move(comment);
   return r;
 }
@@ -226,11 +214,10 @@ FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk) {
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
   working.clear();
   work.workingFileFaultShown = false;
-  work.workingFileWhole = false;
 }
 
 void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
-  folderLock.markWhole(work.workingFileWhole);  // a hint: no error to show
+  folderLock.markWhole(work.history.wholeInWorkingFile());  // a hint: no error to show
 }
 
 namespace {
@@ -239,12 +226,10 @@ namespace {
 template <typename Take, typename Each>
 bool ForEachRunOfDrawingLines(const DrawingWork& work, Take take, Each each) {
   constexpr size_t kRun = 64 * 1024;
-  const size_t opened = work.openedRecords.size();
   std::string run;
-  for (size_t i = 0; i < opened + work.history.done(); ++i) {
+  for (size_t i = 0; i < work.history.count(); ++i) {
     each();
-    model::AppendRecordLine(run,
-                            i < opened ? work.openedRecords.at(i) : work.history.step(i - opened));
+    model::AppendRecordLine(run, work.history.record(i));
     if (run.size() >= kRun) {
       if (!take(run)) return false;
       run.clear();

@@ -38,8 +38,8 @@ FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk);
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work);
 // Tells the next run, should this one crash, whether the working file holds the whole drawing.
 void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work);
-// The drawing as the canvas shows it, in the form its file takes: the records it was opened
-// with, then the steps done since, each line with its CR LF.
+// The drawing as the canvas shows it (the list), in the form its file takes, each line with its
+// CR LF.
 std::string DrawingLines(const DrawingWork& work);
 // The same, written to an open file a record at a time (the work hook runs between them);
 // false when a write failed.

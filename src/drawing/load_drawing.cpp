@@ -1,6 +1,9 @@
 #include "drawing/load_drawing.h"
 
+#include <unistd.h>
+
 #include <array>
+#include <cctype>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -9,8 +12,10 @@
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/floor.h"
+#include "drawing/undo_redo.h"
 #include "model/record_format.h"
 #include "model/record_lines.h"
+#include "platform/disk/descriptor_io.h"
 #include "platform/files/file_system.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
@@ -25,6 +30,8 @@ using model::RecordKind;
 // About a millisecond of drawing: a long replay shows its progress smoothly, and the copy of
 // the canvas costs a few hundredths of the drawing.
 constexpr int64_t kRecordsBetweenShowing = 1024;
+// A BASIC program longer than this is taken for no program (the file is refused as a drawing).
+constexpr size_t kMostProgramRead = size_t{16} << 20;
 
 // A grey load draws black as black, the dark colours in dark grey, the bright ones in grey.
 int16_t Grey(int16_t colour) {
@@ -45,21 +52,75 @@ void ReportNotARecord(platform::Pc& pc, const NotARecord& refused) {
                          model::RefusalLowerLine(refused.reason, width));
 }
 
-// A drawing read whole before the canvas changes: the file it came from and its records.
+// " ERROR: LINE 12: A COLOUR OUTSIDE 0..15", cut or padded to the line.
+std::string RefusalMessage(const ProgramReading& reading) {
+  std::string upper = " ERROR: LINE " + std::to_string(reading.refusedLine) + ": " + reading.reason;
+  for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  upper.resize(messages::kBadNameUpper.size(), ' ');
+  return upper;
+}
+
+// A drawing read whole before the canvas changes: the file it came from and its records. A
+// BASIC program's drawing is in no file: `program` names the program.
 struct ReadDrawing {
   std::string name;
-  model::PackedRecords records;
+  CanvasHistory records;  // a list of its own, until the drawing replaces the canvas's
   std::optional<platform::FileStamp> stamp;
+  std::optional<std::string> program;
 };
 
+// The records a program reading stands for, each a line of a drawing file.
+void TakeProgramRecords(std::string_view lines, CanvasHistory& records) {
+  while (!lines.empty()) {
+    const size_t end = std::min(lines.find('\n'), lines.size());
+    std::string_view line = lines.substr(0, end);
+    lines.remove_prefix(std::min(end + 1, lines.size()));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    model::Record record;
+    if (model::ParseRecordLine(line, record).empty() && record.kind != RecordKind::Unknown)
+      records.read(record);
+  }
+}
+
+// A file whose first line with anything on it is no record: read as a BASIC program by
+// `readProgram`, its drawing; nothing after the message when it is a program that does not
+// read, and nothing without a message when it is no program (the caller refuses the line).
+std::optional<ReadDrawing> ReadAsProgram(platform::Pc& pc, const std::string& name,
+                                         const ProgramReader& readProgram, bool& refused) {
+  refused = false;
+  std::string program;
+  if (!platform::ReadFileNamed(name, program, kMostProgramRead)) return std::nullopt;
+  ProgramReading reading = readProgram(program);
+  if (reading.outcome == ProgramReading::Outcome::NoProgram) return std::nullopt;
+  refused = true;
+  if (reading.outcome == ProgramReading::Outcome::Refused) {
+    ShowErrorAndWaitForEsc(pc, RefusalMessage(reading), messages::kBadNameLower);
+    return std::nullopt;
+  }
+  std::optional<ReadDrawing> read{{name, {}, std::nullopt, name}};
+  TakeProgramRecords(reading.records, read->records);
+  return read;
+}
+
 // File 1 is open on the drawing of that name: its records, read to its end and closed; nothing
-// after the message when a line is no record or a read failed.
-std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string& name) {
-  ReadDrawing read{name, {}, platform::StampOfFile(name)};
-  const NotARecord refused = ReadDrawingRecords(pc.files, kDrawingFile, read.records);
+// after the message when a line is no record (and the file reads as no program) or a read
+// failed.
+std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string& name,
+                                             const ProgramReader& readProgram) {
+  std::optional<ReadDrawing> read{{name, {}, platform::StampOfFile(name), std::nullopt}};
+  // Room for records of a few bytes less than the tools write, which costs only addresses:
+  // the list is not moved while it grows.
+  if (read->stamp) read->records.reserve(std::min<uint64_t>(read->stamp->length / 16, 1 << 24));
+  const NotARecord refused = ReadDrawingRecords(pc.files, kDrawingFile, read->records);
   const bool unreadable = pc.files.readFailed(kDrawingFile);
   pc.files.close(kDrawingFile);
   if (refused.found()) {
+    if (readProgram && read->records.count() == 0) {
+      bool said = false;
+      read.reset();
+      std::optional<ReadDrawing> program = ReadAsProgram(pc, name, readProgram, said);
+      if (program || said) return program;
+    }
     ReportNotARecord(pc, refused);
     return std::nullopt;
   }
@@ -75,7 +136,8 @@ std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string
 // is not there, and the name is asked for again. So is a file that is no drawing, after the
 // line where it stops being one.
 std::optional<ReadDrawing> ReadDrawingToLoad(platform::Pc& pc, bool unsavedChanges,
-                                             const std::string& offered) {
+                                             const std::string& offered,
+                                             const ProgramReader& readProgram) {
   for (;;) {
     std::optional<std::string> name = EnterFileName(pc, {kNameReadAs, true, offered});
     if (!name) break;
@@ -89,7 +151,7 @@ std::optional<ReadDrawing> ReadDrawingToLoad(platform::Pc& pc, bool unsavedChang
       ReportFileNotFound(pc);
       continue;
     }
-    if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, *name)) return read;
+    if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, *name, readProgram)) return read;
   }
   ShowIdleMessages(pc.screen);
   return std::nullopt;
@@ -111,39 +173,73 @@ void EndReplay(platform::Screen& screen, platform::Screen& basicScreen, bool gra
   if (gray) basicScreen.cls();
 }
 
-// The records read are drawn in their order; a long replay is seen as it draws: the canvas
-// shows its part now and then.
+// The list's records are drawn in their order, its pictures kept on the way unless it is
+// shown in grey; a long replay is seen as it draws: the canvas shows its part now and then.
 void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
-                 platform::FileTable& files, const model::PackedRecords& records, bool gray,
-                 model::SnapIndex* points) {
+                 platform::FileTable& files, CanvasHistory& list, bool gray) {
   TakeInCanvas(screen, basicScreen);
-  for (size_t i = 0; i < records.size(); ++i) {
+  for (size_t i = 0; i < list.count(); ++i) {
     if ((i + 1) % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
     files.whileWorking();
-    const model::Record record = records.at(i);
-    if (points) points->addOpened(record);
-    DrawRead(basicScreen, record, gray);
+    DrawRead(basicScreen, list.record(i), gray);
+    if (!gray) list.keepCheckpoint(basicScreen, i + 1);
   }
   EndReplay(screen, basicScreen, gray);
 }
 
+// The drawing read replaces the one on the canvas: its records become the list (a grey
+// picture stands for no record: it is the picture the list is drawn over), and its file the
+// drawing's file unless it is shown in grey or came from a program.
+void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
+  ProgramState& st = p.st;
+  st.programName.reset();
+  {
+    PointerHidden hidden(p.screen(), st);
+    ClearCanvasPicture(p.screen(),
+                       st.basicScreen);  // the dialog lies inside the canvas and goes too
+    if (!gray) st.history.startWith(read.records, p.screen(), st.basicScreen);
+    DrawDrawing(p.screen(), st.basicScreen, p.pc.files, gray ? read.records : st.history, gray);
+    st.snapIndex.clear();
+    ForgetWorkingRecords(p.pc.working, st);
+    if (gray) st.history.start(p.screen(), st.basicScreen);
+  }
+  ShowTool(p.screen(), st);
+
+  if (gray || read.program) {
+    st.currentFileName.reset();
+    st.currentFileStamp.reset();
+  } else {
+    st.currentFileName = read.name;
+    st.currentFileStamp = read.stamp;
+  }
+  if (read.program && !gray) {
+    // The program's records are in no drawing file, so the working file holds them all at
+    // once; a write that fails keeps them in memory, and the next write says so and writes
+    // them. A save asks for a drawing's name.
+    st.programName = read.program;
+    st.history.loadedFromNoFile();
+    p.pc.working.replaceAll(WorkingRecords(st.history));
+  }
+  KeepRescueMark(p.pc.folderLock, st);
+  st.markSaved();
+}
+
 }  // namespace
 
-NotARecord ReadDrawingRecords(platform::FileTable& files, int number,
-                              model::PackedRecords& records) {
+NotARecord ReadDrawingRecords(platform::FileTable& files, int number, CanvasHistory& records) {
   model::RecordReader reader(files, number);
   for (;;) {
     files.whileWorking();
     const model::RecordRead read = reader.next();
     if (read == model::RecordRead::Ended) return {};
     if (read == model::RecordRead::Refused) return {reader.lineNumber(), reader.refusal()};
-    records.push(reader.record());
+    records.read(reader.record());
   }
 }
 
 NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
                              platform::FileTable& files, int number, bool gray,
-                             model::SnapIndex* points) {
+                             CanvasHistory* into) {
   TakeInCanvas(screen, basicScreen);
   model::RecordReader reader(files, number);
   NotARecord refused;
@@ -156,45 +252,16 @@ NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicSc
       refused = {reader.lineNumber(), reader.refusal()};
       break;
     }
-    if (points) points->addOpened(reader.record());
     DrawRead(basicScreen, reader.record(), gray);
+    if (into && !gray) into->load(reader.record(), basicScreen);
   }
   EndReplay(screen, basicScreen, gray);
   return refused;
 }
 
-// The drawing read replaces the one on the canvas, and becomes the drawing's file unless it is
-// shown in grey.
-void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
-  ProgramState& st = p.st;
-  {
-    PointerHidden hidden(p.screen(), st);
-    ClearCanvasPicture(p.screen(),
-                       st.basicScreen);  // the dialog lies inside the canvas and goes too
-    st.snapIndex.clear();
-    DrawDrawing(p.screen(), st.basicScreen, p.pc.files, read.records, gray, &st.snapIndex);
-    ForgetWorkingRecords(p.pc.working, st);
-    st.history.start(p.screen(), st.basicScreen);  // the loaded picture is as far back as undo goes
-  }
-  ShowTool(p.screen(), st);
-
-  // The grey picture is in no file: the drawing has none.
-  if (gray) {
-    st.openedRecords.clear();
-    st.currentFileName.reset();
-    st.currentFileStamp.reset();
-  } else {
-    st.openedRecords = std::move(read.records);
-    st.currentFileName = read.name;
-    st.currentFileStamp = read.stamp;
-  }
-  KeepRescueMark(p.pc.folderLock, st);
-  st.markSaved();
-}
-
-bool LoadDrawing(Program& p, bool gray) {
-  std::optional<ReadDrawing> read =
-      ReadDrawingToLoad(p.pc, HasUnsavedChanges(p.st), p.st.currentFileName.value_or(""));
+bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram) {
+  std::optional<ReadDrawing> read = ReadDrawingToLoad(
+      p.pc, HasUnsavedChanges(p.st), p.st.currentFileName.value_or(""), readProgram);
   if (!read) return false;
   ReplayReadDrawing(p, *read, gray);
   return true;
@@ -205,7 +272,7 @@ bool LoadNamedDrawing(Program& p, const std::string& name) {
   if (OpenInputFile(pc, name)) {  // says so when it is not there
     uint64_t length = 0;
     if (platform::RegularFileLength(name, length)) {
-      if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, name)) {
+      if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, name, {})) {
         ReplayReadDrawing(p, *read, false);
         return true;
       }

@@ -134,6 +134,8 @@ SaveResult SaveDrawingAs(Program& p) {
   ProgramState& st = p.st;
   const std::optional<std::string> target = EnterFileName(p.pc, {kNameStoredAs});
   if (!target) return {SaveOutcome::Abandoned};
+  // A drawing read from a BASIC program never goes over the program.
+  if (st.programName && platform::SameFile(*target, *st.programName)) return {SaveOutcome::BadName};
   switch (ConfirmSaveAsTarget(p.pc, *target, st.currentFileName)) {
     case SaveAsTarget::Abandon:
       return {SaveOutcome::Abandoned};
@@ -146,6 +148,7 @@ SaveResult SaveDrawingAs(Program& p) {
   const SaveOutcome outcome = SaveThrough(p, *target);
   if (!Succeeded(outcome)) return {outcome};
   st.currentFileName = *target;
+  st.programName.reset();
   st.currentFileStamp = platform::StampOfFile(*target);
   st.markSaved();
   return {outcome};
@@ -190,7 +193,7 @@ void NewDrawing(Program& p) {
   st.snapIndex.clear();
   st.markSaved();
   st.currentFileName.reset();
-  st.openedRecords.clear();
+  st.programName.reset();
   st.currentFileStamp.reset();
   ForgetWorkingRecords(p.pc.working, st);
   KeepRescueMark(p.pc.folderLock, st);

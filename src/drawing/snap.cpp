@@ -56,7 +56,7 @@ Point SnappedPoint(const ProgramState& st, Point raw, bool shift) {
     return raw;
   }
   if (st.snapToDrawn && st.placedByKey != raw) {
-    if (std::optional<Point> drawn = st.snapIndex.nearest(raw, kSnapReach, st.history.done()))
+    if (std::optional<Point> drawn = st.snapIndex.nearest(raw, kSnapReach))
       if (kCanvas.contains(drawn->x, drawn->y)) return *drawn;
   }
   if (!st.snapToGrid) return raw;

@@ -13,14 +13,14 @@ namespace pb::drawing {
 
 namespace {
 
-// The working file's bytes for a step: its record line, or nothing (an empty comment).
+// The working file's bytes for a record: its line, or nothing (an empty comment).
 size_t LineBytes(const model::Record& record) {
   const size_t length = model::FormatRecord(record).size();
   return length == 0 ? 0 : length + 2;
 }
 
 // After the working file took the change: the fault when the disk did not (once), and a next
-// run told whether undone steps are in the named file.
+// run told whether the working file holds the whole drawing.
 FileFault WorkingFileOutcome(Program& p, bool onDisk) {
   const FileFault fault =
       ReportWorkingFileFault(p.st, onDisk && SyncWorkingFile(p.pc.working, p.st));
@@ -34,22 +34,23 @@ FileFault UndoLastOperation(Program& p) {
   CanvasHistory& history = p.st.history;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
+  const bool atEnd = history.undoIsAtEnd();
+  const bool whole = history.wholeInWorkingFile();
+  const model::Record last = atEnd ? history.record(history.count() - 1) : model::Record{};
+  const model::ListChange change = history.undo();
   {
     PointerHidden hidden(p.screen(), p.st);
-    ShowHistoryPicture(p.screen(), p.st.basicScreen, history, step);
+    ShowListChange(p.screen(), p.st.basicScreen, history, change,
+                   [&p] { p.pc.files.whileWorking(); });
   }
-  history.setDone(step);
-  platform::WorkingFile& working = p.pc.working;
+  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
+  // The working file holds the records after the saved ones (or all of them): such a record
+  // leaves it at once. An undo into the named file's records has made it whole above.
   bool onDisk = true;
-  if (p.st.workingFileWhole || !history.inNamedFile(step)) {
-    // The working file holds the step: it leaves it at once.
-    const size_t bytes = LineBytes(history.step(step));
+  if (!history.inNamedFile(step)) {
+    platform::WorkingFile& working = p.pc.working;
+    const size_t bytes = LineBytes(last);
     onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
-  } else {
-    // Undone into what the drawing's file holds: from now on until the next save the working
-    // file holds the whole drawing as the canvas shows it, so that a crash keeps just that.
-    p.st.workingFileWhole = true;
-    onDisk = working.replaceAll(DrawingLines(p.st));
   }
   return WorkingFileOutcome(p, onDisk);
 }
@@ -58,26 +59,57 @@ FileFault RedoLastOperation(Program& p) {
   CanvasHistory& history = p.st.history;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
-  const model::Record record = history.step(step);
+  const bool atEnd = history.redoIsAtEnd();
+  const bool whole = history.wholeInWorkingFile();
+  const model::ListChange change = history.redo();
   {
     PointerHidden hidden(p.screen(), p.st);
-    DrawOnCanvas(p.screen(), p.st.basicScreen, record);
+    ShowListChange(p.screen(), p.st.basicScreen, history, change,
+                   [&p] { p.pc.files.whileWorking(); });
   }
-  history.setDone(step + 1);
+  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
   bool onDisk = true;
-  if (p.st.workingFileWhole || !history.inNamedFile(step)) {  // and comes back with the redo
-    std::string line = model::FormatRecord(record);
+  if (!history.inNamedFile(step)) {  // and comes back with the redo
+    std::string line = model::FormatRecord(history.record(history.count() - 1));
     if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
   }
   return WorkingFileOutcome(p, onDisk);
 }
 
-void ShowHistoryPicture(platform::Screen& screen, platform::Screen& basicScreen,
-                        const CanvasHistory& history, size_t steps) {
-  size_t i = history.restoreCheckpoint(screen, basicScreen, steps);
+void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
+                  size_t from, const std::function<void()>& whileWorking) {
+  constexpr size_t kRecordsBetweenTurns = 1024;  // about a millisecond of drawing
+  size_t i = history.restoreCheckpoint(screen, basicScreen, from);
   TakeInCanvas(screen, basicScreen);
-  for (; i < steps; ++i) DrawRecord(basicScreen, history.step(i));
+  for (const size_t n = history.count(); i < n;) {
+    DrawRecord(basicScreen, history.record(i));
+    history.keepCheckpoint(basicScreen, ++i);
+    if (whileWorking && i % kRecordsBetweenTurns == 0) whileWorking();
+  }
   ShowCanvasPart(basicScreen, screen);  // once, at the end
+}
+
+void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
+                    const model::ListChange& change, const std::function<void()>& whileWorking) {
+  if (!change.appended) {
+    ShowListFrom(screen, basicScreen, history, change.from, whileWorking);
+    return;
+  }
+  DrawOnCanvas(screen, basicScreen, history.record(change.from));
+  history.keepCheckpoint(basicScreen, history.count());
+}
+
+std::string WorkingRecords(const CanvasHistory& history) {
+  std::string records;
+  for (size_t i = history.workingFrom(); i < history.count(); ++i) {
+    std::string line = model::FormatRecord(history.record(i));
+    if (!line.empty()) records.append(line).append("\r\n");
+  }
+  return records;
+}
+
+FileFault RewriteWorkingFile(Program& p) {
+  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.history)));
 }
 
 }  // namespace pb::drawing

@@ -1,5 +1,7 @@
 #pragma once
 #include <cstddef>
+#include <functional>
+#include <string>
 
 #include "drawing/canvas_tools.h"
 #include "drawing/floor.h"
@@ -8,14 +10,27 @@
 
 namespace pb::drawing {
 
-// Takes back the latest step on the canvas; nothing happens when no step is left. The
-// working file gives up the step's record, and a fault there comes back.
+// Takes back the latest command on the canvas (a tool's record or an edit); nothing happens
+// when none is left. The working file follows, and a fault there comes back.
 FileFault UndoLastOperation(Program& p);
-// Puts back the latest undone step; nothing happens when none was undone.
+// Puts back the latest undone command; nothing happens when none was undone.
 FileFault RedoLastOperation(Program& p);
-// The canvas shows the picture of the history's first `steps` steps: the nearest checkpoint,
-// then the steps after it, drawn as READY.BAS draws them. The pointer must be hidden.
-void ShowHistoryPicture(platform::Screen& screen, platform::Screen& basicScreen,
-                        const CanvasHistory& history, size_t steps);
+// The canvas shows the list again from its record `from` on: the nearest kept picture at or
+// before it, then the records after it, drawn as READY.BAS draws them (pictures due on the way
+// are kept). The pointer must be hidden. `whileWorking`, if given, runs between two stretches
+// of a long replay (the page takes its turn there).
+void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
+                  size_t from, const std::function<void()>& whileWorking = {});
+// The canvas after a command: a record added at the end is drawn over it, any other change
+// draws the list again from the place it changed.
+void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
+                    const model::ListChange& change,
+                    const std::function<void()>& whileWorking = {});
+// After a command other than a record added or taken off at the end: the working file holds
+// the records it is to hold again (the whole drawing once an edit reached into the named
+// file), and the next run is told whether the named file holds undone steps.
+FileFault RewriteWorkingFile(Program& p);
+// The records the working file is to hold, each line with its CR LF.
+std::string WorkingRecords(const CanvasHistory& history);
 
 }  // namespace pb::drawing

@@ -43,6 +43,8 @@ constexpr std::string_view kLongLine = "a line longer than 65536 bytes";
 static_assert(kLongestBasicLine == 65536);
 // A drawing file's comment ends at a CR, and is read at most this long in one piece.
 constexpr std::string_view kUnfitRemark = "a remark with a CR or more than 255 characters";
+// A drawing's comment holds no NUL: the drawing would stop being one at it.
+constexpr std::string_view kNulRemark = "a remark with a NUL byte";
 static_assert(platform::kMaxFieldLength == 255);
 
 constexpr char kCtrlZ = 0x1A;
@@ -304,6 +306,7 @@ Statement ReadRemark(StatementReader& r, const ReadingState& st) {
   if (text.starts_with(kRemarkGuard) && NeedsRemarkGuard(text)) text.remove_prefix(1);
   if (text.find('\r') != std::string_view::npos || text.size() > platform::kMaxFieldLength)
     return Refuse(r, kUnfitRemark);
+  if (text.find('\0') != std::string_view::npos) return Refuse(r, kNulRemark);
   // An empty remark is no comment, as the COMMENT tool writes none. The header is recognised
   // only before the drawing starts, so a drawing's own remark of the same text, which comes
   // after it, stays a remark.

@@ -88,7 +88,9 @@ std::string PcKeyFor(const SDL_Keysym& key) {
   const bool ctrlOnly = (key.mod & KMOD_CTRL) != 0 && (key.mod & (KMOD_ALT | KMOD_GUI)) == 0;
   if (ctrlOnly && (key.sym == SDLK_z || key.sym == SDLK_y))
     return UndoRedoKey(static_cast<char>(key.sym), shift);
-  if (int code = ExtendedScanCode(key.sym)) return ExtendedKey(code);
+  // The arrows with Shift move a picked record further.
+  if (int code = ExtendedScanCode(key.sym))
+    return ExtendedKey(shift ? scan::WithShift(code) : code);
   if ((key.mod & KMOD_NUM) == 0) {
     if (int code = KeypadScanCode(key.sym)) return ExtendedKey(code);
   }

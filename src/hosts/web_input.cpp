@@ -59,7 +59,8 @@ std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
   if (key == "Tab")
     return modifiers.shift ? ExtendedKey(scan::kShiftTab) : ControlKey(platform::key::kTab);
   for (const NamedKey& named : kExtendedKeys)
-    if (key == named.name) return ExtendedKey(named.scanCode);
+    if (key == named.name)
+      return ExtendedKey(modifiers.shift ? scan::WithShift(named.scanCode) : named.scanCode);
   if (int code = FunctionKeyScanCode(key)) return ExtendedKey(code);
   if (!IsOneCharacter(key)) return {};  // "Shift", "Dead", "Unidentified", ...
   if (modifiers.ctrl && !modifiers.alt && !modifiers.meta && key.size() == 1) {

@@ -6,6 +6,7 @@
 #include "drawing/load_drawing.h"
 #include "drawing/save_drawing.h"
 #include "export/basic_export.h"
+#include "export/basic_reader.h"
 #include "loops/floor.h"
 #include "loops/help_choice.h"
 #include "loops/main_loop.h"
@@ -28,9 +29,35 @@ bool LeftClickIn(Program& p, const Rect& area) {
   return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
 }
 
+// The number of the first line with anything but blanks on it; 0 when there is none.
+int64_t FirstLineWithContent(std::string_view text) {
+  int64_t line = 1;
+  for (char c : text) {
+    if (c == '\x1a') break;  // the end of the text
+    if (c == '\n')
+      ++line;
+    else if (c != ' ' && c != '\t' && c != '\r')
+      return line;
+  }
+  return 0;
+}
+
+// A file that is no drawing is read as `plotterbench-convert drawing` reads a program; one
+// whose first line says nothing to the reader is no program at all.
+drawing::ProgramReading ReadBasicAsDrawing(std::string_view program) {
+  using Outcome = drawing::ProgramReading::Outcome;
+  const int64_t first = FirstLineWithContent(program);
+  if (first == 0) return {};
+  basic::DrawingFromBasic read = basic::ReadBasicProgram(program);
+  if (read.refused.empty()) return {Outcome::Read, std::move(read.records)};
+  const basic::RefusedLine& refused = read.refused.front();
+  if (refused.number == first) return {};
+  return {Outcome::Refused, {}, refused.number, std::string(refused.reason)};
+}
+
 // The dialog's actions, each ending in WaitButtonRelease; true when the dialog closes.
 bool LoadOnClick(Program& p, bool gray) {
-  const bool loaded = LoadDrawing(p, gray);
+  const bool loaded = LoadDrawing(p, gray, ReadBasicAsDrawing);
   WaitButtonRelease(p.pc.mouse, p.st);
   return loaded;
 }

@@ -8,6 +8,7 @@
 #include "drawing/undo_redo.h"
 #include "loops/canvas_aids.h"
 #include "loops/floor.h"
+#include "loops/picking_mode.h"
 #include "loops/window_title.h"
 #include "model/layout.h"
 #include "screen/colour_indicator.h"
@@ -84,6 +85,8 @@ void MainLoopPass(Program& p) {
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
   if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p.screen(), st);
 
+  // Picking takes the presses on the canvas and the palette first.
+  if (st.picking && PickingPress(p)) st.buttonState = 0;
   // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
   for (const ScreenRegion& region : kScreenRegions) {
     if (!Holds(p, *region.area, region.button)) continue;
@@ -91,7 +94,11 @@ void MainLoopPass(Program& p) {
     WaitButtonRelease(p.pc.mouse, st);
   }
 
-  const KeyRequest key = ReadKeyboardCursor(p.pc, st, st);
+  if (st.picking) {
+    PickingKeys(p);
+    ShowPickedRecord(p);
+  }
+  const KeyRequest key = st.picking ? KeyRequest{} : ReadKeyboardCursor(p.pc, st, st);
   switch (key.action) {
     case KeyAction::ClickHere:  // Space on the canvas
       ClickHereOnCanvas(p);
@@ -121,10 +128,14 @@ void MainLoopPass(Program& p) {
     case KeyAction::SnapChanged:
       SaySnaps(p);
       break;
+    case KeyAction::Pick:
+      EnterPicking(p);
+      ShowPickedRecord(p);
+      break;
     case KeyAction::None:
       break;
   }
-  ShowPreview(p.pc.overlay, st);
+  if (!st.picking) ShowPreview(p.pc.overlay, st);
   p.pc.overlay.expireNote(p.pc.host().now());
   if (PointerMoved(st)) FollowPointer(p);
 }

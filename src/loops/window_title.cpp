@@ -11,8 +11,11 @@ std::string WindowTitle(const ProgramState& st) {
   if (named || changed) {
     title += " \u2014 ";
     if (changed) title += '*';
-    // Names are kept as the disk has them, in UTF-8.
-    title += named ? *st.currentFileName : std::string(kUnnamedInTitle);
+    // Names are kept as the disk has them, in UTF-8; a drawing read from a program is
+    // called after the program until it is saved.
+    title += named            ? *st.currentFileName
+             : st.programName ? *st.programName
+                              : std::string(kUnnamedInTitle);
   }
   // While HELP runs the window answers nothing but raising the help window: it says why.
   if (st.rebuildingScreen) title += kHelpIsOpen;

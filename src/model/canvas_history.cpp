@@ -1,6 +1,7 @@
 #include "model/canvas_history.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "model/floor.h"
 #include "model/layout.h"
@@ -63,70 +64,277 @@ void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
   basicScreen.putBlock(0, 0, around);
 }
 
+CanvasHistory::CanvasHistory() : checkpoints_(1) {
+  checkpoints_[0].packed.assign(kScreenPixels / 2, 0);
+}
+
 void CanvasHistory::start(const platform::Screen& screen, const platform::Screen& basicScreen) {
-  steps_.clear();
+  list_.clear();
+  commands_.clear();
+  offList_.clear();
+  freeSlots_.clear();
+  texts_.clear();
   checkpoints_.resize(1);
   checkpoints_.shrink_to_fit();
   CaptureCanvas(screen, basicScreen, checkpoints_[0]);
-  done_ = savedSteps_ = orphanLines_ = namedFileLines_ = 0;
-  ++revision_;
+  done_ = savedAt_ = namedRecords_ = opened_ = 0;
+  named_ = {};
+  ++generation_;
+  lastEdit_ = {};
+}
+
+void CanvasHistory::startWith(CanvasHistory& read, const platform::Screen& screen,
+                              const platform::Screen& basicScreen) {
+  start(screen, basicScreen);
+  list_.swap(read.list_);
+  texts_.swap(read.texts_);
+  opened_ = namedRecords_ = list_.size();
+}
+
+void CanvasHistory::load(const model::Record& record, const platform::Screen& basicScreen) {
+  list_.push_back(pack(record));
+  opened_ = list_.size();
+  namedRecords_ = list_.size();  // the opened file's own
+  keepCheckpoint(basicScreen, list_.size());
 }
 
 void CanvasHistory::push(const model::Record& record, const platform::Screen& screen,
                          const platform::Screen& basicScreen) {
-  if (done_ < savedSteps_) {
-    // Undone steps of the named file are left behind in it for good.
-    orphanLines_ += linesOf(done_, savedSteps_);
-    savedSteps_ = done_;
-  }
-  dropFrom(done_);
-  steps_.push(record);
-  done_ = steps_.size();
-  if (done_ % kCheckpointEvery == 0) {
+  dropRedoable();
+  list_.push_back(pack(record));
+  commands_.push_back({static_cast<uint32_t>(list_.size() - 1), kNoSlot, Op::Add});
+  done_ = commands_.size();
+  const size_t n = list_.size();
+  if (n % kCheckpointEvery == 0 && checkpoints_.size() == n / kCheckpointEvery) {
     checkpoints_.emplace_back();
     CaptureCanvas(screen, basicScreen, checkpoints_.back());
   }
 }
 
+ListChange CanvasHistory::remove(size_t index) {
+  const auto at = static_cast<uint32_t>(index);
+  return execute({at, kNoSlot, Op::Remove});
+}
+
+ListChange CanvasHistory::change(size_t index, const model::Record& record) {
+  const auto at = static_cast<uint32_t>(index);
+  return execute({at, keep(pack(record)), Op::Change});
+}
+
+ListChange CanvasHistory::moveTo(size_t index, size_t to) {
+  return execute({static_cast<uint32_t>(index), static_cast<uint32_t>(to), Op::Move});
+}
+
+ListChange CanvasHistory::undo() {
+  Command& command = commands_[done_ - 1];
+  const ListChange changed = apply(command, false);
+  --done_;
+  noteEdit(changed.from);
+  return changed;
+}
+
+ListChange CanvasHistory::redo() {
+  Command& command = commands_[done_];
+  const ListChange changed = apply(command, true);
+  ++done_;
+  if (command.op != Op::Add) noteEdit(changed.from);
+  return changed;
+}
+
+bool CanvasHistory::undoIsAtEnd() const {
+  return canUndo() && commands_[done_ - 1].op == Op::Add;
+}
+
+bool CanvasHistory::redoIsAtEnd() const {
+  return canRedo() && commands_[done_].op == Op::Add;
+}
+
+ListChange CanvasHistory::execute(Command command) {
+  dropRedoable();
+  commands_.push_back(command);
+  const ListChange changed = apply(commands_.back(), true);
+  done_ = commands_.size();
+  noteEdit(changed.from);
+  return changed;
+}
+
+// Each command is its own inverse given its slot: what one direction takes off the list the
+// other puts back.
+ListChange CanvasHistory::apply(Command& c, bool forward) {
+  const auto at = static_cast<std::ptrdiff_t>(c.at), to = static_cast<std::ptrdiff_t>(c.to());
+  ListChange changed{c.at, false};
+  const bool adds = (c.op == Op::Add) == forward;  // an Add done, or a Remove undone
+  switch (c.op) {
+    case Op::Add:
+    case Op::Remove:
+      if (adds) {
+        list_.insert(list_.begin() + at, offList_[c.slot()]);
+        release(c.slot());
+        changed.appended = c.op == Op::Add && c.at + 1 == list_.size();
+      } else {
+        c.slot() = keep(list_[c.at]);
+        list_.erase(list_.begin() + at);
+      }
+      break;
+    case Op::Change:
+      std::swap(list_[c.at], offList_[c.slot()]);
+      break;
+    case Op::Move: {
+      const auto [out, in] = forward ? std::pair{at, to} : std::pair{to, at};
+      const Kept moving = list_[static_cast<size_t>(out)];
+      list_.erase(list_.begin() + out);
+      list_.insert(list_.begin() + in, moving);
+      changed.from = std::min(c.at, c.to());
+      break;
+    }
+  }
+  changedFrom(changed.from);
+  if (!changed.appended) {
+    using Kind = ListEdit::Kind;
+    ++generation_;
+    switch (c.op) {
+      case Op::Add:
+      case Op::Remove:
+        lastEdit_ = {adds ? Kind::Inserted : Kind::Removed, c.at, c.at};
+        break;
+      case Op::Change:
+        lastEdit_ = {Kind::Changed, c.at, c.at};
+        break;
+      case Op::Move:
+        lastEdit_ = {Kind::Moved, forward ? c.at : c.to(), forward ? c.to() : c.at};
+        break;
+    }
+  }
+  return changed;
+}
+
+// The pictures kept after the changed place no longer show the list.
+void CanvasHistory::changedFrom(size_t index) {
+  checkpoints_.resize(std::min(checkpoints_.size(), index / kCheckpointEvery + 1));
+}
+
+void CanvasHistory::noteEdit(size_t from) {
+  if (from < namedRecords_ || done_ < savedAt_) named_.wholeInWorking = true;
+}
+
 size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
-                                        size_t steps) const {
-  const size_t j = std::min(steps / kCheckpointEvery, checkpoints_.size() - 1);
+                                        size_t records) const {
+  size_t j = std::min(records / kCheckpointEvery, checkpoints_.size() - 1);
+  while (j > 0 && checkpoints_[j].packed.empty()) --j;  // not kept in an opened drawing
   RestoreCanvas(screen, basicScreen, checkpoints_[j]);
   return j * kCheckpointEvery;
 }
 
+void CanvasHistory::keepCheckpoint(const platform::Screen& basicScreen, size_t records) {
+  if (records == 0 || records % kCheckpointEvery != 0) return;
+  const size_t j = records / kCheckpointEvery;
+  if (checkpoints_.size() != j) return;
+  checkpoints_.emplace_back();
+  if (!keepsPicture(j)) return;
+  CaptureCanvas(basicScreen, basicScreen, checkpoints_.back());  // it holds the canvas too
+  // While a drawing is opened, the picture before is no longer the opened part's last one.
+  if (j > 1 && !keepsPicture(j - 1)) std::vector<uint8_t>().swap(checkpoints_[j - 1].packed);
+}
+
+bool CanvasHistory::keepsPicture(size_t j) const {
+  return j % kSparseInOpened == 0 || (j + 1) * kCheckpointEvery > opened_;
+}
+
+CanvasHistory::Kept CanvasHistory::pack(const model::Record& r) {
+  Kept k{r.a,
+         r.b,
+         r.c,
+         static_cast<int16_t>(std::clamp(r.radius, -32768, 32767)),
+         r.colour,
+         r.borderColour,
+         static_cast<uint8_t>(r.kind),
+         0};
+  if (r.kind == model::RecordKind::Comment) {
+    k.text = static_cast<uint32_t>(texts_.size());
+    texts_.push_back(r.text);
+  }
+  return k;
+}
+
+model::Record CanvasHistory::unpack(const Kept& k) const {
+  model::Record r;
+  r.kind = static_cast<model::RecordKind>(k.kind);
+  r.a = k.a;
+  r.b = k.b;
+  r.c = k.c;
+  r.radius = k.radius;
+  r.colour = k.colour;
+  r.borderColour = k.borderColour;
+  if (r.kind == model::RecordKind::Comment) r.text = texts_[k.text];
+  return r;
+}
+
+uint32_t CanvasHistory::keep(const Kept& kept) {
+  if (freeSlots_.empty()) {
+    offList_.push_back(kept);
+    return static_cast<uint32_t>(offList_.size() - 1);
+  }
+  const uint32_t slot = freeSlots_.back();
+  freeSlots_.pop_back();
+  offList_[slot] = kept;
+  return slot;
+}
+
+void CanvasHistory::release(uint32_t& slot) {
+  if (slot == kNoSlot) return;
+  freeSlots_.push_back(slot);
+  slot = kNoSlot;
+}
+
 model::Record CanvasHistory::step(size_t index) const {
-  return steps_.at(index);
+  const Command& c = commands_[index];
+  if (c.op != Op::Add) return {};
+  return unpack(index < done_ ? list_[c.at] : offList_[c.slot()]);
 }
 
 void CanvasHistory::markSaved(size_t namedFileLines) {
-  savedSteps_ = done_;
-  orphanLines_ = 0;
-  namedFileLines_ = namedFileLines;
+  savedAt_ = done_;
+  namedRecords_ = list_.size();
+  named_ = {namedFileLines, 0, false};
 }
 
 size_t CanvasHistory::namedFileLinesShown() const {
-  size_t hidden = orphanLines_;
-  if (done_ < savedSteps_) hidden += linesOf(done_, savedSteps_);
-  return namedFileLines_ > hidden ? namedFileLines_ - hidden : 0;
+  size_t hidden = named_.orphanLines;
+  if (done_ < savedAt_) hidden += linesOf(done_, savedAt_);
+  return named_.lines > hidden ? named_.lines - hidden : 0;
 }
 
 size_t CanvasHistory::memoryBytes() const {
-  size_t bytes = steps_.memoryBytes();
+  size_t bytes = list_.capacity() * sizeof(Kept) + commands_.capacity() * sizeof(Command) +
+                 offList_.capacity() * sizeof(Kept) + freeSlots_.capacity() * sizeof(uint32_t);
   for (const CanvasPicture& c : checkpoints_) bytes += c.packed.capacity();
+  for (const std::string& t : texts_) bytes += sizeof t + (t.size() > 15 ? t.capacity() : 0);
   return bytes;
 }
 
+// The lines of the records that undone adds took off the list (an edit among them has made
+// the working file whole, where these lines no longer count).
 size_t CanvasHistory::linesOf(size_t first, size_t last) const {
   size_t lines = 0;
-  for (size_t i = first; i < last; ++i) lines += model::FormatRecord(step(i)).empty() ? 0 : 1;
+  for (size_t i = first; i < last; ++i) {
+    const Command& c = commands_[i];
+    if (c.op != Op::Add || c.slot() == kNoSlot) continue;
+    lines += model::FormatRecord(unpack(offList_[c.slot()])).empty() ? 0 : 1;
+  }
   return lines;
 }
 
-void CanvasHistory::dropFrom(size_t index) {
-  if (index < steps_.size()) ++revision_;
-  steps_.resize(index);
-  checkpoints_.resize(index / kCheckpointEvery + 1);
+// A new command: the ones that could be redone go. Undone adds of the named file's records
+// leave their lines behind in it for good.
+void CanvasHistory::dropRedoable() {
+  if (done_ < savedAt_) {
+    named_.orphanLines += linesOf(done_, savedAt_);
+    savedAt_ = done_;
+    namedRecords_ = list_.size();
+  }
+  for (size_t i = done_; i < commands_.size(); ++i)
+    if (commands_[i].op != Op::Move) release(commands_[i].slot());
+  commands_.resize(done_);
 }
 
 }  // namespace pb::model

@@ -2,12 +2,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/floor.h"
+#include "model/named_file_lines.h"
 #include "model/record.h"
-#include "model/record_lines.h"
 #include "platform/display/screen.h"
 
 namespace pb::model {
@@ -26,56 +27,172 @@ void CaptureCanvas(const platform::Screen& screen, const platform::Screen& basic
 void RestoreCanvas(platform::Screen& screen, platform::Screen& basicScreen,
                    const CanvasPicture& picture);
 
-// The steps drawn since the last Open, GRAY or New (or the start): the first done() of them are
-// on the canvas, the rest can be redone. Every few thousand steps the canvas is kept, so that
-// any picture of the history is a checkpoint and a short replay away.
+// What a command did to the list of records: the first place whose record changed, and
+// whether the command only added a record at the end (drawn over the canvas as it is).
+struct ListChange {
+  size_t from = 0;
+  bool appended = false;
+};
+
+// The drawing as a document: the list of records the canvas shows (the truth, which the
+// files are written from), the commands that changed it since the last Open, GRAY or New
+// (add, remove, change, move in order) and pictures of the canvas kept every few thousand
+// records, so that the canvas after any change is a kept picture and a short replay away.
+// The first done() commands are applied; the rest can be redone.
 class CanvasHistory {
  public:
   static constexpr size_t kCheckpointEvery = 4096;
 
-  // The drawing starts afresh from what the screen's canvas shows now.
+  // An empty list over a black screen, until start().
+  CanvasHistory();
+
+  // --- the list ---------------------------------------------------------------------------
+  size_t count() const { return list_.size(); }
+  model::Record record(size_t index) const { return unpack(list_[index]); }
+  // Changes with every change of the list except a record added at its end.
+  uint64_t listGeneration() const { return generation_; }
+  // How the list of the latest generation came from the one before, when that generation is
+  // the one before: a record changed in its place, taken out, put in, or moved to another place.
+  struct ListEdit {
+    enum class Kind { Unknown, Changed, Removed, Inserted, Moved };
+    Kind kind = Kind::Unknown;
+    size_t at = 0, to = 0;
+  };
+  ListEdit editSince(uint64_t generation) const {
+    return generation_ == generation + 1 ? lastEdit_ : ListEdit{};
+  }
+
+  // --- making the list --------------------------------------------------------------------
+  // A drawing starts afresh on what the screen's canvas shows now (blank, or a grey picture
+  // that no record stands for), with an empty list.
   void start(const platform::Screen& screen, const platform::Screen& basicScreen);
-  // A new step, already drawn on the screen: the steps that could be redone go.
+  // A record of the drawing opened, already drawn on basicScreen: on the list, but no command
+  // (undo goes back no further than the opened drawing).
+  void load(const model::Record& record, const platform::Screen& basicScreen);
+  // Room on the list for about `records` more, ahead of reading them.
+  void reserve(size_t records) { list_.reserve(list_.size() + records); }
+  // A record of a drawing being read, not drawn yet, onto a list of its own (see startWith).
+  void read(const model::Record& record) { list_.push_back(pack(record)); }
+  // A drawing starts afresh, as start() starts it, with the records `read` holds (it is left
+  // empty): the opened drawing's, on the list but with no command. The caller draws them and
+  // lets keepCheckpoint() keep the pictures on the way.
+  void startWith(CanvasHistory& read, const platform::Screen& screen,
+                 const platform::Screen& basicScreen);
+  // A tool's new record, already drawn on the screen: the command that adds it at the end.
   void push(const model::Record& record, const platform::Screen& screen,
             const platform::Screen& basicScreen);
-  // Puts back the nearest checkpoint at or before `steps` steps; returns how many steps it
-  // holds, the first one still to draw.
+  // The edits of picking, each one command (the commands that could be redone go).
+  ListChange remove(size_t index);
+  ListChange change(size_t index, const model::Record& record);
+  ListChange moveTo(size_t index, size_t to);
+  // Takes back or puts back one command; canUndo() or canRedo() must hold.
+  ListChange undo();
+  ListChange redo();
+  // The command undo() would take back (or redo() put back) adds or removes the list's last
+  // record and nothing else.
+  bool undoIsAtEnd() const;
+  bool redoIsAtEnd() const;
+
+  // --- the kept pictures ------------------------------------------------------------------
+  // Puts back the nearest kept picture at or before the first `records` records; returns how
+  // many records it holds, the first one still to draw.
   size_t restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
-                           size_t steps) const;
-  void setDone(size_t steps) { done_ = steps; }
+                           size_t records) const;
+  // While the canvas is drawn again from a kept picture: basicScreen now shows the first
+  // `records` records; kept when a picture is due there and missing.
+  void keepCheckpoint(const platform::Screen& basicScreen, size_t records);
 
   size_t done() const { return done_; }
-  size_t size() const { return steps_.size(); }
+  size_t size() const { return commands_.size(); }
   bool canUndo() const { return done_ > 0; }
-  bool canRedo() const { return done_ < steps_.size(); }
+  bool canRedo() const { return done_ < commands_.size(); }
+  // The record that command `index` adds, for the command next to undo (done() - 1) or to redo
+  // (done()); kind Unknown for an edit.
   model::Record step(size_t index) const;
 
-  // The named file ends with the lines of the first savedSteps() steps, after lines that
-  // belong to no step any more (undone after a save and then replaced by new work).
-  bool inNamedFile(size_t index) const { return index < savedSteps_; }
-  // A save wrote exactly the canvas's steps, in a file of that many lines.
+  // --- the named file and the working file -----------------------------------------------
+  // The named file holds what command `index` added, as the working file does not.
+  bool inNamedFile(size_t index) const { return !named_.wholeInWorking && index < savedAt_; }
+  // The working file holds the whole drawing (an edit reached into the named file): a save
+  // writes it alone. Otherwise it holds the records from workingFrom() on.
+  bool wholeInWorkingFile() const { return named_.wholeInWorking; }
+  size_t workingFrom() const { return named_.wholeInWorking ? 0 : namedRecords_; }
+  // A save wrote exactly the canvas's list, in a file of that many lines.
   void markSaved(size_t namedFileLines);
   // How many of the named file's first lines the canvas still shows.
   size_t namedFileLinesShown() const;
-  bool differsFromNamedFile() const { return done_ != savedSteps_ || orphanLines_ > 0; }
-  // The named file holds records the canvas no longer shows.
-  bool namedFileHoldsUndone() const { return done_ < savedSteps_ || orphanLines_ > 0; }
+  bool differsFromNamedFile() const {
+    return done_ != savedAt_ || named_.orphanLines > 0 || named_.inNoFile;
+  }
+  // The records loaded are in no drawing file: the working file is to hold them all.
+  void loadedFromNoFile() { named_.wholeInWorking = named_.inNoFile = true; }
+  // The named file holds records the canvas no longer shows, and the working file does not
+  // hold the whole drawing.
+  bool namedFileHoldsUndone() const {
+    return !named_.wholeInWorking && (done_ < savedAt_ || named_.orphanLines > 0);
+  }
 
   size_t memoryBytes() const;
-  // Changes whenever steps change other than by new ones at the end (dropped, started afresh).
-  uint64_t revision() const { return revision_; }
+  // Changes whenever the list changes other than by a record added at its end.
+  uint64_t revision() const { return generation_; }
 
  private:
-  size_t linesOf(size_t first, size_t last) const;  // lines the steps are written as
-  void dropFrom(size_t index);
+  // A record as the list keeps it, in 24 bytes: its numbers as a file may hold them (16-bit,
+  // as the reader takes them; the tools' radius across the canvas fits). A comment has no
+  // points: its text is texts_[text].
+  struct Kept {
+    Point a, b, c;
+    int16_t radius;
+    int16_t colour, borderColour;
+    uint8_t kind;
+    uint32_t text;
+  };
+  enum class Op : uint8_t { Add, Remove, Change, Move };
+  // `slot` holds the record that is off the list: an added one while undone, a removed one
+  // while done, and a changed one's other version. A move has no record off the list: its
+  // second number is the place the record goes to. 12 bytes.
+  struct Command {
+    uint32_t at;
+    uint32_t slotOrTo;
+    Op op;
+    uint32_t& slot() { return slotOrTo; }
+    uint32_t slot() const { return slotOrTo; }
+    uint32_t to() const { return slotOrTo; }
+  };
+  static constexpr uint32_t kNoSlot = UINT32_MAX;
 
-  PackedRecords steps_;
-  std::vector<CanvasPicture> checkpoints_;  // [j]: the canvas after j * kCheckpointEvery steps
+  Kept pack(const model::Record& record);
+  model::Record unpack(const Kept& kept) const;
+  uint32_t keep(const Kept& kept);
+  void release(uint32_t& slot);
+  ListChange apply(Command& command, bool forward);
+  ListChange execute(Command command);
+  void changedFrom(size_t index);
+  // A command done or undone reached into what the named file holds (an edit there, or an add
+  // of its records undone): from now on the working file holds the whole drawing.
+  void noteEdit(size_t from);
+  size_t linesOf(size_t firstCommand, size_t lastCommand) const;
+  void dropRedoable();
+
+  std::vector<Kept> list_;
+  std::vector<Command> commands_;
+  std::vector<Kept> offList_;
+  std::vector<uint32_t> freeSlots_;
+  std::deque<std::string> texts_;
+  // [j]: the canvas after j * kCheckpointEvery records. Among an opened drawing's records only
+  // every kSparseInOpened-th is kept, and the last (undo after the opening stays quick); the
+  // others are empty. An edit there draws from the nearest kept one.
+  std::vector<CanvasPicture> checkpoints_;
+  static constexpr size_t kSparseInOpened = 16;
+  size_t opened_ = 0;  // the records the opened drawing had
+  bool keepsPicture(size_t j) const;
   size_t done_ = 0;
-  size_t savedSteps_ = 0;
-  size_t orphanLines_ = 0;
-  size_t namedFileLines_ = 0;
-  uint64_t revision_ = 0;
+  uint64_t generation_ = 0;
+  ListEdit lastEdit_;  // from the generation before to this one
+  // The commands applied when the list was what the named file holds, and its records then.
+  size_t savedAt_ = 0;
+  size_t namedRecords_ = 0;
+  NamedFileLines named_;
 };
 
 }  // namespace pb::model

@@ -8,7 +8,7 @@
 #include "model/canvas_history.h"
 #include "model/floor.h"
 #include "model/record.h"
-#include "model/record_lines.h"
+#include "model/record_places.h"
 #include "model/snap_index.h"
 #include "platform/display/screen.h"
 #include "platform/files/file_system.h"
@@ -55,15 +55,9 @@ struct ToolInput {
   void markSaved() { lastClickX = 0; }
 };
 
-// The steps on the canvas, and how the working file takes their records.
+// The drawing's list of records with its history, and how the working file takes them.
 struct DrawingWork {
   CanvasHistory history;
-  // The records the drawing's file held when it was opened; the history's steps follow them.
-  // A save writes these and the steps on the canvas, whatever the file holds by then.
-  PackedRecords openedRecords;
-  // The working file holds the whole drawing as the canvas shows it, not only the steps after
-  // the last save: undo went back into what the drawing's file holds.
-  bool workingFileWhole = false;
   SnapIndex snapIndex;                 // the points drawn on the canvas, for snapping
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
@@ -101,6 +95,9 @@ struct DialogState {
   int16_t menuGroup = 1;
   // The file the drawing was opened from or last saved to; none for a new or grey drawing.
   std::optional<std::string> currentFileName;
+  // The BASIC program the drawing was read from, for the title; a save asks for a drawing's
+  // name and never writes over it.
+  std::optional<std::string> programName;
   // That file as it was when it was opened or last saved, to tell when another program has
   // changed it since.
   std::optional<platform::FileStamp> currentFileStamp;
@@ -112,6 +109,17 @@ struct DialogState {
   // Why the last run's work stays in the working file, where no rescue name could be made for
   // it; "" when it was rescued (or there was none).
   std::string workingFileKept;
+};
+
+// Picking (key E): the record chosen to be changed, where it was picked,
+// and the index that finds the records under the cross.
+struct PickState {
+  bool picking = false;
+  std::optional<size_t> picked;  // its place in the list
+  Point pickedAt;                // where it was picked: Tab steps through the records there
+  PlaceIndex places;
+  std::string pickedDescription;  // the line that names the picked record ("" if none)
+  uint64_t highlightShown = 0;    // what the overlay shows of it, as a key
 };
 
 // How the screen is being built and the captions drawn.
@@ -131,7 +139,8 @@ struct ProgramState : PointerState,
                       BasicPicture,
                       DialogState,
                       ScreenBuild,
-                      ViewChoices {};
+                      ViewChoices,
+                      PickState {};
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.

@@ -82,31 +82,4 @@ struct NotARecord {
 std::string RefusalUpperLine(int64_t lineNumber, size_t width);
 std::string RefusalLowerLine(std::string_view reason, size_t width);
 
-// Records kept in memory as small as the tools make them, 18 bytes each (colours 0..15, a
-// radius in 16 bits), a comment's text beside them: what a drawing file held when it was
-// opened, so that a save writes the drawing from memory and never from the file on disk, and
-// the steps of the canvas's history.
-class PackedRecords {
- public:
-  void push(const Record& record);
-  Record at(size_t index) const;
-  size_t size() const { return steps_.size(); }
-  // Keeps the first `count` records.
-  void resize(size_t count);
-  void clear();
-  size_t memoryBytes() const;
-
- private:
-  struct Packed {
-    Point a, b, c;
-    int16_t radius;
-    uint8_t colour, borderColour;
-    uint8_t kind;
-  };
-  static uint32_t textOf(const Packed& p);
-
-  std::deque<Packed> steps_;
-  std::deque<std::string> texts_;  // the comments', in order; a comment keeps its number in c
-};
-
 }  // namespace pb::model

@@ -61,40 +61,48 @@ void SnapPointsOf(const Record& r, std::vector<Point>& out) {
 
 void SnapIndex::clear() {
   cells_.assign(static_cast<size_t>(kColumns) * kRows, {});
-  stepsIndexed_ = 0;
-  historyRevision_ = ~uint64_t{0};
+  indexed_ = 0;
+  listRevision_ = ~uint64_t{0};
 }
 
 std::vector<SnapIndex::Entry>& SnapIndex::cellOf(Point at) {
   return cells_[static_cast<size_t>(at.y / kCell) * kColumns + at.x / kCell];
 }
 
-void SnapIndex::add(const Record& record, uint32_t step) {
+void SnapIndex::add(const Record& record, uint32_t place) {
   if (cells_.empty()) clear();
   scratch_.clear();
   SnapPointsOf(record, scratch_);
   for (Point p : scratch_)
-    if (OnScreen(p)) cellOf(p).push_back({p, step});
-}
-
-void SnapIndex::addOpened(const Record& record) {
-  add(record, kOpened);
+    if (OnScreen(p)) cellOf(p).push_back({p, place});
 }
 
 void SnapIndex::follow(const CanvasHistory& history) {
   if (cells_.empty()) clear();
-  if (history.revision() != historyRevision_ || history.size() < stepsIndexed_) {
-    // The steps' points go; the opened drawing's stay.
-    for (std::vector<Entry>& cell : cells_)
-      std::erase_if(cell, [](const Entry& e) { return e.step != kOpened; });
-    stepsIndexed_ = 0;
-    historyRevision_ = history.revision();
+  if (history.revision() != listRevision_) {
+    using Kind = CanvasHistory::ListEdit::Kind;
+    const CanvasHistory::ListEdit edit = history.editSince(listRevision_);
+    const size_t last = history.count();
+    if (edit.kind == Kind::Removed && edit.at == last && indexed_ == last + 1 &&
+        history.canRedo() && history.redoIsAtEnd()) {
+      // The last record's add undone: the record is the one redo would add again.
+      scratch_.clear();
+      SnapPointsOf(history.step(history.done()), scratch_);
+      for (Point p : scratch_)
+        if (OnScreen(p))
+          std::erase_if(cellOf(p), [last](const Entry& e) { return e.place == last; });
+      indexed_ = last;
+    } else {
+      for (std::vector<Entry>& cell : cells_) cell.clear();
+      indexed_ = 0;
+    }
+    listRevision_ = history.revision();
   }
-  for (; stepsIndexed_ < history.size(); ++stepsIndexed_)
-    add(history.step(stepsIndexed_), static_cast<uint32_t>(stepsIndexed_));
+  for (; indexed_ < history.count(); ++indexed_)
+    add(history.record(indexed_), static_cast<uint32_t>(indexed_));
 }
 
-std::optional<Point> SnapIndex::nearest(Point at, int reach, size_t stepsShown) const {
+std::optional<Point> SnapIndex::nearest(Point at, int reach) const {
   if (cells_.empty()) return std::nullopt;
   const int column1 = std::max(0, (at.x - reach) / kCell);
   const int column2 = std::min(kColumns - 1, (at.x + reach) / kCell);
@@ -102,19 +110,16 @@ std::optional<Point> SnapIndex::nearest(Point at, int reach, size_t stepsShown) 
   const int row2 = std::min(kRows - 1, (at.y + reach) / kCell);
   std::optional<Point> best;
   int bestDistance = reach * reach + 1;
-  uint32_t bestStep = 0;
+  uint32_t bestPlace = 0;
   for (int row = row1; row <= row2; ++row)
     for (int column = column1; column <= column2; ++column)
       for (const Entry& e : cells_[static_cast<size_t>(row) * kColumns + column]) {
-        if (e.step != kOpened && e.step >= stepsShown) continue;
         const int dx = e.at.x - at.x, dy = e.at.y - at.y;
         const int distance = dx * dx + dy * dy;
-        // The latest point wins a tie (an opened record counts as the earliest).
-        const uint32_t order = e.step == kOpened ? 0 : e.step + 1;
-        if (distance < bestDistance || (distance == bestDistance && order > bestStep)) {
+        if (distance < bestDistance || (distance == bestDistance && e.place >= bestPlace)) {
           best = e.at;
           bestDistance = distance;
-          bestStep = order;
+          bestPlace = e.place;
         }
       }
   return best;

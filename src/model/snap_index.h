@@ -16,36 +16,33 @@ namespace pb::model {
 void SnapPointsOf(const Record& record, std::vector<Point>& out);
 
 // Those points of everything on the canvas, in square cells of the screen, so that the point
-// nearest the pointer is found among a few cells: the drawing opened (its records, as they
-// were replayed) and the steps drawn since, of which only those shown count.
+// nearest the pointer is found among a few cells: the points of the drawing's list, following
+// its changes.
 class SnapIndex {
  public:
   static constexpr int kCell = 16;
 
   // The canvas starts afresh (New, Open, the first screen): nothing is indexed.
   void clear();
-  // A record of the drawing opened, replayed onto the canvas.
-  void addOpened(const Record& record);
-  // Takes in the history's new steps; after a change other than new steps at the end (steps
-  // dropped for a new one, the history started afresh) its steps are indexed again.
+  // Takes in the list's new records at its end; the undo of the last one takes its points out;
+  // after any other change of the list its records are indexed again.
   void follow(const CanvasHistory& history);
-  // The indexed point nearest `at` no farther than `reach` (Euclidean), among the opened
-  // drawing and the first `stepsShown` steps; the latest wins a tie.
-  std::optional<Point> nearest(Point at, int reach, size_t stepsShown) const;
+  // The indexed point nearest `at` no farther than `reach` (Euclidean); the latest record wins
+  // a tie.
+  std::optional<Point> nearest(Point at, int reach) const;
 
  private:
-  static constexpr uint32_t kOpened = 0xFFFFFFFF;  // the step of an opened record's point
   struct Entry {
     Point at;
-    uint32_t step;  // kOpened, or the step's index in the history
+    uint32_t place;  // the record's place in the list
   };
-  void add(const Record& record, uint32_t step);
+  void add(const Record& record, uint32_t place);
   std::vector<Entry>& cellOf(Point at);
 
   std::vector<std::vector<Entry>> cells_;
   std::vector<Point> scratch_;
-  size_t stepsIndexed_ = 0;
-  uint64_t historyRevision_ = ~uint64_t{0};
+  size_t indexed_ = 0;  // the list's first records indexed
+  uint64_t listRevision_ = ~uint64_t{0};
 };
 
 }  // namespace pb::model

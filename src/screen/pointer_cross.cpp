@@ -153,6 +153,8 @@ KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoic
     return {KeyAction::PickDrawColour};
   } else if (key == "I") {
     return {KeyAction::PickBorderColour};
+  } else if (key == "e" || key == "E") {
+    return {KeyAction::Pick};
   } else if (key == "p" || key == "P") {
     TogglePreview(view);
   } else if (key == "m" || key == "M") {

@@ -49,6 +49,7 @@ enum class KeyAction {
   PickBorderColour,  // Shift+I: ... the border colour
   SnapChanged,       // S, G or Shift+G changed a snap: the loop says how it is now
   ToggleLineChain,   // L: lines go on from the last end, or no longer
+  Pick,              // E: picking starts
 };
 struct KeyRequest {
   KeyAction action = KeyAction::None;
@@ -56,7 +57,7 @@ struct KeyRequest {
   bool operator==(KeyAction other) const { return action == other; }
 };
 // Handles at most one key: the four arrows, Tab, Shift+Tab, Space, P and M (the preview and
-// the magnifier, either case), Ctrl+Z and Ctrl+Y, Esc, 1..9, I and Shift+I, S and L (either
+// the magnifier, either case), Ctrl+Z and Ctrl+Y, Esc, 1..9, I and Shift+I, S, L and E (either
 // case), G and Shift+G. Space on the canvas asks for a click there, Ctrl+Z for undo, Ctrl+Y for
 // redo; the others say what they ask. With snap to the grid the arrows step by the grid's step.
 KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view);

@@ -65,6 +65,13 @@ Story& Story::click(int x, int y) {
   host_.click(x, y, 1);
   return *this;
 }
+Story& Story::drag(int x1, int y1, int x2, int y2) {
+  host_.pressButton(x1, y1);
+  host_.movePointer((x1 + x2) / 2, (y1 + y2) / 2);
+  host_.movePointer(x2, y2);
+  host_.releaseButton();
+  return *this;
+}
 Story& Story::rightClick(int x, int y) {
   host_.click(x, y, 2);
   return *this;

@@ -25,6 +25,13 @@ inline const std::string kLeft = platform::ExtendedKey(platform::scan::kLeft);
 inline const std::string kRight = platform::ExtendedKey(platform::scan::kRight);
 inline const std::string kShiftTab = platform::ExtendedKey(platform::scan::kShiftTab);
 inline const std::string kF1 = platform::ExtendedKey(platform::scan::kF1);
+inline const std::string kShiftUp = platform::ExtendedKey(platform::scan::kShiftUp);
+inline const std::string kShiftDown = platform::ExtendedKey(platform::scan::kShiftDown);
+inline const std::string kShiftLeft = platform::ExtendedKey(platform::scan::kShiftLeft);
+inline const std::string kShiftRight = platform::ExtendedKey(platform::scan::kShiftRight);
+inline const std::string kDelete = platform::ExtendedKey(platform::scan::kDelete);
+inline const std::string kPageUp = platform::ExtendedKey(platform::scan::kPageUp);
+inline const std::string kPageDown = platform::ExtendedKey(platform::scan::kPageDown);
 }  // namespace key
 
 // A user story on the scripted host, in a fresh temporary current directory:
@@ -42,6 +49,9 @@ class Story {
   Story& click(int x, int y);
   Story& rightClick(int x, int y);
   Story& bothClick(int x, int y);  // both buttons pressed together
+  // The left button pressed at one point, the pointer moved through the middle to another,
+  // and released there.
+  Story& drag(int x1, int y1, int x2, int y2);
   Story& press(const std::string& key);
   Story& type(std::string_view text);  // one key per character
   Story& holdShift(bool held);         // a Shift key pressed (true) or released
@@ -68,10 +78,11 @@ class Story {
   bool fileExists(const std::string& name) const;
   void writeFile(const std::string& name, std::string_view bytes) const;
   std::string workingFile() const { return file("BWCO_SYS.BW1"); }
-  // The latest step on the canvas (the one undo takes back); an empty record when none is.
+  // The last record of the list when a step can be undone (after drawing, the record the
+  // last step added); an empty record when none can.
   model::Record lastStep() const {
     const CanvasHistory& h = program_->st.history;
-    return h.canUndo() ? h.step(h.done() - 1) : model::Record{};
+    return h.canUndo() && h.count() > 0 ? h.record(h.count() - 1) : model::Record{};
   }
   size_t stepsShown() const { return program_->st.history.done(); }
   // Writes the screen as a PNG (for looking at a failure).

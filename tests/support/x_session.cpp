@@ -536,6 +536,14 @@ void XSession::keyUp(const std::string& keysym) {
   std::this_thread::sleep_for(60ms);
 }
 
+void XSession::drag(int x1, int y1, int x2, int y2) {
+  moveTo(x1, y1);
+  buttonDown(1);
+  moveTo((x1 + x2) / 2, (y1 + y2) / 2);
+  moveTo(x2, y2);
+  buttonUp(1);
+}
+
 void XSession::clickInWindow(int windowX, int windowY) {
   runTool({kXdotool, "mousemove", "--window", windowId_, std::to_string(windowX),
            std::to_string(windowY)});

@@ -85,6 +85,9 @@ class XSession {
   // Input in the program's 640x480 screen coordinates.
   void moveTo(int x, int y);
   void click(int x, int y, int button = 1);
+  // The left button pressed at one point, moved with it through the middle to another, and
+  // released there.
+  void drag(int x1, int y1, int x2, int y2);
   // A button held (down) or let go (up) where the pointer is.
   void buttonDown(int button = 1);
   void buttonUp(int button = 1);

@@ -28,12 +28,6 @@ bool WorkingFile::append(std::string_view records) {
   return sync();
 }
 
-bool WorkingFile::replaceAll(std::string_view records) {
-  records_.assign(records);
-  written_ = 0;
-  return !name_.empty() && writeAfresh();
-}
-
 bool WorkingFile::cutTo(size_t length) {
   if (length >= records_.size()) return sync();
   records_.resize(length);
@@ -53,6 +47,13 @@ bool WorkingFile::sync() {
   if (name_.empty()) return false;
   if (!isOpen() || !stillOurs()) return writeAfresh();
   return writeRest();
+}
+
+bool WorkingFile::replaceAll(std::string_view records) {
+  records_.assign(records);
+  close();
+  written_ = 0;
+  return !name_.empty() && writeAfresh();
 }
 
 bool WorkingFile::clear() {

@@ -24,6 +24,10 @@ Overlay::Overlay() : ink_(static_cast<size_t>(Screen::kWidth) * Screen::kHeight,
 
 void Overlay::setInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw) {
   clearInk();
+  addInk(area, colour, draw);
+}
+
+void Overlay::addInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw) {
   const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
                      std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
   if (on.empty()) return;
@@ -42,7 +46,7 @@ void Overlay::setInk(const PixelRect& area, int colour, const std::function<void
     }
   }
   scratch_.setMode(12);  // blank again for the next ink
-  inkArea_ = lit;
+  inkArea_ = Unite(inkArea_, lit);
   ++generation_;
 }
 

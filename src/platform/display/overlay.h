@@ -46,6 +46,8 @@ class Overlay {
 
   // The ink becomes what `draw` lights on a blank scratch screen (inside `area`), in `colour`.
   void setInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw);
+  // The same over the ink there is: what `draw` lights takes `colour`, the rest stays.
+  void addInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw);
   void clearInk();
   bool hasInk() const { return !inkArea_.empty(); }
   // A caret: a rectangle of one colour, drawn over the ink.

@@ -19,6 +19,24 @@ namespace scan {
 inline constexpr char kShiftTab = 15, kF1 = 59;  // F1..F10 are 59..68
 inline constexpr char kHome = 71, kUp = 72, kPageUp = 73, kLeft = 75, kRight = 77, kEnd = 79,
                       kDown = 80, kPageDown = 81, kInsert = 82, kDelete = 83;
+// The arrows with Shift, which the PC's keyboard gives as the plain ones: codes of this
+// program's own, past those the PC uses.
+inline constexpr int kShiftUp = 0xB8, kShiftLeft = 0xBB, kShiftRight = 0xBD, kShiftDown = 0xC0;
+// The code of an arrow with Shift held; any other key's own code.
+constexpr int WithShift(int scanCode) {
+  switch (scanCode) {
+    case kUp:
+      return kShiftUp;
+    case kDown:
+      return kShiftDown;
+    case kLeft:
+      return kShiftLeft;
+    case kRight:
+      return kShiftRight;
+    default:
+      return scanCode;
+  }
+}
 }  // namespace scan
 
 // Ctrl+Z and Ctrl+Y as the PC gives them; a host gives Ctrl+Shift+Z as Ctrl+Y. They undo and

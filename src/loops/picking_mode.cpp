@@ -1,0 +1,278 @@
+#include "loops/picking_mode.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <functional>
+
+#include "drawing/canvas_tools.h"
+#include "drawing/record_edits.h"
+#include "drawing/undo_redo.h"
+#include "loops/floor.h"
+#include "loops/main_loop.h"
+#include "model/layout.h"
+#include "model/record_places.h"
+#include "platform/input/key_codes.h"
+#include "screen/pointer_cross.h"
+#include "screen/view_choices.h"
+
+namespace pb::loops {
+
+namespace {
+
+constexpr int kLeftButton = 1, kRightButton = 2;
+constexpr int kHighlight = 13, kHighlightOnMagenta = 10, kHandleColour = 14;
+constexpr int kNoteBand = 1, kNoteText = 15;
+// The line that names the picked record: on the canvas's last text row, or on its second
+// when a point of the record lies under the last.
+constexpr int kNoteRow = 29, kNoteRowAbove = 2, kNoteColumn = 3, kNoteLength = 63;
+constexpr int kFarStep = 8;  // Shift with an arrow
+
+model::Point Cross(const Program& p) {
+  return {p.st.pointerX, p.st.pointerY};
+}
+
+// The record's own pixels, as they would be drawn (a fill, which has no outline of its own,
+// shows by its seed's handle), its handles and the line that names it.
+void ShowHighlight(Program& p, const model::Record& record) {
+  platform::Overlay& overlay = p.pc.overlay;
+  const platform::PixelRect canvas{kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2};
+  overlay.clearInk();
+  const bool fill =
+      record.kind == model::RecordKind::Paint || record.kind == model::RecordKind::PlainPaint;
+  if (!fill) {
+    model::Record lit = record;
+    lit.colour = 15;  // every pixel lights on the blank scratch screen
+    overlay.addInk(canvas, record.colour == kHighlight ? kHighlightOnMagenta : kHighlight,
+                   [&lit](platform::Screen& scratch) {
+                     CanvasClip clip(scratch);
+                     DrawRecord(scratch, lit);
+                   });
+  }
+  const std::vector<model::Point> handles = model::HandlesOf(record);
+  overlay.addInk(canvas, kHandleColour, [&handles](platform::Screen& scratch) {
+    CanvasClip clip(scratch);
+    for (const model::Point h : handles) scratch.box(h.x - 2, h.y - 2, h.x + 2, h.y + 2, 15);
+  });
+  std::string note = model::DescribeRecord(record);
+  note.resize(std::min<size_t>(note.size(), kNoteLength));
+  p.st.pickedDescription = note;
+  const bool low = std::any_of(handles.begin(), handles.end(),
+                               [](model::Point h) { return h.y >= (kNoteRow - 1) * 16 - 4; });
+  const int row = low ? kNoteRowAbove : kNoteRow;
+  const int bandTop = std::max((row - 1) * 16 - 1, kCanvas.y1);
+  const int bandBottom = std::min(row * 16, kCanvas.y2);
+  overlay.addInk(canvas, kNoteBand, [bandTop, bandBottom](platform::Screen& scratch) {
+    scratch.fillBox(kCanvas.x1, bandTop, kCanvas.x2, bandBottom, 15);
+  });
+  overlay.addInk(canvas, kNoteText, [&note, row](platform::Screen& scratch) {
+    scratch.color(15);
+    scratch.locate(row, kNoteColumn);
+    scratch.print(note);
+  });
+}
+
+void ClearHighlight(Program& p) {
+  p.pc.overlay.clearInk();
+  p.st.pickedDescription.clear();
+  p.st.highlightShown = 0;
+}
+
+// The latest record near the point becomes the picked one; none when nothing lies there.
+void PickAt(Program& p, model::Point at) {
+  ProgramState& st = p.st;
+  const std::vector<size_t> there = st.places.recordsAt(st.history, at);
+  st.pickedAt = at;
+  st.picked = there.empty() ? std::nullopt : std::optional<size_t>(there.front());
+}
+
+// Tab: the next earlier record at the place picked (the latest again after the earliest);
+// Shift+Tab the other way.
+void StepThroughPlace(Program& p, bool earlier) {
+  ProgramState& st = p.st;
+  const std::vector<size_t> there = st.places.recordsAt(st.history, st.pickedAt);
+  if (there.empty()) return;
+  auto at = st.picked ? std::find(there.begin(), there.end(), *st.picked) : there.end();
+  size_t i = 0;
+  if (at != there.end()) {
+    const auto k = static_cast<size_t>(at - there.begin());
+    i = earlier ? (k + 1) % there.size() : (k + there.size() - 1) % there.size();
+  }
+  st.picked = there[i];
+}
+
+void Edited(Program& p, drawing::FileFault fault) {
+  ShowFileFault(p, fault, false);
+}
+
+void MovePicked(Program& p, int dx, int dy) {
+  if (!p.st.picked) return;
+  const size_t index = *p.st.picked;
+  Edited(p, ReplaceRecord(p, index, model::Moved(p.st.history.record(index), dx, dy)));
+}
+
+// Page Up: one place later in the drawing; Page Down: one earlier.
+void ReorderPicked(Program& p, bool later) {
+  ProgramState& st = p.st;
+  if (!st.picked) return;
+  const size_t index = *st.picked;
+  if (later ? index + 1 >= st.history.count() : index == 0) return;
+  const size_t to = later ? index + 1 : index - 1;
+  Edited(p, ReorderRecord(p, index, to));
+  st.picked = to;
+}
+
+// Follows the pointer until the left button is up, the overlay showing the record as it would
+// be; then the record is changed, once, if it moved.
+void Drag(Program& p, size_t index, const std::function<model::Record(model::Point)>& shape) {
+  ProgramState& st = p.st;
+  const model::Record before = st.history.record(index);
+  model::Record after = before;
+  while ((st.buttonState & kLeftButton) != 0) {
+    ReadPointer(p.pc.mouse, st);
+    if (!PointerMoved(st)) continue;
+    MovePointerCross(p.screen(), st);
+    after = shape(Cross(p));
+    ShowHighlight(p, after);
+  }
+  const bool moved = after.a != before.a || after.b != before.b || after.c != before.c ||
+                     after.radius != before.radius;
+  if (moved) Edited(p, ReplaceRecord(p, index, after));
+  st.highlightShown = 0;  // shown afresh from the list
+}
+
+// The handle of the picked record within reach of the point, if any.
+std::optional<size_t> HandleAt(const model::Record& record, model::Point at) {
+  const std::vector<model::Point> handles = model::HandlesOf(record);
+  for (size_t i = handles.size(); i-- > 0;)
+    if (std::abs(handles[i].x - at.x) <= model::kPickReach &&
+        std::abs(handles[i].y - at.y) <= model::kPickReach)
+      return i;
+  return std::nullopt;
+}
+
+void PressOnCanvas(Program& p) {
+  ProgramState& st = p.st;
+  const model::Point start = Cross(p);
+  if (st.picked) {
+    const model::Record record = st.history.record(*st.picked);
+    if (const std::optional<size_t> handle = HandleAt(record, start)) {
+      Drag(p, *st.picked,
+           [&record, handle](model::Point at) { return model::Reshaped(record, *handle, at); });
+      return;
+    }
+  }
+  if (!st.picked || !model::RecordNear(st.history.record(*st.picked), start)) PickAt(p, start);
+  if (!st.picked) return;
+  const model::Record record = st.history.record(*st.picked);
+  Drag(p, *st.picked, [&record, start](model::Point at) {
+    return model::Moved(record, at.x - start.x, at.y - start.y);
+  });
+}
+
+void PressOnPalette(Program& p, bool border) {
+  ProgramState& st = p.st;
+  if (!st.picked) return;
+  model::Record record = st.history.record(*st.picked);
+  const auto colour = static_cast<int16_t>(p.screen().point(st.pointerX, st.pointerY));
+  if (border) {
+    if (record.kind != model::RecordKind::Paint || record.borderColour == colour) return;
+    record.borderColour = colour;
+  } else {
+    if (record.kind == model::RecordKind::Comment || record.colour == colour) return;
+    record.colour = colour;
+  }
+  Edited(p, ReplaceRecord(p, *st.picked, record));
+}
+
+bool Holds(const Program& p, const Rect& area, int button) {
+  return area.contains(p.st.pointerX, p.st.pointerY) && (p.st.buttonState & button) != 0;
+}
+
+}  // namespace
+
+void EnterPicking(Program& p) {
+  ProgramState& st = p.st;
+  HidePreview(p.pc.overlay, st);
+  st.picking = true;
+  PickAt(p, Cross(p));
+  st.highlightShown = 0;
+}
+
+void LeavePicking(Program& p) {
+  p.st.picking = false;
+  p.st.picked.reset();
+  ClearHighlight(p);
+}
+
+bool PickingPress(Program& p) {
+  if (Holds(p, kCanvas, kLeftButton)) {
+    PressOnCanvas(p);
+  } else if (p.st.picked && Holds(p, kPaletteArea, kRightButton)) {
+    PressOnPalette(p, true);
+  } else if (p.st.picked && Holds(p, kPaletteArea, kLeftButton)) {
+    PressOnPalette(p, false);
+  } else if (Holds(p, kMenuButtons, kLeftButton)) {
+    LeavePicking(p);  // the file dialog comes over the canvas
+    return false;
+  } else {
+    return false;
+  }
+  WaitButtonRelease(p.pc.mouse, p.st);
+  return true;
+}
+
+void PickingKeys(Program& p) {
+  ProgramState& st = p.st;
+  const std::string key = p.pc.keyboard.inkey();
+  if (key.empty()) return;
+  auto extended = [&key](int scanCode) { return key == platform::ExtendedKey(scanCode); };
+  namespace scan = platform::scan;
+  if (key == "e" || key == "E" || key == platform::ControlKey(platform::key::kEsc)) {
+    LeavePicking(p);
+  } else if (extended(scan::kLeft) || extended(scan::kShiftLeft)) {
+    MovePicked(p, extended(scan::kLeft) ? -1 : -kFarStep, 0);
+  } else if (extended(scan::kRight) || extended(scan::kShiftRight)) {
+    MovePicked(p, extended(scan::kRight) ? 1 : kFarStep, 0);
+  } else if (extended(scan::kUp) || extended(scan::kShiftUp)) {
+    MovePicked(p, 0, extended(scan::kUp) ? -1 : -kFarStep);
+  } else if (extended(scan::kDown) || extended(scan::kShiftDown)) {
+    MovePicked(p, 0, extended(scan::kDown) ? 1 : kFarStep);
+  } else if (key == platform::ControlKey(platform::key::kTab)) {
+    StepThroughPlace(p, true);
+  } else if (extended(scan::kShiftTab)) {
+    StepThroughPlace(p, false);
+  } else if (extended(scan::kDelete)) {
+    if (st.picked) Edited(p, DeleteRecord(p, *st.picked));
+    st.picked.reset();
+  } else if (extended(scan::kPageUp)) {
+    ReorderPicked(p, true);
+  } else if (extended(scan::kPageDown)) {
+    ReorderPicked(p, false);
+  } else if (key == platform::ControlKey(platform::kUndoKey)) {
+    Edited(p, UndoLastOperation(p));
+  } else if (key == platform::ControlKey(platform::kRedoKey)) {
+    Edited(p, RedoLastOperation(p));
+  } else if (key == platform::ControlKey(platform::key::kBlank)) {
+    if (kCanvas.contains(st.pointerX, st.pointerY)) PickAt(p, Cross(p));
+  } else if (key == "m" || key == "M") {
+    ToggleMagnifier(p.pc.overlay);
+  }
+}
+
+void ShowPickedRecord(Program& p) {
+  ProgramState& st = p.st;
+  if (st.picked && *st.picked >= st.history.count()) st.picked.reset();  // undone
+  if (!st.picked) {
+    if (st.highlightShown != 0) ClearHighlight(p);
+    return;
+  }
+  // Shown again when the list or the choice changed.
+  const uint64_t shown =
+      (st.history.listGeneration() * 1'000'003 + st.history.count()) * 1'000'003 + *st.picked + 1;
+  if (shown == st.highlightShown) return;
+  ShowHighlight(p, st.history.record(*st.picked));
+  st.highlightShown = shown;
+}
+
+}  // namespace pb::loops
