@@ -131,5 +131,31 @@ TEST(WebPointer, PagePositionsBecomePicturePixels) {
   }
 }
 
+// Shift comes with every pointer and key event; the program hears of it only when it changes,
+// as the desktop window tells it.
+TEST(WebPointer, ShiftWithPointerEventsIsToldOnlyWhenItChanges) {
+  const WebModifiers all = WebModifiersFromBits(15), ctrlAlt = WebModifiersFromBits(6);
+  EXPECT_TRUE(all.shift && all.ctrl && all.alt && all.meta);
+  EXPECT_TRUE(!ctrlAlt.shift && ctrlAlt.ctrl && ctrlAlt.alt && !ctrlAlt.meta);
+
+  struct Step {
+    int bits;
+    bool told, held;
+  };
+  const Step steps[] = {
+      {0, false, false},  // moves without Shift: nothing to tell
+      {1, true, true},    // a move with Shift down
+      {1, false, true},   // the press that follows, still held
+      {3, false, true},   // Ctrl added: Shift is as it was
+      {2, true, false},   // Shift let go (its key's release carries no Shift)
+      {0, false, false},
+  };
+  bool held = false;
+  for (size_t i = 0; i < std::size(steps); ++i) {
+    EXPECT_EQ(ShiftChanged(held, WebModifiersFromBits(steps[i].bits)), steps[i].told) << i;
+    EXPECT_EQ(held, steps[i].held) << i;
+  }
+}
+
 }  // namespace
 }  // namespace pb::hosts

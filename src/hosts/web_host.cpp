@@ -157,6 +157,12 @@ void WebHost::show(const std::vector<platform::PixelRect>& rects, const Placemen
                corners.data(), static_cast<int>(corners.size() / 4));
 }
 
+// Told before the event it came with, so a press with Shift held is already held.
+void WebHost::noteShift(int modifiers, std::vector<HostEvent>& out) {
+  if (ShiftChanged(shiftHeld_, WebModifiersFromBits(modifiers)))
+    out.push_back(HostEvent{Kind::Shift, shiftHeld_ ? 1 : 0, 0, 0, {}});
+}
+
 void WebHost::takePageEvents(std::vector<HostEvent>& out) {
   for (;;) {
     const RawEvent e = TakeRawEvent(surface_);
@@ -174,6 +180,7 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
             out.push_back(HostEvent{Kind::Zoom, e.button, 0, 0, {}});
           break;
         }
+        noteShift(e.modifiers, out);
         out.push_back(HostEvent{Kind::PointerMoved, at.x, at.y, 0, {}});
         if (e.type == kMove || (e.button != 1 && e.button != 2)) break;
         out.push_back(
@@ -181,8 +188,8 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
         break;
       }
       case kKey: {
-        const WebModifiers modifiers{(e.modifiers & 1) != 0, (e.modifiers & 2) != 0,
-                                     (e.modifiers & 4) != 0, (e.modifiers & 8) != 0};
+        const WebModifiers modifiers = WebModifiersFromBits(e.modifiers);
+        noteShift(e.modifiers, out);
         if (std::string key = PcKeyForWebKey(e.key, modifiers); !key.empty())
           out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::move(key)});
         break;
@@ -191,6 +198,7 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
         out.push_back(HostEvent{Kind::CloseRequest, 0, 0, 0, {}});
         break;
       case kBlur:
+        noteShift(0, out);  // a Shift let go elsewhere is heard no more
         out.push_back(HostEvent{Kind::FocusLost, 0, 0, 0, {}});
         break;
       case kResize:

@@ -38,6 +38,7 @@ class WebHost : public platform::Host {
   // The canvas's own pixels (its buffer), and how large the page shows it.
   Placement canvasPlace(Placement& shown);
   void takePageEvents(std::vector<platform::HostEvent>& out);
+  void noteShift(int modifiers, std::vector<platform::HostEvent>& out);
   void giveTheBrowserItsTurn();
 
   int surface_;
@@ -47,6 +48,7 @@ class WebHost : public platform::Host {
   std::vector<platform::HostEvent> pending_;  // what the host itself caused (a warp)
   double lastTurn_ = 0;                       // when the browser last had its turn (ms)
   double turnIntervalMs_ = 50;                // the page's turnInterval, read at every turn
+  bool shiftHeld_ = false;                    // as the page's last pointer or key event said
 };
 
 }  // namespace pb::hosts

@@ -52,6 +52,16 @@ bool IsOneCharacter(std::string_view key) {
 
 }  // namespace
 
+WebModifiers WebModifiersFromBits(int bits) {
+  return {(bits & 1) != 0, (bits & 2) != 0, (bits & 4) != 0, (bits & 8) != 0};
+}
+
+bool ShiftChanged(bool& held, WebModifiers modifiers) {
+  if (modifiers.shift == held) return false;
+  held = modifiers.shift;
+  return true;
+}
+
 std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
   if (key == "Enter") return ControlKey(platform::key::kEnter);
   if (key == "Escape") return ControlKey(platform::key::kEsc);

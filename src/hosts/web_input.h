@@ -9,6 +9,14 @@ struct WebModifiers {
   bool shift = false, ctrl = false, alt = false, meta = false;
 };
 
+// The modifiers as the page sends them with each pointer and key event: bits 1 Shift, 2 Ctrl,
+// 4 Alt, 8 Meta.
+WebModifiers WebModifiersFromBits(int bits);
+
+// What the program hears of Shift, as the desktop window tells it: true when the Shift held
+// with an event differs from `held` (which then takes the new state), false when it does not.
+bool ShiftChanged(bool& held, WebModifiers modifiers);
+
 // The PC key a key press in the browser gives (`key` is the KeyboardEvent's key value), the
 // same as the desktop window gives for that key: Enter 13, Esc 27, Backspace 8, Tab 9,
 // "\0" + scan code for the extended keys (arrows, Shift+Tab, F1..F10, Home, End, Page Up, Page

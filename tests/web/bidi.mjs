@@ -226,6 +226,12 @@ export class Page {
     else await this.pointer('mouse', [move, { type: 'pointerUp', button: number }]);
   }
 
+  // Shift pressed (or let go) and held for the mouse events that follow, as a keyboard does.
+  async holdShift(held) {
+    await this.send('input.performActions', { actions: [{ type: 'key', id: 'keyboard',
+      actions: [{ type: held ? 'keyDown' : 'keyUp', value: '\uE008' }] }] });
+  }
+
   async click(x, y, button = 'left') {
     await this.mouse('mousePressed', x, y, button);
     await this.mouse('mouseReleased', x, y, button);

@@ -192,8 +192,15 @@ export class Page {
 
   // --- input, in page coordinates (CSS pixels) -------------------------------------------
   async mouse(type, x, y, button = 'none', buttons = 0) {
-    await this.send('Input.dispatchMouseEvent',
-                    { type, x, y, button, buttons, clickCount: type === 'mouseMoved' ? 0 : 1 });
+    await this.send('Input.dispatchMouseEvent', { type, x, y, button, buttons,
+                    clickCount: type === 'mouseMoved' ? 0 : 1, modifiers: this.held || 0 });
+  }
+
+  // Shift pressed (or let go) and held for the mouse events that follow, as a keyboard does.
+  async holdShift(held) {
+    this.held = held ? 8 : 0;
+    await this.send('Input.dispatchKeyEvent', { type: held ? 'rawKeyDown' : 'keyUp', key: 'Shift',
+                    code: 'ShiftLeft', windowsVirtualKeyCode: 16, modifiers: this.held });
   }
 
   async click(x, y, button = 'left') {

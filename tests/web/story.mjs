@@ -355,6 +355,17 @@ async function runStory(name) {
           (await page.evaluate('PlotterbenchPage.isRunning()')),
           `${JSON.stringify(stored)} stored, ${JSON.stringify(await folderText(page, 'BWCO_SYS.BW1'))} in the page`);
 
+    // --- Shift held: LINE to a point off the axis draws a level line, as on the desktop -----
+    await page.holdShift(true);
+    await drawLine(page, [60, 250, 200, 262]);
+    await page.holdShift(false);
+    await play(page, ['move 300 350']);
+    const held = await canvasHex(page);
+    check('with Shift held, LINE from one click to a point off the axis draws a level line',
+          hexAt(held, 200, 250) !== '0' && hexAt(held, 130, 250) !== '0' &&
+          hexAt(held, 130, 256) === '0' && hexAt(held, 200, 262) === '0',
+          [[200, 250], [130, 250], [130, 256], [200, 262]].map(([x, y]) => hexAt(held, x, y)).join());
+
     // --- small and upright windows: the whole picture shows, every button answers ----------
     for (const [width, height] of [[360, 640], [640, 360]]) {
       await resize(page, width, height);

@@ -72,8 +72,9 @@ const PlotterbenchPage = (function () {
   function pointer(index, type, e) {
     const c = surfaces[index].canvas;
     const button = e.button === 0 ? 1 : e.button === 2 ? 2 : 0;
+    // Shift goes with the pointer as with a key: it holds a line level, upright or at 45°.
     queue(index, { type, x: e.offsetX, y: e.offsetY, shownW: c.clientWidth,
-                   shownH: c.clientHeight, button });
+                   shownH: c.clientHeight, button, modifiers: modifiers(e) });
   }
 
   // Two fingers on the picture pinch to enlarge it and move it about (a phone's screen is
@@ -270,6 +271,10 @@ const PlotterbenchPage = (function () {
     if (inPanel) focusProgram();
     window.plotterbenchKeyAt = e.timeStamp;  // for the measurements
     queueKey(e.key, modifiers(e));
+  });
+  // Letting Shift go, with the pointer still, frees the held direction at once.
+  document.addEventListener('keyup', (e) => {
+    if (running && e.key === 'Shift') queue(active(), { type: kKey, key: e.key, modifiers: modifiers(e) });
   });
 
   // The typing field: what an on-screen keyboard types, one key a character.
