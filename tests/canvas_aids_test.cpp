@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "loops/whole_house.h"
+#include "model/layout.h"
 #include "platform/display/overlay.h"
+#include "screen/stroke_font.h"
 #include "support/screen_looks.h"
 #include "support/story.h"
 
@@ -120,6 +123,48 @@ TEST(ColourPicker, ITakesTheDrawingColourAndShiftITheBorderColour) {
   EXPECT_EQ(s.st().borderColour, 2);
   s.click(250, 300).click(250, 400).move(kParkX, kParkY).run();
   EXPECT_EQ(s.lastStep().colour, 4);
+}
+
+// While Shift is held the window shows BASIC's colour number on a black plate at each palette
+// cell's left; the screen's pixels stay as drawn, and letting Shift go takes the numbers away.
+TEST(PaletteNumbers, ShiftHeldShowsEachCellsColourNumberInTheWindowOnly) {
+  Story s;
+  s.startWorking();
+  s.move(300, 300).run();
+  auto palette = [&](auto at) {
+    std::vector<int> pixels;
+    for (int y = kPaletteArea.y1; y <= kPaletteArea.y2; ++y)
+      for (int x = kPaletteArea.x1; x <= kPaletteArea.x2; ++x) pixels.push_back(at(x, y));
+    return pixels;
+  };
+  auto onScreen = [&](int x, int y) { return s.pixel(x, y); };
+  auto shown = [&](int x, int y) { return int{s.host().shown[static_cast<size_t>(y) * 640 + x]}; };
+  const std::vector<int> screenBefore = palette(onScreen);
+  ASSERT_EQ(palette(shown), screenBefore);
+
+  s.holdShift(true).move(310, 300).run();
+  EXPECT_EQ(palette(onScreen), screenBefore) << "the numbers are in the window only";
+  // Each cell: (its left, its top, its colour) as the palette is painted.
+  struct Cell {
+    int left, top, colour;
+  };
+  const Cell cells[] = {{541, 336, 0},  {541, 381, 12}, {541, 441, 6},
+                        {584, 336, 11}, {584, 426, 1},  {584, 441, 8}};
+  for (const Cell& c : cells) {
+    SCOPED_TRACE(c.colour);
+    // The number as the captions' font draws it, white on the black plate.
+    platform::Screen expected;
+    expected.setMode(12);
+    screen::DrawLabel(expected, std::to_string(c.colour) + "\\", static_cast<int16_t>(c.left + 2),
+                      static_cast<int16_t>(c.top + 3), false);
+    for (int y = c.top + 1; y <= c.top + 12; ++y)
+      for (int x = c.left; x <= c.left + 18; ++x)
+        ASSERT_EQ(shown(x, y), expected.point(x, y) == 15 ? 15 : 0) << x << "," << y;
+    EXPECT_EQ(shown(c.left + 30, c.top + 7), c.colour) << "the rest of the cell shows its colour";
+  }
+
+  s.holdShift(false).move(300, 300).run();
+  EXPECT_EQ(palette(shown), screenBefore);
 }
 
 // With L each line goes on from the last end, as plain "l" records; a double click ends the

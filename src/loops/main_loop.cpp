@@ -39,6 +39,7 @@ void StepTool(Program& p) {
 }
 
 void OpenMenuButton(Program& p) {
+  HidePaletteNumbers(p.pc.overlay);  // the dialogs and the help screen go without them
   DrawFileDialog(p);
   // Each quarter is tested afresh after the one before has run its dialog.
   if (Holds(p, kMenuGroup1, kLeftButton)) OpenMenuGroup(p, 1);
@@ -77,6 +78,16 @@ void MainLoopPass(Program& p) {
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
   KeepWorkIfAsked(p, false);
   ShowWindowTitle(p);
+
+  // While Shift is held the palette shows BASIC's colour numbers (Shift+I picks the border
+  // colour, a click the drawing colour).
+  if (p.pc.keyboard.shiftHeld() != p.pc.overlay.hasLabels()) {
+    if (p.pc.keyboard.shiftHeld()) {
+      ShowPaletteNumbers(p.pc.overlay);
+    } else {
+      HidePaletteNumbers(p.pc.overlay);
+    }
+  }
 
   ReadPointer(p.pc.mouse, st);
   SnapPointer(p);

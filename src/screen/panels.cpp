@@ -154,11 +154,13 @@ constexpr std::array<PaletteCell, 16> kPaletteCells{{
 }};
 
 constexpr int kGridColour = 12;
+constexpr int kPaletteMiddle = 583;  // the line between the two columns
+constexpr int kCellHeight = 15;
 
 // The grid leaves a display area at the top and sixteen cells in two columns below it.
 void DrawPalette(Screen& s, bool) {
   s.box(kPaletteGrid.x1, kPaletteGrid.y1, kPaletteGrid.x2, kPaletteGrid.y2, kGridColour);
-  s.line(583, 335, 583, 455, kGridColour);
+  s.line(kPaletteMiddle, 335, kPaletteMiddle, 455, kGridColour);
   s.box(540, 440, 625, 425, kGridColour);
   s.box(540, 410, 625, 395, kGridColour);
   s.box(540, 380, 625, 365, kGridColour);
@@ -166,6 +168,40 @@ void DrawPalette(Screen& s, bool) {
   for (const PaletteCell& cell : kPaletteCells)
     s.paint(cell.seedX, cell.seedY, cell.colour, kGridColour);
 }
+
+// The cell a paint seed lies in: its top-left pixel inside the grid's lines.
+Point CellCorner(const PaletteCell& cell) {
+  const int left = cell.seedX < kPaletteMiddle ? kPaletteGrid.x1 + 1 : kPaletteMiddle + 1;
+  const int top = kPaletteGrid.y2 - (kPaletteGrid.y2 - cell.seedY) / kCellHeight * kCellHeight -
+                  kCellHeight + 1;
+  return {static_cast<int16_t>(left), static_cast<int16_t>(top)};
+}
+
+}  // namespace
+
+void ShowPaletteNumbers(platform::Overlay& overlay) {
+  constexpr int kFace = 15, kBack = 0;
+  overlay.setLabels({kPaletteArea.x1, kPaletteArea.y1, kPaletteArea.x2, kPaletteArea.y2}, kFace,
+                    kBack, [](Screen& scratch) {
+                      for (const PaletteCell& cell : kPaletteCells) {
+                        const Point at = CellCorner(cell);
+                        const std::string number = std::to_string(cell.colour) + "\\";
+                        // A black plate (any colour but 15 here) under the white number.
+                        scratch.fillBox(at.x, at.y + 1, at.x + 18, at.y + 12, 1);
+                        DrawLabel(scratch, number, static_cast<int16_t>(at.x + 2),
+                                  static_cast<int16_t>(at.y + 3), false);
+                        for (int y = at.y + 1; y <= at.y + 12; ++y)
+                          for (int x = at.x; x <= at.x + 18; ++x)
+                            if (scratch.point(x, y) == 0) scratch.pset(x, y, 1);
+                      }
+                    });
+}
+
+void HidePaletteNumbers(platform::Overlay& overlay) {
+  overlay.clearLabels();
+}
+
+namespace {
 
 struct WorkingPanel {
   Rect rect;

@@ -2,6 +2,7 @@
 #include <cstdint>
 
 #include "model/program.h"
+#include "platform/display/overlay.h"
 #include "screen/floor.h"
 
 namespace pb::screen {
@@ -15,5 +16,9 @@ void BuildScreen(Program& p);
 // The working screen of a first build without the title before it: the shared state's
 // initial values, the tool window and the colour indicator.
 void BuildWorkingScreen(Program& p);
+
+// BASIC's colour number over each palette cell, in the window only (while Shift is held).
+void ShowPaletteNumbers(platform::Overlay& overlay);
+void HidePaletteNumbers(platform::Overlay& overlay);
 
 }  // namespace pb::screen

@@ -18,8 +18,49 @@ PixelRect Unite(const PixelRect& a, const PixelRect& b) {
   return {std::min(a.x1, b.x1), std::min(a.y1, b.y1), std::max(a.x2, b.x2), std::max(a.y2, b.y2)};
 }
 
-Overlay::Overlay() : ink_(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, kClear) {
+Overlay::Overlay()
+    : ink_(static_cast<size_t>(Screen::kWidth) * Screen::kHeight, kClear), labels_(ink_) {
   scratch_.setMode(12);
+}
+
+PixelRect Overlay::light(const PixelRect& area, std::vector<uint8_t>& layer,
+                         const std::function<void(Screen&)>& draw,
+                         const std::function<uint8_t(uint8_t)>& colourOf) {
+  const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
+                     std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
+  if (on.empty()) return {};
+  draw(scratch_);
+  scratch_.clearView();
+  PixelRect lit;
+  for (int y = on.y1; y <= on.y2; ++y) {
+    const uint8_t* from = scratch_.pixels() + static_cast<size_t>(y) * Screen::kWidth;
+    uint8_t* to = layer.data() + static_cast<size_t>(y) * Screen::kWidth;
+    for (int x = on.x1; x <= on.x2; ++x) {
+      if (!from[x]) continue;
+      to[x] = colourOf(from[x]);
+      lit = Unite(lit, {x, y, x, y});
+    }
+  }
+  scratch_.setMode(12);  // blank again for the next drawing
+  ++generation_;
+  return lit;
+}
+
+void Overlay::clearLayer(std::vector<uint8_t>& layer, PixelRect& area) {
+  for (int y = area.y1; y <= area.y2; ++y)
+    std::memset(layer.data() + static_cast<size_t>(y) * Screen::kWidth + area.x1, kClear,
+                static_cast<size_t>(area.width()));
+  area = {};
+}
+
+void Overlay::composeLayer(const std::vector<uint8_t>& layer, const PixelRect& area,
+                           uint8_t* indexes, int width) {
+  for (int y = area.y1; y <= area.y2; ++y) {
+    const uint8_t* from = layer.data() + static_cast<size_t>(y) * width;
+    uint8_t* to = indexes + static_cast<size_t>(y) * width;
+    for (int x = area.x1; x <= area.x2; ++x)
+      if (from[x] != kClear) to[x] = from[x];
+  }
 }
 
 void Overlay::setInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw) {
@@ -28,34 +69,29 @@ void Overlay::setInk(const PixelRect& area, int colour, const std::function<void
 }
 
 void Overlay::addInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw) {
-  const PixelRect on{std::max(area.x1, 0), std::max(area.y1, 0),
-                     std::min(area.x2, Screen::kWidth - 1), std::min(area.y2, Screen::kHeight - 1)};
-  if (on.empty()) return;
-  draw(scratch_);
-  scratch_.clearView();
   // Whatever the primitive's colour, it lit what is no longer 0 on the blank scratch screen;
   // the drawing is done in colour 15 by the caller where its own colour could be 0.
-  PixelRect lit;
-  for (int y = on.y1; y <= on.y2; ++y) {
-    const uint8_t* from = scratch_.pixels() + static_cast<size_t>(y) * Screen::kWidth;
-    uint8_t* to = ink_.data() + static_cast<size_t>(y) * Screen::kWidth;
-    for (int x = on.x1; x <= on.x2; ++x) {
-      if (!from[x]) continue;
-      to[x] = static_cast<uint8_t>(colour & 15);
-      lit = Unite(lit, {x, y, x, y});
-    }
-  }
-  scratch_.setMode(12);  // blank again for the next ink
-  inkArea_ = Unite(inkArea_, lit);
-  ++generation_;
+  const auto ink = static_cast<uint8_t>(colour & 15);
+  inkArea_ = Unite(inkArea_, light(area, ink_, draw, [ink](uint8_t) { return ink; }));
 }
 
 void Overlay::clearInk() {
   if (inkArea_.empty()) return;
-  for (int y = inkArea_.y1; y <= inkArea_.y2; ++y)
-    std::memset(ink_.data() + static_cast<size_t>(y) * Screen::kWidth + inkArea_.x1, kClear,
-                static_cast<size_t>(inkArea_.width()));
-  inkArea_ = {};
+  clearLayer(ink_, inkArea_);
+  ++generation_;
+}
+
+void Overlay::setLabels(const PixelRect& area, int colour, int background,
+                        const std::function<void(Screen&)>& draw) {
+  clearLabels();
+  const auto face = static_cast<uint8_t>(colour & 15), back = static_cast<uint8_t>(background & 15);
+  labelsArea_ =
+      light(area, labels_, draw, [face, back](uint8_t lit) { return lit == 15 ? face : back; });
+}
+
+void Overlay::clearLabels() {
+  if (labelsArea_.empty()) return;
+  clearLayer(labels_, labelsArea_);
   ++generation_;
 }
 
@@ -127,7 +163,8 @@ uint8_t Overlay::inkAt(int x, int y) const {
   if (caret_.contains(x, y)) return caretColour_;
   if (noteArea_.contains(x, y))
     return note_[static_cast<size_t>(y - noteArea_.y1) * noteArea_.width() + (x - noteArea_.x1)];
-  return ink_[static_cast<size_t>(y) * Screen::kWidth + x];
+  const size_t at = static_cast<size_t>(y) * Screen::kWidth + x;
+  return labels_[at] != kClear ? labels_[at] : ink_[at];
 }
 
 void Overlay::composeOnto(uint8_t* indexes, int width, int height) const {
@@ -142,12 +179,8 @@ void Overlay::composeOnto(uint8_t* indexes, int width, int height) const {
         if (pixel == 0) pixel = gridColour_;
       }
   }
-  for (int y = inkArea_.y1; y <= inkArea_.y2; ++y) {
-    const uint8_t* from = ink_.data() + static_cast<size_t>(y) * width;
-    uint8_t* to = indexes + static_cast<size_t>(y) * width;
-    for (int x = inkArea_.x1; x <= inkArea_.x2; ++x)
-      if (from[x] != kClear) to[x] = from[x];
-  }
+  composeLayer(ink_, inkArea_, indexes, width);
+  composeLayer(labels_, labelsArea_, indexes, width);
   for (int y = noteArea_.y1; y <= noteArea_.y2; ++y)
     std::memcpy(indexes + static_cast<size_t>(y) * width + noteArea_.x1,
                 note_.data() + static_cast<size_t>(y - noteArea_.y1) * noteArea_.width(),

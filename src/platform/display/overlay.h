@@ -50,6 +50,13 @@ class Overlay {
   void addInk(const PixelRect& area, int colour, const std::function<void(Screen&)>& draw);
   void clearInk();
   bool hasInk() const { return !inkArea_.empty(); }
+  // Labels while they are wanted (the palette's colour numbers): what `draw` lights in 15 on a
+  // blank scratch screen (inside `area`) takes `colour`, what it lights in any other colour
+  // `background`; over the ink, under the note.
+  void setLabels(const PixelRect& area, int colour, int background,
+                 const std::function<void(Screen&)>& draw);
+  void clearLabels();
+  bool hasLabels() const { return !labelsArea_.empty(); }
   // A caret: a rectangle of one colour, drawn over the ink.
   void setCaret(const PixelRect& where, int colour);
   void clearCaret() { setCaret({}, 0); }
@@ -94,7 +101,18 @@ class Overlay {
 
  private:
   std::vector<uint8_t> ink_;
-  PixelRect inkArea_;          // every inked pixel lies inside
+  PixelRect inkArea_;  // every inked pixel lies inside
+  // Copies what `draw` lit inside `area` into `layer` (a whole screen's pixels), each lit
+  // pixel as `colourOf` its scratch colour; returns the rectangle of what was lit.
+  PixelRect light(const PixelRect& area, std::vector<uint8_t>& layer,
+                  const std::function<void(Screen&)>& draw,
+                  const std::function<uint8_t(uint8_t)>& colourOf);
+  static void clearLayer(std::vector<uint8_t>& layer, PixelRect& area);
+  static void composeLayer(const std::vector<uint8_t>& layer, const PixelRect& area,
+                           uint8_t* indexes, int width);
+
+  std::vector<uint8_t> labels_;  // whole screen, kClear where no label is
+  PixelRect labelsArea_;
   std::vector<uint8_t> note_;  // noteArea_'s pixels, row by row
   PixelRect noteArea_;
   std::chrono::steady_clock::time_point noteUntil_{};
