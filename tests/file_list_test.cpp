@@ -69,6 +69,35 @@ TEST_F(FileListStory, TheChosenNameOpensAndIsOfferedAtTheNextOpen) {
   EXPECT_TRUE(ListRowSays(s, 1, "HOUSE", true));
 }
 
+// A click on a listed name puts it in the entry; the name under the pointer is framed, since
+// the cross stays where it was.
+TEST_F(FileListStory, AClickPutsTheNameInTheEntryAndThePointedNameIsFramed) {
+  menu.group(1).left();
+  s.click(100, 312).move(100, 328).run();
+  EXPECT_EQ(s.textAt(9, 23, 5), "BARN ") << "in the entry";
+  EXPECT_TRUE(ListRowSays(s, 0, "BARN", true));
+  auto shown = [&](int x, int y) { return int{s.host().shown[static_cast<size_t>(y) * 640 + x]}; };
+  EXPECT_EQ(shown(45, 326), 15) << "HOUSE, under the pointer, framed";
+  EXPECT_EQ(shown(45, 310), 15) << "BARN, chosen, reversed and framed no more";
+  EXPECT_EQ(s.pixel(45, 326), 0) << "the frame is not in the screen's pixels";
+}
+
+TEST_F(FileListStory, AClickedNameOpensWithEnter) {
+  menu.group(1).left();
+  s.click(100, 312).press(key::kEnter).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.st().currentFileName, "BARN");
+  EXPECT_EQ(s.pixel(450, 300), 4);
+}
+
+// A second click on the chosen name takes it, as Enter does; clicks beside the list do nothing.
+TEST_F(FileListStory, ASecondClickOnTheChosenNameOpensIt) {
+  menu.group(1).left();
+  s.click(100, 450).click(100, 328).click(100, 328).move(kParkX, kParkY).run();
+  EXPECT_EQ(s.st().currentFileName, "HOUSE");
+  EXPECT_EQ(s.pixel(200, 100), 14);
+  EXPECT_FALSE(s.pc().overlay.hasNote()) << "the list goes with the entry";
+}
+
 TEST_F(FileListStory, UpGoesToTheOneBeforeAndTheEntryIsTypedIntoAsBefore) {
   menu.open("HOUSE");
   menu.group(1).left();

@@ -53,7 +53,7 @@ constexpr HelpLine kMenus[] = {
 };
 constexpr HelpLine kMouse[] = {
     {"Left", "canvas: place the next point"}, {"Left", "palette: drawing colour"},
-    {"Right", "palette: border colour"},      {"Left", "buttons: tools, undo, menus"},
+    {"Right", "palette: border colour"},      {"Left", "buttons, listed file names"},
     {"", "Drag draws; right cancels"},
 };
 constexpr HelpLine kKeys[] = {
@@ -61,7 +61,7 @@ constexpr HelpLine kKeys[] = {
     {"Enter/Esc", "go on, go back, cancel"}, {"Y", "overwrite a file"},
     {"Backspace", "take back a letter"},     {"1-9", "the tools in order"},
     {"I  Sh+I", "pick colour, border"},      {"S  G", "snap: drawing, grid"},
-    {"Sh+G", "the grid's next step"},        {"Shift", "lines at 0, 45, 90 deg"},
+    {"Sh+G", "the grid's next step"},        {"Shift", "0/45/90 deg; palette nos"},
     {"L", "lines go on from end"},           {"P", "preview between clicks"},
     {"M", "magnifier; wheel: size"},         {"F11", "full screen and back"},
 };

@@ -31,7 +31,30 @@ bool LooksLikeADrawing(const std::filesystem::path& path) {
          model::KindFromText(text.substr(0, comma)) != model::RecordKind::Unknown;
 }
 
+// The rows the list shows for `chosen`: the first name's index, how many, and the area.
+struct ListRows {
+  int first = 0, shown = 0;
+  platform::PixelRect area;
+};
+ListRows RowsFor(const std::vector<std::string>& names, int chosen) {
+  // The window of rows keeps the chosen name in view.
+  const int count = static_cast<int>(names.size());
+  ListRows rows;
+  rows.first = std::clamp(chosen - kRows / 2, 0, std::max(0, count - kRows));
+  rows.shown = std::min(kRows, count);
+  const int x1 = (kColumn - 1) * 8 - 4, y1 = (kFirstRow - 1) * 16 - 2;
+  rows.area = {x1, y1, x1 + kColumns * 8 + 7, y1 + rows.shown * 16 + 3};
+  return rows;
+}
+
 }  // namespace
+
+int FileListIndexAt(const std::vector<std::string>& names, int chosen, int x, int y) {
+  const ListRows rows = RowsFor(names, chosen);
+  const int top = (kFirstRow - 1) * 16;
+  if (!rows.area.contains(x, y) || y < top || y >= top + rows.shown * 16) return -1;
+  return rows.first + (y - top) / 16;
+}
 
 std::vector<std::string> DrawingFilesHere() {
   std::vector<std::string> names;
@@ -48,22 +71,19 @@ std::vector<std::string> DrawingFilesHere() {
   return names;
 }
 
-void ShowFileList(platform::Overlay& overlay, const std::vector<std::string>& names, int chosen) {
+void ShowFileList(platform::Overlay& overlay, const std::vector<std::string>& names, int chosen,
+                  int pointed) {
   if (names.empty()) {
     HideFileList(overlay);
     return;
   }
-  // The window of rows keeps the chosen name in view.
-  const int count = static_cast<int>(names.size());
-  const int first = std::clamp(chosen - kRows / 2, 0, std::max(0, count - kRows));
-  const int shown = std::min(kRows, count);
-  const int x1 = (kColumn - 1) * 8 - 4, y1 = (kFirstRow - 1) * 16 - 2;
-  const platform::PixelRect area{x1, y1, x1 + kColumns * 8 + 7, y1 + shown * 16 + 3};
+  const ListRows rows = RowsFor(names, chosen);
+  const platform::PixelRect& area = rows.area;
   overlay.setNote(
       area, kListColour, kListBackground,
       [&](platform::Screen& scratch) {
-        for (int i = 0; i < shown; ++i) {
-          const int index = first + i;
+        for (int i = 0; i < rows.shown; ++i) {
+          const int index = rows.first + i;
           // Names are kept in UTF-8; the screen's font draws code page 437.
           std::string text = platform::Utf8ToCp437(names[static_cast<size_t>(index)]);
           text.resize(kColumns, ' ');
@@ -71,9 +91,11 @@ void ShowFileList(platform::Overlay& overlay, const std::vector<std::string>& na
           scratch.color(15);
           scratch.locate(row, kColumn);
           scratch.print(text);
+          const int top = (row - 1) * 16;
+          // Where a click lands: the cross stays still while a name is typed.
+          if (index == pointed) scratch.box(area.x1 + 1, top, area.x2 - 1, top + 15, 15);
           if (index != chosen) continue;
           // The chosen name in reverse, across the list's width.
-          const int top = (row - 1) * 16;
           for (int y = top; y < top + 16; ++y)
             for (int x = area.x1; x <= area.x2; ++x)
               scratch.pset(x, y, scratch.point(x, y) ? 0 : 15);

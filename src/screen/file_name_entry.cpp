@@ -16,6 +16,7 @@
 #include "screen/caret.h"
 #include "screen/floor.h"
 #include "screen/message_lines.h"
+#include "screen/pointer_cross.h"
 #include "screen/text_cells.h"
 
 namespace pb::screen {
@@ -28,6 +29,31 @@ constexpr int kNameCells = 36;
 // The echo starts right after the prompt " FILE NAME :", at column 23.
 constexpr int kEchoColumnBase = 22;
 constexpr int kTypedColour = 9;
+
+// What the user did while the entry waits with a list: a key, or a left click on a listed
+// name (its index).
+struct ListInput {
+  char key = 0;
+  int clicked = -1;
+};
+
+// Waits for a key or a click on the list; meanwhile the name under the pointer is framed.
+ListInput WaitKeyOrListClick(platform::Pc& pc, const std::vector<std::string>& drawings,
+                             const int& chosen, int& pointed) {
+  PointerState pointer;
+  for (;;) {
+    if (!pc.hub.keys().empty()) return {pc.keyboard.waitKey(), -1};
+    ReadPointer(pc.mouse, pointer);  // polls: sleeps while nothing happens
+    const int under = FileListIndexAt(drawings, chosen, pointer.pointerX, pointer.pointerY);
+    if (under != pointed) {
+      pointed = under;
+      ShowFileList(pc.overlay, drawings, chosen, pointed);
+    }
+    if ((pointer.buttonState & 1) == 0) continue;
+    WaitButtonRelease(pc.mouse, pointer);  // the press is spent here, not on the dialog after
+    if (under >= 0) return {0, under};
+  }
+}
 
 }  // namespace
 
@@ -46,7 +72,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
   // The folder's drawings under the dialog while the entry lasts.
   const std::vector<std::string> drawings =
       how.listDrawings ? DrawingFilesHere() : std::vector<std::string>{};
-  int chosen = -1;
+  int chosen = -1, pointed = -1;
   for (size_t i = 0; i < drawings.size(); ++i)
     if (drawings[i] == how.offered) chosen = static_cast<int>(i);
   struct ListShown {
@@ -81,8 +107,20 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
     if (pendingScan) {
       key = *pendingScan;
       pendingScan.reset();
-    } else {
+    } else if (drawings.empty()) {
       key = pc.keyboard.waitKey();
+    } else {
+      // A click on a name puts it in the entry, as Up and Down do; a second click on the
+      // chosen name takes it, as Enter does.
+      const ListInput input = WaitKeyOrListClick(pc, drawings, chosen, pointed);
+      key = input.key;
+      if (input.clicked >= 0 && input.clicked != chosen) {
+        chosen = input.clicked;
+        ShowFileList(pc.overlay, drawings, chosen, pointed);
+        takeName(drawings[static_cast<size_t>(chosen)]);
+        continue;
+      }
+      if (input.clicked >= 0) key = kEnter;
     }
     // With a list, Up and Down choose in it; any other extended key is stored as before.
     if (key == platform::key::kExtended && !drawings.empty()) {
@@ -93,7 +131,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
       } else {
         chosen = std::clamp(chosen < 0 && step < 0 ? 0 : chosen + step, 0,
                             static_cast<int>(drawings.size()) - 1);
-        ShowFileList(pc.overlay, drawings, chosen);
+        ShowFileList(pc.overlay, drawings, chosen, pointed);
         takeName(drawings[static_cast<size_t>(chosen)]);
         continue;
       }
