@@ -16,7 +16,6 @@
 #include "screen/caret.h"
 #include "screen/floor.h"
 #include "screen/message_lines.h"
-#include "screen/pointer_cross.h"
 #include "screen/text_cells.h"
 
 namespace pb::screen {
@@ -37,21 +36,25 @@ struct ListInput {
   int clicked = -1;
 };
 
-// Waits for a key or a click on the list; meanwhile the name under the pointer is framed.
-ListInput WaitKeyOrListClick(platform::Pc& pc, const std::vector<std::string>& drawings,
-                             const int& chosen, int& pointed) {
-  PointerState pointer;
+// Waits for a key or a click on the list, as a key alone is waited for (the hub sleeps until
+// the host has news); meanwhile the name under the pointer is framed.
+ListInput WaitKeyOrListClick(platform::Pc& pc, const std::vector<std::string>& drawings, int chosen,
+                             int& pointed) {
+  platform::InputHub& hub = pc.hub;
+  hub.pump();
   for (;;) {
-    if (!pc.hub.keys().empty()) return {pc.keyboard.waitKey(), -1};
-    ReadPointer(pc.mouse, pointer);  // polls: sleeps while nothing happens
-    const int under = FileListIndexAt(drawings, chosen, pointer.pointerX, pointer.pointerY);
+    if (!hub.keys().empty()) return {pc.keyboard.waitKey(), -1};
+    const int under = FileListIndexAt(drawings, chosen, hub.pointerX(), hub.pointerY());
     if (under != pointed) {
       pointed = under;
       ShowFileList(pc.overlay, drawings, chosen, pointed);
     }
-    if ((pointer.buttonState & 1) == 0) continue;
-    WaitButtonRelease(pc.mouse, pointer);  // the press is spent here, not on the dialog after
-    if (under >= 0) return {0, under};
+    if ((hub.takeButtons() & 1) != 0) {
+      // The press is spent here, not on the dialog after the entry.
+      while ((hub.takeButtons() & 1) != 0) hub.waitForInput();
+      if (under >= 0) return {0, under};
+    }
+    hub.waitForInput();
   }
 }
 
