@@ -28,8 +28,8 @@ struct Bench {
     std::filesystem::remove_all(dir, ec);
   }
   void selectTool(int tool) {
-    p.st.currentTool = static_cast<int16_t>(tool);
-    pb::ShowTool(p.screen(), p.st);
+    p.st.tool.currentTool = static_cast<int16_t>(tool);
+    pb::ShowTool(p.screen(), p.st.tool);
   }
   std::filesystem::path dir;
   pb::hosts::ScriptedHost host;
@@ -42,8 +42,8 @@ void BM_CompletedPoint(benchmark::State& state) {
   b.selectTool(8);
   int16_t x = 15;
   for (auto _ : state) {
-    b.p.st.pointerX = x;
-    b.p.st.pointerY = 200;
+    b.p.st.pointer.pointerX = x;
+    b.p.st.pointer.pointerY = 200;
     pb::CanvasClick(b.p);
     x = static_cast<int16_t>(x == 520 ? 15 : x + 1);
   }
@@ -54,9 +54,9 @@ void BM_CompletedBoxAndUndo(benchmark::State& state) {
   Bench b;
   b.selectTool(4);
   for (auto _ : state) {
-    b.p.st.pointerX = 20, b.p.st.pointerY = 20;
+    b.p.st.pointer.pointerX = 20, b.p.st.pointer.pointerY = 20;
     pb::CanvasClick(b.p);
-    b.p.st.pointerX = 500, b.p.st.pointerY = 450;
+    b.p.st.pointer.pointerX = 500, b.p.st.pointer.pointerY = 450;
     pb::CanvasClick(b.p);
     pb::UndoLastOperation(b.p);
   }

@@ -29,7 +29,7 @@ void BM_SaveOpenedMixed(benchmark::State& state) {
   BenchProgram b;
   if (!LoadNamedDrawing(b.p, "DRAWING")) state.SkipWithError("not opened");
   for (auto _ : state) {
-    b.p.st.lastClickX = 100;  // a change to save
+    b.p.st.tool.lastClickX = 100;  // a change to save
     SaveDrawing(b.p);
   }
   state.SetItemsProcessed(state.iterations() * records);

@@ -12,7 +12,7 @@ namespace {
 void PaintEachRound(benchmark::State& state, int boxSize) {
   ScratchDirectory scratch;
   BenchProgram b;
-  platform::Screen& basicScreen = b.p.st.basicScreen;
+  platform::Screen& basicScreen = b.p.st.basic.basicScreen;
   basicScreen.box(100, 100, 100 + boxSize - 1, 100 + boxSize - 1, 4);
   model::Record paint;
   paint.kind = model::RecordKind::Paint;
@@ -36,7 +36,7 @@ BENCHMARK(BM_PaintRecordInSmallBox)->Unit(benchmark::kMicrosecond);
 void BM_PaintRecordOverScreen(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
-  platform::Screen& basicScreen = b.p.st.basicScreen;
+  platform::Screen& basicScreen = b.p.st.basic.basicScreen;
   model::Record paint;
   paint.kind = model::RecordKind::Paint;
   paint.a = {300, 300};

@@ -28,9 +28,9 @@ struct OpenedDrawing {
     WriteFileBytes("DRAWING", GenerateDrawing(records, DrawingMix::Mixed));
     platform::FileTable& files = b.pc.files;
     files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
-    b.p.st.history.start(b.p.screen(), b.p.st.basicScreen);
-    drawing::ReplayDrawingFile(b.p.screen(), b.p.st.basicScreen, files, kDrawingFile, false,
-                               &b.p.st.history);
+    b.p.st.work.history.start(b.p.screen(), b.p.st.basic.basicScreen);
+    drawing::ReplayDrawingFile(b.p.screen(), b.p.st.basic.basicScreen, files, kDrawingFile, false,
+                               &b.p.st.work.history);
     files.close(kDrawingFile);
   }
 };
@@ -47,12 +47,12 @@ void BM_PickUnderCross(benchmark::State& state) {
   OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
   ProgramState& st = d.b.p.st;
   std::mt19937 rng(3);
-  st.places.recordsAt(st.history, {100, 100});  // the index is built once
+  st.pick.places.recordsAt(st.work.history, {100, 100});  // the index is built once
   size_t found = 0;
   for (auto _ : state) {
     const model::Point at{static_cast<int16_t>(15 + rng() % 506),
                           static_cast<int16_t>(15 + rng() % 451)};
-    found += st.places.recordsAt(st.history, at).size();
+    found += st.pick.places.recordsAt(st.work.history, at).size();
   }
   state.counters["found_per_pick"] = static_cast<double>(found) / state.iterations();
 }
@@ -64,7 +64,7 @@ void BM_PlaceIndexBuilt(benchmark::State& state) {
   size_t bytes = 0;
   for (auto _ : state) {
     model::PlaceIndex fresh;
-    benchmark::DoNotOptimize(fresh.recordsAt(d.b.p.st.history, {100, 100}));
+    benchmark::DoNotOptimize(fresh.recordsAt(d.b.p.st.work.history, {100, 100}));
     bytes = fresh.memoryBytes();
   }
   state.counters["index_MB"] = static_cast<double>(bytes) / 1e6;
@@ -80,15 +80,15 @@ void PickAfterEdits(benchmark::State& state,
                     std::initializer_list<void (*)(CanvasHistory&, size_t)> edits) {
   OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
   ProgramState& st = d.b.p.st;
-  CanvasHistory& history = st.history;
+  CanvasHistory& history = st.work.history;
   const size_t index = history.count() / 2;
-  st.places.recordsAt(history, {100, 100});
+  st.pick.places.recordsAt(history, {100, 100});
   for (auto _ : state) {
     for (auto edit : edits) {
       state.PauseTiming();
       edit(history, index);
       state.ResumeTiming();
-      benchmark::DoNotOptimize(st.places.recordsAt(history, {100, 100}));
+      benchmark::DoNotOptimize(st.pick.places.recordsAt(history, {100, 100}));
     }
   }
 }
@@ -110,14 +110,14 @@ BENCHMARK(BM_PickAfterADelete)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMill
 // canvas drawn again from the kept picture before it. The edit is undone between the runs.
 void EditShown(benchmark::State& state, size_t place) {
   OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
-  CanvasHistory& history = d.b.p.st.history;
+  CanvasHistory& history = d.b.p.st.work.history;
   const size_t index = std::min(place, history.count() - 1);
   for (auto _ : state) {
     const model::ListChange change =
         history.change(index, model::Moved(history.record(index), 1, 0));
-    drawing::ShowListChange(d.b.p.screen(), d.b.p.st.basicScreen, history, change);
+    drawing::ShowListChange(d.b.p.screen(), d.b.p.st.basic.basicScreen, history, change);
     state.PauseTiming();
-    drawing::ShowListChange(d.b.p.screen(), d.b.p.st.basicScreen, history, history.undo());
+    drawing::ShowListChange(d.b.p.screen(), d.b.p.st.basic.basicScreen, history, history.undo());
     state.ResumeTiming();
   }
 }
@@ -138,7 +138,7 @@ BENCHMARK(BM_EditShownLast)->Arg(10'000)->Arg(100'000)->Unit(benchmark::kMillise
 // whole drawing (the edit reaches into the opened file) and synced to the disk.
 void BM_EditWithWorkingFile(benchmark::State& state) {
   OpenedDrawing& d = DrawingOf(static_cast<int>(state.range(0)));
-  CanvasHistory& history = d.b.p.st.history;
+  CanvasHistory& history = d.b.p.st.work.history;
   const size_t index = history.count() - 1;
   for (auto _ : state) {
     drawing::ReplaceRecord(d.b.p, index, model::Moved(history.record(index), 1, 0));
@@ -158,14 +158,14 @@ void BM_MemoryAtAMillion(benchmark::State& state) {
   platform::FileTable& files = b.pc.files;
   files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
   model::RecordReader reader(files, kDrawingFile);
-  CanvasHistory& history = b.p.st.history;
+  CanvasHistory& history = b.p.st.work.history;
   while (reader.next() == model::RecordRead::Complete) {
-    drawing::DrawOnCanvas(b.p.screen(), b.p.st.basicScreen, reader.record());
-    history.push(reader.record(), b.p.screen(), b.p.st.basicScreen);
+    drawing::DrawOnCanvas(b.p.screen(), b.p.st.basic.basicScreen, reader.record());
+    history.push(reader.record(), b.p.screen(), b.p.st.basic.basicScreen);
   }
   files.close(kDrawingFile);
   const size_t middle = history.count() / 2;
-  drawing::ShowListChange(b.p.screen(), b.p.st.basicScreen, history,
+  drawing::ShowListChange(b.p.screen(), b.p.st.basic.basicScreen, history,
                           history.change(middle, model::Moved(history.record(middle), 1, 1)));
   for (auto _ : state) benchmark::DoNotOptimize(history.memoryBytes());
   state.counters["records"] = static_cast<double>(history.count());

@@ -31,12 +31,12 @@ double MicrosecondsPerPrimitive(const Tool& tool) {
   pb::Program p{pc};
   pc.setMode(12);
   pc.working.create((dir / pb::kWorkingFileName).string());
-  p.st.currentTool = static_cast<int16_t>(tool.number);
-  pb::ShowTool(p.screen(), p.st);
+  p.st.tool.currentTool = static_cast<int16_t>(tool.number);
+  pb::ShowTool(p.screen(), p.st.tool);
   auto primitive = [&](int i) {
     for (int click = 0; click < tool.clicks; ++click) {
-      p.st.pointerX = static_cast<int16_t>(20 + (i * 7 + click * 130) % 480);
-      p.st.pointerY = static_cast<int16_t>(20 + (i * 3 + click * 90) % 420);
+      p.st.pointer.pointerX = static_cast<int16_t>(20 + (i * 7 + click * 130) % 480);
+      p.st.pointer.pointerY = static_cast<int16_t>(20 + (i * 3 + click * 90) % 420);
       pb::CanvasClick(p);
     }
   };

@@ -18,8 +18,8 @@ void Replay(benchmark::State& state, DrawingMix mix) {
   for (auto _ : state) {
     b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
     b.p.screen().fillBox(15, 15, 520, 465, 0);
-    b.p.st.basicScreen.cls();
-    ReplayDrawingFile(b.p.screen(), b.p.st.basicScreen, b.pc.files, kDrawingFile, false);
+    b.p.st.basic.basicScreen.cls();
+    ReplayDrawingFile(b.p.screen(), b.p.st.basic.basicScreen, b.pc.files, kDrawingFile, false);
     b.pc.files.close(kDrawingFile);
   }
   state.SetItemsProcessed(state.iterations() * records);

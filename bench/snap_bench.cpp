@@ -22,15 +22,15 @@ struct SnapBench {
   ScratchDirectory scratch;
   BenchProgram b;
   explicit SnapBench(int records) {
-    b.p.st.rebuildingScreen = true;  // the working screen without the title's wait for a key
+    b.p.st.build.rebuildingScreen = true;  // the working screen without the title's wait for a key
     BuildScreen(b.p);
-    b.p.st.rebuildingScreen = false;
+    b.p.st.build.rebuildingScreen = false;
     WriteFileBytes("DRAWING", GenerateDrawing(records, DrawingMix::Mixed));
     b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
-    b.p.st.history.start(b.p.screen(), b.p.st.basicScreen);
-    ReplayDrawingFile(b.p.screen(), b.p.st.basicScreen, b.pc.files, kDrawingFile, false,
-                      &b.p.st.history);
-    b.p.st.snapIndex.follow(b.p.st.history);
+    b.p.st.work.history.start(b.p.screen(), b.p.st.basic.basicScreen);
+    ReplayDrawingFile(b.p.screen(), b.p.st.basic.basicScreen, b.pc.files, kDrawingFile, false,
+                      &b.p.st.work.history);
+    b.p.st.work.snapIndex.follow(b.p.st.work.history);
     b.pc.files.close(kDrawingFile);
   }
 };
@@ -38,7 +38,7 @@ struct SnapBench {
 void BM_NearestDrawnPoint(benchmark::State& state) {
   SnapBench bench(static_cast<int>(state.range(0)));
   ProgramState& st = bench.b.p.st;
-  st.snapToDrawn = true;
+  st.view.snapToDrawn = true;
   std::mt19937 rng(3);
   for (auto _ : state) {
     const Point raw{static_cast<int16_t>(15 + rng() % 506), static_cast<int16_t>(15 + rng() % 451)};
@@ -51,8 +51,8 @@ BENCHMARK(BM_NearestDrawnPoint)->Arg(1000)->Arg(kRecords)->Unit(benchmark::kMicr
 void BM_PointerMoveMainLoopPass(benchmark::State& state) {
   SnapBench bench(kRecords);
   Program& p = bench.b.p;
-  p.st.snapToDrawn = state.range(0) >= 1;
-  p.st.snapToGrid = state.range(0) >= 2;
+  p.st.view.snapToDrawn = state.range(0) >= 1;
+  p.st.view.snapToGrid = state.range(0) >= 2;
   std::mt19937 rng(5);
   platform::MouseDriver& mouse = p.pc.mouse;
   for (auto _ : state) {
@@ -70,17 +70,17 @@ BENCHMARK(BM_PointerMoveMainLoopPass)->DenseRange(0, 2)->Unit(benchmark::kMicros
 void BM_IndexStepsAgain(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
-  CanvasHistory& history = b.p.st.history;
-  history.start(b.p.screen(), b.p.st.basicScreen);
+  CanvasHistory& history = b.p.st.work.history;
+  history.start(b.p.screen(), b.p.st.basic.basicScreen);
   std::mt19937 rng(9);
   for (int i = 0; i < kRecords; ++i) {
     model::Record r{
         model::RecordKind::Line,
         {static_cast<int16_t>(15 + rng() % 506), static_cast<int16_t>(15 + rng() % 451)},
         {static_cast<int16_t>(15 + rng() % 506), static_cast<int16_t>(15 + rng() % 451)}};
-    history.push(r, b.p.screen(), b.p.st.basicScreen);
+    history.push(r, b.p.screen(), b.p.st.basic.basicScreen);
   }
-  SnapIndex& index = b.p.st.snapIndex;
+  SnapIndex& index = b.p.st.work.snapIndex;
   for (auto _ : state) {
     state.PauseTiming();
     index.clear();

@@ -37,30 +37,31 @@ void BM_CompletedPrimitive(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
   ProgramState& st = b.p.st;
-  st.currentTool = static_cast<int16_t>(state.range(0));
-  ShowTool(b.p.screen(), b.p.st);
-  st.drawColour = 14;
-  st.borderColour = 12;  // a PAINT bounded by a colour that is not there fills the whole canvas
+  st.tool.currentTool = static_cast<int16_t>(state.range(0));
+  ShowTool(b.p.screen(), b.p.st.tool);
+  st.tool.drawColour = 14;
+  st.tool.borderColour =
+      12;  // a PAINT bounded by a colour that is not there fills the whole canvas
   for (auto _ : state) {
     state.PauseTiming();
     b.p.screen().fillBox(15, 15, 520, 465, 0);
     state.ResumeTiming();
-    for (Click c : ClicksOf(st.currentTool)) {
-      st.pointerX = c.x;
-      st.pointerY = c.y;
+    for (Click c : ClicksOf(st.tool.currentTool)) {
+      st.pointer.pointerX = c.x;
+      st.pointer.pointerY = c.y;
       CanvasClick(b.p);
     }
   }
-  state.SetLabel(std::string(model::InfoOfTool(st.currentTool)->text));
+  state.SetLabel(std::string(model::InfoOfTool(st.tool.currentTool)->text));
 }
 BENCHMARK(BM_CompletedPrimitive)->DenseRange(1, 8)->Unit(benchmark::kMicrosecond);
 
 void BM_MainLoopPassWithoutInput(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
-  b.p.st.rebuildingScreen = 1;  // the working screen without the title's wait for a key
+  b.p.st.build.rebuildingScreen = 1;  // the working screen without the title's wait for a key
   BuildScreen(b.p);
-  b.p.st.rebuildingScreen = 0;
+  b.p.st.build.rebuildingScreen = 0;
   for (auto _ : state) MainLoopPass(b.p);
 }
 BENCHMARK(BM_MainLoopPassWithoutInput)->Unit(benchmark::kMicrosecond);

@@ -28,8 +28,8 @@ struct DrawnHistory {
     files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
     model::RecordReader reader(files, kDrawingFile);
     while (reader.next() == model::RecordRead::Complete) {
-      DrawOnCanvas(b.p.screen(), b.p.st.basicScreen, reader.record());
-      b.p.st.history.push(reader.record(), b.p.screen(), b.p.st.basicScreen);
+      DrawOnCanvas(b.p.screen(), b.p.st.basic.basicScreen, reader.record());
+      b.p.st.work.history.push(reader.record(), b.p.screen(), b.p.st.basic.basicScreen);
       std::string line = model::FormatRecord(reader.record());
       if (!line.empty()) b.pc.working.keep(line.append("\r\n"));
     }
@@ -38,11 +38,11 @@ struct DrawnHistory {
   }
   // The canvas and the history as after undoing `depth` steps from the top.
   void goTo(size_t depth) {
-    CanvasHistory& history = b.p.st.history;
+    CanvasHistory& history = b.p.st.work.history;
     const size_t steps = history.size() - depth;
     while (history.done() < steps) history.redo();
     while (history.done() > steps) history.undo();
-    ShowListFrom(b.p.screen(), b.p.st.basicScreen, history,
+    ShowListFrom(b.p.screen(), b.p.st.basic.basicScreen, history,
                  history.count() ? history.count() - 1 : 0);
   }
 };
@@ -68,7 +68,7 @@ void UndoAt(benchmark::State& state, DrawingMix mix) {
     RedoLastOperation(h.b.p);
     state.ResumeTiming();
   }
-  state.counters["history_MB"] = static_cast<double>(h.b.p.st.history.memoryBytes()) / 1e6;
+  state.counters["history_MB"] = static_cast<double>(h.b.p.st.work.history.memoryBytes()) / 1e6;
 }
 
 void RedoAt(benchmark::State& state, DrawingMix mix) {

@@ -30,8 +30,8 @@ TEST(AboutBox, ShowsTheEmblemAndYellowLinesInsideTheDialog) {
   Story s;
   PrepareScreen(s);
   DrawFileDialog(s.program());
-  ShowAboutBox(s.pc().screen, s.st());
-  EXPECT_TRUE(s.st().aboutBoxShown);
+  ShowAboutBox(s.pc().screen, s.st().build);
+  EXPECT_TRUE(s.st().build.aboutBoxShown);
   EXPECT_EQ(s.pixel(300, 182), 7);  // the panel's face
   EXPECT_EQ(s.pixel(50, 110), 0);   // its outline
   // The emblem: white field, black border, light-blue bars, the upright left of centre.
@@ -156,7 +156,7 @@ TEST(ExitScreen, ExitWithUnsavedChangesAsksFirst) {
   s.click(608, 37).click(230, 220).press("Y").press(key::kEsc).click(360, 220);  // CLOSE
   s.run();
   ASSERT_FALSE(s.ended());
-  EXPECT_EQ(s.st().lastClickX, 300);
+  EXPECT_EQ(s.st().tool.lastClickX, 300);
 
   s.click(608, 37).click(230, 220).press(key::kEnter).press(key::kDown);
   s.run();

@@ -206,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
 void ExpectIdleAfterMake(Story& s) {
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
-  EXPECT_EQ(s.st().currentFileName, s.st().currentFileName);
+  EXPECT_EQ(s.st().dialog.currentFileName, s.st().dialog.currentFileName);
 }
 
 TEST(Make, WritesReadyBasAndReportsIt) {
@@ -217,8 +217,8 @@ TEST(Make, WritesReadyBasAndReportsIt) {
   EXPECT_EQ(s.file("READY.BAS"), WithHeader(kWorkedStatements));
   EXPECT_EQ(s.upperMessage().substr(0, 47), messages::kConvertedUpper);
   EXPECT_EQ(s.lowerMessage().substr(0, 47), messages::kConvertedLower);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(Listing(s.dir()),
             (std::set<std::string>{"BWCO_SYS.BW1", "BWCO_SYS.LCK", "HOUSE.DRW", "READY.BAS"}));
@@ -313,14 +313,14 @@ TEST(Make, SeesOnlyTheSavedFileOfAnUnsavedDrawing) {
   s.run();
   const std::string working = s.workingFile();
   ASSERT_EQ(working, "l, 100 , 300 , 200 , 300 , 15 \r\nl, 300 , 300 , 400 , 400 , 15 \r\n");
-  ASSERT_TRUE(s.st().history.canUndo());
+  ASSERT_TRUE(s.st().work.history.canUndo());
   Make(s, "PIC");
   EXPECT_EQ(s.file("READY.BAS"), WithHeader("LINE ( 100 , 100 )-( 200 , 200 ), 15 ,\r\n"));
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_NE(s.st().lastClickX, 0);
-  EXPECT_EQ(s.st().currentFileName, "PIC");
-  EXPECT_EQ(s.st().currentFileName, "PIC");
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_NE(s.st().tool.lastClickX, 0);
+  EXPECT_EQ(s.st().dialog.currentFileName, "PIC");
+  EXPECT_EQ(s.st().dialog.currentFileName, "PIC");
 }
 
 // --- READY.BAS cannot be written ----------------------------------------------------------

@@ -35,7 +35,7 @@ std::vector<int> Around(Story& s) {
   std::vector<int> pixels;
   for (int y = 0; y < 480; ++y)
     for (int x = 0; x < 640; ++x)
-      if (!kCanvas.contains(x, y)) pixels.push_back(s.st().basicScreen.pixel(x, y));
+      if (!kCanvas.contains(x, y)) pixels.push_back(s.st().basic.basicScreen.pixel(x, y));
   return pixels;
 }
 
@@ -55,8 +55,8 @@ TEST(CanvasSurround, AFillRunsRoundTheEndsOfALineThatSplitsTheCanvas) {
   EXPECT_EQ(Panels(s), panels);
   EXPECT_EQ(s.pixel(300, 300), 15) << "the part right of the line is filled too";
   EXPECT_EQ(s.canvasInk(), kCanvasPixels);
-  EXPECT_EQ(s.st().basicScreen.pixel(100, 5), 15) << "round the line's top end";
-  EXPECT_EQ(s.st().basicScreen.pixel(100, 475), 15) << "and round its bottom end";
+  EXPECT_EQ(s.st().basic.basicScreen.pixel(100, 5), 15) << "round the line's top end";
+  EXPECT_EQ(s.st().basic.basicScreen.pixel(100, 475), 15) << "and round its bottom end";
   EXPECT_EQ(InkAround(s), 640 * 480 - kCanvasPixels);
 
   s.click(kUndoX, kUndoY);
@@ -73,7 +73,7 @@ TEST(CanvasSurround, ACircleLeavingTheCanvasKeepsItsTopAndAFillPassesAboveIt) {
   StepTool(s, 5).click(100, 40).click(100, 70);  // CIRCLE of radius 30: its top at y = 10
   StepTool(s, 1).click(50, 300).run();           // PAINT left of the line
   EXPECT_EQ(Panels(s), panels);
-  const platform::Screen& basic = s.st().basicScreen;
+  const platform::Screen& basic = s.st().basic.basicScreen;
   EXPECT_EQ(basic.pixel(100, 10), 15) << "the circle's top, above the canvas";
   EXPECT_EQ(basic.pixel(100, 5), 15) << "the fill went round above the circle";
   EXPECT_EQ(basic.pixel(100, 12), 0) << "the circle's inside stays out of it";
@@ -89,8 +89,8 @@ TEST(CanvasSurround, AFillPassesUnderAFilledBoxOnTheBottomEdge) {
   StepTool(s, 3).click(150, 440).click(250, 465);           // LINE BF down to the bottom edge
   StepTool(s, 3).click(50, 50).move(kParkX, kParkY).run();  // PAINT left of them
   EXPECT_EQ(s.canvasInk(), kCanvasPixels);
-  EXPECT_EQ(s.st().basicScreen.pixel(200, 470), 15) << "under the box";
-  EXPECT_EQ(s.st().basicScreen.pixel(200, 5), 15) << "over the line";
+  EXPECT_EQ(s.st().basic.basicScreen.pixel(200, 470), 15) << "under the box";
+  EXPECT_EQ(s.st().basic.basicScreen.pixel(200, 5), 15) << "over the line";
 }
 
 // The split canvas as a file: l from the top edge to the bottom edge, then p2 at (50,50).

@@ -100,7 +100,7 @@ TEST(CanvasTools, EachToolsClicksDrawAndWriteItsRecord) {
     for (Point p : c.clicks) s.click(p.x, p.y);
     s.move(kParkX, kParkY).run();
     EXPECT_EQ(s.workingFile(), c.record + "\r\n") << "written as it is drawn";
-    EXPECT_TRUE(s.st().history.canUndo());
+    EXPECT_TRUE(s.st().work.history.canUndo());
     EXPECT_EQ(model::FormatRecord(s.lastStep()), c.record);
     for (Point p : c.lit) EXPECT_EQ(s.pixel(p.x, p.y), 15) << p.x << "," << p.y;
     for (Point p : c.dark) EXPECT_EQ(s.pixel(p.x, p.y), 0) << p.x << "," << p.y;
@@ -194,9 +194,9 @@ TEST(CanvasTools, AThirdLineClickStartsTheNextLine) {
   s.startWorking();
   s.click(100, 100).click(200, 100).click(300, 300).move(kParkX, kParkY).run();
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 100 , 15 \r\n");
-  EXPECT_TRUE(s.st().firstPointSet);
-  EXPECT_EQ(s.st().pointA, (Point{300, 300}));
-  EXPECT_EQ(s.st().pointsToGo, 1);
+  EXPECT_TRUE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.pointA, (Point{300, 300}));
+  EXPECT_EQ(s.st().tool.pointsToGo, 1);
   EXPECT_EQ(s.textAt(9, 68, 3), " 1 ");
   s.click(310, 310).run();
   EXPECT_EQ(s.workingFile(),
@@ -209,8 +209,8 @@ TEST(CanvasTools, LastClickReadout) {
   s.startWorking();
   s.click(200, 300).run();
   EXPECT_EQ(s.textAt(18, 68, 12), " 200  : 300 ");
-  EXPECT_EQ(s.st().lastClickX, 200);
-  EXPECT_EQ(s.st().lastClickY, 300);
+  EXPECT_EQ(s.st().tool.lastClickX, 200);
+  EXPECT_EQ(s.st().tool.lastClickY, 300);
   s.click(15, 15).run();
   EXPECT_EQ(s.textAt(18, 68, 12), " 15  : 15   ");  // the longer reading is blanked first
 }
@@ -231,7 +231,7 @@ TEST(CanvasTools, ChangingToolForgetsAHalfEnteredPrimitive) {
   s.click(100, 100);  // LINE's first point
   SelectTool(s, 8);   // seven steps to POINT
   s.click(300, 300).move(kParkX, kParkY).run();
-  EXPECT_FALSE(s.st().firstPointSet);
+  EXPECT_FALSE(s.st().tool.firstPointSet);
   EXPECT_EQ(model::FormatRecord(s.lastStep()), "ps, 300 , 300 , 15 ");
   EXPECT_EQ(s.canvasInk(), 1);
 }
@@ -246,8 +246,8 @@ TEST(CanvasTools, UndoRestoresTheCanvasExactlyAndDropsTheRecord) {
   s.click(kUndoX, kUndoY).run();
   EXPECT_EQ(PixelsOf(s, kCanvas), before);
   EXPECT_EQ(s.stepsShown(), 1u);
-  EXPECT_EQ(s.st().pointsToGo, 2);
-  EXPECT_EQ(s.st().lastClickX, 300);
+  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.lastClickX, 300);
   EXPECT_EQ(s.workingFile(), "lbf, 100 , 100 , 200 , 200 , 15 \r\n");
 
   s.click(20, 20).click(30, 30).run();

@@ -47,7 +47,7 @@ TEST_P(UnsavedChanges, AskFirst) {
   PrepareScreen(s);
   PaintPattern(s);
   const std::vector<uint8_t> before = Pixels(s);
-  s.st().lastClickX = 120;
+  s.st().tool.lastClickX = 120;
   s.pc().hub.requestClose();
   for (const std::string& k : c.keys) s.press(k);
 
@@ -97,7 +97,7 @@ TEST(CloseRequest, UnsavedWorkIsNotLostByClosingTheWindow) {
   s.closeWindow().press(key::kEsc).move(410, 300);
   s.run();
   EXPECT_FALSE(s.ended());
-  EXPECT_EQ(s.st().lastClickX, 300);
+  EXPECT_EQ(s.st().tool.lastClickX, 300);
   EXPECT_GT(s.canvasInk(), 200);
 
   // Asked again, Enter ends the program.

@@ -469,7 +469,7 @@ TEST_P(BasicCase, DrawsWhatBasicDraws) {
 
   s.pc().setMode(12);
   ASSERT_TRUE(s.pc().files.open("CASE", platform::FileTable::Mode::Input, kDrawingFile));
-  ReplayDrawingFile(s.pc().screen, s.st().basicScreen, s.pc().files, kDrawingFile, false);
+  ReplayDrawingFile(s.pc().screen, s.st().basic.basicScreen, s.pc().files, kDrawingFile, false);
   s.pc().files.close(kDrawingFile);
 
   const std::vector<int> expected = ExpectedScreen(data / (name + ".pixels"));
@@ -479,7 +479,7 @@ TEST_P(BasicCase, DrawsWhatBasicDraws) {
       const uint32_t want = platform::kPalette[expected[y * 640 + x]];
       const uint32_t got = kCanvas.contains(x, y)
                                ? canvas.at(x - kCanvas.x1, y - kCanvas.y1)
-                               : platform::kPalette[s.st().basicScreen.pixel(x, y)];
+                               : platform::kPalette[s.st().basic.basicScreen.pixel(x, y)];
       if (got != want && ++differences <= 5) ADD_FAILURE() << "pixel (" << x << "," << y << ")";
     }
   EXPECT_EQ(differences, 0);

@@ -28,9 +28,9 @@ TEST(FileDialog, SavesTheAreaUnderItAndShowsTheIdleMessages) {
 
   DrawFileDialog(s.program());
 
-  EXPECT_EQ(s.st().dialogUnderlay.width, 456);
-  EXPECT_EQ(s.st().dialogUnderlay.height, 201);
-  EXPECT_EQ(s.st().dialogUnderlay.pixels, before.pixels);
+  EXPECT_EQ(s.st().snapshots.dialogUnderlay.width, 456);
+  EXPECT_EQ(s.st().snapshots.dialogUnderlay.height, 201);
+  EXPECT_EQ(s.st().snapshots.dialogUnderlay.pixels, before.pixels);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
   // Black reaches two pixels above the text of each message line.
@@ -101,9 +101,9 @@ TEST_P(Confirm, DecidesAsTheTableSays) {
   std::filesystem::create_directory(s.dir() / "A_FOLDER");
   DrawFileDialog(s.program());
   ProgramState& st = s.st();
-  st.menuGroup = static_cast<int16_t>(c.group);
-  st.pointerX = static_cast<int16_t>(c.pointerX);
-  st.lastClickX = static_cast<int16_t>(c.lastClickX);
+  st.dialog.menuGroup = static_cast<int16_t>(c.group);
+  st.pointer.pointerX = static_cast<int16_t>(c.pointerX);
+  st.tool.lastClickX = static_cast<int16_t>(c.lastClickX);
   for (const std::string& k : c.keys) s.press(k);
 
   // Each operation's question as the operation asks it, with the name entered.
@@ -116,8 +116,8 @@ TEST_P(Confirm, DecidesAsTheTableSays) {
         refused = !ConfirmOpen(pc, unsaved, *c.entered);
         break;
       case 2:
-        refused = !c.entered ||
-                  ConfirmSaveAsTarget(pc, *c.entered, p.st.currentFileName) != SaveAsTarget::Write;
+        refused = !c.entered || ConfirmSaveAsTarget(pc, *c.entered, p.st.dialog.currentFileName) !=
+                                    SaveAsTarget::Write;
         break;
       case 3:
         refused = ConfirmNewOrExit(pc, unsaved, c.pointerX == kLeft);
@@ -360,12 +360,12 @@ TEST(FileDialog, SaveAsConfirmationNeitherCreatesNorCutsTheTarget) {
   Story s;
   PrepareScreen(s);
   DrawFileDialog(s.program());
-  s.st().menuGroup = 2;
-  s.st().pointerX = kMiddle;
+  s.st().dialog.menuGroup = 2;
+  s.st().pointer.pointerX = kMiddle;
   SaveAsTarget chose = SaveAsTarget::Abandon;
   ASSERT_EQ(RunRoutine(s,
                        [&](Program& p) {
-                         chose = ConfirmSaveAsTarget(p.pc, "NEW.PB", p.st.currentFileName);
+                         chose = ConfirmSaveAsTarget(p.pc, "NEW.PB", p.st.dialog.currentFileName);
                        }),
             Ended::Returned);
   EXPECT_EQ(chose, SaveAsTarget::Write);
@@ -384,15 +384,15 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
   std::filesystem::create_symlink("CURRENT.PB", s.dir() / "LINKED.PB");
   DrawFileDialog(s.program());
   ProgramState& st = s.st();
-  st.menuGroup = 2;
-  st.pointerX = kMiddle;
-  st.lastClickX = 100;
-  st.currentFileName = "CURRENT.PB";
+  st.dialog.menuGroup = 2;
+  st.pointer.pointerX = kMiddle;
+  st.tool.lastClickX = 100;
+  st.dialog.currentFileName = "CURRENT.PB";
 
   SaveAsTarget chose = SaveAsTarget::Write;
   ASSERT_EQ(RunRoutine(s,
                        [&](Program& p) {
-                         chose = ConfirmSaveAsTarget(p.pc, GetParam(), p.st.currentFileName);
+                         chose = ConfirmSaveAsTarget(p.pc, GetParam(), p.st.dialog.currentFileName);
                        }),
             Ended::Returned);
   EXPECT_EQ(chose, SaveAsTarget::PlainSave);

@@ -27,9 +27,9 @@ const std::string kDrawing = "lb, 20 , 20 , 60 , 60 , 14 \r\n";
 // The work of a story: what is in the working file, still on the canvas, and the name.
 void ExpectWorkKept(Story& s, const std::string& working, const std::optional<std::string>& name) {
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_NE(s.st().lastClickX, 0);
-  EXPECT_EQ(s.st().currentFileName, name);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_NE(s.st().tool.lastClickX, 0);
+  EXPECT_EQ(s.st().dialog.currentFileName, name);
   EXPECT_FALSE(s.ended());
 }
 
@@ -165,7 +165,7 @@ TEST(LongName, ThreeHundredKeysGiveTheFirstThirtyFiveAndASavedFile) {
   menu.saveAs(std::string(300, 'N'));
   s.run();
   const std::string kept(35, 'N');
-  EXPECT_EQ(s.st().currentFileName, kept);
+  EXPECT_EQ(s.st().dialog.currentFileName, kept);
   EXPECT_EQ(s.file(kept), kLine);
   EXPECT_EQ(s.workingFile(), "");
 }
@@ -212,7 +212,7 @@ TEST_P(EndlessInput, OpenSaysNotFound) {
         s.press(key::kEsc);
         menu.close();
         s.run();
-        EXPECT_EQ(s.st().currentFileName, std::nullopt);
+        EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
         EXPECT_FALSE(s.ended());
       });
 }

@@ -61,7 +61,7 @@ TEST_F(FileListStory, DownPutsTheNextNameIntoTheEntry) {
 TEST_F(FileListStory, TheChosenNameOpensAndIsOfferedAtTheNextOpen) {
   menu.group(1).left();
   s.press(key::kDown).press(key::kDown).press(key::kEnter).move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().currentFileName, "HOUSE");
+  EXPECT_EQ(s.st().dialog.currentFileName, "HOUSE");
   EXPECT_EQ(s.pixel(200, 100), 14);
   EXPECT_FALSE(s.pc().overlay.hasNote()) << "the list goes with the entry";
   menu.group(1).left();
@@ -85,7 +85,7 @@ TEST_F(FileListStory, AClickPutsTheNameInTheEntryAndThePointedNameIsFramed) {
 TEST_F(FileListStory, AClickedNameOpensWithEnter) {
   menu.group(1).left();
   s.click(100, 312).press(key::kEnter).move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().currentFileName, "BARN");
+  EXPECT_EQ(s.st().dialog.currentFileName, "BARN");
   EXPECT_EQ(s.pixel(450, 300), 4);
 }
 
@@ -93,7 +93,7 @@ TEST_F(FileListStory, AClickedNameOpensWithEnter) {
 TEST_F(FileListStory, ASecondClickOnTheChosenNameOpensIt) {
   menu.group(1).left();
   s.click(100, 450).click(100, 328).click(100, 328).move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().currentFileName, "HOUSE");
+  EXPECT_EQ(s.st().dialog.currentFileName, "HOUSE");
   EXPECT_EQ(s.pixel(200, 100), 14);
   EXPECT_FALSE(s.pc().overlay.hasNote()) << "the list goes with the entry";
 }
@@ -102,7 +102,7 @@ TEST_F(FileListStory, UpGoesToTheOneBeforeAndTheEntryIsTypedIntoAsBefore) {
   menu.open("HOUSE");
   menu.group(1).left();
   s.press(key::kUp).type("X").press(key::kBackspace).press(key::kEnter).move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().currentFileName, "BARN");
+  EXPECT_EQ(s.st().dialog.currentFileName, "BARN");
   EXPECT_EQ(s.pixel(450, 300), 4);
 }
 

@@ -35,7 +35,7 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   Story s;
   InstallStubHelp(s);
   DrawSomethingThenHelp(s);
-  ASSERT_TRUE(s.st().history.canUndo());
+  ASSERT_TRUE(s.st().work.history.canUndo());
   const std::vector<uint8_t> canvas = CanvasPixels(s);
   const ProgramState before = s.st();
 
@@ -45,14 +45,14 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_TRUE(s.fileExists("HELP_RAN"));
   EXPECT_EQ(CanvasPixels(s), canvas);  // the dialog went with the rest of the old screen
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_FALSE(s.st().rebuildingScreen);
-  EXPECT_EQ(s.st().currentTool, before.currentTool);
-  EXPECT_EQ(s.st().drawColour, before.drawColour);
-  EXPECT_EQ(s.st().lastClickX, before.lastClickX);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_FALSE(s.st().build.rebuildingScreen);
+  EXPECT_EQ(s.st().tool.currentTool, before.tool.currentTool);
+  EXPECT_EQ(s.st().tool.drawColour, before.tool.drawColour);
+  EXPECT_EQ(s.st().tool.lastClickX, before.tool.lastClickX);
   // The rebuilt right-hand panel: the colour indicator and the last click at row 18.
-  EXPECT_EQ(s.pixel(545, 316), before.borderColour);
-  EXPECT_EQ(s.pixel(560, 322), before.drawColour);
+  EXPECT_EQ(s.pixel(545, 316), before.tool.borderColour);
+  EXPECT_EQ(s.pixel(560, 322), before.tool.drawColour);
   EXPECT_EQ(s.textAt(18, 68, 11), " 300  : 200");
   EXPECT_EQ(s.textAt(9, 68, 3), " 2 ");
 }
@@ -74,8 +74,8 @@ TEST(HelpAction, AMissingHelpProgramIsReportedInTheDialog) {
   s.click(360, 220).move(400, 400);
   s.run();
   EXPECT_FALSE(s.ended());
-  EXPECT_FALSE(s.st().rebuildingScreen);
-  EXPECT_TRUE(s.st().history.canUndo()) << "nothing happened to the drawing";
+  EXPECT_FALSE(s.st().build.rebuildingScreen);
+  EXPECT_TRUE(s.st().work.history.canUndo()) << "nothing happened to the drawing";
   EXPECT_EQ(CanvasPixels(s), canvas);
 }
 

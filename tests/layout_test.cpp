@@ -149,7 +149,7 @@ TEST_F(Build, TitleWaitsForAKeyAndIgnoresMouseButtons) {
   EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
   EXPECT_EQ(s.pixel(0, 0), 0);      // no grey working screen yet
   EXPECT_EQ(s.pixel(140, 300), 5);  // the pencil panel's face
-  EXPECT_FALSE(s.st().aboutBoxShown);
+  EXPECT_FALSE(s.st().build.aboutBoxShown);
 }
 
 TEST_F(Build, AKeyAfterAClickEndsTheTitle) {
@@ -164,9 +164,9 @@ TEST(TitleStory, AClickOnTheTitleIsNotCarriedIntoTheWorkingScreen) {
   s.click(590, 135);  // on the previous-tool button of the screen still to come
   s.click(100, 100);  // on the canvas still to come
   s.startWorking();
-  EXPECT_EQ(s.st().currentTool, 1);
-  EXPECT_FALSE(s.st().firstPointSet);
-  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_EQ(s.st().tool.currentTool, 1);
+  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.lastClickX, 0);
 }
 
 TEST(TitleStory, TheProgramOpensOnTheTitleAndAKeyLeadsToTheWorkingScreen) {
@@ -200,19 +200,20 @@ TEST_F(Build, WorkingScreenMatchesItsReference) {
 }
 
 TEST_F(Build, FirstBuildSetsTheFreshState) {
-  s.st().currentTool = 6;
-  s.st().drawColour = 3;
-  s.st().borderColour = 4;
-  s.st().history.push(model::Record{model::RecordKind::Point}, s.pc().screen, s.st().basicScreen);
-  s.st().currentFileName = "OLD";
+  s.st().tool.currentTool = 6;
+  s.st().tool.drawColour = 3;
+  s.st().tool.borderColour = 4;
+  s.st().work.history.push(model::Record{model::RecordKind::Point}, s.pc().screen,
+                           s.st().basic.basicScreen);
+  s.st().dialog.currentFileName = "OLD";
   firstBuild();
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentTool, 1);
-  EXPECT_EQ(s.st().pointsToGo, 2);
-  EXPECT_EQ(s.st().drawColour, 15);
-  EXPECT_EQ(s.st().borderColour, 15);
-  EXPECT_FALSE(s.st().history.canUndo());
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().tool.currentTool, 1);
+  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.drawColour, 15);
+  EXPECT_EQ(s.st().tool.borderColour, 15);
+  EXPECT_FALSE(s.st().work.history.canUndo());
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 5), " LINE");
   // The indicator as the palette draws it, its left column x = 544 included.
@@ -300,20 +301,21 @@ TEST_F(Build, WellsAndWindowAreBlackInside) {
 }
 
 TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
-  s.st().rebuildingScreen = true;
-  s.st().currentTool = 5;
-  s.st().drawColour = 3;
-  s.st().borderColour = 4;
-  s.st().history.push(model::Record{model::RecordKind::Point}, s.pc().screen, s.st().basicScreen);
-  s.st().currentFileName = "STORY1";
+  s.st().build.rebuildingScreen = true;
+  s.st().tool.currentTool = 5;
+  s.st().tool.drawColour = 3;
+  s.st().tool.borderColour = 4;
+  s.st().work.history.push(model::Record{model::RecordKind::Point}, s.pc().screen,
+                           s.st().basic.basicScreen);
+  s.st().dialog.currentFileName = "STORY1";
   s.press("x");  // a key that must stay unread
   BuildScreen(s.program());
   EXPECT_EQ(s.host().stepsLeft(), 1u);
-  EXPECT_EQ(s.st().currentTool, 5);
-  EXPECT_EQ(s.st().drawColour, 3);
-  EXPECT_EQ(s.st().borderColour, 4);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_EQ(s.st().currentFileName, "STORY1");
+  EXPECT_EQ(s.st().tool.currentTool, 5);
+  EXPECT_EQ(s.st().tool.drawColour, 3);
+  EXPECT_EQ(s.st().tool.borderColour, 4);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_EQ(s.st().dialog.currentFileName, "STORY1");
   EXPECT_EQ(s.pixel(0, 0), 7);
   EXPECT_TRUE(all(kCanvas, 7));  // the frame's face, until the caller puts the canvas back
   EXPECT_TRUE(all(kToolWindowBlack, 0));

@@ -36,10 +36,10 @@ class LoadStory : public ::testing::Test {
 
   // The state every completed load leaves.
   void expectLoaded(const std::string& name) {
-    EXPECT_EQ(s.st().currentFileName, name);
-    EXPECT_EQ(s.st().currentFileName, name);
-    EXPECT_EQ(s.st().lastClickX, 0);
-    EXPECT_FALSE(s.st().history.canUndo());
+    EXPECT_EQ(s.st().dialog.currentFileName, name);
+    EXPECT_EQ(s.st().dialog.currentFileName, name);
+    EXPECT_EQ(s.st().tool.lastClickX, 0);
+    EXPECT_FALSE(s.st().work.history.canUndo());
     EXPECT_EQ(s.workingFile(), "");
   }
 
@@ -115,16 +115,17 @@ TEST_F(LoadStory, AGreyLoadMapsTheColoursAndLeavesTheDrawingUnnamed) {
   std::vector<int> expected = pictureOf(greyed);
   s.writeFile("COLOURED", coloured);
   StepTool(s, 3).rightClick(560, 350).run();  // a tool and colours of the user's own
-  const int16_t tool = s.st().currentTool, colour = s.st().drawColour, border = s.st().borderColour;
+  const int16_t tool = s.st().tool.currentTool, colour = s.st().tool.drawColour,
+                border = s.st().tool.borderColour;
   menu.newDrawing().openGrey("COLOURED");
   EXPECT_EQ(CanvasPixels(s), expected);
   EXPECT_EQ(s.pixel(100, 30), 8);
   EXPECT_EQ(s.pixel(100, 40), 7);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentTool, tool);
-  EXPECT_EQ(s.st().drawColour, colour);
-  EXPECT_EQ(s.st().borderColour, border);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().tool.currentTool, tool);
+  EXPECT_EQ(s.st().tool.drawColour, colour);
+  EXPECT_EQ(s.st().tool.borderColour, border);
 }
 
 TEST_F(LoadStory, UndoAfterALoadComesBackToTheLoadedPicture) {
@@ -158,10 +159,10 @@ TEST_F(LoadStory, EscAtTheWarningAsksForTheNameAgainAndEscThenChangesNothing) {
   s.press(key::kEsc).press(key::kEsc);
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
-  EXPECT_TRUE(s.st().history.canUndo());
+  EXPECT_TRUE(s.st().work.history.canUndo());
 }
 
 TEST_F(LoadStory, EnterAtTheWarningLoadsAndDropsTheUnsavedWork) {
@@ -196,8 +197,8 @@ TEST_P(WorkingFileAtOpen, IsNeverLoadedNorEmptied) {
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileAtOpen,
@@ -256,7 +257,7 @@ TEST_P(DamagedFileLoad, LoadsOrIsRefusedAtItsFirstLineThatIsNoRecord) {
     EXPECT_NE(std::find(upper.begin(), upper.end(), model::RefusalUpperLine(file.refusedLine, 49)),
               upper.end());
     EXPECT_EQ(CanvasPixels(s), before);
-    EXPECT_EQ(s.st().currentFileName, "X");
+    EXPECT_EQ(s.st().dialog.currentFileName, "X");
   }
   s.host().onPresent = nullptr;
   // The program goes on working afterwards.
@@ -300,7 +301,7 @@ TEST_F(LoadStory, AFileThatIsNoDrawingIsWrittenOverOnlyAfterTheQuestion) {
   menu.open("BINARY");
   s.press(key::kEsc).press(key::kEsc);
   menu.close();
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   s.click(100, 100).click(200, 200);
   menu.save();
   s.type("BINARY").press(key::kEnter);
@@ -335,8 +336,8 @@ TEST_P(NoDrawingAtOpen, LeavesTheDrawingAsItWas) {
   s.press(key::kEsc).press(key::kEsc);
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
 }
 
 INSTANTIATE_TEST_SUITE_P(Names, NoDrawingAtOpen, ::testing::Values("FOLDER", "ZERO"),

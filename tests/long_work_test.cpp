@@ -62,7 +62,8 @@ TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
     onWork();
   };
   s.host().onPresent = [&](const platform::Picture& picture) {
-    if (!working || s.pc().files.isOpen(kDrawingFile) || s.st().currentFileName == "BIG") return;
+    if (!working || s.pc().files.isOpen(kDrawingFile) || s.st().dialog.currentFileName == "BIG")
+      return;
     inkWhileReplaying.push_back(CanvasInk(picture));
     pollsWhileReplaying.push_back(s.host().polls);
   };
@@ -79,7 +80,7 @@ TEST_F(LongWork, ASlowReplayIsPresentedAsItDraws) {
     EXPECT_GT(pollsWhileReplaying[i], pollsWhileReplaying[i - 1]) << "events are taken";
   }
   EXPECT_LT(inkWhileReplaying.back(), s.canvasInk()) << "and all of it is there at the end";
-  EXPECT_EQ(s.st().currentFileName, "BIG");
+  EXPECT_EQ(s.st().dialog.currentFileName, "BIG");
 }
 
 // Save As of a large drawing writes it record by record: its start message is seen meanwhile.

@@ -38,7 +38,7 @@ TEST(MainLoop, ThePointerOverTheReadoutLeavesTheNewDigitsWhole) {
   Story s;
   s.startWorking();
   s.move(620, 262).move(620, 263).move(620, 269).run();
-  ErasePointer(s.pc().screen, s.st());
+  ErasePointer(s.pc().screen, s.st().pointer);
   EXPECT_EQ(s.textAt(kPointerReadoutRow, kReadoutColumn, 11), " 620  : 269");
 }
 
@@ -59,31 +59,31 @@ TEST(MainLoop, ArrowKeysMoveThePointerOnePixelWithReadoutAndCross) {
   Story s;
   s.startWorking();
   s.move(100, 100).press(key::kRight).run();
-  EXPECT_EQ(s.st().pointerX, 101);
+  EXPECT_EQ(s.st().pointer.pointerX, 101);
   EXPECT_EQ(s.textAt(kPointerReadoutRow, kReadoutColumn, 12), " 101  : 100 ");
   for (int dy = -4; dy <= 4; ++dy)
     for (int dx = -4; dx <= 4; ++dx)
       EXPECT_EQ(s.pixel(101 + dx, 100 + dy), InCross(dx, dy) ? 15 : 0) << dx << "," << dy;
 
   s.press(key::kDown).press(key::kDown).press(key::kLeft).press(key::kShiftTab).run();
-  EXPECT_EQ(s.st().pointerX, 99);
-  EXPECT_EQ(s.st().pointerY, 102);
+  EXPECT_EQ(s.st().pointer.pointerX, 99);
+  EXPECT_EQ(s.st().pointer.pointerY, 102);
   s.press(key::kUp).press(key::kTab).run();
-  EXPECT_EQ(s.st().pointerX, 100);
-  EXPECT_EQ(s.st().pointerY, 101);
+  EXPECT_EQ(s.st().pointer.pointerX, 100);
+  EXPECT_EQ(s.st().pointer.pointerY, 101);
   EXPECT_EQ(s.textAt(kPointerReadoutRow, kReadoutColumn, 12), " 100  : 101 ");
   // The driver keeps the position the keys gave it.
   s.press("x").run();
-  EXPECT_EQ(s.st().pointerX, 100);
-  EXPECT_EQ(s.st().pointerY, 101);
+  EXPECT_EQ(s.st().pointer.pointerX, 100);
+  EXPECT_EQ(s.st().pointer.pointerY, 101);
 }
 
 TEST(MainLoop, ArrowKeysStopAtTheScreenEdge) {
   Story s;
   s.startWorking();
   s.move(0, 0).press(key::kLeft).press(key::kUp).press("x").run();
-  EXPECT_EQ(s.st().pointerX, 0);
-  EXPECT_EQ(s.st().pointerY, 0);
+  EXPECT_EQ(s.st().pointer.pointerX, 0);
+  EXPECT_EQ(s.st().pointer.pointerY, 0);
 }
 
 TEST(MainLoop, SpaceOnTheCanvasClicksAndElsewhereDoesNothing) {
@@ -94,16 +94,16 @@ TEST(MainLoop, SpaceOnTheCanvasClicksAndElsewhereDoesNothing) {
   EXPECT_EQ(s.lastStep().a, (Point{100, 100}));
   EXPECT_EQ(s.lastStep().b, (Point{200, 200}));
   EXPECT_EQ(s.pixel(150, 150), 15);
-  EXPECT_EQ(s.st().pointsToGo, 2);
-  EXPECT_FALSE(s.st().firstPointSet);
-  EXPECT_EQ(s.st().lastClickX, 200);
+  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.lastClickX, 200);
 }
 
 TEST(MainLoop, KeysMoveAndSpaceClicksWhereTheKeysLeftThePointer) {
   Story s;
   s.startWorking();
   s.move(100, 100).press(key::kRight).press(key::kSpace).run();
-  EXPECT_EQ(s.st().pointA, (Point{101, 100}));
+  EXPECT_EQ(s.st().tool.pointA, (Point{101, 100}));
   EXPECT_EQ(s.textAt(kLastClickRow, kReadoutColumn, 12), " 101  : 100 ");
 }
 
@@ -134,7 +134,7 @@ TEST(MainLoop, TheFirstPassLeavesOnlyTheCross) {
   s.pc().setMode(12);
   s.pc().screen.fillBox(0, 0, 639, 479, 3);
   MainLoopPass(s.program());
-  const int x = s.st().pointerX, y = s.st().pointerY;
+  const int x = s.st().pointer.pointerX, y = s.st().pointer.pointerY;
   const Rect readout{536, 256, 639, 271};
   for (int py = 0; py < 480; ++py)
     for (int px = 0; px < 640; ++px)
@@ -159,8 +159,8 @@ TEST(MainLoop, ThePalettePicksThePixelUnderThePointer) {
     if (c.buttons == 2) s.rightClick(kSwatchX, kSwatchY);
     if (c.buttons == 3) s.bothClick(kSwatchX, kSwatchY);
     s.run();
-    EXPECT_EQ(s.st().drawColour, c.drawColour);
-    EXPECT_EQ(s.st().borderColour, c.borderColour);
+    EXPECT_EQ(s.st().tool.drawColour, c.drawColour);
+    EXPECT_EQ(s.st().tool.borderColour, c.borderColour);
     EXPECT_EQ(s.pixel(kInnerX, kInnerY), c.drawColour);
     EXPECT_EQ(s.pixel(kOuterX, kOuterY), c.borderColour);
   }
@@ -185,9 +185,9 @@ TEST(MainLoop, ToolStepperHalvesAndTheMiddleColumn) {
     s.startWorking();
     s.click(100, 100);  // a first point, forgotten by the redraw
     s.click(c.x, 130).run();
-    EXPECT_EQ(s.st().currentTool, c.tool);
-    EXPECT_FALSE(s.st().firstPointSet);
-    EXPECT_EQ(s.st().pointsToGo, c.tool == 1 || c.tool == 2 ? 2 : 1);
+    EXPECT_EQ(s.st().tool.currentTool, c.tool);
+    EXPECT_FALSE(s.st().tool.firstPointSet);
+    EXPECT_EQ(s.st().tool.pointsToGo, c.tool == 1 || c.tool == 2 ? 2 : 1);
   }
 }
 
@@ -217,7 +217,7 @@ TEST(MainLoop, AMenuButtonOpensTheDialogForItsGroup) {
     std::vector<int> before = PixelsOf(s, kDialogArea);
     // A run that ends inside the dialog cannot go on there, so CLOSE comes in the same run.
     s.click(c.x, c.y).click(360, 220).move(kParkX, kParkY).run();
-    EXPECT_EQ(s.st().menuGroup, c.group);
+    EXPECT_EQ(s.st().dialog.menuGroup, c.group);
     EXPECT_EQ(PixelsOf(s, kDialogArea), before);
   }
 }
@@ -231,7 +231,7 @@ TEST(MainLoop, PressDragAndReleaseOnTheCanvasDrawFromThePressToTheRelease) {
   s.move(150, 150).move(200, 120);
   s.host().releaseButton();
   s.move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.pointsToGo, 2);
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
   EXPECT_EQ(s.pixel(150, 110), 15);  // on the line from (100,100) to (200,120)
 
@@ -240,7 +240,7 @@ TEST(MainLoop, PressDragAndReleaseOnTheCanvasDrawFromThePressToTheRelease) {
   s.move(350, 350);
   s.host().releaseButton();
   s.move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.pointsToGo, 2);
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
 }
 
@@ -249,7 +249,7 @@ TEST(MainLoop, UndoButtonUndoesThePendingPrimitive) {
   s.startWorking();
   s.click(100, 100).click(200, 200).click(620, 135).move(kParkX, kParkY).run();
   EXPECT_EQ(s.canvasInk(), 0);
-  EXPECT_FALSE(s.st().history.canUndo());
+  EXPECT_FALSE(s.st().work.history.canUndo());
 }
 
 TEST(MainLoop, TheWindowsCloseButtonIsActedOnAtTheNextPass) {

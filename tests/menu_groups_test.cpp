@@ -52,7 +52,7 @@ TEST_P(Captions, AreDrawnWhereTheGroupPutsThem) {
   PaintPattern(s);
   DrawFileDialog(s.program());
   ASSERT_EQ(RunRoutine(s, [&](Program& p) { OpenMenuGroup(p, c.group); }), Ended::StillWaiting);
-  EXPECT_EQ(s.st().menuGroup, c.group);
+  EXPECT_EQ(s.st().dialog.menuGroup, c.group);
   for (Spot lit : c.lit) EXPECT_EQ(s.pixel(lit.x, lit.y), 15) << lit.x << "," << lit.y;
   for (Spot face : c.unlit) EXPECT_EQ(s.pixel(face.x, face.y), 7) << face.x << "," << face.y;
   // The HELP button's red ring, and its caption's H.
@@ -84,13 +84,13 @@ TEST_P(EveryGroup, CloseRestoresTheUnderlayPixelExactly) {
   PrepareScreen(s);
   PaintPattern(s);
   const std::vector<uint8_t> before = Pixels(s);
-  s.st().aboutBoxShown = true;
+  s.st().build.aboutBoxShown = true;
   DrawFileDialog(s.program());
   s.move(300, 250).click(kCloseButton.x, kCloseButton.y);
   ASSERT_EQ(RunRoutine(s, [&](Program& p) { OpenMenuGroup(p, GetParam()); }), Ended::Returned);
   EXPECT_EQ(Pixels(s), before);
-  EXPECT_FALSE(s.st().aboutBoxShown);
-  EXPECT_EQ(s.st().menuGroup, GetParam());  // kept after the dialog has gone
+  EXPECT_FALSE(s.st().build.aboutBoxShown);
+  EXPECT_EQ(s.st().dialog.menuGroup, GetParam());  // kept after the dialog has gone
 }
 
 TEST_P(EveryGroup, ButtonsOfOtherGroupsAndTheRightButtonDoNothing) {
@@ -113,7 +113,7 @@ TEST_P(EveryGroup, ButtonsOfOtherGroupsAndTheRightButtonDoNothing) {
                        }),
             Ended::StillWaiting);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_FALSE(s.st().aboutBoxShown);
+  EXPECT_FALSE(s.st().build.aboutBoxShown);
   EXPECT_TRUE(DialogPixels(s) == captioned);
 }
 
@@ -150,10 +150,10 @@ TEST_P(MenuButtons, OpenTheGroupOfTheQuarter) {
   const QuarterCase& c = GetParam();
   Story s;
   s.startWorking();
-  s.st().menuGroup = 0;
+  s.st().dialog.menuGroup = 0;
   s.click(c.x, c.y);
   s.run();
-  EXPECT_EQ(s.st().menuGroup, c.group);
+  EXPECT_EQ(s.st().dialog.menuGroup, c.group);
   EXPECT_EQ(s.upperMessage() == messages::kIdleUpper, c.group != 0);
 }
 
@@ -182,7 +182,7 @@ TEST(MenuGroups, HelloThenMakeDoesNothingUntilClose) {
   s.click(kLeftButton.x, kLeftButton.y).type("pic\r").click(kCloseButton.x, kCloseButton.y);
   s.run();
   EXPECT_FALSE(s.fileExists("READY.BAS"));
-  EXPECT_FALSE(s.st().aboutBoxShown);
+  EXPECT_FALSE(s.st().build.aboutBoxShown);
 
   // A HELP run in between leaves the about box's hold on MAKE as it was.
   s.click(kMenuQuarter[4].x, kMenuQuarter[4].y).click(kMiddleButton.x, kMiddleButton.y);
@@ -191,7 +191,7 @@ TEST(MenuGroups, HelloThenMakeDoesNothingUntilClose) {
   s.run();
   EXPECT_TRUE(s.fileExists("HELP_RAN"));
   EXPECT_FALSE(s.fileExists("READY.BAS"));
-  EXPECT_FALSE(s.st().aboutBoxShown);
+  EXPECT_FALSE(s.st().build.aboutBoxShown);
 
   // Closed and opened again, MAKE converts.
   make();

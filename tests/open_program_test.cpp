@@ -36,7 +36,7 @@ TEST(OpenProgram, OpensAsItsDrawingAndASaveAsksForADrawingName) {
   menu.newDrawing();
   menu.open("HOUSE.BAS");
   EXPECT_EQ(CanvasPixels(s), drawing) << "the picture the program draws";
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(loops::WindowTitle(s.st()), "Plotterbench \u2014 *HOUSE.BAS");
   EXPECT_EQ(s.workingFile(), kRecords) << "in no drawing file yet: a kill rescues them all";
 
@@ -53,13 +53,13 @@ TEST(OpenProgram, OpensAsItsDrawingAndASaveAsksForADrawingName) {
   s.press(key::kEsc);
   menu.close();
   s.run();
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.file("HOUSE.BAS"), kProgram);
   menu.save().name("NEWHOUSE");  // Save asks for a name
   s.run();
   EXPECT_EQ(s.file("NEWHOUSE"), moved);
   EXPECT_EQ(s.file("HOUSE.BAS"), kProgram) << "the program is never written";
-  EXPECT_EQ(s.st().currentFileName, std::optional<std::string>("NEWHOUSE"));
+  EXPECT_EQ(s.st().dialog.currentFileName, std::optional<std::string>("NEWHOUSE"));
   EXPECT_EQ(s.workingFile(), "");
 }
 
@@ -77,8 +77,8 @@ TEST(OpenProgram, AProgramThatDoesNotReadIsRefusedAndNothingChanges) {
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_EQ(s.st().history.count(), 1u);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().work.history.count(), 1u);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   // The refusal, as it stands until Esc.
   menu.group(1).left().name("BAD.BAS");
   s.press(key::kEnter).run();

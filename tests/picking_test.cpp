@@ -66,14 +66,14 @@ ReadyBasPicture ReadyBas(const std::string& records) {
   Program p{pc};
   pc.screen.setMode(12);
   files.open("PICTURE.BW1", platform::FileTable::Mode::Input, kDrawingFile);
-  drawing::ReplayDrawingFile(pc.screen, p.st.basicScreen, files, kDrawingFile, false);
+  drawing::ReplayDrawingFile(pc.screen, p.st.basic.basicScreen, files, kDrawingFile, false);
   files.closeAll();
   ReadyBasPicture picture;
   for (int y = kCanvas.y1; y <= kCanvas.y2; ++y)
     for (int x = kCanvas.x1; x <= kCanvas.x2; ++x) picture.canvas.push_back(pc.screen.pixel(x, y));
   for (int y = 0; y < platform::Screen::kHeight; ++y)
     for (int x = 0; x < platform::Screen::kWidth; ++x)
-      picture.screen.push_back(p.st.basicScreen.pixel(x, y));
+      picture.screen.push_back(p.st.basic.basicScreen.pixel(x, y));
   return picture;
 }
 
@@ -86,7 +86,7 @@ std::vector<int> BasicScreen(Story& s) {
   std::vector<int> pixels;
   for (int y = 0; y < platform::Screen::kHeight; ++y)
     for (int x = 0; x < platform::Screen::kWidth; ++x)
-      pixels.push_back(s.st().basicScreen.pixel(x, y));
+      pixels.push_back(s.st().basic.basicScreen.pixel(x, y));
   return pixels;
 }
 
@@ -146,9 +146,9 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   s.startWorking();
   menu.open("KINDS");
   s.move(k.pickX, k.pickY).press("e").run();
-  ASSERT_TRUE(s.st().picking);
-  ASSERT_EQ(s.st().picked, std::optional<size_t>(1)) << "the latest record at the cross";
-  EXPECT_FALSE(s.st().pickedDescription.empty());
+  ASSERT_TRUE(s.st().pick.picking);
+  ASSERT_EQ(s.st().pick.picked, std::optional<size_t>(1)) << "the latest record at the cross";
+  EXPECT_FALSE(s.st().pick.pickedDescription.empty());
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(original)) << "picking changes no pixel of the screen";
 
   // The arrows move it 1 px, Shift with an arrow 8 px.
@@ -169,7 +169,7 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(edited));
   EXPECT_EQ(BasicScreen(s), ReadyBas(edited).screen) << "beside the canvas too";
   EXPECT_EQ(s.workingFile(), edited);
-  EXPECT_EQ(s.st().drawColour, 15) << "the drawing colour stays";
+  EXPECT_EQ(s.st().tool.drawColour, 15) << "the drawing colour stays";
 
   // Page Down: one place earlier, under the box.
   s.press(key::kPageDown).run();
@@ -177,19 +177,19 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(reordered));
   EXPECT_EQ(BasicScreen(s), ReadyBas(reordered).screen);
   EXPECT_EQ(s.workingFile(), reordered);
-  EXPECT_EQ(s.st().picked, std::optional<size_t>(0)) << "it stays picked";
+  EXPECT_EQ(s.st().pick.picked, std::optional<size_t>(0)) << "it stays picked";
 
   menu.save().close();
   s.run();
   EXPECT_EQ(s.file("KINDS"), reordered) << "Save writes the edited list";
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_FALSE(s.st().picking) << "the file menu ends picking";
-  EXPECT_EQ(s.st().pointsToGo, 2) << "no click reached the canvas";
+  EXPECT_FALSE(s.st().pick.picking) << "the file menu ends picking";
+  EXPECT_EQ(s.st().tool.pointsToGo, 2) << "no click reached the canvas";
 
   // Delete, after the save: the working file holds the drawing without it.
   s.move(kParkX, kParkY).press("e").move(k.toX, k.toY).press(key::kSpace).run();
-  ASSERT_TRUE(s.st().picked.has_value());
-  EXPECT_EQ(*s.st().picked, 0u);
+  ASSERT_TRUE(s.st().pick.picked.has_value());
+  EXPECT_EQ(*s.st().pick.picked, 0u);
   s.press(key::kDelete).run();
   EXPECT_EQ(Canvas(s), ReadyBasCanvas(kBackground));
   EXPECT_EQ(s.workingFile(), kBackground);
@@ -218,7 +218,7 @@ TEST(PickingUndo, EveryEditIsOneStepMixedFreelyWithDrawing) {
     keep();
   }
   s.move(260, 70).press("e").run();  // on line 1
-  ASSERT_EQ(s.st().picked, std::optional<size_t>(0));
+  ASSERT_EQ(s.st().pick.picked, std::optional<size_t>(0));
   s.press(key::kShiftUp);
   keep();
   s.press(key::kPageUp);  // after line 2
@@ -246,7 +246,7 @@ TEST(PickingUndo, EveryEditIsOneStepMixedFreelyWithDrawing) {
   s.press("\x1a").press("\x1a").press(key::kEsc);
   DrawLineNumber(s, 8);
   s.run();
-  EXPECT_FALSE(s.st().history.canRedo());
+  EXPECT_FALSE(s.st().work.history.canRedo());
   EXPECT_EQ(s.workingFile(),
             "l, 20 , 100 , 500 , 120 , 15 \r\n"
             "l, 20 , 52 , 500 , 72 , 15 \r\n"
@@ -261,7 +261,7 @@ TEST(PickingUndo, TheOnlyRecordDeletedComesBackAndGoesAgain) {
   DrawLineNumber(s, 1);
   const std::vector<int> drawn = Canvas(s);
   s.move(260, 70).press("e").press(key::kDelete).run();
-  EXPECT_EQ(s.st().history.count(), 0u);
+  EXPECT_EQ(s.st().work.history.count(), 0u);
   EXPECT_EQ(s.workingFile(), "");
   s.press("\x1a");
   EXPECT_EQ(Canvas(s), drawn);
@@ -308,15 +308,15 @@ TEST(PickingPlace, TabStepsFromLaterToEarlierAndAFillCountsAtItsSeed) {
   s.startWorking();
   menu.open("PLACE");
   s.move(101, 150).press("e").run();
-  std::vector<size_t> seen{*s.st().picked};
+  std::vector<size_t> seen{*s.st().pick.picked};
   for (int i = 0; i < 3; ++i) {
     s.press(key::kTab).run();
-    seen.push_back(*s.st().picked);
+    seen.push_back(*s.st().pick.picked);
   }
   EXPECT_EQ(seen, (std::vector<size_t>{2, 1, 0, 2}));
   s.press(key::kShiftTab).run();
-  EXPECT_EQ(s.st().picked, std::optional<size_t>(0));
-  EXPECT_EQ(s.st().pickedDescription, "BOX (100,100)-(200,200) COLOUR 15");
+  EXPECT_EQ(s.st().pick.picked, std::optional<size_t>(0));
+  EXPECT_EQ(s.st().pick.pickedDescription, "BOX (100,100)-(200,200) COLOUR 15");
   // Over the picture only: the box's pixels in light magenta, a corner's handle in yellow, the
   // line that names it on blue at the canvas's foot; the screen keeps the box in white.
   const platform::Overlay& overlay = s.pc().overlay;
@@ -326,19 +326,19 @@ TEST(PickingPlace, TabStepsFromLaterToEarlierAndAFillCountsAtItsSeed) {
   EXPECT_EQ(s.pixel(150, 200), 15);
   // A record whose point lies under that line has it at the canvas's top.
   s.move(300, 300).press(key::kSpace).run();
-  ASSERT_EQ(s.st().picked, std::optional<size_t>(4));
+  ASSERT_EQ(s.st().pick.picked, std::optional<size_t>(4));
   for (int i = 0; i < 20; ++i) s.press(key::kShiftDown);  // to (300, 460)
   s.run();
-  EXPECT_EQ(s.st().pickedDescription, "POINT (300,460) COLOUR 14");
+  EXPECT_EQ(s.st().pick.pickedDescription, "POINT (300,460) COLOUR 14");
   EXPECT_EQ(overlay.inkAt(500, 20), 1);
   EXPECT_NE(overlay.inkAt(500, 460), 1);
   // Nothing lies far from every record; E goes back to drawing and Esc does too.
   s.move(400, 400).press(key::kSpace).run();
-  EXPECT_FALSE(s.st().picked.has_value());
+  EXPECT_FALSE(s.st().pick.picked.has_value());
   s.press("E").run();
-  EXPECT_FALSE(s.st().picking);
+  EXPECT_FALSE(s.st().pick.picking);
   s.press("e").press(key::kEsc).run();
-  EXPECT_FALSE(s.st().picking);
+  EXPECT_FALSE(s.st().pick.picking);
   EXPECT_FALSE(s.pc().overlay.hasInk()) << "the highlight goes with picking";
 }
 
@@ -378,7 +378,7 @@ TEST(PickingRescue, AKillAfterAnEditLeavesTheWholeEditedDrawing) {
     next.press(key::kEsc);  // the notice of the rescued work
     next.runProgram();
     EXPECT_EQ(next.file("RESCUE1.BW1"), kBackground + "l, 58 , 60 , 158 , 160 , 15 \r\n");
-    EXPECT_EQ(next.st().rescueOfWholeDrawing, "RESCUE1.BW1")
+    EXPECT_EQ(next.st().dialog.rescueOfWholeDrawing, "RESCUE1.BW1")
         << "the lock file said the working file held the whole drawing";
     EXPECT_EQ(next.file("KILLED"), saved) << "the named file waits for a Save";
   }

@@ -22,8 +22,8 @@ class PointerCrossTest : public ::testing::Test {
  protected:
   void SetUp() override { s.pc().setMode(12); }
   void PlaceAt(int x, int y) {
-    s.st().pointerX = static_cast<int16_t>(x);
-    s.st().pointerY = static_cast<int16_t>(y);
+    s.st().pointer.pointerX = static_cast<int16_t>(x);
+    s.st().pointer.pointerY = static_cast<int16_t>(y);
   }
   platform::Screen& screen() { return s.pc().screen; }
   Program& p() { return s.program(); }
@@ -38,13 +38,13 @@ TEST_F(PointerCrossTest, TheCrossIsTheInverseOfWhatLiesBeneath) {
     SCOPED_TRACE(c.under);
     screen().fillBox(90, 90, 110, 110, c.under);
     PlaceAt(100, 100);
-    SaveUnderPointer(p().screen(), p().st);
-    DrawPointer(p().screen(), p().st);
+    SaveUnderPointer(p().screen(), p().st.pointer);
+    DrawPointer(p().screen(), p().st.pointer);
     for (int dy = -4; dy <= 4; ++dy)
       for (int dx = -4; dx <= 4; ++dx)
         EXPECT_EQ(s.pixel(100 + dx, 100 + dy), InCross(dx, dy) ? c.cross : c.under)
             << dx << "," << dy;
-    ErasePointer(p().screen(), p().st);
+    ErasePointer(p().screen(), p().st.pointer);
     for (int dy = -4; dy <= 4; ++dy)
       for (int dx = -4; dx <= 4; ++dx) EXPECT_EQ(s.pixel(100 + dx, 100 + dy), c.under);
   }
@@ -59,27 +59,27 @@ TEST_F(PointerCrossTest, PointerUnderKeepsTheOffsetsInTheirOrder) {
     screen().pset(200 + order[k].dx, 200 + order[k].dy, static_cast<int>(k) + 1);
   }
   PlaceAt(200, 200);
-  SaveUnderPointer(p().screen(), p().st);
-  EXPECT_EQ(s.st().pointerUnder, (std::array<int16_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
+  SaveUnderPointer(p().screen(), p().st.pointer);
+  EXPECT_EQ(s.st().pointer.pointerUnder, (std::array<int16_t, 8>{1, 2, 3, 4, 5, 6, 7, 8}));
 }
 
 TEST_F(PointerCrossTest, AtTheScreenCornerTheCrossLosesItsOuterPixels) {
   screen().fillBox(0, 0, 10, 10, 8);
   PlaceAt(0, 0);
-  SaveUnderPointer(p().screen(), p().st);
-  EXPECT_EQ(s.st().pointerUnder, (std::array<int16_t, 8>{-1, -1, 8, 8, -1, -1, 8, 8}));
-  DrawPointer(p().screen(), p().st);
+  SaveUnderPointer(p().screen(), p().st.pointer);
+  EXPECT_EQ(s.st().pointer.pointerUnder, (std::array<int16_t, 8>{-1, -1, 8, 8, -1, -1, 8, 8}));
+  DrawPointer(p().screen(), p().st.pointer);
   EXPECT_EQ(s.pixel(2, 0), 7);
   EXPECT_EQ(s.pixel(0, 3), 7);
-  ErasePointer(p().screen(), p().st);
+  ErasePointer(p().screen(), p().st.pointer);
   for (int y = 0; y <= 10; ++y)
     for (int x = 0; x <= 10; ++x) EXPECT_EQ(s.pixel(x, y), 8);
 }
 
 TEST_F(PointerCrossTest, TheFirstEraseLeavesNoMark) {
   screen().fillBox(0, 0, 639, 479, 6);
-  ErasePointerAtPrevious(p().screen(), p().st);
-  ErasePointer(p().screen(), p().st);
+  ErasePointerAtPrevious(p().screen(), p().st.pointer);
+  ErasePointer(p().screen(), p().st.pointer);
   for (int y = 0; y < 480; y += 2)
     for (int x = 0; x < 640; x += 2) ASSERT_EQ(s.pixel(x, y), 6) << x << "," << y;
 }
@@ -87,10 +87,10 @@ TEST_F(PointerCrossTest, TheFirstEraseLeavesNoMark) {
 TEST_F(PointerCrossTest, ErasingPutsTheColoursBackWhereTheyWereRead) {
   screen().fillBox(90, 90, 110, 110, 15);
   PlaceAt(100, 100);
-  SaveUnderPointer(p().screen(), p().st);
-  DrawPointer(p().screen(), p().st);
+  SaveUnderPointer(p().screen(), p().st.pointer);
+  DrawPointer(p().screen(), p().st.pointer);
   PlaceAt(300, 300);  // moved, the cross not yet
-  ErasePointer(p().screen(), p().st);
+  ErasePointer(p().screen(), p().st.pointer);
   for (int dy = -4; dy <= 4; ++dy)
     for (int dx = -4; dx <= 4; ++dx) {
       EXPECT_EQ(s.pixel(100 + dx, 100 + dy), 15);
@@ -101,13 +101,13 @@ TEST_F(PointerCrossTest, ErasingPutsTheColoursBackWhereTheyWereRead) {
 TEST_F(PointerCrossTest, MovingByOneOrTwoPixelsLeavesNoTrace) {
   screen().fillBox(150, 150, 250, 250, 8);
   PlaceAt(200, 200);
-  SaveUnderPointer(p().screen(), p().st);
-  DrawPointer(p().screen(), p().st);
+  SaveUnderPointer(p().screen(), p().st.pointer);
+  DrawPointer(p().screen(), p().st.pointer);
   for (auto [x, y] : std::vector<std::pair<int, int>>{{201, 200}, {201, 202}, {199, 201}}) {
-    s.st().prevPointerX = s.st().pointerX;
-    s.st().prevPointerY = s.st().pointerY;
+    s.st().pointer.prevPointerX = s.st().pointer.pointerX;
+    s.st().pointer.prevPointerY = s.st().pointer.pointerY;
     PlaceAt(x, y);
-    MovePointerCross(p().screen(), p().st);
+    MovePointerCross(p().screen(), p().st.pointer);
     for (int py = 190; py <= 210; ++py)
       for (int px = 190; px <= 210; ++px)
         ASSERT_EQ(s.pixel(px, py), InCross(px - x, py - y) ? 7 : 8) << px << "," << py;
@@ -118,25 +118,26 @@ TEST_F(PointerCrossTest, WaitButtonReleaseEndsWithAFreshReadingWithoutButtons) {
   s.host().pressButton(100, 100);
   s.host().movePointer(120, 130);  // held while moving
   s.host().releaseButton();
-  for (int i = 0; i < 10 && s.st().buttonState == 0; ++i)
-    ReadMouse(p().pc.mouse, p().st);  // the press seen
-  ASSERT_EQ(s.st().buttonState, 1);
-  s.st().pointerX = 100;
-  WaitButtonRelease(p().pc.mouse, p().st);
-  EXPECT_EQ(s.st().buttonState, 0);
+  for (int i = 0; i < 10 && s.st().pointer.buttonState == 0; ++i)
+    ReadMouse(p().pc.mouse, p().st.pointer);  // the press seen
+  ASSERT_EQ(s.st().pointer.buttonState, 1);
+  s.st().pointer.pointerX = 100;
+  WaitButtonRelease(p().pc.mouse, p().st.pointer);
+  EXPECT_EQ(s.st().pointer.buttonState, 0);
   EXPECT_EQ(s.pc().mouse.regs[platform::kBX], 0);
   EXPECT_EQ(s.pc().mouse.regs[platform::kAX], 3);
   EXPECT_EQ(s.pc().mouse.regs[platform::kCX], 120);
-  EXPECT_EQ(s.st().pointerX, 100);  // the pointer is the loops' business
+  EXPECT_EQ(s.st().pointer.pointerX, 100);  // the pointer is the loops' business
   EXPECT_TRUE(s.host().scriptEmpty());
 }
 
 TEST_F(PointerCrossTest, ReadMouseTakesPositionAndButtons) {
   s.host().pressButton(300, 200, 2);
   s.host().releaseButton(2);
-  ReadMouse(p().pc.mouse, p().st);
-  for (int i = 0; i < 5 && s.st().buttonState == 0; ++i) ReadMouse(p().pc.mouse, p().st);
-  EXPECT_EQ(s.st().buttonState, 2);
+  ReadMouse(p().pc.mouse, p().st.pointer);
+  for (int i = 0; i < 5 && s.st().pointer.buttonState == 0; ++i)
+    ReadMouse(p().pc.mouse, p().st.pointer);
+  EXPECT_EQ(s.st().pointer.buttonState, 2);
   EXPECT_EQ(s.pc().mouse.regs[platform::kCX], 300);
   EXPECT_EQ(s.pc().mouse.regs[platform::kDX], 200);
 }
@@ -166,10 +167,10 @@ TEST_F(PointerCrossTest, CursorKeysMoveOnePixelAndSetOnlyTheirOwnSlot) {
     s.pc().mouse.regs[platform::kAX] = 3;
     s.pc().hub.keys().push_back(c.key);
     size_t warps = s.host().warps.size();
-    ReadKeyboardCursor(p().pc, p().st, p().st);
+    ReadKeyboardCursor(p().pc, p().st.pointer, p().st.view);
     EXPECT_TRUE(s.pc().hub.keys().empty()) << "the key is taken";
-    EXPECT_EQ(s.st().pointerX, c.x);
-    EXPECT_EQ(s.st().pointerY, c.y);
+    EXPECT_EQ(s.st().pointer.pointerX, c.x);
+    EXPECT_EQ(s.st().pointer.pointerY, c.y);
     bool moved = c.x != 50 || c.y != 60;
     ASSERT_EQ(s.host().warps.size(), warps + (moved ? 1 : 0));
     if (!moved) continue;
@@ -182,15 +183,15 @@ TEST_F(PointerCrossTest, OneKeyPerCall) {
   s.pc().hub.keys().push_back(key::kRight);
   s.pc().hub.keys().push_back(key::kRight);
   PlaceAt(50, 60);
-  ReadKeyboardCursor(p().pc, p().st, p().st);
-  EXPECT_EQ(s.st().pointerX, 51);
+  ReadKeyboardCursor(p().pc, p().st.pointer, p().st.view);
+  EXPECT_EQ(s.st().pointer.pointerX, 51);
   EXPECT_EQ(s.pc().hub.keys().size(), 1u);
 }
 
 TEST_F(PointerCrossTest, NoKeyDoesNothing) {
   PlaceAt(50, 60);
-  ReadKeyboardCursor(p().pc, p().st, p().st);
-  EXPECT_EQ(s.st().pointerX, 50);
+  ReadKeyboardCursor(p().pc, p().st.pointer, p().st.view);
+  EXPECT_EQ(s.st().pointer.pointerX, 50);
   EXPECT_TRUE(s.host().warps.empty());
 }
 
@@ -204,7 +205,8 @@ TEST_F(PointerCrossTest, SpaceClicksOnlyOnTheCanvas) {
     SCOPED_TRACE(std::to_string(c.x) + "," + std::to_string(c.y));
     PlaceAt(c.x, c.y);
     s.pc().hub.keys().push_back(key::kSpace);
-    EXPECT_EQ(ReadKeyboardCursor(p().pc, p().st, p().st) == KeyAction::ClickHere, c.clicks);
+    EXPECT_EQ(ReadKeyboardCursor(p().pc, p().st.pointer, p().st.view) == KeyAction::ClickHere,
+              c.clicks);
   }
 }
 

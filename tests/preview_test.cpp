@@ -114,7 +114,7 @@ TEST(Preview, EachPreviewedToolShowsWhatItsLastClickWouldDraw) {
     SCOPED_TRACE(c.name);
     Story s;
     s.startWorking();
-    s.st().drawColour = 4;
+    s.st().tool.drawColour = 4;
     SelectTool(s, c.tool);
     for (Point p : c.clicks) s.click(p.x, p.y);
     s.move(c.pointer.x, c.pointer.y).run();
@@ -226,13 +226,13 @@ TEST(Preview, TheScreenAndTheFilesAreTheSameWithAndWithoutOverlays) {
     for (int y = 0; y < 480; ++y)
       for (int x = 0; x < 640; ++x) {
         o.screen.push_back(s.pixel(x, y));
-        o.basicScreen.push_back(s.st().basicScreen.pixel(x, y));
+        o.basicScreen.push_back(s.st().basic.basicScreen.pixel(x, y));
       }
     // The history: its steps and its first checkpoint.
-    o.top.assign(1, static_cast<uint8_t>(s.st().history.done()));
+    o.top.assign(1, static_cast<uint8_t>(s.st().work.history.done()));
     CanvasPicture floor;
-    s.st().history.restoreCheckpoint(s.pc().screen, s.st().basicScreen, 0);
-    CaptureCanvas(s.pc().screen, s.st().basicScreen, floor);
+    s.st().work.history.restoreCheckpoint(s.pc().screen, s.st().basic.basicScreen, 0);
+    CaptureCanvas(s.pc().screen, s.st().basic.basicScreen, floor);
     o.bottom = floor.packed;
     o.workingFile = s.workingFile();
     return o;

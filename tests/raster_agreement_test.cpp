@@ -209,12 +209,12 @@ Replay Replayed(const std::string& file) {
   s.pc().setMode(12);
   s.writeFile("DRAWING", file);
   s.pc().files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);
-  ReplayDrawingFile(s.pc().screen, s.st().basicScreen, s.pc().files, kDrawingFile, false);
+  ReplayDrawingFile(s.pc().screen, s.st().basic.basicScreen, s.pc().files, kDrawingFile, false);
   Replay r;
   for (int y = 0; y < kH; ++y) {
     for (int x = 0; x < kW; ++x) {
       r.shown[y * kW + x] = s.pixel(x, y);
-      r.basic[y * kW + x] = s.st().basicScreen.pixel(x, y);
+      r.basic[y * kW + x] = s.st().basic.basicScreen.pixel(x, y);
     }
   }
   return r;

@@ -63,7 +63,7 @@ TEST(ExtendedKeys, EndTheTitleWholeAndLeaveNoStrayCharacter) {
   EXPECT_FALSE(s.ended());
   EXPECT_TRUE(s.pc().hub.keys().empty());
   s.move(300, 300).run();
-  EXPECT_EQ(s.st().pointerX, 300);
+  EXPECT_EQ(s.st().pointer.pointerX, 300);
 }
 
 TEST(ExtendedKeys, KeysWithoutAMeaningOnTheWorkingScreenChangeNothing) {
@@ -78,7 +78,7 @@ TEST(ExtendedKeys, KeysWithoutAMeaningOnTheWorkingScreenChangeNothing) {
   s.run();
   EXPECT_EQ(Screen(s), before);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_FALSE(s.st().firstPointSet);
+  EXPECT_FALSE(s.st().tool.firstPointSet);
 }
 
 // An extended key is no text: neither its character 0 nor its scan code enters the comment.
@@ -163,7 +163,7 @@ TEST(FastKeys, ANameTypedInOneGoIsTakenWhole) {
   menu.group(2).middle();
   TypeAtOnce(s, "fast.drw\r").run();
   EXPECT_EQ(s.file("FAST.DRW"), kLine);
-  EXPECT_EQ(s.st().currentFileName, "FAST.DRW");
+  EXPECT_EQ(s.st().dialog.currentFileName, "FAST.DRW");
 }
 
 TEST(FastKeys, CursorKeysPiledUpAreAllUsedOnePerPass) {
@@ -175,8 +175,8 @@ TEST(FastKeys, CursorKeysPiledUpAreAllUsedOnePerPass) {
   for (int i = 0; i < 25; ++i) keys.push_back(Event{Event::Kind::Key, 0, 0, 0, key::kUp});
   s.host().step(std::move(keys));
   s.move(340, 275).run();  // a later step: the program has read every key by then
-  EXPECT_EQ(s.st().pointerX, 340);
-  EXPECT_EQ(s.st().pointerY, 275);
+  EXPECT_EQ(s.st().pointer.pointerX, 340);
+  EXPECT_EQ(s.st().pointer.pointerY, 275);
   EXPECT_TRUE(s.pc().hub.keys().empty());
 }
 
@@ -186,7 +186,7 @@ TEST(BothButtons, OnTheCanvasMakeOneClickEach) {
   Story s;
   s.startWorking();
   s.bothClick(100, 100).bothClick(200, 200).run();
-  EXPECT_TRUE(s.st().history.canUndo());
+  EXPECT_TRUE(s.st().work.history.canUndo());
   EXPECT_EQ(s.lastStep().a, (Point{100, 100}));
   EXPECT_EQ(s.lastStep().b, (Point{200, 200}));
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 200 , 15 \r\n");
@@ -198,8 +198,8 @@ TEST(BothButtons, OnThePaletteSetOneColourForOnePress) {
   s.bothClick(560, 350).run();
   EXPECT_FALSE(s.ended());
   // The right button's test comes first; the release it waits for ends the press.
-  EXPECT_NE(s.st().borderColour, 15);
-  EXPECT_EQ(s.st().drawColour, 15);
+  EXPECT_NE(s.st().tool.borderColour, 15);
+  EXPECT_EQ(s.st().tool.drawColour, 15);
 }
 
 TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
@@ -212,9 +212,9 @@ TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
   s.host().step({Event{Event::Kind::ButtonUp, 0, 0, 1, {}}});
   s.host().step({Event{Event::Kind::ButtonUp, 0, 0, 2, {}}});
   s.run();
-  EXPECT_TRUE(s.st().firstPointSet);
-  EXPECT_EQ(s.st().pointA, (Point{100, 100}));
-  EXPECT_FALSE(s.st().history.canUndo());
+  EXPECT_TRUE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.pointA, (Point{100, 100}));
+  EXPECT_FALSE(s.st().work.history.canUndo());
 }
 
 // --- the pointer at the corners -----------------------------------------------------------------
@@ -240,8 +240,8 @@ TEST_P(PointerCorner, TheClippedCrossComesOffWithoutATrace) {
   s.press(GetParam().y == 0 ? key::kUp : key::kDown);
   s.press(GetParam().x == 0 ? key::kLeft : key::kRight);
   s.run();
-  EXPECT_GE(s.st().pointerX, -1);
-  EXPECT_LE(s.st().pointerX, 640);
+  EXPECT_GE(s.st().pointer.pointerX, -1);
+  EXPECT_LE(s.st().pointer.pointerX, 640);
   s.move(300, 300).run();
   EXPECT_EQ(Screen(s), before);
 }
@@ -267,7 +267,7 @@ TEST(BigDrawing, AHundredThousandRecordsLoadAndConvert) {
   s.writeFile("BIG", drawing);
   menu.open("BIG");
   s.run();
-  EXPECT_EQ(s.st().currentFileName, "BIG");
+  EXPECT_EQ(s.st().dialog.currentFileName, "BIG");
   EXPECT_NE(s.canvasInk(), 0);
   menu.group(4).left().name("BIG");
   s.run();
@@ -295,7 +295,7 @@ TEST(WildValues, DrawOnlyOnTheCanvasAndTheLoadEnds) {
   const std::vector<int> around = AroundTheCanvas(s);
   menu.open("WILD").group(1).close();  // Open ends the dialog; the click lands on the panel
   s.move(600, 300).run();
-  EXPECT_EQ(s.st().currentFileName, "WILD");
+  EXPECT_EQ(s.st().dialog.currentFileName, "WILD");
   EXPECT_EQ(AroundTheCanvas(s), around);
   EXPECT_NE(s.canvasInk(), 0);
   EXPECT_FALSE(s.ended());
@@ -325,7 +325,7 @@ TEST(WildValues, ACircleOfRadius32767DrawsItsArcAcrossTheCanvas) {
   s.writeFile("HUGE", Record("c", {-32507, 240, 32767, 10}) + Record("c", {260, 240, 32767, 12}));
   menu.open("HUGE");
   s.move(600, 300).run();
-  EXPECT_EQ(s.st().currentFileName, "HUGE");
+  EXPECT_EQ(s.st().dialog.currentFileName, "HUGE");
   int arc = 0;
   for (int x = 255; x <= 265; ++x) arc += s.pixel(x, 240) == 10;
   EXPECT_GE(arc, 1);
@@ -343,10 +343,10 @@ TEST(PaintOnItsBorder, ClickedOnTheBorderColourPaintsNothing) {
   s.click(600, 350);  // another drawing colour
   const std::vector<int> before = CanvasPixels(s);
   const int border = s.pixel(100, 200);
-  ASSERT_EQ(border, s.st().borderColour);
+  ASSERT_EQ(border, s.st().tool.borderColour);
   s.click(100, 200);  // seeded on the box's own edge
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_TRUE(s.st().history.canUndo());
+  EXPECT_TRUE(s.st().work.history.canUndo());
   EXPECT_EQ(s.lastStep().kind, model::RecordKind::Paint);
 }
 
@@ -362,7 +362,7 @@ TEST(PaintOnItsBorder, RecordsSeededOnTheirBorderReplayAsNothing) {
   const std::vector<int> boxOnly = Screen(s);
   menu.open("SEEDED");
   s.move(600, 300).run();
-  EXPECT_EQ(s.st().currentFileName, "SEEDED");
+  EXPECT_EQ(s.st().dialog.currentFileName, "SEEDED");
   EXPECT_EQ(Screen(s), boxOnly);
 }
 

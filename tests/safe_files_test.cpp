@@ -476,7 +476,7 @@ TEST(SafeNames, ANameWithUmlautIsUtf8OnDiskAndOpensAgain) {
   EXPECT_EQ(s.file("GR\u00dcN"), kLine);
   menu.newDrawing().open("GR\x9aN");
   s.run();
-  EXPECT_EQ(s.st().currentFileName, "GR\u00dcN");
+  EXPECT_EQ(s.st().dialog.currentFileName, "GR\u00dcN");
   EXPECT_NE(s.pixel(150, 150), 0);
 }
 

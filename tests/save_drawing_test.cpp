@@ -126,9 +126,9 @@ TEST_F(SaveStory, SaveOfAnUnnamedDrawingAsksForANameAndEmptiesTheWorkingFile) {
   s.run();
   EXPECT_EQ(s.file("FIRST"), kLine);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(s.st().currentFileName, "FIRST");
-  EXPECT_EQ(s.st().currentFileName, "FIRST");
-  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_EQ(s.st().dialog.currentFileName, "FIRST");
+  EXPECT_EQ(s.st().dialog.currentFileName, "FIRST");
+  EXPECT_EQ(s.st().tool.lastClickX, 0);
   EXPECT_FALSE(HasUnsavedChanges(s.st()));
   EXPECT_EQ(upper47(), kSavedUpper);
   EXPECT_EQ(lower47(), kSavedLower);
@@ -143,7 +143,7 @@ TEST_F(SaveStory, SaveAppendsTheNewRecordsToTheLoadedFileInDrawingOrder) {
   s.run();
   EXPECT_EQ(s.file("X"), kOld + "c, 100 , 100 , 5 , 15 \r\n" + "c, 200 , 200 , 10 , 15 \r\n");
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_EQ(s.st().tool.lastClickX, 0);
   EXPECT_EQ(upper47(), kSavedUpper);
   EXPECT_EQ(lower47(), kSavedLower);
 }
@@ -173,8 +173,8 @@ TEST_F(SaveStory, SaveAsWritesTheOldFileThenTheNewWorkAndLeavesTheOldFileAlone) 
   s.run();
   EXPECT_EQ(s.file("Y"), kOld + kLine);
   EXPECT_EQ(s.file("X"), kOld);
-  EXPECT_EQ(s.st().currentFileName, "Y");
-  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.st().dialog.currentFileName, "Y");
+  EXPECT_EQ(s.st().dialog.currentFileName, "Y");
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(upper47(), kSavedUpper);
 }
@@ -195,7 +195,7 @@ TEST_F(SaveStory, AfterAGreyLoadSaveAsksForANameAndSavesOnlyTheNewWork) {
   s.run();
   EXPECT_EQ(s.file("Z"), kLine);
   EXPECT_EQ(s.file("X"), kOld);
-  EXPECT_EQ(s.st().currentFileName, "Z");
+  EXPECT_EQ(s.st().dialog.currentFileName, "Z");
 }
 
 TEST_F(SaveStory, SaveRightAfterASaveDoesNothingNotEvenAMessage) {
@@ -211,7 +211,7 @@ TEST_F(SaveStory, SaveWithoutAnyClickDoesNothingEvenWithoutAName) {
   menu.save();
   s.run();
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
 }
 
 TEST_F(SaveStory, SaveAsWithNoChangeStillWritesTheCurrentFile) {
@@ -219,7 +219,7 @@ TEST_F(SaveStory, SaveAsWithNoChangeStillWritesTheCurrentFile) {
   menu.open("X").saveAs("Y");
   s.run();
   EXPECT_EQ(s.file("Y"), kOld);
-  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.st().dialog.currentFileName, "Y");
   EXPECT_EQ(upper47(), kSavedUpper);
 }
 
@@ -231,8 +231,8 @@ TEST_F(SaveStory, SaveAsOntoTheCurrentNameIsAPlainSave) {
   s.run();
   EXPECT_EQ(s.file("X"), kOld + kLine);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
   // The abandoned Save As has the last word.
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
@@ -254,7 +254,7 @@ TEST_F(SaveStory, OnlyYAtTheOverwriteQuestionOverwrites) {
   s.type("n").press(key::kEnter).type("y");
   s.run();
   EXPECT_EQ(s.file("Y"), kLine);
-  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.st().dialog.currentFileName, "Y");
   EXPECT_EQ(s.textAt(9, 10, 47), kSavedUpper);
 }
 
@@ -266,8 +266,8 @@ TEST_F(SaveStory, EscAtTheOverwriteQuestionLeavesEverythingAsItWas) {
   s.run();
   EXPECT_EQ(s.file("Y"), "old\r\n");
   EXPECT_EQ(s.workingFile(), kLine);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
 }
 
@@ -281,20 +281,20 @@ TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
   s.press(key::kEsc);
   menu.close();
   EXPECT_EQ(CanvasPixels(s), before);
-  EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
   EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
-  EXPECT_TRUE(s.st().history.canUndo());
+  EXPECT_TRUE(s.st().work.history.canUndo());
 
   menu.newDrawing();
   s.press(key::kEnter);
   std::vector<int> cleared = CanvasPixels(s);
   EXPECT_EQ(cleared, std::vector<int>(cleared.size(), 0));  // the dialog went too
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_FALSE(s.st().history.canUndo());
-  EXPECT_EQ(s.st().lastClickX, 0);
+  EXPECT_FALSE(s.st().work.history.canUndo());
+  EXPECT_EQ(s.st().tool.lastClickX, 0);
   EXPECT_EQ(s.file("X"), kOld);
 }
 
@@ -338,8 +338,8 @@ TEST_P(CurrentFileSpelling, SaveAsOntoTheCurrentFileIsAPlainSaveThatNeverCutsIt)
   s.run();
   EXPECT_EQ(s.file("X"), kOld + kLine);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(s.st().currentFileName, "X");
-  EXPECT_EQ(s.st().currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
+  EXPECT_EQ(s.st().dialog.currentFileName, "X");
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
 }
 
@@ -357,9 +357,9 @@ TEST_P(WorkingFileSpelling, SaveAsNeverTakesTheWorkingFileAsItsTarget) {
   menu.saveAs(GetParam().typed);
   s.run();
   EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
 }
 
@@ -400,9 +400,9 @@ void PlayFailedSave(const Scenario& untilTheSave, const std::string& upper,
 void ExpectWorkKept(Story& s, const std::string& working,
                     const std::optional<std::string>& currentName) {
   EXPECT_EQ(s.workingFile(), working);
-  EXPECT_TRUE(s.st().history.canUndo());
-  EXPECT_NE(s.st().lastClickX, 0);
-  EXPECT_EQ(s.st().currentFileName, currentName);
+  EXPECT_TRUE(s.st().work.history.canUndo());
+  EXPECT_NE(s.st().tool.lastClickX, 0);
+  EXPECT_EQ(s.st().dialog.currentFileName, currentName);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
   EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
 }
@@ -460,9 +460,9 @@ TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
         std::string(messages::kBadNameUpper),
         [](Story& s, FileMenu&) {
           EXPECT_EQ(s.file("Y"), "old\r\n");
-          EXPECT_EQ(s.st().currentFileName, std::nullopt);
-          EXPECT_NE(s.st().lastClickX, 0);
-          EXPECT_TRUE(s.st().history.canUndo());
+          EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
+          EXPECT_NE(s.st().tool.lastClickX, 0);
+          EXPECT_TRUE(s.st().work.history.canUndo());
           EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
         });
   });
@@ -482,8 +482,8 @@ TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
         [](Story& s, FileMenu&) {
           EXPECT_FALSE(s.fileExists("RO/Y"));
           EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
-          EXPECT_TRUE(s.st().history.canUndo());
-          EXPECT_EQ(s.st().currentFileName, std::nullopt);
+          EXPECT_TRUE(s.st().work.history.canUndo());
+          EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
           EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
         });
   });
@@ -531,7 +531,7 @@ TEST(SaveFailure, SaveAsAfterTheCurrentFileWasDeletedSavesTheWholeDrawing) {
   s.run();
   EXPECT_EQ(s.file("Y"), x + kLine + kSecondLine);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_EQ(s.st().currentFileName, "Y");
+  EXPECT_EQ(s.st().dialog.currentFileName, "Y");
   EXPECT_EQ(s.upperMessage(), Padded(" FILE IS SAVED NOW!", 49));
   EXPECT_FALSE(s.fileExists("X"));
 }
@@ -545,9 +545,9 @@ TEST(SaveFailure, SaveOntoAFileThatBecameTheWorkingFileIsRefused) {
       std::string(messages::kBadNameUpper),
       [](Story& s, FileMenu&) {
         EXPECT_EQ(s.workingFile(), kSecondLine);
-        EXPECT_TRUE(s.st().history.canUndo());
-        EXPECT_NE(s.st().lastClickX, 0);
-        EXPECT_EQ(s.st().currentFileName, "X");
+        EXPECT_TRUE(s.st().work.history.canUndo());
+        EXPECT_NE(s.st().tool.lastClickX, 0);
+        EXPECT_EQ(s.st().dialog.currentFileName, "X");
         EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
       });
 }

@@ -26,7 +26,7 @@ TEST(SnapToDrawn, ThePointerLandsOnALinesEndAndTheNextLineStartsThere) {
   EXPECT_EQ(PointerReadout(s), " 200  : 200");
   EXPECT_EQ(s.pc().overlay.focus(), (std::pair<int, int>{200, 200})) << "the magnifier's point";
   s.click(203, 198).move(300, 103).run();
-  EXPECT_EQ(s.st().pointA, (Point{200, 200}));
+  EXPECT_EQ(s.st().tool.pointA, (Point{200, 200}));
   EXPECT_EQ(s.pc().overlay.inkAt(200, 200), 15) << "the preview starts at the snapped point";
   // Nothing drawn near (300,103): the pointer is where the mouse is.
   EXPECT_EQ(PointerReadout(s), " 300  : 103");
@@ -97,7 +97,7 @@ TEST(SnapToGrid, PointsAndArrowsKeepToTheGridWhichShowsOverTheBlackCanvas) {
   EXPECT_EQ(s.pixel(400, 400), 0);
 
   s.press("G").move(kParkX, kParkY).run();  // the next step, 10
-  EXPECT_EQ(s.st().gridStep, 10);
+  EXPECT_EQ(s.st().view.gridStep, 10);
   s.move(103, 98).run();
   EXPECT_EQ(PointerReadout(s), " 100  : 100");
   s.press("g").move(103, 98).move(104, 97).run();
@@ -115,7 +115,7 @@ TEST(SnapToDrawn, ArrowsStepAwayFromADrawnPoint) {
   EXPECT_EQ(PointerReadout(s), " 201  : 200");
   s.press(key::kLeft).press(key::kLeft).press(key::kSpace).press(key::kRight).run();
   EXPECT_EQ(PointerReadout(s), " 200  : 200");
-  EXPECT_EQ(s.st().pointA, (Point{199, 200}));
+  EXPECT_EQ(s.st().tool.pointA, (Point{199, 200}));
 }
 
 TEST(Snaps, TheNextRunKeepsThemWithTheGridStep) {
@@ -130,9 +130,9 @@ TEST(Snaps, TheNextRunKeepsThemWithTheGridStep) {
   std::filesystem::copy_file(s.settingsHome() / "plotterbench" / "settings",
                              next.settingsHome() / "plotterbench" / "settings");
   next.startWorking();
-  EXPECT_TRUE(next.st().snapToDrawn);
-  EXPECT_TRUE(next.st().snapToGrid);
-  EXPECT_EQ(next.st().gridStep, 10);
+  EXPECT_TRUE(next.st().view.snapToDrawn);
+  EXPECT_TRUE(next.st().view.snapToGrid);
+  EXPECT_EQ(next.st().view.gridStep, 10);
 }
 
 // Shift holds the next edge horizontal, vertical or at 45 degrees from the last click.

@@ -17,7 +17,7 @@ TEST(StartFile, TheDrawingIsOpenedAndNamedAsOpenWouldDo) {
   s.writeFile("my house.drw", kCircle);
   s.startWorking("my house.drw");
   s.move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().currentFileName, "my house.drw");
+  EXPECT_EQ(s.st().dialog.currentFileName, "my house.drw");
   EXPECT_EQ(s.pixel(120, 100), 14);  // on the circle
   EXPECT_EQ(s.pixel(100, 100), 0);
   EXPECT_EQ(s.host().title, "Plotterbench \u2014 my house.drw");
@@ -36,7 +36,7 @@ TEST(StartFile, AMissingOneIsSaidInTheDialogAndTheCanvasStaysEmpty) {
   s.host().key(key::kEnter);  // at the title
   s.press(key::kEsc).move(kParkX, kParkY);
   s.runProgram("NOWHERE");
-  EXPECT_FALSE(s.st().currentFileName.has_value());
+  EXPECT_FALSE(s.st().dialog.currentFileName.has_value());
   EXPECT_EQ(s.canvasInk(), 0);
   s.click(200, 200).click(300, 300).move(kParkX, kParkY).run();
   EXPECT_EQ(s.workingFile(), "l, 200 , 200 , 300 , 300 , 15 \r\n") << "the dialog has gone";

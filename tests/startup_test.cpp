@@ -122,7 +122,7 @@ TEST(StartUp, AFailureInTheMainLoopIsFlaggedAndTheProgramGoesOn) {
   EXPECT_EQ(s.host().terminal, "");
   s.click(100, 100).click(200, 200).run();
   EXPECT_FALSE(s.ended());
-  EXPECT_EQ(s.st().history.canUndo(), true);
+  EXPECT_EQ(s.st().work.history.canUndo(), true);
 }
 
 TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {

@@ -23,8 +23,8 @@ class ToolWindow : public ::testing::Test {
     BuildScreen(s.program());
   }
   void show(int tool) {
-    s.st().currentTool = static_cast<int16_t>(tool);
-    ShowTool(s.pc().screen, s.st());
+    s.st().tool.currentTool = static_cast<int16_t>(tool);
+    ShowTool(s.pc().screen, s.st().tool);
   }
   // The tool window's pixels, row by row.
   std::vector<int> window() const {
@@ -56,12 +56,12 @@ class EachTool : public ToolWindow, public ::testing::WithParamInterface<ToolCas
 
 TEST_P(EachTool, ShowsNameAndCounterAndSetsTheKind) {
   const ToolCase& c = GetParam();
-  s.st().firstPointSet = true;
+  s.st().tool.firstPointSet = true;
   show(c.tool);
-  EXPECT_EQ(s.st().currentTool, c.tool);
-  EXPECT_EQ(model::InfoOfTool(s.st().currentTool)->text, c.kind);
-  EXPECT_EQ(s.st().pointsToGo, c.points);
-  EXPECT_FALSE(s.st().firstPointSet);
+  EXPECT_EQ(s.st().tool.currentTool, c.tool);
+  EXPECT_EQ(model::InfoOfTool(s.st().tool.currentTool)->text, c.kind);
+  EXPECT_EQ(s.st().tool.pointsToGo, c.points);
+  EXPECT_FALSE(s.st().tool.firstPointSet);
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(c.points) + " ");
   // The icon may cover part of the name's cells, but never its first letter.
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 2), c.name.substr(0, 2));
@@ -120,11 +120,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(ToolWindow, SteppingPastTheEndsWrapsAround) {
   show(0);
-  EXPECT_EQ(s.st().currentTool, 9);
+  EXPECT_EQ(s.st().tool.currentTool, 9);
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 4), " COM");
   show(10);
-  EXPECT_EQ(s.st().currentTool, 1);
-  EXPECT_EQ(model::InfoOfTool(s.st().currentTool)->text, "l");
+  EXPECT_EQ(s.st().tool.currentTool, 1);
+  EXPECT_EQ(model::InfoOfTool(s.st().tool.currentTool)->text, "l");
 }
 
 TEST_F(ToolWindow, EveryToolHasItsOwnPicture) {
@@ -171,22 +171,22 @@ TEST_F(ToolWindow, TheWindowsBottomRowTurnsBlack) {
 
 TEST_F(ToolWindow, ResetPointCounterShowsTheClicksOfTheCurrentTool) {
   for (int tool : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
-    s.st().currentTool = static_cast<int16_t>(tool);
-    s.st().pointsToGo = 0;
-    ResetPointCounter(s.pc().screen, s.st());
+    s.st().tool.currentTool = static_cast<int16_t>(tool);
+    s.st().tool.pointsToGo = 0;
+    ResetPointCounter(s.pc().screen, s.st().tool);
     const int expected = tool == 5 ? 3 : tool >= 7 ? 1 : 2;
-    EXPECT_EQ(s.st().pointsToGo, expected) << tool;
+    EXPECT_EQ(s.st().tool.pointsToGo, expected) << tool;
     EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(expected) + " ");
   }
 }
 
 TEST_F(ToolWindow, ToolNumbersFarOutOfRangeFoldBackIntoTheNine) {
   show(-3);
-  EXPECT_GE(s.st().currentTool, 1);
-  EXPECT_LE(s.st().currentTool, 9);
+  EXPECT_GE(s.st().tool.currentTool, 1);
+  EXPECT_LE(s.st().tool.currentTool, 9);
   show(25);
-  EXPECT_GE(s.st().currentTool, 1);
-  EXPECT_LE(s.st().currentTool, 9);
+  EXPECT_GE(s.st().tool.currentTool, 1);
+  EXPECT_LE(s.st().tool.currentTool, 9);
 }
 
 }  // namespace
@@ -200,13 +200,13 @@ TEST(ToolStepperStory, StepsThroughTheToolsBothWays) {
   test::Story s;
   s.startWorking();
   s.click(590, 135).run();  // previous: from LINE round to COMMENT
-  EXPECT_EQ(s.st().currentTool, 9);
+  EXPECT_EQ(s.st().tool.currentTool, 9);
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 10), " COMMENT..");
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 1 ");
 
   s.click(575, 135).click(575, 135).click(584, 135).run();  // next twice, then the seam
-  EXPECT_EQ(s.st().currentTool, 2);
-  EXPECT_EQ(model::InfoOfTool(s.st().currentTool)->text, "lH");
+  EXPECT_EQ(s.st().tool.currentTool, 2);
+  EXPECT_EQ(model::InfoOfTool(s.st().tool.currentTool)->text, "lH");
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 7), " LINE 2");
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " 2 ");
 }
@@ -216,8 +216,8 @@ TEST(ToolStepperStory, ChangingToolForgetsAHalfEnteredLine) {
   s.startWorking();
   s.click(100, 100);                        // the first point of a line
   s.click(575, 135).click(590, 135).run();  // to LINE 2 and back to LINE
-  EXPECT_FALSE(s.st().firstPointSet);
-  EXPECT_EQ(s.st().pointsToGo, 2);
+  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.pointsToGo, 2);
   s.click(200, 200).click(300, 300).run();  // a new line from here
   EXPECT_EQ(s.lastStep().a, (Point{200, 200}));
   EXPECT_EQ(s.lastStep().b, (Point{300, 300}));

@@ -204,7 +204,7 @@ TEST_F(UndoStory, TheUndoKeysInTheEntriesAreNoText) {
   menu.close();
   s.run();
   EXPECT_EQ(s.file("NM"), LineRecord(1) + "rem,AB" + std::string(46, ' ') + "\r\n");
-  EXPECT_EQ(s.st().history.done(), 2u) << "nothing was undone";
+  EXPECT_EQ(s.st().work.history.done(), 2u) << "nothing was undone";
   EXPECT_FALSE(HasUnsavedChanges(s.st()));
 }
 
@@ -220,8 +220,8 @@ TEST_F(UndoStory, UndoAtOneCheckpointAndPastItIsExact) {
     r.b = Point{static_cast<int16_t>(15 + i * 53 % 500), static_cast<int16_t>(15 + i * 29 % 450)};
     r.colour = static_cast<int16_t>(i % 16);
     r.borderColour = static_cast<int16_t>((i + 5) % 16);
-    DrawOnCanvas(p.screen(), p.st.basicScreen, r);
-    p.st.history.push(r, p.screen(), p.st.basicScreen);
+    DrawOnCanvas(p.screen(), p.st.basic.basicScreen, r);
+    p.st.work.history.push(r, p.screen(), p.st.basic.basicScreen);
     if (i + 7 >= n) around.push_back(PixelsOf(s, kCanvas));
   }
   for (size_t back = 1; back <= 6; ++back) {

@@ -76,7 +76,7 @@ TEST(WebStoryReference, TheDesktopProgramsFilesAndCanvasForTheScript) {
 
   Story second(first.dir());
   Play(second, after);
-  EXPECT_EQ(second.st().currentFileName, "WEBHOUSE");
+  EXPECT_EQ(second.st().dialog.currentFileName, "WEBHOUSE");
   std::string canvas;
   for (int y = kCanvas.y1; y <= kCanvas.y2; ++y)
     for (int x = kCanvas.x1; x <= kCanvas.x2; ++x) canvas += "0123456789abcdef"[second.pixel(x, y)];

@@ -62,19 +62,20 @@ TEST(WindowTitle, TheStarMeansTheCanvasDiffersFromTheFile) {
 // While HELP runs the window answers only by raising the help window; its title says why.
 TEST(WindowTitle, SaysWhileHelpIsOpen) {
   ProgramState st;
-  st.rebuildingScreen = true;
+  st.build.rebuildingScreen = true;
   EXPECT_EQ(WindowTitle(st), "Plotterbench (help is open)");
-  st.currentFileName = "HOUSE";
+  st.dialog.currentFileName = "HOUSE";
   platform::Screen screen, basicScreen;
-  st.history.push(model::Record{model::RecordKind::Point, {100, 100}}, screen, basicScreen);
+  st.work.history.push(model::Record{model::RecordKind::Point, {100, 100}}, screen, basicScreen);
   EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE (help is open)");
-  st.rebuildingScreen = false;
+  st.build.rebuildingScreen = false;
   EXPECT_EQ(WindowTitle(st), kNamed + "*HOUSE");
 }
 
 TEST(WindowTitle, ANameOutsideAsciiReachesTheDesktopAsUtf8) {
   ProgramState st;
-  st.currentFileName = "\u00c4\u00d6";  // as the file-name entry keeps a typed name: in UTF-8
+  st.dialog.currentFileName =
+      "\u00c4\u00d6";  // as the file-name entry keeps a typed name: in UTF-8
   EXPECT_EQ(WindowTitle(st), kNamed + "\u00c4\u00d6");
 }
 

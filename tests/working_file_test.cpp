@@ -220,7 +220,7 @@ TEST(RestartAfterACrash, TheRescueFileOpensAsTheDrawing) {
   menu.save();
   s.runProgram();
   ASSERT_FALSE(s.ended());
-  EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
+  EXPECT_EQ(s.st().dialog.currentFileName, "RESCUE1.BW1");
   EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
   EXPECT_EQ(s.file("RESCUE1.BW1"), kLine + kSecondLine + kThirdLine + kFourthLine);
 
@@ -239,7 +239,7 @@ TEST(RestartAfterACrash, TheNoticesOpenButtonOpensTheRescueFile) {
   menu.left();
   s.runProgram();
   ASSERT_FALSE(s.ended());
-  EXPECT_EQ(s.st().currentFileName, "RESCUE1.BW1");
+  EXPECT_EQ(s.st().dialog.currentFileName, "RESCUE1.BW1");
   EXPECT_EQ(s.host().title, "Plotterbench \u2014 RESCUE1.BW1");
   EXPECT_NE(s.pixel(150, 150), 0) << "the rescued line is on the canvas";
   EXPECT_EQ(s.pixel(260, 150), 0) << "the dialog went with the old picture";
@@ -255,10 +255,10 @@ TEST(RestartAfterACrash, TheNoticesCloseButtonClosesIt) {
   s.runProgram();
   ASSERT_FALSE(s.ended());
   EXPECT_EQ(s.pixel(260, 150), 0) << "the notice is gone";
-  EXPECT_EQ(s.st().currentFileName, std::nullopt);
+  EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.pixel(150, 150), 0) << "nothing of the rescue was opened";
   DrawFourthLine(s).run();
-  EXPECT_NE(s.st().lastClickX, 0) << "the working screen answers again";
+  EXPECT_NE(s.st().tool.lastClickX, 0) << "the working screen answers again";
 }
 
 // A page that may be ended unseen asks for the work at once: the pending record is written,
@@ -395,7 +395,7 @@ TEST_P(FullDisk, UndoAndRedoKeepTheFileTrueAndLoseNothing) {
     disk.fill();                       // the room the undo freed goes too
     s.press("\x19").press(key::kEsc);  // redo the first: no room for it, the message says so
     s.press("\x19").run();             // and the second, without a second message
-    EXPECT_TRUE(s.st().workingFileFaultShown);
+    EXPECT_TRUE(s.st().work.workingFileFaultShown);
     EXPECT_EQ(s.upperMessage().find("ERROR"), std::string::npos) << s.upperMessage();
     EXPECT_NE(s.pixel(200, 300), 0) << "both lines are on the canvas";
     EXPECT_EQ(s.workingFile(), "");

@@ -273,7 +273,7 @@ void ConvertToPng(const std::string& drawing, const std::string& out, PngOptions
   platform::Screen& s = screen.pc.screen;
   s.fillBox(kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2, 0);
   const NotARecord refused =
-      ReplayDrawingFile(s, screen.p.st.basicScreen, f.table, kDrawingFile, options.gray);
+      ReplayDrawingFile(s, screen.p.st.basic.basicScreen, f.table, kDrawingFile, options.gray);
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);

@@ -85,7 +85,7 @@ void DrawFileDialog(Program& p) {
   p.pc.overlay.clearInk();  // no preview lies over a dialog
   auto& screen = p.screen();
   screen.getBlock(kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2,
-                  p.st.dialogUnderlay);
+                  p.st.snapshots.dialogUnderlay);
   DrawPanel(screen, kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2, 7, 0, 2);
   DrawMessageWell(screen, kUpperMessageWell, 126);
   ShowUpperMessage(screen, messages::kIdleUpper);
@@ -95,13 +95,13 @@ void DrawFileDialog(Program& p) {
   for (int i = 0; i < 3; ++i) {
     DrawRingedButton(screen, kDialogButtonLefts[i], kDialogButtonTop, kRingSeedX[i]);
   }
-  DrawLabel(screen, "CLOSE\\", 346, 216, p.st.aboutBoxShown);
+  DrawLabel(screen, "CLOSE\\", 346, 216, p.st.build.aboutBoxShown);
 }
 
 void RemoveFileDialog(Program& p) {
   ClearArea(p.screen(), kDialogArea);
-  p.screen().putBlock(kDialogArea.x1, kDialogArea.y1, p.st.dialogUnderlay);
-  p.st.dialogUnderlay = {};  // no dialog up
+  p.screen().putBlock(kDialogArea.x1, kDialogArea.y1, p.st.snapshots.dialogUnderlay);
+  p.st.snapshots.dialogUnderlay = {};  // no dialog up
 }
 
 void ReportFileNotFound(platform::Pc& pc) {

@@ -25,19 +25,20 @@ static_assert(kKeptLower.size() == messages::kBadNameLower.size());
 static_assert(kWholeLower.size() == messages::kBadNameLower.size());
 
 bool LeftPressIn(const Program& p, const Rect& area) {
-  return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
+  return (p.st.pointer.buttonState & 1) != 0 &&
+         area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY);
 }
 
 // Waits for Esc or a click on OPEN or CLOSE, the cross following the pointer meanwhile.
 RescueChoice WaitForRescueChoice(Program& p) {
   auto& st = p.st;
-  SaveUnderPointer(p.screen(), st);
-  DrawPointer(p.screen(), st);
+  SaveUnderPointer(p.screen(), st.pointer);
+  DrawPointer(p.screen(), st.pointer);
   for (;;) {
     // The window's close button: the notice goes, the main loop handles the request.
     if (p.pc.hub.closeRequested()) return RescueChoice::GoOn;
-    ReadPointer(p.pc.mouse, st);
-    if (PointerMoved(st)) MovePointerCross(p.screen(), st);
+    ReadPointer(p.pc.mouse, st.pointer);
+    if (PointerMoved(st.pointer)) MovePointerCross(p.screen(), st.pointer);
     if (LeftPressIn(p, kDialogLeftButton)) return RescueChoice::Open;
     if (LeftPressIn(p, kDialogCloseButton)) return RescueChoice::GoOn;
     if (p.pc.keyboard.inkey() == platform::ControlKey(platform::key::kEsc))
@@ -53,15 +54,15 @@ RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool whole
       wholeDrawing ? " " + rescued + std::string(kWholeUpper) : std::string(kKeptUpper) + rescued;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
-    PointerHidden hidden(p.screen(), p.st);
+    PointerHidden hidden(p.screen(), p.st.pointer);
     DrawFileDialog(p);
-    DrawLabel(p.screen(), "OPEN\\", 90, 216, p.st.aboutBoxShown);
+    DrawLabel(p.screen(), "OPEN\\", 90, 216, p.st.build.aboutBoxShown);
     ShowMessages(p.screen(), upper, wholeDrawing ? kWholeLower : kKeptLower);
   }
   const RescueChoice choice = WaitForRescueChoice(p);
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   if (choice == RescueChoice::GoOn) {
-    PointerHidden hidden(p.screen(), p.st);
+    PointerHidden hidden(p.screen(), p.st.pointer);
     RemoveFileDialog(p);
   }
   return choice;
@@ -71,12 +72,12 @@ void ShowWorkingFileKeptNotice(Program& p, const std::string& why) {
   std::string lower = platform::UpperCaseCp437(" " + why);
   lower.resize(messages::kBadNameLower.size(), ' ');
   {
-    PointerHidden hidden(p.screen(), p.st);
+    PointerHidden hidden(p.screen(), p.st.pointer);
     DrawFileDialog(p);
     ShowMessages(p.screen(), kStaysUpper, lower);
   }
   WaitForEsc(p.pc);
-  PointerHidden hidden(p.screen(), p.st);
+  PointerHidden hidden(p.screen(), p.st.pointer);
   RemoveFileDialog(p);
 }
 

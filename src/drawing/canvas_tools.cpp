@@ -63,12 +63,13 @@ model::Record PrimitiveOfClicks(const ToolInput& st, const model::KindInfo& info
 // The primitive the next click at the pointer would complete; kind Unknown when that click
 // would complete none (or the preview is off, or the click would miss the canvas).
 model::Record PrimitiveAtPointer(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
-  if (!st.previewOn || !info || !kCanvas.contains(st.pointerX, st.pointerY)) return {};
-  const int click = info->clicks - st.pointsToGo;  // the next click's place in the order
+  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
+  if (!st.view.previewOn || !info || !kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY))
+    return {};
+  const int click = info->clicks - st.tool.pointsToGo;  // the next click's place in the order
   if (click < 1 || click != info->clicks - 1) return {};
-  ToolInput next = st;
-  SetClickPoint(next, info->clickOrder[click], {st.pointerX, st.pointerY});
+  ToolInput next = st.tool;
+  SetClickPoint(next, info->clickOrder[click], {st.pointer.pointerX, st.pointer.pointerY});
   return PrimitiveOfClicks(next, *info, {});
 }
 
@@ -79,24 +80,26 @@ bool SamePrimitive(const model::Record& a, const model::Record& b) {
 
 FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
   ProgramState& st = p.st;
-  HidePreview(p.pc.overlay, st);  // the primitive itself takes its place
+  HidePreview(p.pc.overlay, st.view);  // the primitive itself takes its place
   model::Record primitive;
   {
-    PointerHidden hidden(p.screen(), st);  // neither the drawing nor a checkpoint may hold it
+    PointerHidden hidden(p.screen(),
+                         st.pointer);  // neither the drawing nor a checkpoint may hold it
     std::string comment;
-    if (info.shape == model::StatementShape::Remark) comment = EnterComment(p.pc, st.aboutBoxShown);
-    primitive = PrimitiveOfClicks(st, info, std::move(comment));
-    DrawOnCanvas(p.screen(), st.basicScreen, primitive);
-    st.history.push(primitive, p.screen(), st.basicScreen);
+    if (info.shape == model::StatementShape::Remark)
+      comment = EnterComment(p.pc, st.build.aboutBoxShown);
+    primitive = PrimitiveOfClicks(st.tool, info, std::move(comment));
+    DrawOnCanvas(p.screen(), st.basic.basicScreen, primitive);
+    st.work.history.push(primitive, p.screen(), st.basic.basicScreen);
   }
-  ResetPointCounter(p.screen(), st);
+  ResetPointCounter(p.screen(), st.tool);
   // Drawn first, then on disk at once: a crash loses nothing the canvas shows. The user sees
   // the primitive before the disk sync waits.
   std::string line = model::FormatRecord(primitive);
   if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
   p.pc.hub.showNow();
-  const FileFault fault = ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st));
-  KeepRescueMark(p.pc.folderLock, st);
+  const FileFault fault = ReportWorkingFileFault(st.work, SyncWorkingFile(p.pc.working, st.work));
+  KeepRescueMark(p.pc.folderLock, st.work);
   return fault;
 }
 
@@ -104,50 +107,50 @@ FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
 
 FileFault CanvasClick(Program& p) {
   ProgramState& st = p.st;
-  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
   if (!info) return FileFault::None;
-  --st.pointsToGo;
-  st.lastClickX = st.pointerX;
-  st.lastClickY = st.pointerY;
-  st.lastClickShown = {st.pointerX, st.pointerY};
-  ShowClickCounters(p.screen(), st);
+  --st.tool.pointsToGo;
+  st.tool.lastClickX = st.pointer.pointerX;
+  st.tool.lastClickY = st.pointer.pointerY;
+  st.tool.lastClickShown = {st.pointer.pointerX, st.pointer.pointerY};
+  ShowClickCounters(p.screen(), st.tool);
 
   // The clicks fill the points in the tool's order; the last one completes the primitive.
-  const int click = std::clamp(info->clicks - 1 - st.pointsToGo, 0, info->clicks - 1);
-  const Point at{st.pointerX, st.pointerY};
-  SetClickPoint(st, info->clickOrder[click], at);
+  const int click = std::clamp(info->clicks - 1 - st.tool.pointsToGo, 0, info->clicks - 1);
+  const Point at{st.pointer.pointerX, st.pointer.pointerY};
+  SetClickPoint(st.tool, info->clickOrder[click], at);
   if (click < info->clicks - 1) {
-    st.firstPointSet = info->clickOrder[click] == model::ClickPoint::A;
+    st.tool.firstPointSet = info->clickOrder[click] == model::ClickPoint::A;
     return FileFault::None;
   }
-  if (info->clicks == 1) st.pointB = at;  // one-click tools keep the click in B as well
-  st.firstPointSet = false;
+  if (info->clicks == 1) st.tool.pointB = at;  // one-click tools keep the click in B as well
+  st.tool.firstPointSet = false;
   return CompletePrimitive(p, *info);
 }
 
 bool CancelPendingClicks(Program& p) {
   ProgramState& st = p.st;
-  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
-  if (!info || st.pointsToGo == info->clicks) return false;
-  HidePreview(p.pc.overlay, st);
-  st.firstPointSet = false;
-  PointerHidden hidden(p.screen(), st);  // the counter may lie under the cross
-  ResetPointCounter(p.screen(), st);
+  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
+  if (!info || st.tool.pointsToGo == info->clicks) return false;
+  HidePreview(p.pc.overlay, st.view);
+  st.tool.firstPointSet = false;
+  PointerHidden hidden(p.screen(), st.pointer);  // the counter may lie under the cross
+  ResetPointCounter(p.screen(), st.tool);
   return true;
 }
 
 void ShowPreview(platform::Overlay& overlay, ProgramState& st) {
   model::Record next = PrimitiveAtPointer(st);
   if (next.kind == RecordKind::Unknown) {
-    HidePreview(overlay, st);
+    HidePreview(overlay, st.view);
     return;
   }
-  if (overlay.hasInk() && SamePrimitive(next, st.previewOf)) return;
-  st.previewOf = next;
+  if (overlay.hasInk() && SamePrimitive(next, st.view.previewOf)) return;
+  st.view.previewOf = next;
   // Drawn in colour 15 on the blank scratch screen so that every lit pixel shows, whatever
   // the drawing colour; the overlay gives them the drawing colour.
   next.colour = 15;
-  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, st.drawColour,
+  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, st.tool.drawColour,
                  [&next](platform::Screen& scratch) {
                    CanvasClip clip(scratch);
                    DrawRecord(scratch, next);

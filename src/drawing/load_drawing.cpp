@@ -192,36 +192,37 @@ void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
 // drawing's file unless it is shown in grey or came from a program.
 void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
   ProgramState& st = p.st;
-  st.programName.reset();
+  st.dialog.programName.reset();
   {
-    PointerHidden hidden(p.screen(), st);
+    PointerHidden hidden(p.screen(), st.pointer);
     ClearCanvasPicture(p.screen(),
-                       st.basicScreen);  // the dialog lies inside the canvas and goes too
-    if (!gray) st.history.startWith(read.records, p.screen(), st.basicScreen);
-    DrawDrawing(p.screen(), st.basicScreen, p.pc.files, gray ? read.records : st.history, gray);
-    st.snapIndex.clear();
-    ForgetWorkingRecords(p.pc.working, st);
-    if (gray) st.history.start(p.screen(), st.basicScreen);
+                       st.basic.basicScreen);  // the dialog lies inside the canvas and goes too
+    if (!gray) st.work.history.startWith(read.records, p.screen(), st.basic.basicScreen);
+    DrawDrawing(p.screen(), st.basic.basicScreen, p.pc.files, gray ? read.records : st.work.history,
+                gray);
+    st.work.snapIndex.clear();
+    ForgetWorkingRecords(p.pc.working, st.work);
+    if (gray) st.work.history.start(p.screen(), st.basic.basicScreen);
   }
-  ShowTool(p.screen(), st);
+  ShowTool(p.screen(), st.tool);
 
   if (gray || read.program) {
-    st.currentFileName.reset();
-    st.currentFileStamp.reset();
+    st.dialog.currentFileName.reset();
+    st.dialog.currentFileStamp.reset();
   } else {
-    st.currentFileName = read.name;
-    st.currentFileStamp = read.stamp;
+    st.dialog.currentFileName = read.name;
+    st.dialog.currentFileStamp = read.stamp;
   }
   if (read.program && !gray) {
     // The program's records are in no drawing file, so the working file holds them all at
     // once; a write that fails keeps them in memory, and the next write says so and writes
     // them. A save asks for a drawing's name.
-    st.programName = read.program;
-    st.history.loadedFromNoFile();
-    p.pc.working.replaceAll(WorkingRecords(st.history));
+    st.dialog.programName = read.program;
+    st.work.history.loadedFromNoFile();
+    p.pc.working.replaceAll(WorkingRecords(st.work.history));
   }
-  KeepRescueMark(p.pc.folderLock, st);
-  st.markSaved();
+  KeepRescueMark(p.pc.folderLock, st.work);
+  st.tool.markSaved();
 }
 
 }  // namespace
@@ -261,7 +262,7 @@ NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicSc
 
 bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram) {
   std::optional<ReadDrawing> read = ReadDrawingToLoad(
-      p.pc, HasUnsavedChanges(p.st), p.st.currentFileName.value_or(""), readProgram);
+      p.pc, HasUnsavedChanges(p.st), p.st.dialog.currentFileName.value_or(""), readProgram);
   if (!read) return false;
   ReplayReadDrawing(p, *read, gray);
   return true;

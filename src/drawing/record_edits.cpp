@@ -10,8 +10,8 @@ namespace {
 
 FileFault Shown(Program& p, const model::ListChange& change) {
   {
-    PointerHidden hidden(p.screen(), p.st);
-    ShowListChange(p.screen(), p.st.basicScreen, p.st.history, change,
+    PointerHidden hidden(p.screen(), p.st.pointer);
+    ShowListChange(p.screen(), p.st.basic.basicScreen, p.st.work.history, change,
                    [&p] { p.pc.files.whileWorking(); });
   }
   p.pc.hub.showNow();  // seen before the disk sync waits
@@ -21,15 +21,15 @@ FileFault Shown(Program& p, const model::ListChange& change) {
 }  // namespace
 
 FileFault ReplaceRecord(Program& p, size_t index, const model::Record& record) {
-  return Shown(p, p.st.history.change(index, record));
+  return Shown(p, p.st.work.history.change(index, record));
 }
 
 FileFault DeleteRecord(Program& p, size_t index) {
-  return Shown(p, p.st.history.remove(index));
+  return Shown(p, p.st.work.history.remove(index));
 }
 
 FileFault ReorderRecord(Program& p, size_t index, size_t to) {
-  return Shown(p, p.st.history.moveTo(index, to));
+  return Shown(p, p.st.work.history.moveTo(index, to));
 }
 
 }  // namespace pb::drawing

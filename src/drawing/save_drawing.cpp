@@ -76,14 +76,14 @@ SaveOutcome WriteWholeDrawing(platform::Pc& pc, const DrawingWork& work, std::st
 SaveOutcome SaveThrough(Program& p, std::string_view target) {
   const long faultsBefore = p.pc.trap.failures();
   size_t lines = 0;
-  SaveOutcome outcome = WriteWholeDrawing(p.pc, p.st, target, lines);
+  SaveOutcome outcome = WriteWholeDrawing(p.pc, p.st.work, target, lines);
   if (Succeeded(outcome) && p.pc.trap.failures() != faultsBefore)
     outcome = SaveOutcome::WriteFailed;
   if (Succeeded(outcome)) {
-    ForgetWorkingRecords(p.pc.working, p.st);
-    p.st.history.markSaved(lines);
-    p.st.currentFileStamp = platform::StampOfFile(target);
-    KeepRescueMark(p.pc.folderLock, p.st);
+    ForgetWorkingRecords(p.pc.working, p.st.work);
+    p.st.work.history.markSaved(lines);
+    p.st.dialog.currentFileStamp = platform::StampOfFile(target);
+    KeepRescueMark(p.pc.folderLock, p.st.work);
   }
   return outcome;
 }
@@ -95,7 +95,7 @@ bool ChangedOnDisk(const ProgramState& st, const std::string& target) {
   uint64_t length = 0;
   if (!platform::RegularFileLength(target, length)) return false;
   const std::optional<platform::FileStamp> now = platform::StampOfFile(target);
-  return now && st.currentFileStamp && *now != *st.currentFileStamp;
+  return now && st.dialog.currentFileStamp && *now != *st.dialog.currentFileStamp;
 }
 
 // A save under the drawing's own name: the canvas's drawing, from memory, never built from
@@ -117,7 +117,7 @@ SaveOutcome SaveUnder(Program& p, const std::string& target) {
   SaveOutcome outcome = SaveThrough(p, target);
   if (!Succeeded(outcome)) return outcome;
   if (missing) outcome = SaveOutcome::SavedWithoutOld;
-  st.markSaved();
+  st.tool.markSaved();
   return outcome;
 }
 
@@ -126,8 +126,8 @@ SaveOutcome SaveUnder(Program& p, const std::string& target) {
 SaveResult SaveDrawing(Program& p) {
   ProgramState& st = p.st;
   if (!HasUnsavedChanges(st)) return {SaveOutcome::NothingToSave};
-  if (!st.currentFileName) return SaveDrawingAs(p);
-  return {SaveUnder(p, *st.currentFileName)};
+  if (!st.dialog.currentFileName) return SaveDrawingAs(p);
+  return {SaveUnder(p, *st.dialog.currentFileName)};
 }
 
 SaveResult SaveDrawingAs(Program& p) {
@@ -135,8 +135,9 @@ SaveResult SaveDrawingAs(Program& p) {
   const std::optional<std::string> target = EnterFileName(p.pc, {kNameStoredAs});
   if (!target) return {SaveOutcome::Abandoned};
   // A drawing read from a BASIC program never goes over the program.
-  if (st.programName && platform::SameFile(*target, *st.programName)) return {SaveOutcome::BadName};
-  switch (ConfirmSaveAsTarget(p.pc, *target, st.currentFileName)) {
+  if (st.dialog.programName && platform::SameFile(*target, *st.dialog.programName))
+    return {SaveOutcome::BadName};
+  switch (ConfirmSaveAsTarget(p.pc, *target, st.dialog.currentFileName)) {
     case SaveAsTarget::Abandon:
       return {SaveOutcome::Abandoned};
     case SaveAsTarget::PlainSave:
@@ -147,10 +148,10 @@ SaveResult SaveDrawingAs(Program& p) {
   ShowSaveStart(p.screen(), kSaveAsTarget, *target);
   const SaveOutcome outcome = SaveThrough(p, *target);
   if (!Succeeded(outcome)) return {outcome};
-  st.currentFileName = *target;
-  st.programName.reset();
-  st.currentFileStamp = platform::StampOfFile(*target);
-  st.markSaved();
+  st.dialog.currentFileName = *target;
+  st.dialog.programName.reset();
+  st.dialog.currentFileStamp = platform::StampOfFile(*target);
+  st.tool.markSaved();
   return {outcome};
 }
 
@@ -187,16 +188,17 @@ void ShowSaveResult(platform::Pc& pc, const SaveResult& result) {
 
 void NewDrawing(Program& p) {
   ProgramState& st = p.st;
-  PointerHidden hidden(p.screen(), st);
-  ClearCanvasPicture(p.screen(), st.basicScreen);  // the dialog, inside the canvas, goes with it
-  st.history.start(p.screen(), st.basicScreen);
-  st.snapIndex.clear();
-  st.markSaved();
-  st.currentFileName.reset();
-  st.programName.reset();
-  st.currentFileStamp.reset();
-  ForgetWorkingRecords(p.pc.working, st);
-  KeepRescueMark(p.pc.folderLock, st);
+  PointerHidden hidden(p.screen(), st.pointer);
+  ClearCanvasPicture(p.screen(),
+                     st.basic.basicScreen);  // the dialog, inside the canvas, goes with it
+  st.work.history.start(p.screen(), st.basic.basicScreen);
+  st.work.snapIndex.clear();
+  st.tool.markSaved();
+  st.dialog.currentFileName.reset();
+  st.dialog.programName.reset();
+  st.dialog.currentFileStamp.reset();
+  ForgetWorkingRecords(p.pc.working, st.work);
+  KeepRescueMark(p.pc.folderLock, st.work);
 }
 
 }  // namespace pb::drawing

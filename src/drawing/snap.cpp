@@ -20,8 +20,8 @@ int16_t NearestMultiple(int v, int step, int low, int high) {
 
 // The tool's next click would give a line or an edge from the last click.
 bool DrawsAnEdgeFromTheLastClick(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
-  if (!info || st.pointsToGo == info->clicks || !st.lastClickShown) return false;
+  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
+  if (!info || st.tool.pointsToGo == info->clicks || !st.tool.lastClickShown) return false;
   using model::RecordKind;
   switch (info->kind) {
     case RecordKind::Line:
@@ -51,17 +51,17 @@ Point ConstrainedPoint(Point anchor, Point raw) {
 Point SnappedPoint(const ProgramState& st, Point raw, bool shift) {
   if (!kCanvas.contains(raw.x, raw.y)) return raw;
   if (shift && DrawsAnEdgeFromTheLastClick(st)) {
-    const Point at = ConstrainedPoint(*st.lastClickShown, raw);
+    const Point at = ConstrainedPoint(*st.tool.lastClickShown, raw);
     if (kCanvas.contains(at.x, at.y)) return at;
     return raw;
   }
-  if (st.snapToDrawn && st.placedByKey != raw) {
-    if (std::optional<Point> drawn = st.snapIndex.nearest(raw, kSnapReach))
+  if (st.view.snapToDrawn && st.view.placedByKey != raw) {
+    if (std::optional<Point> drawn = st.work.snapIndex.nearest(raw, kSnapReach))
       if (kCanvas.contains(drawn->x, drawn->y)) return *drawn;
   }
-  if (!st.snapToGrid) return raw;
-  return {NearestMultiple(raw.x, st.gridStep, kCanvas.x1, kCanvas.x2),
-          NearestMultiple(raw.y, st.gridStep, kCanvas.y1, kCanvas.y2)};
+  if (!st.view.snapToGrid) return raw;
+  return {NearestMultiple(raw.x, st.view.gridStep, kCanvas.x1, kCanvas.x2),
+          NearestMultiple(raw.y, st.view.gridStep, kCanvas.y1, kCanvas.y2)};
 }
 
 }  // namespace pb::drawing

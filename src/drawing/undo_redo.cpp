@@ -23,15 +23,15 @@ size_t LineBytes(const model::Record& record) {
 // run told whether the working file holds the whole drawing.
 FileFault WorkingFileOutcome(Program& p, bool onDisk) {
   const FileFault fault =
-      ReportWorkingFileFault(p.st, onDisk && SyncWorkingFile(p.pc.working, p.st));
-  KeepRescueMark(p.pc.folderLock, p.st);
+      ReportWorkingFileFault(p.st.work, onDisk && SyncWorkingFile(p.pc.working, p.st.work));
+  KeepRescueMark(p.pc.folderLock, p.st.work);
   return fault;
 }
 
 }  // namespace
 
 FileFault UndoLastOperation(Program& p) {
-  CanvasHistory& history = p.st.history;
+  CanvasHistory& history = p.st.work.history;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
   const bool atEnd = history.undoIsAtEnd();
@@ -39,8 +39,8 @@ FileFault UndoLastOperation(Program& p) {
   const model::Record last = atEnd ? history.record(history.count() - 1) : model::Record{};
   const model::ListChange change = history.undo();
   {
-    PointerHidden hidden(p.screen(), p.st);
-    ShowListChange(p.screen(), p.st.basicScreen, history, change,
+    PointerHidden hidden(p.screen(), p.st.pointer);
+    ShowListChange(p.screen(), p.st.basic.basicScreen, history, change,
                    [&p] { p.pc.files.whileWorking(); });
   }
   if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
@@ -56,15 +56,15 @@ FileFault UndoLastOperation(Program& p) {
 }
 
 FileFault RedoLastOperation(Program& p) {
-  CanvasHistory& history = p.st.history;
+  CanvasHistory& history = p.st.work.history;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
   const bool atEnd = history.redoIsAtEnd();
   const bool whole = history.wholeInWorkingFile();
   const model::ListChange change = history.redo();
   {
-    PointerHidden hidden(p.screen(), p.st);
-    ShowListChange(p.screen(), p.st.basicScreen, history, change,
+    PointerHidden hidden(p.screen(), p.st.pointer);
+    ShowListChange(p.screen(), p.st.basic.basicScreen, history, change,
                    [&p] { p.pc.files.whileWorking(); });
   }
   if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
@@ -109,7 +109,7 @@ std::string WorkingRecords(const CanvasHistory& history) {
 }
 
 FileFault RewriteWorkingFile(Program& p) {
-  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.history)));
+  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.work.history)));
 }
 
 }  // namespace pb::drawing

@@ -22,8 +22,8 @@ constexpr int kGridColour = 8;  // dark grey dots where the canvas is black
 
 // The tool wants exactly one click more: the next one completes a primitive.
 bool OneClickToGo(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
-  return info && info->clicks > 1 && st.pointsToGo == 1;
+  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
+  return info && info->clicks > 1 && st.tool.pointsToGo == 1;
 }
 
 // A comment has nothing on the canvas to show that it came or went.
@@ -40,35 +40,38 @@ void FollowPointer(Program& p) {
   ProgramState& st = p.st;
   // The old cross goes first: put back after the readout, its saved pixels would cover the
   // new digits with old ones.
-  ErasePointerAtPrevious(p.screen(), st);
-  ShowCoordinateReadout(p.screen(), kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-  SaveUnderPointer(p.screen(), st);
-  DrawPointer(p.screen(), st);
+  ErasePointerAtPrevious(p.screen(), st.pointer);
+  ShowCoordinateReadout(p.screen(), kPointerReadoutRow, 9, st.pointer.pointerX,
+                        st.pointer.pointerY);
+  SaveUnderPointer(p.screen(), st.pointer);
+  DrawPointer(p.screen(), st.pointer);
 }
 
 void SnapPointer(Program& p) {
   ProgramState& st = p.st;
   platform::Overlay& overlay = p.pc.overlay;
-  overlay.setGrid({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, st.snapToGrid ? st.gridStep : 0,
-                  kGridColour);
-  const Point raw{st.pointerX, st.pointerY};
-  if (st.placedByKey && *st.placedByKey != raw) st.placedByKey.reset();  // the mouse moved
+  overlay.setGrid({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2},
+                  st.view.snapToGrid ? st.view.gridStep : 0, kGridColour);
+  const Point raw{st.pointer.pointerX, st.pointer.pointerY};
+  if (st.view.placedByKey && *st.view.placedByKey != raw)
+    st.view.placedByKey.reset();  // the mouse moved
   const bool shift = p.pc.keyboard.shiftHeld();
-  if (!st.snapToDrawn && !st.snapToGrid && !shift) {
+  if (!st.view.snapToDrawn && !st.view.snapToGrid && !shift) {
     overlay.setFocus(std::nullopt);
     return;
   }
-  if (st.snapToDrawn) st.snapIndex.follow(st.history);
+  if (st.view.snapToDrawn) st.work.snapIndex.follow(st.work.history);
   const Point at = SnappedPoint(st, raw, shift);
-  st.pointerX = at.x;
-  st.pointerY = at.y;
+  st.pointer.pointerX = at.x;
+  st.pointer.pointerY = at.y;
   overlay.setFocus(at == raw ? std::nullopt : std::optional<std::pair<int, int>>({at.x, at.y}));
 }
 
 void SaySnaps(Program& p) {
   const ProgramState& st = p.st;
-  std::string text = std::string("SNAP TO DRAWING ") + (st.snapToDrawn ? "ON" : "OFF") + ", GRID " +
-                     (st.snapToGrid ? "ON" : "OFF") + ", STEP " + std::to_string(st.gridStep);
+  std::string text = std::string("SNAP TO DRAWING ") + (st.view.snapToDrawn ? "ON" : "OFF") +
+                     ", GRID " + (st.view.snapToGrid ? "ON" : "OFF") + ", STEP " +
+                     std::to_string(st.view.gridStep);
   ShowCanvasNote(p.pc.overlay, text, p.pc.host().now());
   SnapPointer(p);
 }
@@ -76,7 +79,7 @@ void SaySnaps(Program& p) {
 namespace {
 
 bool DrawsLines(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.currentTool);
+  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
   return info &&
          (info->kind == model::RecordKind::Line || info->kind == model::RecordKind::DashedLine);
 }
@@ -85,8 +88,9 @@ bool DrawsLines(const ProgramState& st) {
 // chain; the click that completes a line gives the next one its first point.
 void ClickInChain(Program& p) {
   ProgramState& st = p.st;
-  const bool chained = st.lineChain && DrawsLines(st);
-  if (chained && OneClickToGo(st) && st.pointA == Point{st.pointerX, st.pointerY}) {
+  const bool chained = st.view.lineChain && DrawsLines(st);
+  if (chained && OneClickToGo(st) &&
+      st.tool.pointA == Point{st.pointer.pointerX, st.pointer.pointerY}) {
     CancelPendingClicks(p);
     return;
   }
@@ -105,38 +109,40 @@ void ClickHereOnCanvas(Program& p) {
 
 void ToggleLineChain(Program& p) {
   ProgramState& st = p.st;
-  st.lineChain = !st.lineChain;
-  if (!st.lineChain && DrawsLines(st)) CancelPendingClicks(p);
+  st.view.lineChain = !st.view.lineChain;
+  if (!st.view.lineChain && DrawsLines(st)) CancelPendingClicks(p);
   ShowCanvasNote(p.pc.overlay,
-                 st.lineChain ? "LINES GO ON FROM THE LAST END: ON (ESC OR A DOUBLE CLICK ENDS)"
-                              : "LINES GO ON FROM THE LAST END: OFF",
+                 st.view.lineChain
+                     ? "LINES GO ON FROM THE LAST END: ON (ESC OR A DOUBLE CLICK ENDS)"
+                     : "LINES GO ON FROM THE LAST END: OFF",
                  p.pc.host().now());
 }
 
 void PressOnCanvas(Program& p) {
   ProgramState& st = p.st;
-  const Point pressed{st.pointerX, st.pointerY};
-  const size_t stepsBefore = st.history.done();
+  const Point pressed{st.pointer.pointerX, st.pointer.pointerY};
+  const size_t stepsBefore = st.work.history.done();
   ClickInChain(p);
   // A press that drew (a chain's segment) starts no drag: the next one goes from its end.
-  if (!OneClickToGo(st) || st.history.done() != stepsBefore) return;
+  if (!OneClickToGo(st) || st.work.history.done() != stepsBefore) return;
   // While the button is held the cross, the readout and the preview follow the pointer. The
   // right button as well makes it no drag: the press stays a click.
   bool moved = false, bothButtons = false;
   for (;;) {
-    ReadPointer(p.pc.mouse, st);
+    ReadPointer(p.pc.mouse, st.pointer);
     SnapPointer(p);
-    if (PointerMoved(st)) {
+    if (PointerMoved(st.pointer)) {
       moved = true;
       FollowPointer(p);
     }
-    if ((st.buttonState & 2) != 0) bothButtons = true;
-    if (st.buttonState == 0) break;
+    if ((st.pointer.buttonState & 2) != 0) bothButtons = true;
+    if (st.pointer.buttonState == 0) break;
     ShowPreview(p.pc.overlay, st);
   }
   // A release where the press was is a plain click: the next click gives the point.
-  const bool elsewhere = st.pointerX != pressed.x || st.pointerY != pressed.y;
-  if (moved && elsewhere && !bothButtons && kCanvas.contains(st.pointerX, st.pointerY))
+  const bool elsewhere = st.pointer.pointerX != pressed.x || st.pointer.pointerY != pressed.y;
+  if (moved && elsewhere && !bothButtons &&
+      kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY))
     ClickInChain(p);
 }
 
@@ -149,23 +155,23 @@ void UndoOrCancel(Program& p) {
 }
 
 void UndoWithNote(Program& p) {
-  const CanvasHistory& history = p.st.history;
+  const CanvasHistory& history = p.st.work.history;
   const model::Record step = history.canUndo() ? history.step(history.done() - 1) : Record{};
   ShowFileFault(p, UndoLastOperation(p), false);
   SayComment(p, "UNDONE:", step);
 }
 
 void RedoWithNote(Program& p) {
-  const CanvasHistory& history = p.st.history;
+  const CanvasHistory& history = p.st.work.history;
   const model::Record step = history.canRedo() ? history.step(history.done()) : Record{};
   ShowFileFault(p, RedoLastOperation(p), false);
   SayComment(p, "REDONE:", step);
 }
 
 void ChooseToolByKey(Program& p, int tool) {
-  p.st.currentTool = static_cast<int16_t>(tool);
-  PointerHidden hidden(p.screen(), p.st);
-  ShowTool(p.screen(), p.st);
+  p.st.tool.currentTool = static_cast<int16_t>(tool);
+  PointerHidden hidden(p.screen(), p.st.pointer);
+  ShowTool(p.screen(), p.st.tool);
 }
 
 }  // namespace pb::loops

@@ -17,9 +17,9 @@ void HandleCloseRequest(Program& p) {
   p.pc.hub.clearCloseRequest();
   if (!HasUnsavedChanges(p.st)) CloseThroughExitScreen(p.pc);
 
-  PointerHidden hidden(p.screen(), p.st);  // the dialog may come up under the cross
+  PointerHidden hidden(p.screen(), p.st.pointer);  // the dialog may come up under the cross
   DrawFileDialog(p);
-  DrawMenuGroupButtons(p.screen(), 3, p.st.aboutBoxShown);
+  DrawMenuGroupButtons(p.screen(), 3, p.st.build.aboutBoxShown);
   if (ConfirmUnsavedChanges(p.pc)) {
     p.screen().cls();
     ShowExitScreen(p.pc);
@@ -29,7 +29,8 @@ void HandleCloseRequest(Program& p) {
 
 void KeepWorkIfAsked(Program& p, bool dialogOpen) {
   if (!platform::TakeKeepWorkRequest()) return;
-  ShowFileFault(p, ReportWorkingFileFault(p.st, SyncWorkingFile(p.pc.working, p.st)), dialogOpen);
+  ShowFileFault(p, ReportWorkingFileFault(p.st.work, SyncWorkingFile(p.pc.working, p.st.work)),
+                dialogOpen);
 }
 
 }  // namespace pb::loops

@@ -25,8 +25,9 @@ namespace {
 // Every test reads the buttons of the latest driver call afresh: after an action's
 // WaitButtonRelease the tests that follow in the same pass see no button.
 bool LeftClickIn(Program& p, const Rect& area) {
-  p.st.buttonState = p.pc.mouse.regs[platform::kBX];
-  return (p.st.buttonState & 1) != 0 && area.contains(p.st.pointerX, p.st.pointerY);
+  p.st.pointer.buttonState = p.pc.mouse.regs[platform::kBX];
+  return (p.st.pointer.buttonState & 1) != 0 &&
+         area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY);
 }
 
 // The number of the first line with anything but blanks on it; 0 when there is none.
@@ -58,7 +59,7 @@ drawing::ProgramReading ReadBasicAsDrawing(std::string_view program) {
 // The dialog's actions, each ending in WaitButtonRelease; true when the dialog closes.
 bool LoadOnClick(Program& p, bool gray) {
   const bool loaded = LoadDrawing(p, gray, ReadBasicAsDrawing);
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return loaded;
 }
 
@@ -72,13 +73,13 @@ bool GrayAction(Program& p) {
 
 bool SaveAction(Program& p) {
   ShowSaveResult(p.pc, SaveDrawing(p));
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
 bool SaveAsAction(Program& p) {
   ShowSaveResult(p.pc, SaveDrawingAs(p));
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
@@ -86,7 +87,7 @@ bool SaveAsAction(Program& p) {
 bool NewOrExitAction(Program& p, bool newClicked) {
   const bool goAhead = ConfirmNewOrExit(p.pc, HasUnsavedChanges(p.st), newClicked);
   if (goAhead) NewDrawing(p);
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return goAhead;
 }
 
@@ -99,14 +100,14 @@ bool ExitAction(Program& p) {
 }
 
 bool MakeAction(Program& p) {
-  if (!p.st.aboutBoxShown) ExportToBasic(p.pc);
-  WaitButtonRelease(p.pc.mouse, p.st);
+  if (!p.st.build.aboutBoxShown) ExportToBasic(p.pc);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
 bool HelloAction(Program& p) {
-  ShowAboutBox(p.screen(), p.st);
-  WaitButtonRelease(p.pc.mouse, p.st);
+  ShowAboutBox(p.screen(), p.st.build);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
@@ -147,23 +148,23 @@ void DialogClickLoop(Program& p) {
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();
-    ReadPointer(p.pc.mouse, st);
+    ReadPointer(p.pc.mouse, st.pointer);
     p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
     bool closes = false;
     for (const DialogButton& button : kDialogButtons) {
-      const bool ofThisGroup = button.group == 0 || button.group == st.menuGroup;
+      const bool ofThisGroup = button.group == 0 || button.group == st.dialog.menuGroup;
       if (ofThisGroup && LeftClickIn(p, *button.area) && button.action(p)) closes = true;
     }
     if (closes) return;
     // The readout stays and the keyboard is left alone while the dialog is open.
-    if (PointerMoved(st)) MovePointerCross(p.screen(), st);
+    if (PointerMoved(st.pointer)) MovePointerCross(p.screen(), st.pointer);
   }
 }
 
 void OpenMenuGroup(Program& p, int group) {
-  p.st.menuGroup = static_cast<int16_t>(group);
-  DrawMenuGroupButtons(p.screen(), group, p.st.aboutBoxShown);
+  p.st.dialog.menuGroup = static_cast<int16_t>(group);
+  DrawMenuGroupButtons(p.screen(), group, p.st.build.aboutBoxShown);
   DialogClickLoop(p);
 }
 
@@ -172,42 +173,42 @@ bool HelpAction(Program& p) {
   if (helpProgram.empty()) return false;
   auto& st = p.st;
   platform::Screen& screen = p.screen();
-  st.rebuildingScreen = true;
+  st.build.rebuildingScreen = true;
   {
-    PointerHidden hidden(screen, st);
+    PointerHidden hidden(screen, st.pointer);
     // Nothing drawn may be lost while another program runs.
-    ShowFileFault(p, ReportWorkingFileFault(st, SyncWorkingFile(p.pc.working, st)), true);
+    ShowFileFault(p, ReportWorkingFileFault(st.work, SyncWorkingFile(p.pc.working, st.work)), true);
     RemoveFileDialog(p);
-    CaptureCanvas(screen, st.basicScreen, st.canvasSnapshot);
+    CaptureCanvas(screen, st.basic.basicScreen, st.snapshots.canvasSnapshot);
 
     ShowWindowTitle(p);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
     BuildScreen(p);
-    const int16_t pointsToGo = st.pointsToGo;  // the clicks given before HELP still count
-    ShowTool(screen, st);
-    st.pointsToGo = pointsToGo;
-    DrawColourIndicator(screen, st);
-    ShowClickCounters(screen, st);
+    const int16_t pointsToGo = st.tool.pointsToGo;  // the clicks given before HELP still count
+    ShowTool(screen, st.tool);
+    st.tool.pointsToGo = pointsToGo;
+    DrawColourIndicator(screen, st.tool);
+    ShowClickCounters(screen, st.tool);
     // The pointer's readout as well: it is drawn again only when the pointer moves.
-    ShowCoordinateReadout(screen, kPointerReadoutRow, 9, st.pointerX, st.pointerY);
-    RestoreCanvas(screen, st.basicScreen, st.canvasSnapshot);
+    ShowCoordinateReadout(screen, kPointerReadoutRow, 9, st.pointer.pointerX, st.pointer.pointerY);
+    RestoreCanvas(screen, st.basic.basicScreen, st.snapshots.canvasSnapshot);
   }
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
 
-  st.rebuildingScreen = false;
+  st.build.rebuildingScreen = false;
   ShowWindowTitle(p);
   return true;
 }
 
 void CloseAction(Program& p) {
   {
-    PointerHidden hidden(p.screen(), p.st);
+    PointerHidden hidden(p.screen(), p.st.pointer);
     RemoveFileDialog(p);
   }
-  WaitButtonRelease(p.pc.mouse, p.st);
-  p.st.aboutBoxShown = false;
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  p.st.build.aboutBoxShown = false;
 }
 
 void ShowFileFault(Program& p, FileFault fault, bool dialogOpen) {
@@ -216,7 +217,7 @@ void ShowFileFault(Program& p, FileFault fault, bool dialogOpen) {
     ShowErrorAndReturnToIdle(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
     return;
   }
-  PointerHidden hidden(p.screen(), p.st);
+  PointerHidden hidden(p.screen(), p.st.pointer);
   DrawFileDialog(p);
   ShowErrorAndWaitForEsc(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
   RemoveFileDialog(p);

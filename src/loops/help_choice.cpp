@@ -11,7 +11,7 @@ std::string ChooseHelpProgram(Program& p) {
   std::string program = platform::FindHelpProgram(p.pc.helpPrograms, kHelpProgram);
   if (!program.empty()) return program;
   ShowErrorAndReturnToIdle(p.pc, messages::kNoHelpUpper, messages::kNotFoundLower);
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return program;
 }
 

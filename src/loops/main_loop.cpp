@@ -24,18 +24,19 @@ constexpr int kLeftButton = 1, kRightButton = 2;
 
 // A rectangle test: the pointer inside and the button bit set in the latest reading.
 bool Holds(const Program& p, const Rect& area, int button) {
-  return area.contains(p.st.pointerX, p.st.pointerY) && (p.st.buttonState & button) != 0;
+  return area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY) &&
+         (p.st.pointer.buttonState & button) != 0;
 }
 
 int ColourUnderPointer(Program& p) {
-  return p.screen().point(p.st.pointerX, p.st.pointerY);
+  return p.screen().point(p.st.pointer.pointerX, p.st.pointer.pointerY);
 }
 
 void StepTool(Program& p) {
-  int x = p.st.pointerX;
-  if (x >= kToolStepper.x1 && x <= kToolStepperNextRight) ++p.st.currentTool;
-  if (x >= kToolStepperPreviousLeft && x <= kToolStepper.x2) --p.st.currentTool;
-  ShowTool(p.screen(), p.st);
+  int x = p.st.pointer.pointerX;
+  if (x >= kToolStepper.x1 && x <= kToolStepperNextRight) ++p.st.tool.currentTool;
+  if (x >= kToolStepperPreviousLeft && x <= kToolStepper.x2) --p.st.tool.currentTool;
+  ShowTool(p.screen(), p.st.tool);
 }
 
 void OpenMenuButton(Program& p) {
@@ -49,13 +50,13 @@ void OpenMenuButton(Program& p) {
 }
 
 void PickBorderColour(Program& p) {
-  p.st.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
-  DrawColourIndicator(p.screen(), p.st);
+  p.st.tool.borderColour = static_cast<int16_t>(ColourUnderPointer(p));
+  DrawColourIndicator(p.screen(), p.st.tool);
 }
 
 void PickDrawColour(Program& p) {
-  p.st.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
-  DrawColourIndicatorInner(p.screen(), p.st);
+  p.st.tool.drawColour = static_cast<int16_t>(ColourUnderPointer(p));
+  DrawColourIndicatorInner(p.screen(), p.st.tool);
 }
 
 // The regions of the working screen, tested in this order in every pass.
@@ -89,31 +90,33 @@ void MainLoopPass(Program& p) {
     }
   }
 
-  ReadPointer(p.pc.mouse, st);
+  ReadPointer(p.pc.mouse, st.pointer);
   SnapPointer(p);
 
   // A press that arrives together with a move: the cross goes to the pointer first, because
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
-  if (st.buttonState != 0 && PointerMoved(st)) MovePointerCross(p.screen(), st);
+  if (st.pointer.buttonState != 0 && PointerMoved(st.pointer))
+    MovePointerCross(p.screen(), st.pointer);
 
   // Picking takes the presses on the canvas and the palette first.
-  if (st.picking && PickingPress(p)) st.buttonState = 0;
+  if (st.pick.picking && PickingPress(p)) st.pointer.buttonState = 0;
   // Table order; every action ends in WaitButtonRelease, so the tests after it fail.
   for (const ScreenRegion& region : kScreenRegions) {
     if (!Holds(p, *region.area, region.button)) continue;
     region.action(p);
-    WaitButtonRelease(p.pc.mouse, st);
+    WaitButtonRelease(p.pc.mouse, st.pointer);
   }
 
-  if (st.picking) {
+  if (st.pick.picking) {
     PickingKeys(p);
     ShowPickedRecord(p);
   }
-  const KeyRequest key = st.picking ? KeyRequest{} : ReadKeyboardCursor(p.pc, st, st);
+  const KeyRequest key =
+      st.pick.picking ? KeyRequest{} : ReadKeyboardCursor(p.pc, st.pointer, st.view);
   switch (key.action) {
     case KeyAction::ClickHere:  // Space on the canvas
       ClickHereOnCanvas(p);
-      WaitButtonRelease(p.pc.mouse, st);
+      WaitButtonRelease(p.pc.mouse, st.pointer);
       break;
     case KeyAction::Undo:
       UndoOrCancel(p);
@@ -146,9 +149,9 @@ void MainLoopPass(Program& p) {
     case KeyAction::None:
       break;
   }
-  if (!st.picking) ShowPreview(p.pc.overlay, st);
+  if (!st.pick.picking) ShowPreview(p.pc.overlay, st);
   p.pc.overlay.expireNote(p.pc.host().now());
-  if (PointerMoved(st)) FollowPointer(p);
+  if (PointerMoved(st.pointer)) FollowPointer(p);
 }
 
 void MainLoop(Program& p) {

@@ -29,7 +29,7 @@ constexpr int kNoteRow = 29, kNoteRowAbove = 2, kNoteColumn = 3, kNoteLength = 6
 constexpr int kFarStep = 8;  // Shift with an arrow
 
 model::Point Cross(const Program& p) {
-  return {p.st.pointerX, p.st.pointerY};
+  return {p.st.pointer.pointerX, p.st.pointer.pointerY};
 }
 
 // The record's own pixels, as they would be drawn (a fill, which has no outline of its own,
@@ -56,7 +56,7 @@ void ShowHighlight(Program& p, const model::Record& record) {
   });
   std::string note = model::DescribeRecord(record);
   note.resize(std::min<size_t>(note.size(), kNoteLength));
-  p.st.pickedDescription = note;
+  p.st.pick.pickedDescription = note;
   const bool low = std::any_of(handles.begin(), handles.end(),
                                [](model::Point h) { return h.y >= (kNoteRow - 1) * 16 - 4; });
   const int row = low ? kNoteRowAbove : kNoteRow;
@@ -74,31 +74,31 @@ void ShowHighlight(Program& p, const model::Record& record) {
 
 void ClearHighlight(Program& p) {
   p.pc.overlay.clearInk();
-  p.st.pickedDescription.clear();
-  p.st.highlightShown = 0;
+  p.st.pick.pickedDescription.clear();
+  p.st.pick.highlightShown = 0;
 }
 
 // The latest record near the point becomes the picked one; none when nothing lies there.
 void PickAt(Program& p, model::Point at) {
   ProgramState& st = p.st;
-  const std::vector<size_t> there = st.places.recordsAt(st.history, at);
-  st.pickedAt = at;
-  st.picked = there.empty() ? std::nullopt : std::optional<size_t>(there.front());
+  const std::vector<size_t> there = st.pick.places.recordsAt(st.work.history, at);
+  st.pick.pickedAt = at;
+  st.pick.picked = there.empty() ? std::nullopt : std::optional<size_t>(there.front());
 }
 
 // Tab: the next earlier record at the place picked (the latest again after the earliest);
 // Shift+Tab the other way.
 void StepThroughPlace(Program& p, bool earlier) {
   ProgramState& st = p.st;
-  const std::vector<size_t> there = st.places.recordsAt(st.history, st.pickedAt);
+  const std::vector<size_t> there = st.pick.places.recordsAt(st.work.history, st.pick.pickedAt);
   if (there.empty()) return;
-  auto at = st.picked ? std::find(there.begin(), there.end(), *st.picked) : there.end();
+  auto at = st.pick.picked ? std::find(there.begin(), there.end(), *st.pick.picked) : there.end();
   size_t i = 0;
   if (at != there.end()) {
     const auto k = static_cast<size_t>(at - there.begin());
     i = earlier ? (k + 1) % there.size() : (k + there.size() - 1) % there.size();
   }
-  st.picked = there[i];
+  st.pick.picked = there[i];
 }
 
 void Edited(Program& p, drawing::FileFault fault) {
@@ -106,39 +106,39 @@ void Edited(Program& p, drawing::FileFault fault) {
 }
 
 void MovePicked(Program& p, int dx, int dy) {
-  if (!p.st.picked) return;
-  const size_t index = *p.st.picked;
-  Edited(p, ReplaceRecord(p, index, model::Moved(p.st.history.record(index), dx, dy)));
+  if (!p.st.pick.picked) return;
+  const size_t index = *p.st.pick.picked;
+  Edited(p, ReplaceRecord(p, index, model::Moved(p.st.work.history.record(index), dx, dy)));
 }
 
 // Page Up: one place later in the drawing; Page Down: one earlier.
 void ReorderPicked(Program& p, bool later) {
   ProgramState& st = p.st;
-  if (!st.picked) return;
-  const size_t index = *st.picked;
-  if (later ? index + 1 >= st.history.count() : index == 0) return;
+  if (!st.pick.picked) return;
+  const size_t index = *st.pick.picked;
+  if (later ? index + 1 >= st.work.history.count() : index == 0) return;
   const size_t to = later ? index + 1 : index - 1;
   Edited(p, ReorderRecord(p, index, to));
-  st.picked = to;
+  st.pick.picked = to;
 }
 
 // Follows the pointer until the left button is up, the overlay showing the record as it would
 // be; then the record is changed, once, if it moved.
 void Drag(Program& p, size_t index, const std::function<model::Record(model::Point)>& shape) {
   ProgramState& st = p.st;
-  const model::Record before = st.history.record(index);
+  const model::Record before = st.work.history.record(index);
   model::Record after = before;
-  while ((st.buttonState & kLeftButton) != 0) {
-    ReadPointer(p.pc.mouse, st);
-    if (!PointerMoved(st)) continue;
-    MovePointerCross(p.screen(), st);
+  while ((st.pointer.buttonState & kLeftButton) != 0) {
+    ReadPointer(p.pc.mouse, st.pointer);
+    if (!PointerMoved(st.pointer)) continue;
+    MovePointerCross(p.screen(), st.pointer);
     after = shape(Cross(p));
     ShowHighlight(p, after);
   }
   const bool moved = after.a != before.a || after.b != before.b || after.c != before.c ||
                      after.radius != before.radius;
   if (moved) Edited(p, ReplaceRecord(p, index, after));
-  st.highlightShown = 0;  // shown afresh from the list
+  st.pick.highlightShown = 0;  // shown afresh from the list
 }
 
 // The handle of the picked record within reach of the point, if any.
@@ -154,27 +154,29 @@ std::optional<size_t> HandleAt(const model::Record& record, model::Point at) {
 void PressOnCanvas(Program& p) {
   ProgramState& st = p.st;
   const model::Point start = Cross(p);
-  if (st.picked) {
-    const model::Record record = st.history.record(*st.picked);
+  if (st.pick.picked) {
+    const model::Record record = st.work.history.record(*st.pick.picked);
     if (const std::optional<size_t> handle = HandleAt(record, start)) {
-      Drag(p, *st.picked,
+      Drag(p, *st.pick.picked,
            [&record, handle](model::Point at) { return model::Reshaped(record, *handle, at); });
       return;
     }
   }
-  if (!st.picked || !model::RecordNear(st.history.record(*st.picked), start)) PickAt(p, start);
-  if (!st.picked) return;
-  const model::Record record = st.history.record(*st.picked);
-  Drag(p, *st.picked, [&record, start](model::Point at) {
+  if (!st.pick.picked || !model::RecordNear(st.work.history.record(*st.pick.picked), start))
+    PickAt(p, start);
+  if (!st.pick.picked) return;
+  const model::Record record = st.work.history.record(*st.pick.picked);
+  Drag(p, *st.pick.picked, [&record, start](model::Point at) {
     return model::Moved(record, at.x - start.x, at.y - start.y);
   });
 }
 
 void PressOnPalette(Program& p, bool border) {
   ProgramState& st = p.st;
-  if (!st.picked) return;
-  model::Record record = st.history.record(*st.picked);
-  const auto colour = static_cast<int16_t>(p.screen().point(st.pointerX, st.pointerY));
+  if (!st.pick.picked) return;
+  model::Record record = st.work.history.record(*st.pick.picked);
+  const auto colour =
+      static_cast<int16_t>(p.screen().point(st.pointer.pointerX, st.pointer.pointerY));
   if (border) {
     if (record.kind != model::RecordKind::Paint || record.borderColour == colour) return;
     record.borderColour = colour;
@@ -182,35 +184,36 @@ void PressOnPalette(Program& p, bool border) {
     if (record.kind == model::RecordKind::Comment || record.colour == colour) return;
     record.colour = colour;
   }
-  Edited(p, ReplaceRecord(p, *st.picked, record));
+  Edited(p, ReplaceRecord(p, *st.pick.picked, record));
 }
 
 bool Holds(const Program& p, const Rect& area, int button) {
-  return area.contains(p.st.pointerX, p.st.pointerY) && (p.st.buttonState & button) != 0;
+  return area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY) &&
+         (p.st.pointer.buttonState & button) != 0;
 }
 
 }  // namespace
 
 void EnterPicking(Program& p) {
   ProgramState& st = p.st;
-  HidePreview(p.pc.overlay, st);
-  st.picking = true;
+  HidePreview(p.pc.overlay, st.view);
+  st.pick.picking = true;
   PickAt(p, Cross(p));
-  st.highlightShown = 0;
+  st.pick.highlightShown = 0;
 }
 
 void LeavePicking(Program& p) {
-  p.st.picking = false;
-  p.st.picked.reset();
+  p.st.pick.picking = false;
+  p.st.pick.picked.reset();
   ClearHighlight(p);
 }
 
 bool PickingPress(Program& p) {
   if (Holds(p, kCanvas, kLeftButton)) {
     PressOnCanvas(p);
-  } else if (p.st.picked && Holds(p, kPaletteArea, kRightButton)) {
+  } else if (p.st.pick.picked && Holds(p, kPaletteArea, kRightButton)) {
     PressOnPalette(p, true);
-  } else if (p.st.picked && Holds(p, kPaletteArea, kLeftButton)) {
+  } else if (p.st.pick.picked && Holds(p, kPaletteArea, kLeftButton)) {
     PressOnPalette(p, false);
   } else if (Holds(p, kMenuButtons, kLeftButton)) {
     LeavePicking(p);  // the file dialog comes over the canvas
@@ -218,7 +221,7 @@ bool PickingPress(Program& p) {
   } else {
     return false;
   }
-  WaitButtonRelease(p.pc.mouse, p.st);
+  WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return true;
 }
 
@@ -243,8 +246,8 @@ void PickingKeys(Program& p) {
   } else if (extended(scan::kShiftTab)) {
     StepThroughPlace(p, false);
   } else if (extended(scan::kDelete)) {
-    if (st.picked) Edited(p, DeleteRecord(p, *st.picked));
-    st.picked.reset();
+    if (st.pick.picked) Edited(p, DeleteRecord(p, *st.pick.picked));
+    st.pick.picked.reset();
   } else if (extended(scan::kPageUp)) {
     ReorderPicked(p, true);
   } else if (extended(scan::kPageDown)) {
@@ -254,7 +257,7 @@ void PickingKeys(Program& p) {
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
     Edited(p, RedoLastOperation(p));
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    if (kCanvas.contains(st.pointerX, st.pointerY)) PickAt(p, Cross(p));
+    if (kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY)) PickAt(p, Cross(p));
   } else if (key == "m" || key == "M") {
     ToggleMagnifier(p.pc.overlay);
   }
@@ -262,17 +265,19 @@ void PickingKeys(Program& p) {
 
 void ShowPickedRecord(Program& p) {
   ProgramState& st = p.st;
-  if (st.picked && *st.picked >= st.history.count()) st.picked.reset();  // undone
-  if (!st.picked) {
-    if (st.highlightShown != 0) ClearHighlight(p);
+  if (st.pick.picked && *st.pick.picked >= st.work.history.count())
+    st.pick.picked.reset();  // undone
+  if (!st.pick.picked) {
+    if (st.pick.highlightShown != 0) ClearHighlight(p);
     return;
   }
   // Shown again when the list or the choice changed.
   const uint64_t shown =
-      (st.history.listGeneration() * 1'000'003 + st.history.count()) * 1'000'003 + *st.picked + 1;
-  if (shown == st.highlightShown) return;
-  ShowHighlight(p, st.history.record(*st.picked));
-  st.highlightShown = shown;
+      (st.work.history.listGeneration() * 1'000'003 + st.work.history.count()) * 1'000'003 +
+      *st.pick.picked + 1;
+  if (shown == st.pick.highlightShown) return;
+  ShowHighlight(p, st.work.history.record(*st.pick.picked));
+  st.pick.highlightShown = shown;
 }
 
 }  // namespace pb::loops

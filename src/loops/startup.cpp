@@ -105,7 +105,7 @@ bool CopyWorkingFileElsewhere(std::string& kept) {
 // over) and a working file the next start rescues. The fresh file replaces whatever has the
 // name, so a link there is replaced and what it points at is kept. Where no rescue name can
 // be made anywhere, the working file stays as it is and this run keeps its records in memory
-// until a rescue file takes them (KeepWorkOnTermination); `p.st.workingFileKept` says why.
+// until a rescue file takes them (KeepWorkOnTermination); `p.st.dialog.workingFileKept` says why.
 void CreateWorkingFile(Program& p) {
   FolderLock& lock = p.pc.folderLock;
   for (const std::string& line : lock.ignoredEntries())
@@ -129,18 +129,19 @@ void CreateWorkingFile(Program& p) {
     if (!moved && !CopyWorkingFileElsewhere(unseen.back())) {
       unseen.pop_back();
       lock.keepUnseenRescues(unseen);
-      p.st.workingFileKept =
+      p.st.dialog.workingFileKept =
           std::string("no rescue file could be made for it (") + std::strerror(reason) + ")";
       p.pc.host().writeError("plotterbench: the last run's unsaved work stays in " +
-                             std::string(kWorkingFileName) + ": " + p.st.workingFileKept + "\n");
-      p.st.unseenRescues = unseen;
+                             std::string(kWorkingFileName) + ": " + p.st.dialog.workingFileKept +
+                             "\n");
+      p.st.dialog.unseenRescues = unseen;
       return;
     }
-    if (lock.previousRunKeptWhole()) p.st.rescueOfWholeDrawing = unseen.back();
+    if (lock.previousRunKeptWhole()) p.st.dialog.rescueOfWholeDrawing = unseen.back();
   }
   if (lock.keepUnseenRescues(unseen))
     for (const std::string& original : brought) platform::RemoveQuietly(original);
-  p.st.unseenRescues = unseen;
+  p.st.dialog.unseenRescues = unseen;
   if (!p.pc.working.create(kWorkingFileName))
     p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
 }
@@ -150,7 +151,7 @@ void CreateWorkingFile(Program& p) {
 // records go to a rescue file of their own, in the drawing's folder or elsewhere; standard
 // error says where and the next start's notice names it. Status 1 when nothing took them.
 int KeepWorkOnTermination(Program& p) {
-  if (SyncWorkingFile(p.pc.working, p.st)) return 0;
+  if (SyncWorkingFile(p.pc.working, p.st.work)) return 0;
   const std::string why = std::strerror(errno);
   const std::string_view records = p.pc.working.records();
   if (records.empty()) return 0;            // nothing is missing from the disk
@@ -178,7 +179,7 @@ int KeepWorkOnTermination(Program& p) {
 // program was started with): the records become the drawing, named after their file.
 void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
   if (LoadNamedDrawing(p, name)) return;
-  PointerHidden hidden(p.screen(), p.st);
+  PointerHidden hidden(p.screen(), p.st.pointer);
   RemoveFileDialog(p);
 }
 
@@ -186,14 +187,16 @@ void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
 // OPEN opens that file at once: the notices still to come wait for the next start. True when
 // one was opened.
 bool ShowRescueNotices(Program& p) {
-  if (!p.st.workingFileKept.empty()) ShowWorkingFileKeptNotice(p, p.st.workingFileKept);
-  std::vector<std::string>& unseen = p.st.unseenRescues;
+  if (!p.st.dialog.workingFileKept.empty())
+    ShowWorkingFileKeptNotice(p, p.st.dialog.workingFileKept);
+  std::vector<std::string>& unseen = p.st.dialog.unseenRescues;
   while (!unseen.empty()) {
     const std::string rescued = unseen.front();
     // A path elsewhere is longer than the notice's line: the terminal gets it whole.
     if (rescued.find('/') != std::string::npos)
       p.pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
-    const RescueChoice choice = ShowRescueNotice(p, rescued, rescued == p.st.rescueOfWholeDrawing);
+    const RescueChoice choice =
+        ShowRescueNotice(p, rescued, rescued == p.st.dialog.rescueOfWholeDrawing);
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
     if (choice == RescueChoice::Open) {
@@ -208,7 +211,7 @@ bool ShowRescueNotices(Program& p) {
 // which says so and waits when it is not there.
 void OpenStartFile(Program& p, const std::string& name) {
   {
-    PointerHidden hidden(p.screen(), p.st);
+    PointerHidden hidden(p.screen(), p.st.pointer);
     DrawFileDialog(p);
   }
   OpenNamedDrawingInDialog(p, name);
@@ -234,10 +237,10 @@ void OpenStartFile(Program& p, const std::string& name) {
   CallMouse(p, 7, 0, 639);
   CallMouse(p, 8, 0, 479);
 
-  LoadViewChoices(p.st);
+  LoadViewChoices(p.st.view);
   // The magnifier lies over the canvas, never over the panels.
   p.pc.overlay.setMagnifierRoom({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2});
-  p.st.rebuildingScreen = false;
+  p.st.build.rebuildingScreen = false;
   BuildScreen(p);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
@@ -268,7 +271,7 @@ void OpenStartFile(Program& p, const std::string& name) {
     StartUp(p, fileToOpen);
   } catch (const ProgramEnd& end) {
     if (end.status != 0)
-      for (const std::string& rescued : p.st.unseenRescues)
+      for (const std::string& rescued : p.st.dialog.unseenRescues)
         pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
     return end.status;
   } catch (const platform::Terminated&) {

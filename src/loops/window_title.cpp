@@ -7,18 +7,19 @@ std::string WindowTitle(const ProgramState& st) {
   std::string title = "Plotterbench";
   // The star says the canvas differs from the file: a click still waiting for the next one
   // changes nothing yet, and undoing back to what was saved leaves nothing to save.
-  const bool named = st.currentFileName.has_value(), changed = st.history.differsFromNamedFile();
+  const bool named = st.dialog.currentFileName.has_value(),
+             changed = st.work.history.differsFromNamedFile();
   if (named || changed) {
     title += " \u2014 ";
     if (changed) title += '*';
     // Names are kept as the disk has them, in UTF-8; a drawing read from a program is
     // called after the program until it is saved.
-    title += named            ? *st.currentFileName
-             : st.programName ? *st.programName
-                              : std::string(kUnnamedInTitle);
+    title += named                   ? *st.dialog.currentFileName
+             : st.dialog.programName ? *st.dialog.programName
+                                     : std::string(kUnnamedInTitle);
   }
   // While HELP runs the window answers nothing but raising the help window: it says why.
-  if (st.rebuildingScreen) title += kHelpIsOpen;
+  if (st.build.rebuildingScreen) title += kHelpIsOpen;
   return title;
 }
 

@@ -131,21 +131,23 @@ struct ScreenBuild {
 };
 
 // Everything the program remembers, for the whole run, in its named parts; one instance, owned
-// by Program. A routine that needs only one part can take just that part.
-struct ProgramState : PointerState,
-                      ToolInput,
-                      DrawingWork,
-                      Snapshots,
-                      BasicPicture,
-                      DialogState,
-                      ScreenBuild,
-                      ViewChoices,
-                      PickState {};
+// by Program. A routine takes just the parts it works on, and a call names each part it passes.
+struct ProgramState {
+  PointerState pointer;
+  ToolInput tool;
+  DrawingWork work;
+  Snapshots snapshots;
+  BasicPicture basic;
+  DialogState dialog;
+  ScreenBuild build;
+  ViewChoices view;
+  PickState pick;
+};
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.
 inline bool HasUnsavedChanges(const ProgramState& st) {
-  return st.lastClickX != 0 || st.history.differsFromNamedFile();
+  return st.tool.lastClickX != 0 || st.work.history.differsFromNamedFile();
 }
 
 }  // namespace pb::model

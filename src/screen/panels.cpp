@@ -236,15 +236,15 @@ void DrawWorkingScreen(Screen& s, bool labelsHighlighted) {
 
 // The state of a fresh session: no file, the LINE tool, white on white, the history afresh.
 void SetFirstBuildState(Program& p) {
-  p.st.currentFileName.reset();
-  p.st.currentTool = 1;
-  ShowTool(p.screen(), p.st);
-  p.st.drawColour = 15;
-  p.st.borderColour = 15;
-  DrawColourIndicator(p.screen(), p.st);
+  p.st.dialog.currentFileName.reset();
+  p.st.tool.currentTool = 1;
+  ShowTool(p.screen(), p.st.tool);
+  p.st.tool.drawColour = 15;
+  p.st.tool.borderColour = 15;
+  DrawColourIndicator(p.screen(), p.st.tool);
   FillRect(p.screen(), kCanvas, 0);
-  p.st.history.start(p.screen(), p.st.basicScreen);
-  p.st.snapIndex.clear();
+  p.st.work.history.start(p.screen(), p.st.basic.basicScreen);
+  p.st.work.snapIndex.clear();
 }
 
 }  // namespace
@@ -267,9 +267,9 @@ void DrawPanel(Screen& s, int16_t panelLeft, int16_t panelTop, int16_t panelRigh
 }
 
 void BuildScreen(Program& p) {
-  if (p.st.rebuildingScreen) {
+  if (p.st.build.rebuildingScreen) {
     // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
-    DrawWorkingScreen(p.screen(), p.st.aboutBoxShown);
+    DrawWorkingScreen(p.screen(), p.st.build.aboutBoxShown);
     return;
   }
   DrawTitleScreen(p.pc);
@@ -277,7 +277,7 @@ void BuildScreen(Program& p) {
 }
 
 void BuildWorkingScreen(Program& p) {
-  DrawWorkingScreen(p.screen(), p.st.aboutBoxShown);
+  DrawWorkingScreen(p.screen(), p.st.build.aboutBoxShown);
   SetFirstBuildState(p);
 }
 

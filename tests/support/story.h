@@ -81,10 +81,10 @@ class Story {
   // The last record of the list when a step can be undone (after drawing, the record the
   // last step added); an empty record when none can.
   model::Record lastStep() const {
-    const CanvasHistory& h = program_->st.history;
+    const CanvasHistory& h = program_->st.work.history;
     return h.canUndo() && h.count() > 0 ? h.record(h.count() - 1) : model::Record{};
   }
-  size_t stepsShown() const { return program_->st.history.done(); }
+  size_t stepsShown() const { return program_->st.work.history.done(); }
   // Writes the screen as a PNG (for looking at a failure).
   void savePicture(const std::string& path) const;
   // Counts the canvas pixels that are not black.
