@@ -23,7 +23,7 @@ struct SnapBench {
   BenchProgram b;
   explicit SnapBench(int records) {
     b.p.st.build.rebuildingScreen = true;  // the working screen without the title's wait for a key
-    BuildScreen(b.p);
+    BuildScreen(b.pc, b.p.st.build, b.p.st.tool, b.p.st.work, b.p.st.basic, b.p.st.dialog);
     b.p.st.build.rebuildingScreen = false;
     WriteFileBytes("DRAWING", GenerateDrawing(records, DrawingMix::Mixed));
     b.pc.files.open("DRAWING", platform::FileTable::Mode::Input, kDrawingFile);

@@ -60,7 +60,7 @@ void BM_MainLoopPassWithoutInput(benchmark::State& state) {
   ScratchDirectory scratch;
   BenchProgram b;
   b.p.st.build.rebuildingScreen = 1;  // the working screen without the title's wait for a key
-  BuildScreen(b.p);
+  BuildScreen(b.pc, b.p.st.build, b.p.st.tool, b.p.st.work, b.p.st.basic, b.p.st.dialog);
   b.p.st.build.rebuildingScreen = 0;
   for (auto _ : state) MainLoopPass(b.p);
 }

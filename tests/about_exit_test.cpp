@@ -29,7 +29,7 @@ TEST(AboutBox, LinesHaveTheirLengthsAndOnlyStrokeFontCharacters) {
 TEST(AboutBox, ShowsTheEmblemAndYellowLinesInsideTheDialog) {
   Story s;
   PrepareScreen(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   ShowAboutBox(s.pc().screen, s.st().build);
   EXPECT_TRUE(s.st().build.aboutBoxShown);
   EXPECT_EQ(s.pixel(300, 182), 7);  // the panel's face

@@ -26,7 +26,7 @@ TEST(FileDialog, SavesTheAreaUnderItAndShowsTheIdleMessages) {
   platform::ScreenBlock before;
   s.pc().screen.getBlock(40, 100, 495, 300, before);
 
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
 
   EXPECT_EQ(s.st().snapshots.dialogUnderlay.width, 456);
   EXPECT_EQ(s.st().snapshots.dialogUnderlay.height, 201);
@@ -44,7 +44,7 @@ TEST(FileDialog, ButtonsHaveARedRingInsideABlackOutline) {
   Story s;
   PrepareScreen(s);
   PaintPattern(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   for (int left : {73, 203, 333}) {
     SCOPED_TRACE(left);
     EXPECT_EQ(s.pixel(left - 3, 220), 0);  // the outline
@@ -99,7 +99,7 @@ TEST_P(Confirm, DecidesAsTheTableSays) {
   PrepareScreen(s);
   s.writeFile("EXISTING.PB", kRecord);
   std::filesystem::create_directory(s.dir() / "A_FOLDER");
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   ProgramState& st = s.st();
   st.dialog.menuGroup = static_cast<int16_t>(c.group);
   st.pointer.pointerX = static_cast<int16_t>(c.pointerX);
@@ -359,7 +359,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileDialog, SaveAsConfirmationNeitherCreatesNorCutsTheTarget) {
   Story s;
   PrepareScreen(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   s.st().dialog.menuGroup = 2;
   s.st().pointer.pointerX = kMiddle;
   SaveAsTarget chose = SaveAsTarget::Abandon;
@@ -382,7 +382,7 @@ TEST_P(SaveAsOntoCurrentFile, IsAPlainSave) {
   PrepareScreen(s);
   s.writeFile("CURRENT.PB", kRecord);
   std::filesystem::create_symlink("CURRENT.PB", s.dir() / "LINKED.PB");
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   ProgramState& st = s.st();
   st.dialog.menuGroup = 2;
   st.pointer.pointerX = kMiddle;

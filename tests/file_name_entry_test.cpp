@@ -43,7 +43,7 @@ TEST_P(FileNameEntry, GivesTheTypedName) {
   Story s;
   PrepareScreen(s);
   std::filesystem::create_symlink("BWCO_SYS.BW1", s.dir() / "WORKLINK");
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   for (const std::string& k : c.keys) s.press(k);
   std::optional<std::string> entered;
   ASSERT_EQ(RunRoutine(s, [&](Program& p) { entered = EnterFileName(p.pc); }), Ended::Returned);
@@ -81,7 +81,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(FileNameEntryScreen, PromptsAndEchoesFromColumn23InLightBlue) {
   Story s;
   PrepareScreen(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   s.type("ab\bcd");
   ASSERT_EQ(RunRoutine(s, [](Program& p) { EnterFileName(p.pc); }), Ended::StillWaiting);
   EXPECT_EQ(s.upperMessage(), " FILE NAME : ACD                                 ");
@@ -100,7 +100,7 @@ TEST(FileNameEntryScreen, PromptsAndEchoesFromColumn23InLightBlue) {
 TEST(FileNameEntryScreen, EscRestoresTheIdleMessages) {
   Story s;
   PrepareScreen(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   s.type("abc").press(key::kEsc);
   ASSERT_EQ(RunRoutine(s, [](Program& p) { EnterFileName(p.pc); }), Ended::Returned);
   EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
@@ -110,7 +110,7 @@ TEST(FileNameEntryScreen, EscRestoresTheIdleMessages) {
 TEST(FileNameEntryScreen, EnterLeavesThePromptAndTheName) {
   Story s;
   PrepareScreen(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   s.type("x1").press(key::kEnter);
   ASSERT_EQ(RunRoutine(s, [](Program& p) { EnterFileName(p.pc); }), Ended::Returned);
   EXPECT_EQ(s.upperMessage(), " FILE NAME : X1                                  ");

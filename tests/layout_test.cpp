@@ -126,7 +126,7 @@ class Build : public ::testing::Test {
   void SetUp() override { s.pc().setMode(12); }
   void firstBuild() {
     s.press(test::key::kEnter);
-    BuildScreen(s.program());
+    BuildScreen(s.pc(), s.st().build, s.st().tool, s.st().work, s.st().basic, s.st().dialog);
   }
   bool all(const Rect& r, int colour) const {
     for (int y = r.y1; y <= r.y2; ++y)
@@ -146,7 +146,9 @@ class Build : public ::testing::Test {
 // The title stays until a key arrives; when the script runs dry it is still showing.
 TEST_F(Build, TitleWaitsForAKeyAndIgnoresMouseButtons) {
   s.click(300, 250).rightClick(140, 300);
-  EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
+  EXPECT_THROW(
+      BuildScreen(s.pc(), s.st().build, s.st().tool, s.st().work, s.st().basic, s.st().dialog),
+      ScriptEnded);
   EXPECT_EQ(s.pixel(0, 0), 0);      // no grey working screen yet
   EXPECT_EQ(s.pixel(140, 300), 5);  // the pencil panel's face
   EXPECT_FALSE(s.st().build.aboutBoxShown);
@@ -182,7 +184,9 @@ TEST(TitleStory, TheProgramOpensOnTheTitleAndAKeyLeadsToTheWorkingScreen) {
 }
 
 TEST_F(Build, TitleCaptionsAreYellowWithBlackShadows) {
-  EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
+  EXPECT_THROW(
+      BuildScreen(s.pc(), s.st().build, s.st().tool, s.st().work, s.st().basic, s.st().dialog),
+      ScriptEnded);
   const Rect captions{115, 105, 545, 179};  // the title panel's face above the pencil panel
   EXPECT_GT(count(captions, 14), 100);
   EXPECT_GT(count(captions, 0), 100);
@@ -190,7 +194,9 @@ TEST_F(Build, TitleCaptionsAreYellowWithBlackShadows) {
 }
 
 TEST_F(Build, TitleScreenMatchesItsReference) {
-  EXPECT_THROW(BuildScreen(s.program()), ScriptEnded);
+  EXPECT_THROW(
+      BuildScreen(s.pc(), s.st().build, s.st().tool, s.st().work, s.st().basic, s.st().dialog),
+      ScriptEnded);
   EXPECT_TRUE(test::MatchesReference(s.pc().screen.picture(), kWholeScreen, "title-screen"));
 }
 
@@ -309,7 +315,7 @@ TEST_F(Build, RebuildKeepsTheStateAndSkipsTheTitle) {
                            s.st().basic.basicScreen);
   s.st().dialog.currentFileName = "STORY1";
   s.press("x");  // a key that must stay unread
-  BuildScreen(s.program());
+  BuildScreen(s.pc(), s.st().build, s.st().tool, s.st().work, s.st().basic, s.st().dialog);
   EXPECT_EQ(s.host().stepsLeft(), 1u);
   EXPECT_EQ(s.st().tool.currentTool, 5);
   EXPECT_EQ(s.st().tool.drawColour, 3);

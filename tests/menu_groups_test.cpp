@@ -50,7 +50,7 @@ TEST_P(Captions, AreDrawnWhereTheGroupPutsThem) {
   Story s;
   PrepareScreen(s);
   PaintPattern(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   ASSERT_EQ(RunRoutine(s, [&](Program& p) { OpenMenuGroup(p, c.group); }), Ended::StillWaiting);
   EXPECT_EQ(s.st().dialog.menuGroup, c.group);
   for (Spot lit : c.lit) EXPECT_EQ(s.pixel(lit.x, lit.y), 15) << lit.x << "," << lit.y;
@@ -85,7 +85,7 @@ TEST_P(EveryGroup, CloseRestoresTheUnderlayPixelExactly) {
   PaintPattern(s);
   const std::vector<uint8_t> before = Pixels(s);
   s.st().build.aboutBoxShown = true;
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   s.move(300, 250).click(kCloseButton.x, kCloseButton.y);
   ASSERT_EQ(RunRoutine(s, [&](Program& p) { OpenMenuGroup(p, GetParam()); }), Ended::Returned);
   EXPECT_EQ(Pixels(s), before);
@@ -98,7 +98,7 @@ TEST_P(EveryGroup, ButtonsOfOtherGroupsAndTheRightButtonDoNothing) {
   Story s;
   PrepareScreen(s);
   PaintPattern(s);
-  DrawFileDialog(s.program());
+  DrawFileDialog(s.pc(), s.st().snapshots, s.st().build);
   s.rightClick(kCloseButton.x, kCloseButton.y).rightClick(kLeftButton.x, kLeftButton.y);
   if (group != 4) s.click(kHelpButton.x, kHelpButton.y);
   s.click(300, 220).click(333, 220).click(397, 220).click(360, 237);

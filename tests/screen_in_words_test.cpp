@@ -50,7 +50,7 @@ TEST(ScreenInWords, SaysTheDialogsMessageLinesWhileItIsUp) {
     s.startWorking();
     c.steps(s, menu);
     s.run();
-    EXPECT_EQ(ScreenInWords(s.program()), c.words) << c.what;
+    EXPECT_EQ(ScreenInWords(s.pc().screen, s.st().tool, s.st().snapshots), c.words) << c.what;
   }
 }
 
@@ -58,7 +58,7 @@ TEST(ScreenInWords, SaysNothingAtTheTitleScreen) {
   Story s;
   s.runProgram();  // waits at the title screen for a key
   EXPECT_EQ(s.host().described, "");
-  EXPECT_EQ(ScreenInWords(s.program()), "");
+  EXPECT_EQ(ScreenInWords(s.pc().screen, s.st().tool, s.st().snapshots), "");
 }
 
 }  // namespace

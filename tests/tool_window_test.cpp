@@ -20,7 +20,7 @@ class ToolWindow : public ::testing::Test {
   void SetUp() override {
     s.pc().setMode(12);
     s.press(test::key::kEnter);  // past the title
-    BuildScreen(s.program());
+    BuildScreen(s.pc(), s.st().build, s.st().tool, s.st().work, s.st().basic, s.st().dialog);
   }
   void show(int tool) {
     s.st().tool.currentTool = static_cast<int16_t>(tool);

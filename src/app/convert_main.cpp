@@ -261,7 +261,8 @@ struct PictureScreen {
   Program p{pc};
   explicit PictureScreen(bool wholeScreen) {
     pc.screen.setMode(12);
-    if (wholeScreen) BuildWorkingScreen(p);
+    if (wholeScreen)
+      BuildWorkingScreen(pc.screen, p.st.build, p.st.tool, p.st.work, p.st.basic, p.st.dialog);
   }
 };
 

@@ -81,11 +81,11 @@ void DrawRingedButton(platform::Screen& screen, int16_t left, int16_t top, int16
   screen.paint(seedX, top - 2, 4, 0);
 }
 
-void DrawFileDialog(Program& p) {
-  p.pc.overlay.clearInk();  // no preview lies over a dialog
-  auto& screen = p.screen();
+void DrawFileDialog(platform::Pc& pc, Snapshots& snapshots, const ScreenBuild& build) {
+  pc.overlay.clearInk();  // no preview lies over a dialog
+  platform::Screen& screen = pc.screen;
   screen.getBlock(kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2,
-                  p.st.snapshots.dialogUnderlay);
+                  snapshots.dialogUnderlay);
   DrawPanel(screen, kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2, 7, 0, 2);
   DrawMessageWell(screen, kUpperMessageWell, 126);
   ShowUpperMessage(screen, messages::kIdleUpper);
@@ -95,13 +95,13 @@ void DrawFileDialog(Program& p) {
   for (int i = 0; i < 3; ++i) {
     DrawRingedButton(screen, kDialogButtonLefts[i], kDialogButtonTop, kRingSeedX[i]);
   }
-  DrawLabel(screen, "CLOSE\\", 346, 216, p.st.build.aboutBoxShown);
+  DrawLabel(screen, "CLOSE\\", 346, 216, build.aboutBoxShown);
 }
 
-void RemoveFileDialog(Program& p) {
-  ClearArea(p.screen(), kDialogArea);
-  p.screen().putBlock(kDialogArea.x1, kDialogArea.y1, p.st.snapshots.dialogUnderlay);
-  p.st.snapshots.dialogUnderlay = {};  // no dialog up
+void RemoveFileDialog(platform::Screen& screen, Snapshots& snapshots) {
+  ClearArea(screen, kDialogArea);
+  screen.putBlock(kDialogArea.x1, kDialogArea.y1, snapshots.dialogUnderlay);
+  snapshots.dialogUnderlay = {};  // no dialog up
 }
 
 void ReportFileNotFound(platform::Pc& pc) {

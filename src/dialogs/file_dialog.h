@@ -3,16 +3,17 @@
 #include <string_view>
 
 #include "dialogs/floor.h"
-#include "model/program.h"
+#include "model/program_state.h"
+#include "platform/pc.h"
 #include "screen/message_lines.h"
 
 namespace pb::dialogs {
 
-// The dialog over the canvas, what lay under it kept in dialogUnderlay; its captions are
-// highlighted while the about box has been shown.
-void DrawFileDialog(Program& p);
+// The dialog over the canvas, what lay under it kept in snapshots.dialogUnderlay; its captions
+// are highlighted while the about box has been shown.
+void DrawFileDialog(platform::Pc& pc, Snapshots& snapshots, const ScreenBuild& build);
 // Takes the dialog off the screen: its area cleared, then dialogUnderlay put back.
-void RemoveFileDialog(Program& p);
+void RemoveFileDialog(platform::Screen& screen, Snapshots& snapshots);
 // A grey button with its red ring: the panel (left,top)-(left+64,top+34), a black outline three
 // pixels outside it, and the ring between them painted red from (seedX, top-2).
 void DrawRingedButton(platform::Screen& screen, int16_t left, int16_t top, int16_t seedX);

@@ -38,7 +38,42 @@ std::span<const Caption> CaptionsOf(int group) {
   }
 }
 
+// The four quarters of the menu-button block, each opening its group.
+struct Quarter {
+  const Rect* area;
+  int group;
+};
+constexpr Quarter kQuarters[] = {
+    {&kMenuGroup1, 1}, {&kMenuGroup2, 2}, {&kMenuGroup3, 3}, {&kMenuGroup4, 4}};
+
+// The dialog's buttons; group 0 is every group's. No two of a group overlap.
+struct GroupButton {
+  int group;
+  const Rect* area;
+  MenuCommand command;
+};
+constexpr GroupButton kGroupButtons[] = {
+    {1, &kDialogLeftButton, MenuCommand::Open}, {1, &kDialogMiddleButton, MenuCommand::Gray},
+    {2, &kDialogLeftButton, MenuCommand::Save}, {2, &kDialogMiddleButton, MenuCommand::SaveAs},
+    {3, &kDialogLeftButton, MenuCommand::New},  {3, &kDialogMiddleButton, MenuCommand::Exit},
+    {4, &kDialogLeftButton, MenuCommand::Make}, {4, &kDialogMiddleButton, MenuCommand::Hello},
+    {4, &kDialogHelpButton, MenuCommand::Help}, {0, &kDialogCloseButton, MenuCommand::Close},
+};
+
 }  // namespace
+
+int MenuGroupAt(int x, int y) {
+  for (const Quarter& quarter : kQuarters)
+    if (quarter.area->contains(x, y)) return quarter.group;
+  return 0;
+}
+
+std::optional<MenuCommand> MenuCommandAt(int group, int x, int y) {
+  for (const GroupButton& button : kGroupButtons)
+    if ((button.group == 0 || button.group == group) && button.area->contains(x, y))
+      return button.command;
+  return std::nullopt;
+}
 
 void DrawMenuGroupButtons(platform::Screen& screen, int group, bool labelsHighlighted) {
   if (group == 4) {

@@ -24,61 +24,61 @@ constexpr std::string_view kStaysUpper = " YOUR LAST WORK STAYS IN BWCO_SYS.BW1:
 static_assert(kKeptLower.size() == messages::kBadNameLower.size());
 static_assert(kWholeLower.size() == messages::kBadNameLower.size());
 
-bool LeftPressIn(const Program& p, const Rect& area) {
-  return (p.st.pointer.buttonState & 1) != 0 &&
-         area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY);
+bool LeftPressIn(const PointerState& pointer, const Rect& area) {
+  return (pointer.buttonState & 1) != 0 && area.contains(pointer.pointerX, pointer.pointerY);
 }
 
 // Waits for Esc or a click on OPEN or CLOSE, the cross following the pointer meanwhile.
-RescueChoice WaitForRescueChoice(Program& p) {
-  auto& st = p.st;
-  SaveUnderPointer(p.screen(), st.pointer);
-  DrawPointer(p.screen(), st.pointer);
+RescueChoice WaitForRescueChoice(platform::Pc& pc, PointerState& pointer) {
+  SaveUnderPointer(pc.screen, pointer);
+  DrawPointer(pc.screen, pointer);
   for (;;) {
     // The window's close button: the notice goes, the main loop handles the request.
-    if (p.pc.hub.closeRequested()) return RescueChoice::GoOn;
-    ReadPointer(p.pc.mouse, st.pointer);
-    if (PointerMoved(st.pointer)) MovePointerCross(p.screen(), st.pointer);
-    if (LeftPressIn(p, kDialogLeftButton)) return RescueChoice::Open;
-    if (LeftPressIn(p, kDialogCloseButton)) return RescueChoice::GoOn;
-    if (p.pc.keyboard.inkey() == platform::ControlKey(platform::key::kEsc))
-      return RescueChoice::GoOn;
+    if (pc.hub.closeRequested()) return RescueChoice::GoOn;
+    ReadPointer(pc.mouse, pointer);
+    if (PointerMoved(pointer)) MovePointerCross(pc.screen, pointer);
+    if (LeftPressIn(pointer, kDialogLeftButton)) return RescueChoice::Open;
+    if (LeftPressIn(pointer, kDialogCloseButton)) return RescueChoice::GoOn;
+    if (pc.keyboard.inkey() == platform::ControlKey(platform::key::kEsc)) return RescueChoice::GoOn;
   }
 }
 
 }  // namespace
 
-RescueChoice ShowRescueNotice(Program& p, const std::string& rescued, bool wholeDrawing) {
+RescueChoice ShowRescueNotice(platform::Pc& pc, PointerState& pointer, Snapshots& snapshots,
+                              const ScreenBuild& build, const std::string& rescued,
+                              bool wholeDrawing) {
   if (rescued.empty()) return RescueChoice::GoOn;
   std::string upper =
       wholeDrawing ? " " + rescued + std::string(kWholeUpper) : std::string(kKeptUpper) + rescued;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    DrawFileDialog(p);
-    DrawLabel(p.screen(), "OPEN\\", 90, 216, p.st.build.aboutBoxShown);
-    ShowMessages(p.screen(), upper, wholeDrawing ? kWholeLower : kKeptLower);
+    PointerHidden hidden(pc.screen, pointer);
+    DrawFileDialog(pc, snapshots, build);
+    DrawLabel(pc.screen, "OPEN\\", 90, 216, build.aboutBoxShown);
+    ShowMessages(pc.screen, upper, wholeDrawing ? kWholeLower : kKeptLower);
   }
-  const RescueChoice choice = WaitForRescueChoice(p);
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  const RescueChoice choice = WaitForRescueChoice(pc, pointer);
+  WaitButtonRelease(pc.mouse, pointer);
   if (choice == RescueChoice::GoOn) {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    RemoveFileDialog(p);
+    PointerHidden hidden(pc.screen, pointer);
+    RemoveFileDialog(pc.screen, snapshots);
   }
   return choice;
 }
 
-void ShowWorkingFileKeptNotice(Program& p, const std::string& why) {
+void ShowWorkingFileKeptNotice(platform::Pc& pc, PointerState& pointer, Snapshots& snapshots,
+                               const ScreenBuild& build, const std::string& why) {
   std::string lower = platform::UpperCaseCp437(" " + why);
   lower.resize(messages::kBadNameLower.size(), ' ');
   {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    DrawFileDialog(p);
-    ShowMessages(p.screen(), kStaysUpper, lower);
+    PointerHidden hidden(pc.screen, pointer);
+    DrawFileDialog(pc, snapshots, build);
+    ShowMessages(pc.screen, kStaysUpper, lower);
   }
-  WaitForEsc(p.pc);
-  PointerHidden hidden(p.screen(), p.st.pointer);
-  RemoveFileDialog(p);
+  WaitForEsc(pc);
+  PointerHidden hidden(pc.screen, pointer);
+  RemoveFileDialog(pc.screen, snapshots);
 }
 
 }  // namespace pb::dialogs

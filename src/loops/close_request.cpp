@@ -18,13 +18,13 @@ void HandleCloseRequest(Program& p) {
   if (!HasUnsavedChanges(p.st)) CloseThroughExitScreen(p.pc);
 
   PointerHidden hidden(p.screen(), p.st.pointer);  // the dialog may come up under the cross
-  DrawFileDialog(p);
+  DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
   DrawMenuGroupButtons(p.screen(), 3, p.st.build.aboutBoxShown);
   if (ConfirmUnsavedChanges(p.pc)) {
     p.screen().cls();
     ShowExitScreen(p.pc);
   }
-  RemoveFileDialog(p);
+  RemoveFileDialog(p.screen(), p.st.snapshots);
 }
 
 void KeepWorkIfAsked(Program& p, bool dialogOpen) {

@@ -22,12 +22,11 @@ namespace pb::loops {
 
 namespace {
 
-// Every test reads the buttons of the latest driver call afresh: after an action's
-// WaitButtonRelease the tests that follow in the same pass see no button.
-bool LeftClickIn(Program& p, const Rect& area) {
-  p.st.pointer.buttonState = p.pc.mouse.regs[platform::kBX];
-  return (p.st.pointer.buttonState & 1) != 0 &&
-         area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY);
+// The command of the open group's button under a left press; none without one. The right
+// button does nothing while the dialog is open.
+std::optional<MenuCommand> CommandClicked(const PointerState& pointer, int group) {
+  if ((pointer.buttonState & 1) == 0) return std::nullopt;
+  return MenuCommandAt(group, pointer.pointerX, pointer.pointerY);
 }
 
 // The number of the first line with anything but blanks on it; 0 when there is none.
@@ -63,14 +62,6 @@ bool LoadOnClick(Program& p, bool gray) {
   return loaded;
 }
 
-bool OpenAction(Program& p) {
-  return LoadOnClick(p, false);
-}
-
-bool GrayAction(Program& p) {
-  return LoadOnClick(p, true);
-}
-
 bool SaveAction(Program& p) {
   ShowSaveResult(p.pc, SaveDrawing(p));
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
@@ -83,20 +74,12 @@ bool SaveAsAction(Program& p) {
   return false;
 }
 
-// NEW and EXIT: the left button is NEW.
+// NEW and EXIT: the left button is NEW. A confirmed Exit does not come back.
 bool NewOrExitAction(Program& p, bool newClicked) {
   const bool goAhead = ConfirmNewOrExit(p.pc, HasUnsavedChanges(p.st), newClicked);
   if (goAhead) NewDrawing(p);
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return goAhead;
-}
-
-bool NewAction(Program& p) {
-  return NewOrExitAction(p, true);
-}
-
-bool ExitAction(Program& p) {
-  return NewOrExitAction(p, false);  // a confirmed Exit does not come back
 }
 
 bool MakeAction(Program& p) {
@@ -111,24 +94,33 @@ bool HelloAction(Program& p) {
   return false;
 }
 
-bool CloseButtonAction(Program& p) {
-  CloseAction(p);
-  return true;
+// Carries out the command clicked; true when the dialog is gone.
+bool ActOn(Program& p, MenuCommand command) {
+  switch (command) {
+    case MenuCommand::Open:
+      return LoadOnClick(p, false);
+    case MenuCommand::Gray:
+      return LoadOnClick(p, true);
+    case MenuCommand::Save:
+      return SaveAction(p);
+    case MenuCommand::SaveAs:
+      return SaveAsAction(p);
+    case MenuCommand::New:
+      return NewOrExitAction(p, true);
+    case MenuCommand::Exit:
+      return NewOrExitAction(p, false);
+    case MenuCommand::Make:
+      return MakeAction(p);
+    case MenuCommand::Hello:
+      return HelloAction(p);
+    case MenuCommand::Help:
+      return HelpAction(p);
+    case MenuCommand::Close:
+      CloseAction(p);
+      return true;
+  }
+  return false;  // every command has its case above
 }
-
-// The dialog's buttons in the order they are tested; group 0 is every group's.
-struct DialogButton {
-  int group;
-  const Rect* area;
-  bool (*action)(Program&);
-};
-constexpr DialogButton kDialogButtons[] = {
-    {1, &kDialogLeftButton, OpenAction}, {1, &kDialogMiddleButton, GrayAction},
-    {2, &kDialogLeftButton, SaveAction}, {2, &kDialogMiddleButton, SaveAsAction},
-    {3, &kDialogLeftButton, NewAction},  {3, &kDialogMiddleButton, ExitAction},
-    {4, &kDialogLeftButton, MakeAction}, {4, &kDialogMiddleButton, HelloAction},
-    {4, &kDialogHelpButton, HelpAction}, {0, &kDialogCloseButton, CloseButtonAction},
-};
 
 }  // namespace
 
@@ -143,7 +135,7 @@ void DialogClickLoop(Program& p) {
       return;
     }
     KeepWorkIfAsked(p, true);
-    ShowWindowTitle(p);
+    ShowWindowTitle(p.pc, st);
     p.pc.overlay.expireNote(p.pc.host().now());
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
@@ -151,12 +143,9 @@ void DialogClickLoop(Program& p) {
     ReadPointer(p.pc.mouse, st.pointer);
     p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
-    bool closes = false;
-    for (const DialogButton& button : kDialogButtons) {
-      const bool ofThisGroup = button.group == 0 || button.group == st.dialog.menuGroup;
-      if (ofThisGroup && LeftClickIn(p, *button.area) && button.action(p)) closes = true;
-    }
-    if (closes) return;
+    // A press acts once: every action ends in WaitButtonRelease.
+    if (const std::optional<MenuCommand> command = CommandClicked(st.pointer, st.dialog.menuGroup))
+      if (ActOn(p, *command)) return;
     // The readout stays and the keyboard is left alone while the dialog is open.
     if (PointerMoved(st.pointer)) MovePointerCross(p.screen(), st.pointer);
   }
@@ -169,7 +158,7 @@ void OpenMenuGroup(Program& p, int group) {
 }
 
 bool HelpAction(Program& p) {
-  const std::string helpProgram = ChooseHelpProgram(p);
+  const std::string helpProgram = ChooseHelpProgram(p.pc, p.st.pointer);
   if (helpProgram.empty()) return false;
   auto& st = p.st;
   platform::Screen& screen = p.screen();
@@ -178,14 +167,14 @@ bool HelpAction(Program& p) {
     PointerHidden hidden(screen, st.pointer);
     // Nothing drawn may be lost while another program runs.
     ShowFileFault(p, ReportWorkingFileFault(st.work, SyncWorkingFile(p.pc.working, st.work)), true);
-    RemoveFileDialog(p);
+    RemoveFileDialog(screen, st.snapshots);
     CaptureCanvas(screen, st.basic.basicScreen, st.snapshots.canvasSnapshot);
 
-    ShowWindowTitle(p);
+    ShowWindowTitle(p.pc, st);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
-    BuildScreen(p);
+    BuildScreen(p.pc, st.build, st.tool, st.work, st.basic, st.dialog);
     const int16_t pointsToGo = st.tool.pointsToGo;  // the clicks given before HELP still count
     ShowTool(screen, st.tool);
     st.tool.pointsToGo = pointsToGo;
@@ -198,14 +187,14 @@ bool HelpAction(Program& p) {
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
 
   st.build.rebuildingScreen = false;
-  ShowWindowTitle(p);
+  ShowWindowTitle(p.pc, st);
   return true;
 }
 
 void CloseAction(Program& p) {
   {
     PointerHidden hidden(p.screen(), p.st.pointer);
-    RemoveFileDialog(p);
+    RemoveFileDialog(p.screen(), p.st.snapshots);
   }
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
   p.st.build.aboutBoxShown = false;
@@ -218,9 +207,9 @@ void ShowFileFault(Program& p, FileFault fault, bool dialogOpen) {
     return;
   }
   PointerHidden hidden(p.screen(), p.st.pointer);
-  DrawFileDialog(p);
+  DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
   ShowErrorAndWaitForEsc(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
-  RemoveFileDialog(p);
+  RemoveFileDialog(p.screen(), p.st.snapshots);
 }
 
 }  // namespace pb::loops

@@ -7,11 +7,11 @@
 
 namespace pb::loops {
 
-std::string ChooseHelpProgram(Program& p) {
-  std::string program = platform::FindHelpProgram(p.pc.helpPrograms, kHelpProgram);
+std::string ChooseHelpProgram(platform::Pc& pc, PointerState& pointer) {
+  std::string program = platform::FindHelpProgram(pc.helpPrograms, kHelpProgram);
   if (!program.empty()) return program;
-  ShowErrorAndReturnToIdle(p.pc, messages::kNoHelpUpper, messages::kNotFoundLower);
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  ShowErrorAndReturnToIdle(pc, messages::kNoHelpUpper, messages::kNotFoundLower);
+  WaitButtonRelease(pc.mouse, pointer);
   return program;
 }
 

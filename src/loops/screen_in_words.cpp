@@ -37,22 +37,22 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-std::string ScreenInWords(const Program& p) {
-  const platform::Screen& screen = p.pc.screen;
+std::string ScreenInWords(const platform::Screen& screen, const ToolInput& tool,
+                          const Snapshots& snapshots) {
   if (screen.mode() != 12) return {};
   std::string words;
   // The tool as the tool window names it: nothing while the window is not on the screen.
-  if (const model::KindInfo* tool = model::InfoOfTool(p.st.tool.currentTool)) {
+  if (const model::KindInfo* kind = model::InfoOfTool(tool.currentTool)) {
     const std::string name =
-        ReadCells(screen, kToolNameRow, kReadoutColumn, static_cast<int>(tool->toolName.size()));
-    if (!name.empty() && tool->toolName.find(name) != std::string_view::npos) {
-      const int colour = p.st.tool.drawColour & 15;
+        ReadCells(screen, kToolNameRow, kReadoutColumn, static_cast<int>(kind->toolName.size()));
+    if (!name.empty() && kind->toolName.find(name) != std::string_view::npos) {
+      const int colour = tool.drawColour & 15;
       words = name + ", colour " + std::to_string(colour) + " (" +
               std::string(kColourNames[colour]) + ").";
     }
   }
   // The file dialog's message lines, while it is up.
-  if (p.st.snapshots.dialogUnderlay.width > 0) {
+  if (snapshots.dialogUnderlay.width > 0) {
     for (int row : {kUpperMessageRow, kLowerMessageRow}) {
       const std::string line = ReadCells(screen, row, kMessageColumn, kMessageCells);
       if (!line.empty()) words += (words.empty() ? "" : " ") + Sentence(line);

@@ -180,7 +180,7 @@ int KeepWorkOnTermination(Program& p) {
 void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
   if (LoadNamedDrawing(p, name)) return;
   PointerHidden hidden(p.screen(), p.st.pointer);
-  RemoveFileDialog(p);
+  RemoveFileDialog(p.screen(), p.st.snapshots);
 }
 
 // One notice for each rescue file nobody has been told of; each stays due until seen. Its
@@ -188,7 +188,8 @@ void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
 // one was opened.
 bool ShowRescueNotices(Program& p) {
   if (!p.st.dialog.workingFileKept.empty())
-    ShowWorkingFileKeptNotice(p, p.st.dialog.workingFileKept);
+    ShowWorkingFileKeptNotice(p.pc, p.st.pointer, p.st.snapshots, p.st.build,
+                              p.st.dialog.workingFileKept);
   std::vector<std::string>& unseen = p.st.dialog.unseenRescues;
   while (!unseen.empty()) {
     const std::string rescued = unseen.front();
@@ -196,7 +197,8 @@ bool ShowRescueNotices(Program& p) {
     if (rescued.find('/') != std::string::npos)
       p.pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
     const RescueChoice choice =
-        ShowRescueNotice(p, rescued, rescued == p.st.dialog.rescueOfWholeDrawing);
+        ShowRescueNotice(p.pc, p.st.pointer, p.st.snapshots, p.st.build, rescued,
+                         rescued == p.st.dialog.rescueOfWholeDrawing);
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
     if (choice == RescueChoice::Open) {
@@ -212,7 +214,7 @@ bool ShowRescueNotices(Program& p) {
 void OpenStartFile(Program& p, const std::string& name) {
   {
     PointerHidden hidden(p.screen(), p.st.pointer);
-    DrawFileDialog(p);
+    DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
   }
   OpenNamedDrawingInDialog(p, name);
 }
@@ -220,7 +222,7 @@ void OpenStartFile(Program& p, const std::string& name) {
 }  // namespace
 
 [[gnu::noinline]] void StartUp(Program& p, const std::string& fileToOpen) {
-  p.pc.hub.inWords = [&p] { return ScreenInWords(p); };
+  p.pc.hub.inWords = [&p] { return ScreenInWords(p.pc.screen, p.st.tool, p.st.snapshots); };
   SelectReportWriteProtected(p);
   TakeFolderLock(p);
   CreateWorkingFile(p);
@@ -241,7 +243,7 @@ void OpenStartFile(Program& p, const std::string& name) {
   // The magnifier lies over the canvas, never over the panels.
   p.pc.overlay.setMagnifierRoom({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2});
   p.st.build.rebuildingScreen = false;
-  BuildScreen(p);
+  BuildScreen(p.pc, p.st.build, p.st.tool, p.st.work, p.st.basic, p.st.dialog);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
   SelectFlagErrorAndContinue(p);
@@ -266,7 +268,7 @@ void OpenStartFile(Program& p, const std::string& name) {
       pc.shutdown();
     }
   } endOfRun{pc};
-  pc.hub.inWords = [&p] { return ScreenInWords(p); };
+  pc.hub.inWords = [&p] { return ScreenInWords(p.pc.screen, p.st.tool, p.st.snapshots); };
   try {
     StartUp(p, fileToOpen);
   } catch (const ProgramEnd& end) {

@@ -23,8 +23,8 @@ std::string WindowTitle(const ProgramState& st) {
   return title;
 }
 
-void ShowWindowTitle(Program& p) {
-  p.pc.host().setTitle(WindowTitle(p.st));
+void ShowWindowTitle(platform::Pc& pc, const ProgramState& st) {
+  pc.host().setTitle(WindowTitle(st));
 }
 
 }  // namespace pb::loops

@@ -3,7 +3,8 @@
 #include <string_view>
 
 #include "loops/floor.h"
-#include "model/program.h"
+#include "model/program_state.h"
+#include "platform/pc.h"
 
 namespace pb::loops {
 
@@ -18,6 +19,6 @@ inline constexpr const char* kHelpIsOpen = " (help is open)";
 // changes; kHelpIsOpen after it while HELP runs.
 std::string WindowTitle(const ProgramState& st);
 // Gives the host the title for the present state (the host ignores a title it already shows).
-void ShowWindowTitle(Program& p);
+void ShowWindowTitle(platform::Pc& pc, const ProgramState& st);
 
 }  // namespace pb::loops

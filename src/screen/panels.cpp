@@ -235,16 +235,17 @@ void DrawWorkingScreen(Screen& s, bool labelsHighlighted) {
 }
 
 // The state of a fresh session: no file, the LINE tool, white on white, the history afresh.
-void SetFirstBuildState(Program& p) {
-  p.st.dialog.currentFileName.reset();
-  p.st.tool.currentTool = 1;
-  ShowTool(p.screen(), p.st.tool);
-  p.st.tool.drawColour = 15;
-  p.st.tool.borderColour = 15;
-  DrawColourIndicator(p.screen(), p.st.tool);
-  FillRect(p.screen(), kCanvas, 0);
-  p.st.work.history.start(p.screen(), p.st.basic.basicScreen);
-  p.st.work.snapIndex.clear();
+void SetFirstBuildState(Screen& screen, ToolInput& tool, DrawingWork& work, BasicPicture& basic,
+                        DialogState& dialog) {
+  dialog.currentFileName.reset();
+  tool.currentTool = 1;
+  ShowTool(screen, tool);
+  tool.drawColour = 15;
+  tool.borderColour = 15;
+  DrawColourIndicator(screen, tool);
+  FillRect(screen, kCanvas, 0);
+  work.history.start(screen, basic.basicScreen);
+  work.snapIndex.clear();
 }
 
 }  // namespace
@@ -266,19 +267,21 @@ void DrawPanel(Screen& s, int16_t panelLeft, int16_t panelTop, int16_t panelRigh
   if (panelStyle == 1) s.box(x1 - 1, y1 - 1, x2 + 1, y2 + 1, panelFace);
 }
 
-void BuildScreen(Program& p) {
-  if (p.st.build.rebuildingScreen) {
+void BuildScreen(platform::Pc& pc, const ScreenBuild& build, ToolInput& tool, DrawingWork& work,
+                 BasicPicture& basic, DialogState& dialog) {
+  if (build.rebuildingScreen) {
     // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
-    DrawWorkingScreen(p.screen(), p.st.build.aboutBoxShown);
+    DrawWorkingScreen(pc.screen, build.aboutBoxShown);
     return;
   }
-  DrawTitleScreen(p.pc);
-  BuildWorkingScreen(p);
+  DrawTitleScreen(pc);
+  BuildWorkingScreen(pc.screen, build, tool, work, basic, dialog);
 }
 
-void BuildWorkingScreen(Program& p) {
-  DrawWorkingScreen(p.screen(), p.st.build.aboutBoxShown);
-  SetFirstBuildState(p);
+void BuildWorkingScreen(Screen& screen, const ScreenBuild& build, ToolInput& tool,
+                        DrawingWork& work, BasicPicture& basic, DialogState& dialog) {
+  DrawWorkingScreen(screen, build.aboutBoxShown);
+  SetFirstBuildState(screen, tool, work, basic, dialog);
 }
 
 }  // namespace pb::screen

@@ -1,8 +1,9 @@
 #pragma once
 #include <cstdint>
 
-#include "model/program.h"
+#include "model/program_state.h"
 #include "platform/display/overlay.h"
+#include "platform/pc.h"
 #include "screen/floor.h"
 
 namespace pb::screen {
@@ -11,11 +12,15 @@ namespace pb::screen {
 // 2 bottom/right bands dark.
 void DrawPanel(platform::Screen& screen, int16_t panelLeft, int16_t panelTop, int16_t panelRight,
                int16_t panelBottom, int16_t panelFace, int16_t panelStyle, int16_t panelShade);
-// The title screen (first build only) and the working screen.
-void BuildScreen(Program& p);
-// The working screen of a first build without the title before it: the shared state's
-// initial values, the tool window and the colour indicator.
-void BuildWorkingScreen(Program& p);
+// The title screen (first build only) and the working screen. A rebuild (build.rebuildingScreen)
+// draws the working screen alone and changes no state.
+void BuildScreen(platform::Pc& pc, const ScreenBuild& build, ToolInput& tool, DrawingWork& work,
+                 BasicPicture& basic, DialogState& dialog);
+// The working screen of a first build without the title before it: the state of a fresh
+// session (no file, the LINE tool, white on white, the history afresh), the tool window and the
+// colour indicator.
+void BuildWorkingScreen(platform::Screen& screen, const ScreenBuild& build, ToolInput& tool,
+                        DrawingWork& work, BasicPicture& basic, DialogState& dialog);
 
 // BASIC's colour number over each palette cell, in the window only (while Shift is held).
 void ShowPaletteNumbers(platform::Overlay& overlay);
