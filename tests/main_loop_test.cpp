@@ -149,7 +149,7 @@ TEST(MainLoop, ThePalettePicksThePixelUnderThePointer) {
     int buttons;  // 1 left, 2 right, 3 both
     int16_t drawColour, borderColour;
   };
-  // Both buttons: the right-button action only, the left test after it sees no button.
+  // Both buttons: the right-button region comes first in the table and acts alone.
   for (Case c : {Case{"left", 1, 13, 15}, Case{"right", 2, 15, 13}, Case{"both", 3, 15, 13}}) {
     SCOPED_TRACE(c.name);
     Story s;
@@ -244,12 +244,38 @@ TEST(MainLoop, PressDragAndReleaseOnTheCanvasDrawFromThePressToTheRelease) {
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
 }
 
-TEST(MainLoop, UndoButtonUndoesThePendingPrimitive) {
+TEST(MainLoop, TheUndoButtonTakesTheLastLineOffTheCanvasAndOutOfTheWorkingFile) {
   Story s;
   s.startWorking();
-  s.click(100, 100).click(200, 200).click(620, 135).move(kParkX, kParkY).run();
+  s.click(100, 100).click(200, 200).move(kParkX, kParkY).run();
+  ASSERT_EQ(s.canvasInk(), 101);  // the line from (100,100) to (200,200)
+  ASSERT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 200 , 15 \r\n");
+  s.click(620, 135).move(kParkX, kParkY).run();
   EXPECT_EQ(s.canvasInk(), 0);
+  EXPECT_EQ(s.workingFile(), "");
   EXPECT_FALSE(s.st().work.history.canUndo());
+  EXPECT_TRUE(s.st().work.history.canRedo());
+}
+
+// Both buttons pressed where two regions share the rectangle: the one listed first acts, the
+// other not at all. On the canvas the click stays pending (a cancel after it would drop it); on
+// the undo button the line goes and stays gone (a redo after it would bring it back).
+TEST(MainLoop, BothButtonsOnASharedRegionRunOnlyTheFirstAction) {
+  Story canvas;
+  canvas.startWorking();
+  canvas.bothClick(100, 100).move(kParkX, kParkY).run();
+  EXPECT_EQ(canvas.st().tool.pointsToGo, 1);
+  EXPECT_TRUE(canvas.st().tool.firstPointSet);
+  EXPECT_EQ(canvas.st().tool.pointA, (Point{100, 100}));
+
+  Story undo;
+  undo.startWorking();
+  undo.click(100, 100).click(200, 200).move(kParkX, kParkY).run();
+  ASSERT_EQ(undo.canvasInk(), 101);
+  undo.bothClick(620, 135).move(kParkX, kParkY).run();
+  EXPECT_EQ(undo.canvasInk(), 0);
+  EXPECT_EQ(undo.workingFile(), "");
+  EXPECT_TRUE(undo.st().work.history.canRedo());
 }
 
 TEST(MainLoop, TheWindowsCloseButtonIsActedOnAtTheNextPass) {
