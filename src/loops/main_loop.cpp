@@ -147,7 +147,7 @@ void MainLoopPass(Program& p) {
       break;
   }
   if (!st.picking) ShowPreview(p.pc.overlay, st);
-  p.pc.overlay.expireNote(p.pc.host().now());
+  p.pc.overlay.expireNote(p.pc.input.now());
   if (PointerMoved(st)) FollowPointer(p);
 }
 

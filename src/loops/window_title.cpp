@@ -23,7 +23,7 @@ std::string WindowTitle(const ProgramState& st) {
 }
 
 void ShowWindowTitle(Program& p) {
-  p.pc.host().setTitle(WindowTitle(p.st));
+  p.pc.display.setTitle(WindowTitle(p.st));
 }
 
 }  // namespace pb::loops
