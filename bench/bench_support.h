@@ -13,7 +13,6 @@
 #include "hosts/headless_host.h"
 #include "loops/whole_house.h"
 #include "model/program.h"
-#include "platform/input/host.h"
 #include "platform/pc.h"
 
 namespace pb::bench {

@@ -1,7 +1,7 @@
 // Key sequences of any bytes for the two line editors and for the whole program with its file
 // dialog. The first byte chooses what runs; every later byte is one key, and a 0 byte makes an
-// extended key of itself and the byte after it. Each run ends when the keys run out
-// (ScriptEnded) or the program ends.
+// extended key of itself and the byte after it (no key has scan code 0: two 0 bytes are the
+// character 0). Each run ends when the keys run out (ScriptEnded) or the program ends.
 //   0: EnterComment, again after every Enter or Esc: the comment is empty or 48 characters,
 //      and the screen is as it was before.
 //   1: EnterFileName, again after every Enter or Esc: no name, or at most 35 characters in
@@ -44,11 +44,11 @@ void ScriptKeys(hosts::ScriptedHost& host, const uint8_t* data, size_t size, boo
       const Spot& spot = kClickSpots[byte - 0xF0];
       host.click(spot.x, spot.y, spot.button);
     } else if (byte == 0 && i + 1 < size) {
-      host.key(std::string{'\0', static_cast<char>(data[++i])});
+      host.key(platform::Key::Extended(data[++i]));
     } else if (clicks && byte == '/') {
       host.key("_");  // names stay inside the scratch directory: no "../" out of it
     } else {
-      host.key(std::string(1, static_cast<char>(byte)));
+      host.key(platform::Key::Character(static_cast<char>(byte)));
     }
   }
 }
@@ -95,7 +95,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   // A drawing to open, convert and save onto.
   fuzz::WriteFile("A", "l, 100 , 50 , 300 , 200 , 15 \r\nc, 250 , 240 , 30 , 4 \r\n");
   fuzz::FuzzProgram f;
-  if (mode == 2) f.host.key(platform::ControlKey(platform::key::kEnter));  // leaves the title
+  if (mode == 2) f.host.key(platform::Key::Character(platform::key::kEnter));  // leaves the title
   ScriptKeys(f.host, data + 1, size - 1, mode == 2);
   try {
     if (mode == 0) RunCommentEntry(f);

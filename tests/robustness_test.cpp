@@ -42,7 +42,8 @@ std::vector<int> AroundTheCanvas(const Story& s) {
 // Keys that all arrive in one go, before the program reads any of them.
 Story& TypeAtOnce(Story& s, std::string_view keys) {
   std::vector<Event> events;
-  for (char c : keys) events.push_back(Event{Event::Kind::Key, 0, 0, 0, std::string(1, c)});
+  for (char c : keys)
+    events.push_back(Event{Event::Kind::Key, 0, 0, 0, platform::Key::Character(c)});
   s.host().step(std::move(events));
   return s;
 }
@@ -171,8 +172,10 @@ TEST(FastKeys, CursorKeysPiledUpAreAllUsedOnePerPass) {
   s.startWorking();
   s.move(300, 300).run();
   std::vector<Event> keys;
-  for (int i = 0; i < 40; ++i) keys.push_back(Event{Event::Kind::Key, 0, 0, 0, key::kRight});
-  for (int i = 0; i < 25; ++i) keys.push_back(Event{Event::Kind::Key, 0, 0, 0, key::kUp});
+  for (int i = 0; i < 40; ++i)
+    keys.push_back(Event{Event::Kind::Key, 0, 0, 0, hosts::KeyOf(key::kRight)});
+  for (int i = 0; i < 25; ++i)
+    keys.push_back(Event{Event::Kind::Key, 0, 0, 0, hosts::KeyOf(key::kUp)});
   s.host().step(std::move(keys));
   s.move(340, 275).run();  // a later step: the program has read every key by then
   EXPECT_EQ(s.st().pointer.pointerX, 340);

@@ -11,6 +11,7 @@
 #include "hosts/sdl_host.h"
 #include "hosts/sdl_keys.h"
 #include "support/env_setting.h"
+#include "support/scripted_host.h"
 
 namespace pb::hosts {
 namespace {
@@ -64,7 +65,7 @@ TEST(SdlKeys, ControlAndExtendedKeysGetTheirPcCodes) {
     SDL_Keysym key{};
     key.sym = c.sym;
     key.mod = c.mod;
-    EXPECT_EQ(PcKeyFor(key), c.expected) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
+    EXPECT_EQ(CharactersOf(PcKeyFor(key)), c.expected) << SDL_GetKeyName(c.sym) << " mod " << c.mod;
   }
 }
 
@@ -97,7 +98,7 @@ class SdlHostTest : public ::testing::Test {
   static std::vector<std::string> keys(const std::vector<HostEvent>& events) {
     std::vector<std::string> out;
     for (const HostEvent& e : events)
-      if (e.kind == Kind::Key) out.push_back(e.key);
+      if (e.kind == Kind::Key) out.push_back(e.key.characters());
     return out;
   }
 };

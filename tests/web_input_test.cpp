@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "support/scripted_host.h"
+
 #ifdef PB_HAVE_SDL
 #include "hosts/sdl_keys.h"
 #endif
@@ -61,7 +63,7 @@ TEST(WebKeys, ControlKeysExtendedKeysAndTypedCharactersGetTheirPcCodes) {
       {"ab", none, ""},
   };
   for (const WebKeyCase& c : cases)
-    EXPECT_EQ(PcKeyForWebKey(c.key, c.modifiers), c.expected) << c.key;
+    EXPECT_EQ(CharactersOf(PcKeyForWebKey(c.key, c.modifiers)), c.expected) << c.key;
 }
 
 #ifdef PB_HAVE_SDL

@@ -576,7 +576,8 @@ TEST(TypedAhead, AYesTypedWithTheNameDoesNotAnswerTheOverwriteQuestion) {
   s.writeFile("X", kSecondLine);
   DrawLine(s);
   menu.group(2).middle().s.type("X");
-  s.host().step({E{E::Kind::Key, 0, 0, 0, "\r"}, E{E::Kind::Key, 0, 0, 0, "Y"}});
+  s.host().step(
+      {E{E::Kind::Key, 0, 0, 0, hosts::KeyOf("\r")}, E{E::Kind::Key, 0, 0, 0, hosts::KeyOf("Y")}});
   s.run();
   EXPECT_EQ(s.upperMessage(), messages::kExistsUpper);
   EXPECT_EQ(s.file("X"), kSecondLine);

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -358,12 +359,12 @@ void SdlHost::Impl::translate(const SDL_Event& event, std::vector<HostEvent>& ou
         if (!event.key.repeat) toggleFullScreen();
         break;
       }
-      if (std::string key = PcKeyFor(event.key.keysym); !key.empty())
-        out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::move(key)});
+      if (std::optional<platform::Key> key = PcKeyFor(event.key.keysym))
+        out.push_back(HostEvent{Kind::Key, 0, 0, 0, *key});
       break;
     case SDL_TEXTINPUT:
       for (char c : platform::TypedTextToCp437(event.text.text))
-        out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::string(1, c)});
+        out.push_back(HostEvent{Kind::Key, 0, 0, 0, platform::Key::Character(c)});
       break;
     default:
       break;

@@ -4,8 +4,7 @@
 
 namespace pb::hosts {
 
-using platform::ControlKey;
-using platform::ExtendedKey;
+using platform::Key;
 using platform::UndoRedoKey;
 namespace scan = platform::scan;
 
@@ -70,18 +69,18 @@ int KeypadScanCode(SDL_Keycode key) {
 
 }  // namespace
 
-std::string PcKeyFor(const SDL_Keysym& key) {
+std::optional<Key> PcKeyFor(const SDL_Keysym& key) {
   const bool shift = (key.mod & KMOD_SHIFT) != 0;
   switch (key.sym) {
     case SDLK_RETURN:
     case SDLK_KP_ENTER:
-      return ControlKey(platform::key::kEnter);
+      return Key::Character(platform::key::kEnter);
     case SDLK_ESCAPE:
-      return ControlKey(platform::key::kEsc);
+      return Key::Character(platform::key::kEsc);
     case SDLK_BACKSPACE:
-      return ControlKey(platform::key::kBackspace);
+      return Key::Character(platform::key::kBackspace);
     case SDLK_TAB:
-      return shift ? ExtendedKey(scan::kShiftTab) : ControlKey(platform::key::kTab);
+      return shift ? Key::Extended(scan::kShiftTab) : Key::Character(platform::key::kTab);
     default:
       break;
   }
@@ -90,11 +89,11 @@ std::string PcKeyFor(const SDL_Keysym& key) {
     return UndoRedoKey(static_cast<char>(key.sym), shift);
   // The arrows with Shift move a picked record further.
   if (int code = ExtendedScanCode(key.sym))
-    return ExtendedKey(shift ? scan::WithShift(code) : code);
+    return Key::Extended(shift ? scan::WithShift(code) : code);
   if ((key.mod & KMOD_NUM) == 0) {
-    if (int code = KeypadScanCode(key.sym)) return ExtendedKey(code);
+    if (int code = KeypadScanCode(key.sym)) return Key::Extended(code);
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace pb::hosts

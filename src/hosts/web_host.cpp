@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 
 #include "hosts/web_input.h"
 #include "platform/display/palette.h"
@@ -190,8 +191,8 @@ void WebHost::takePageEvents(std::vector<HostEvent>& out) {
       case kKey: {
         const WebModifiers modifiers = WebModifiersFromBits(e.modifiers);
         noteShift(e.modifiers, out);
-        if (std::string key = PcKeyForWebKey(e.key, modifiers); !key.empty())
-          out.push_back(HostEvent{Kind::Key, 0, 0, 0, std::move(key)});
+        if (std::optional<platform::Key> key = PcKeyForWebKey(e.key, modifiers))
+          out.push_back(HostEvent{Kind::Key, 0, 0, 0, *key});
         break;
       }
       case kClose:

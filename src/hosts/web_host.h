@@ -5,7 +5,9 @@
 
 #include "hosts/frame_painter.h"
 #include "hosts/picture_scaling.h"
-#include "platform/input/host.h"
+#include "platform/display/display.h"
+#include "platform/input/input.h"
+#include "platform/processes/terminal.h"
 
 namespace pb::hosts {
 
@@ -16,21 +18,24 @@ enum class WebSurface { Program = 0, Help = 1 };
 // the room the page gives it (whole multiples where they fit, as in the desktop window), the
 // page's pointer and key events as host events, and waits that give the browser its turn
 // (ASYNCIFY), sleeping until an event comes or the time is up.
-class WebHost : public platform::Host {
+class WebHost : public platform::Display, public platform::Input, public platform::Terminal {
  public:
   explicit WebHost(WebSurface surface = WebSurface::Program);
 
+  // Display: the canvas, the page's title and its live region
   bool openDisplay() override;
   void closeDisplay() override;
-  bool hasPointingDevice() override { return true; }
   void present(const platform::Frame& frame) override;
+  void setTitle(std::string_view title) override;
+  void describe(std::string_view words) override;
+  // Input: the page's pointer and key events, and its on-screen keyboard
   void pollEvents(std::vector<platform::HostEvent>& out) override;
   void waitEvents(std::vector<platform::HostEvent>& out, int timeoutMs) override;
+  bool hasPointingDevice() override { return true; }
   void warpPointer(int x, int y) override;
-  void writeTerminal(std::string_view text) override;
-  void setTitle(std::string_view title) override;
   void awaitKeys(bool waiting) override;
-  void describe(std::string_view words) override;
+  // Terminal: a text area of the page
+  void writeTerminal(std::string_view text) override;
 
  private:
   void redraw();

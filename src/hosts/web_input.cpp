@@ -8,8 +8,7 @@
 
 namespace pb::hosts {
 
-using platform::ControlKey;
-using platform::ExtendedKey;
+using platform::Key;
 using platform::UndoRedoKey;
 namespace scan = platform::scan;
 
@@ -62,26 +61,28 @@ bool ShiftChanged(bool& held, WebModifiers modifiers) {
   return true;
 }
 
-std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
-  if (key == "Enter") return ControlKey(platform::key::kEnter);
-  if (key == "Escape") return ControlKey(platform::key::kEsc);
-  if (key == "Backspace") return ControlKey(platform::key::kBackspace);
+std::optional<Key> PcKeyForWebKey(std::string_view key, WebModifiers modifiers) {
+  if (key == "Enter") return Key::Character(platform::key::kEnter);
+  if (key == "Escape") return Key::Character(platform::key::kEsc);
+  if (key == "Backspace") return Key::Character(platform::key::kBackspace);
   if (key == "Tab")
-    return modifiers.shift ? ExtendedKey(scan::kShiftTab) : ControlKey(platform::key::kTab);
+    return modifiers.shift ? Key::Extended(scan::kShiftTab) : Key::Character(platform::key::kTab);
   for (const NamedKey& named : kExtendedKeys)
     if (key == named.name)
-      return ExtendedKey(modifiers.shift ? scan::WithShift(named.scanCode) : named.scanCode);
-  if (int code = FunctionKeyScanCode(key)) return ExtendedKey(code);
-  if (!IsOneCharacter(key)) return {};  // "Shift", "Dead", "Unidentified", ...
+      return Key::Extended(modifiers.shift ? scan::WithShift(named.scanCode) : named.scanCode);
+  if (int code = FunctionKeyScanCode(key)) return Key::Extended(code);
+  if (!IsOneCharacter(key)) return std::nullopt;  // "Shift", "Dead", "Unidentified", ...
   if (modifiers.ctrl && !modifiers.alt && !modifiers.meta && key.size() == 1) {
-    if (std::string undoRedo = UndoRedoKey(key[0], modifiers.shift); !undoRedo.empty())
-      return undoRedo;
+    if (std::optional<Key> undoRedo = UndoRedoKey(key[0], modifiers.shift)) return undoRedo;
   }
   const bool altGr = modifiers.ctrl && modifiers.alt;
-  if (modifiers.meta || ((modifiers.ctrl || modifiers.alt) && !altGr)) return {};
+  if (modifiers.meta || ((modifiers.ctrl || modifiers.alt) && !altGr)) return std::nullopt;
   const auto lead = static_cast<unsigned char>(key[0]);
-  if (lead < 0x20 || lead == 0x7F) return {};
-  return platform::Utf8ToCp437(key);
+  if (lead < 0x20 || lead == 0x7F) return std::nullopt;
+  // One character gives one code page 437 byte, or none where it has no such form.
+  const std::string code = platform::Utf8ToCp437(key);
+  if (code.size() != 1) return std::nullopt;
+  return Key::Character(code[0]);
 }
 
 PicturePixel PicturePixelAt(double x, double y, double shownW, double shownH, int pictureW,

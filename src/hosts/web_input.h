@@ -1,6 +1,8 @@
 #pragma once
-#include <string>
+#include <optional>
 #include <string_view>
+
+#include "platform/input/key_codes.h"
 
 namespace pb::hosts {
 
@@ -18,13 +20,13 @@ WebModifiers WebModifiersFromBits(int bits);
 bool ShiftChanged(bool& held, WebModifiers modifiers);
 
 // The PC key a key press in the browser gives (`key` is the KeyboardEvent's key value), the
-// same as the desktop window gives for that key: Enter 13, Esc 27, Backspace 8, Tab 9,
-// "\0" + scan code for the extended keys (arrows, Shift+Tab, F1..F10, Home, End, Page Up, Page
-// Down, Insert, Delete; the keypad's arrive as these without Num Lock), Ctrl+Z as 26, Ctrl+Y
-// and Ctrl+Shift+Z as 25, and a typed character as its code page 437 byte. "" for everything
+// same as the desktop window gives for that key: Enter 13, Esc 27, Backspace 8, Tab 9, the
+// scan codes of the extended keys (arrows, Shift+Tab, F1..F10, Home, End, Page Up, Page Down,
+// Insert, Delete; the keypad's arrive as these without Num Lock), Ctrl+Z as 26, Ctrl+Y and
+// Ctrl+Shift+Z as 25, and a typed character as its code page 437 byte. None for everything
 // else, and for other characters typed with Ctrl, Alt or Meta (AltGr, Ctrl with Alt, still
 // types).
-std::string PcKeyForWebKey(std::string_view key, WebModifiers modifiers);
+std::optional<platform::Key> PcKeyForWebKey(std::string_view key, WebModifiers modifiers);
 
 // The picture pixel under a pointer at (x, y), in the units the picture is shown in, when it
 // is shown `shownW` x `shownH` of those units from (0, 0); outside it the nearest edge pixel.

@@ -31,7 +31,7 @@ void SayComment(Program& p, const char* what, const model::Record& step) {
   if (step.kind != model::RecordKind::Comment) return;
   std::string text = std::string(what) + " REM " + step.text;
   text.erase(text.find_last_not_of(' ') + 1);  // the entry pads the text with blanks
-  ShowCanvasNote(p.pc.overlay, text, p.pc.host().now());
+  ShowCanvasNote(p.pc.overlay, text, p.pc.input.now());
 }
 
 }  // namespace
@@ -72,7 +72,7 @@ void SaySnaps(Program& p) {
   std::string text = std::string("SNAP TO DRAWING ") + (st.view.snapToDrawn ? "ON" : "OFF") +
                      ", GRID " + (st.view.snapToGrid ? "ON" : "OFF") + ", STEP " +
                      std::to_string(st.view.gridStep);
-  ShowCanvasNote(p.pc.overlay, text, p.pc.host().now());
+  ShowCanvasNote(p.pc.overlay, text, p.pc.input.now());
   SnapPointer(p);
 }
 
@@ -115,7 +115,7 @@ void ToggleLineChain(Program& p) {
                  st.view.lineChain
                      ? "LINES GO ON FROM THE LAST END: ON (ESC OR A DOUBLE CLICK ENDS)"
                      : "LINES GO ON FROM THE LAST END: OFF",
-                 p.pc.host().now());
+                 p.pc.input.now());
 }
 
 void PressOnCanvas(Program& p) {

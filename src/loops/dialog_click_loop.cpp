@@ -136,7 +136,7 @@ void DialogClickLoop(Program& p) {
     }
     KeepWorkIfAsked(p, true);
     ShowWindowTitle(p.pc, st);
-    p.pc.overlay.expireNote(p.pc.host().now());
+    p.pc.overlay.expireNote(p.pc.input.now());
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();

@@ -158,7 +158,7 @@ void MainLoopPass(Program& p) {
   }
   if (!st.pick.picking) ActOnKey(p, ReadKeyboardCursor(p.pc, st.pointer, st.view));
   if (!st.pick.picking) ShowPreview(p.pc.overlay, st);
-  p.pc.overlay.expireNote(p.pc.host().now());
+  p.pc.overlay.expireNote(p.pc.input.now());
   if (PointerMoved(st.pointer)) FollowPointer(p);
 }
 

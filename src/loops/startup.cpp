@@ -109,7 +109,7 @@ bool CopyWorkingFileElsewhere(std::string& kept) {
 void CreateWorkingFile(Program& p) {
   FolderLock& lock = p.pc.folderLock;
   for (const std::string& line : lock.ignoredEntries())
-    p.pc.host().writeError("plotterbench: " + line + "\n");
+    p.pc.terminal.writeError("plotterbench: " + line + "\n");
   std::vector<std::string> brought;
   std::vector<std::string> unseen = StillUnseenRescues(lock, brought);
   if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
@@ -131,9 +131,9 @@ void CreateWorkingFile(Program& p) {
       lock.keepUnseenRescues(unseen);
       p.st.dialog.workingFileKept =
           std::string("no rescue file could be made for it (") + std::strerror(reason) + ")";
-      p.pc.host().writeError("plotterbench: the last run's unsaved work stays in " +
-                             std::string(kWorkingFileName) + ": " + p.st.dialog.workingFileKept +
-                             "\n");
+      p.pc.terminal.writeError("plotterbench: the last run's unsaved work stays in " +
+                               std::string(kWorkingFileName) + ": " + p.st.dialog.workingFileKept +
+                               "\n");
       p.st.dialog.unseenRescues = unseen;
       return;
     }
@@ -162,7 +162,7 @@ int KeepWorkOnTermination(Program& p) {
     if (platform::WriteRescueFile(folder, records, kept)) break;
   const std::string start = "plotterbench: the working file takes no more records (" + why + ")";
   if (kept.empty()) {
-    p.pc.host().writeError(start + " and no folder takes them: the unsaved work is lost\n");
+    p.pc.terminal.writeError(start + " and no folder takes them: the unsaved work is lost\n");
     return 1;
   }
   std::vector<std::string> unseen = p.pc.folderLock.unseenRescues();
@@ -170,8 +170,8 @@ int KeepWorkOnTermination(Program& p) {
   // Announced to the next start: the working file's part of them would only be rescued twice.
   if (p.pc.folderLock.keepUnseenRescues(unseen)) p.pc.working.clear();
   std::error_code ec;
-  p.pc.host().writeError(start + "; the unsaved work is kept in " +
-                         std::filesystem::absolute(kept, ec).string() + "\n");
+  p.pc.terminal.writeError(start + "; the unsaved work is kept in " +
+                           std::filesystem::absolute(kept, ec).string() + "\n");
   return 0;
 }
 

@@ -24,7 +24,7 @@ std::string WindowTitle(const ProgramState& st) {
 }
 
 void ShowWindowTitle(platform::Pc& pc, const ProgramState& st) {
-  pc.host().setTitle(WindowTitle(st));
+  pc.display.setTitle(WindowTitle(st));
 }
 
 }  // namespace pb::loops

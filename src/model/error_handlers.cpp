@@ -14,7 +14,7 @@ using platform::ProgramEnd;
 void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines) {
   std::string copy = "\n";
   for (std::string_view line : lines) copy.append(line).append("\n");
-  p.pc.host().explainFailure(copy, p.pc.trap.reason());
+  p.pc.terminal.explainFailure(copy, p.pc.trap.reason());
   platform::Screen& screen = p.screen();
   screen.newLine();
   for (std::string_view line : lines) {

@@ -6,14 +6,21 @@ namespace {
 constexpr int kServeWhileAwayMs = 30;
 }  // namespace
 
-Pc::Pc(Host& host)
-    : hub(host, screen, overlay), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
-  screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
+Pc::Pc(Display& display, Input& input, Terminal& terminal)
+    : display(display),
+      input(input),
+      terminal(terminal),
+      hub(input, display, screen, overlay),
+      mouse(hub, input),
+      keyboard(hub),
+      files(trap),
+      launcher(trap) {
+  screen.terminalSink = [this](std::string_view text) { this->terminal.writeTerminal(text); };
   // The window keeps being drawn while the help program has the user's attention: a key or a
   // click on it brings the help program's window forward, its close button ends the help
   // program, and the program then answers it as always.
   launcher.whileWaiting = [this] {
-    if (hub.serveWhileAway(kServeWhileAwayMs)) hub.host().raiseWindowOf(launcher.running());
+    if (hub.serveWhileAway(kServeWhileAwayMs)) this->display.raiseWindowOf(launcher.running());
     return !hub.closeRequested();
   };
   files.onWork = [this] { hub.whileWorking(); };
@@ -25,8 +32,8 @@ Pc::~Pc() {
 }
 
 bool Pc::setMode(int mode) {
-  if ((mode != 12 && mode != 0) || !hub.host().openDisplay()) {
-    trap.fail(hub.host().displayFailure());
+  if ((mode != 12 && mode != 0) || !display.openDisplay()) {
+    trap.fail(display.displayFailure());
     return false;
   }
   screen.setMode(mode);
@@ -35,7 +42,7 @@ bool Pc::setMode(int mode) {
 
 void Pc::returnToLaunchMode() {
   if (screen.mode() == Screen::kLaunchMode) return;
-  hub.host().closeDisplay();
+  display.closeDisplay();
   screen.setMode(Screen::kLaunchMode);
 }
 

@@ -57,7 +57,7 @@ std::string ReadLineBack(platform::Screen& screen) {
 
 std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
   platform::Screen& screen = pc.screen;
-  const platform::AwaitingKeys typing(pc.host());
+  const platform::AwaitingKeys typing(pc.input);
   const Rect& box = kCommentBox;
   platform::ScreenBlock underlay;
   screen.getBlock(box.x1, box.y1, box.x2, box.y2, underlay);

@@ -62,7 +62,7 @@ ListInput WaitKeyOrListClick(platform::Pc& pc, const std::vector<std::string>& d
 
 std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& how) {
   platform::Screen& screen = pc.screen;
-  const platform::AwaitingKeys typing(pc.host());
+  const platform::AwaitingKeys typing(pc.input);
   ShowUpperMessage(screen, messages::kFileNamePrompt, 11);
   ShowLowerMessage(screen, messages::kFileNameHint, 3);
 
@@ -177,7 +177,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
     if (listShown.on) HideFileList(pc.overlay);
     listShown.on = false;
     if (altered && !typed.empty())
-      ShowCanvasNote(pc.overlay, std::string(how.saidAs) + typed, pc.host().now());
+      ShowCanvasNote(pc.overlay, std::string(how.saidAs) + typed, pc.input.now());
     return name;
   }
 }

@@ -63,7 +63,7 @@ void ShowIdleMessages(platform::Screen& screen) {
 }
 
 void WaitForEsc(platform::Pc& pc) {
-  const platform::AwaitingKeys keys(pc.host());
+  const platform::AwaitingKeys keys(pc.input);
   while (pc.keyboard.inkey() != platform::ControlKey(kEsc)) {
   }
 }
@@ -77,7 +77,7 @@ void ShowErrorAndWaitForEscOrEnter(platform::Pc& pc, std::string_view upper,
                                    std::string_view lower) {
   ShowMessages(pc.screen, upper, lower);
   pc.keyboard.discardTypedAhead();
-  const platform::AwaitingKeys keys(pc.host());
+  const platform::AwaitingKeys keys(pc.input);
   for (;;) {
     const std::string key = pc.keyboard.inkey();
     if (key == platform::ControlKey(kEsc) || key == platform::ControlKey(kEnter)) return;
@@ -90,7 +90,7 @@ void ShowErrorAndReturnToIdle(platform::Pc& pc, std::string_view upper, std::str
 }
 
 std::string WaitForOneKey(platform::Pc& pc) {
-  const platform::AwaitingKeys keys(pc.host());
+  const platform::AwaitingKeys keys(pc.input);
   std::string key(1, pc.keyboard.waitKey());
   if (key[0] == kExtended) key += pc.keyboard.waitKey();  // the scan code belongs to the key
   return key;

@@ -1,8 +1,17 @@
 #include "support/scripted_host.h"
 
+#include <stdexcept>
+
 namespace pb::hosts {
 
 using Kind = platform::HostEvent::Kind;
+
+platform::Key KeyOf(std::string_view characters) {
+  if (characters.size() == 1) return platform::Key::Character(characters[0]);
+  if (characters.size() == 2 && characters[0] == platform::key::kExtended)
+    return platform::Key::Extended(static_cast<uint8_t>(characters[1]));
+  throw std::invalid_argument("a key is one character, or 0 and a scan code");
+}
 
 void ScriptedHost::movePointer(int x, int y) {
   step({Event{Kind::PointerMoved, x, y, 0, {}}});
@@ -21,8 +30,8 @@ void ScriptedHost::releaseButton(int button) {
   step({Event{Kind::ButtonUp, 0, 0, button, {}}});
 }
 
-void ScriptedHost::key(std::string key) {
-  step({Event{Kind::Key, 0, 0, 0, std::move(key)}});
+void ScriptedHost::key(platform::Key key) {
+  step({Event{Kind::Key, 0, 0, 0, key}});
 }
 
 void ScriptedHost::requestClose() {

@@ -2,10 +2,14 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
-#include "platform/input/host.h"
+#include "platform/display/display.h"
+#include "platform/input/input.h"
+#include "platform/processes/terminal.h"
 
 namespace pb::hosts {
 
@@ -13,9 +17,17 @@ namespace pb::hosts {
 // there and the test inspects the screen, the state and the files.
 struct ScriptEnded {};
 
+// The key that INKEY$ reads as `characters`: one character, or the byte 0 and a scan code.
+platform::Key KeyOf(std::string_view characters);
+// What INKEY$ reads of a key a host made of a key press; "" where it made none.
+inline std::string CharactersOf(const std::optional<platform::Key>& key) {
+  return key ? key->characters() : std::string();
+}
+
 // A host for tests and tools: input comes from a script of steps, one step each time the
-// program would wait for the user; pictures are counted, not shown.
-class ScriptedHost : public platform::Host {
+// program would wait for the user; pictures are counted, not shown, and what the program
+// writes or tells its host is kept for the test to look at.
+class ScriptedHost : public platform::Display, public platform::Input, public platform::Terminal {
  public:
   using Event = platform::HostEvent;
 
@@ -25,7 +37,8 @@ class ScriptedHost : public platform::Host {
   void click(int x, int y, int button = 1);  // move, press and release
   void pressButton(int x, int y, int button = 1);
   void releaseButton(int button = 1);
-  void key(std::string key);  // one key: a byte, or "\0" + scan code
+  void key(platform::Key key);
+  void key(std::string_view characters) { key(KeyOf(characters)); }  // as INKEY$ reads it
   void requestClose();
   bool scriptEmpty() const { return steps_.empty(); }
   size_t stepsLeft() const { return steps_.size(); }
@@ -50,29 +63,32 @@ class ScriptedHost : public platform::Host {
   bool displayOpen = false;
   std::vector<std::pair<int, int>> warps;
   std::string title;
-  std::string described;       // what the screen said in words, last (Host::describe)
+  std::string described;       // what the screen said in words, last (Display::describe)
   std::vector<bool> keyWaits;  // each awaitKeys call: true as a wait for keys alone begins
   std::string failureReason;   // what explainFailure was given
 
+  // Display
   bool openDisplay() override;
   void closeDisplay() override;
-  bool hasPointingDevice() override { return pointingDevice; }
-  void present(const platform::Frame& frame) override;
-  void pollEvents(std::vector<Event>& out) override;
-  void waitEvents(std::vector<Event>& out, int timeoutMs) override;
-  void warpPointer(int x, int y) override;
-  void writeTerminal(std::string_view text) override { terminal += text; }
-  void writeError(std::string_view text) override { errors += text; }
-  void setTitle(std::string_view text) override { title = text; }
-  void describe(std::string_view words) override { described = words; }
-  void awaitKeys(bool waiting) override { keyWaits.push_back(waiting); }
   std::string displayFailure() const override {
     return displayAvailable ? "" : "the scripted display is switched off";
   }
+  void present(const platform::Frame& frame) override;
+  void describe(std::string_view words) override { described = words; }
+  void setTitle(std::string_view text) override { title = text; }
+  // Input
+  void pollEvents(std::vector<Event>& out) override;
+  void waitEvents(std::vector<Event>& out, int timeoutMs) override;
+  bool hasPointingDevice() override { return pointingDevice; }
+  void warpPointer(int x, int y) override;
+  void awaitKeys(bool waiting) override { keyWaits.push_back(waiting); }
+  std::chrono::steady_clock::time_point now() override;
+  // Terminal
+  void writeTerminal(std::string_view text) override { terminal += text; }
+  void writeError(std::string_view text) override { errors += text; }
   void explainFailure(std::string_view, std::string_view reason) override {
     failureReason = reason;
   }
-  std::chrono::steady_clock::time_point now() override;
 
  private:
   std::deque<std::vector<Event>> steps_;

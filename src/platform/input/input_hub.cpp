@@ -16,13 +16,13 @@ constexpr int kWaitTimeoutMs = 500;
 constexpr int kQuietPollsBeforeSleep = 4;
 }  // namespace
 
-InputHub::InputHub(Host& host, const Screen& screen, Overlay& overlay)
-    : host_(host), screen_(screen), overlay_(overlay) {}
+InputHub::InputHub(Input& input, Display& display, const Screen& screen, Overlay& overlay)
+    : input_(input), display_(display), screen_(screen), overlay_(overlay) {}
 
 void InputHub::pump() {
   if (TerminationRequested()) throw Terminated{};
   scratch_.clear();
-  host_.pollEvents(scratch_);
+  input_.pollEvents(scratch_);
   take(scratch_);
   presentIfChanged(false);
 }
@@ -31,7 +31,7 @@ void InputHub::waitForInput() {
   if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
   scratch_.clear();
-  host_.waitEvents(scratch_, kWaitTimeoutMs);
+  input_.waitEvents(scratch_, kWaitTimeoutMs);
   take(scratch_);
   if (TerminationRequested()) throw Terminated{};
 }
@@ -41,14 +41,14 @@ void InputHub::describe() {
   std::string words = inWords();
   if (words == described_) return;
   described_ = std::move(words);
-  host_.describe(described_);
+  display_.describe(described_);
 }
 
 bool InputHub::serveWhileAway(int timeoutMs) {
   if (TerminationRequested()) throw Terminated{};
   presentIfChanged(true);
   scratch_.clear();
-  host_.pollEvents(scratch_);
+  input_.pollEvents(scratch_);
   const size_t dropped = std::erase_if(scratch_, [](const HostEvent& e) {
     return e.kind == HostEvent::Kind::Key || e.kind == HostEvent::Kind::ButtonDown;
   });
@@ -59,11 +59,11 @@ bool InputHub::serveWhileAway(int timeoutMs) {
 }
 
 void InputHub::whileWorking() {
-  const auto now = host_.now();
+  const auto now = input_.now();
   if (now - lastLookWhileWorking_ < kWorkingInterval) return;
   lastLookWhileWorking_ = now;
   scratch_.clear();
-  host_.pollEvents(scratch_);
+  input_.pollEvents(scratch_);
   take(scratch_);
   if (pictureChanged() && now - lastPresent_ >= kWorkingInterval) present(now);
 }
@@ -107,7 +107,7 @@ void InputHub::take(std::vector<HostEvent>& events) {
         buttonsDown_ &= ~e.button;
         break;
       case HostEvent::Kind::Key:
-        keys_.push_back(std::move(e.key));
+        keys_.push_back(e.key.characters());  // as INKEY$ will read it
         break;
       case HostEvent::Kind::CloseRequest:
         closeRequested_ = true;
@@ -138,13 +138,13 @@ bool InputHub::pictureChanged() const {
 
 void InputHub::presentIfChanged(bool force) {
   if (!pictureChanged()) return;
-  const auto now = host_.now();
+  const auto now = input_.now();
   if (!force && now - lastPresent_ < kFrameInterval) return;
   present(now);
 }
 
 void InputHub::present(std::chrono::steady_clock::time_point now) {
-  host_.present(frames_.next(screen_.picture(), overlay_, pointerX_, pointerY_));
+  display_.present(frames_.next(screen_.picture(), overlay_, pointerX_, pointerY_));
   // Words change only with the screen's pixels.
   if (screen_.generation() != presentedGeneration_) describe();
   presentedGeneration_ = screen_.generation();

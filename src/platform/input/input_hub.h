@@ -6,20 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "platform/display/display.h"
 #include "platform/display/overlay.h"
 #include "platform/display/screen.h"
-#include "platform/input/host.h"
+#include "platform/input/input.h"
 
 namespace pb::platform {
 
-// Collects the host's events for the mouse driver and the keyboard, presents the screen (with
-// the overlay over it) when it has changed, and puts the program to sleep while it polls without
-// anything happening, so that the polling loops cost no CPU while the user does nothing.
+// Collects the input's events for the mouse driver and the keyboard, presents the screen (with
+// the overlay over it) on the display when it has changed, and puts the program to sleep while it
+// polls without anything happening, so that the polling loops cost no CPU while the user does
+// nothing.
 class InputHub {
  public:
-  InputHub(Host& host, const Screen& screen, Overlay& overlay);
-
-  Host& host() { return host_; }
+  InputHub(Input& input, Display& display, const Screen& screen, Overlay& overlay);
 
   // Takes what the host has without waiting; presents the picture at most once a frame.
   void pump();
@@ -43,8 +43,8 @@ class InputHub {
   void beginPoll(bool ready);
   void endPoll(bool changed);
   uint64_t eventCount() const { return eventCount_; }
-  // The screen in words, asked for as a changed screen is presented and given to the host
-  // when the words changed (Host::describe).
+  // The screen in words, asked for as a changed screen is presented and given to the display
+  // when the words changed (Display::describe).
   std::function<std::string()> inWords;
   void noteActivity() { ++eventCount_; }
 
@@ -74,8 +74,9 @@ class InputHub {
   void describe();
   void present(std::chrono::steady_clock::time_point now);
 
-  std::string described_;  // the words the host was last given
-  Host& host_;
+  std::string described_;  // the words the display was last given
+  Input& input_;
+  Display& display_;
   const Screen& screen_;
   Overlay& overlay_;
   FrameMaker frames_;

@@ -1,4 +1,6 @@
 #pragma once
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,17 +41,35 @@ constexpr int WithShift(int scanCode) {
 }
 }  // namespace scan
 
+// One key pressed, as a host hands it to the PC. A character key (a typed character, Enter,
+// Esc, Backspace, Tab, Ctrl+Z...) has its code page 437 byte or control code in `code` and 0 in
+// `scan`; an extended key (arrows, F1...) has 0 in `code` and its scan code (above) in `scan`.
+// (A code of 0 without a scan code is the character 0 alone, which only a test script types.)
+// No typed text travels with it: the hosts turn what was typed into code page 437 bytes
+// themselves, one key each, and drop what has none, so nothing past them would read it.
+struct Key {
+  uint8_t code = 0;
+  uint8_t scan = 0;
+
+  static constexpr Key Character(char c) { return {static_cast<uint8_t>(c), 0}; }
+  static constexpr Key Extended(int scanCode) { return {0, static_cast<uint8_t>(scanCode)}; }
+  constexpr bool extended() const { return scan != 0; }
+  // As INKEY$ reads it: the one character, or the byte 0 followed by the scan code.
+  std::string characters() const;
+  friend constexpr bool operator==(Key, Key) = default;
+};
+
 // Ctrl+Z and Ctrl+Y as the PC gives them; a host gives Ctrl+Shift+Z as Ctrl+Y. They undo and
 // redo on the working screen and are nothing anywhere else.
 inline constexpr char kUndoKey = key::kCtrlZ, kRedoKey = key::kCtrlY;
 inline bool IsUndoOrRedoKey(std::string_view key) {
   return key.size() == 1 && (key[0] == kUndoKey || key[0] == kRedoKey);
 }
-// The key of Ctrl with a letter, for the two letters that have one; "" for the others.
-inline std::string UndoRedoKey(char letter, bool shift) {
-  if (letter == 'z' || letter == 'Z') return std::string(1, shift ? kRedoKey : kUndoKey);
-  if (letter == 'y' || letter == 'Y') return std::string(1, kRedoKey);
-  return {};
+// The key of Ctrl with a letter, for the two letters that have one; none for the others.
+inline std::optional<Key> UndoRedoKey(char letter, bool shift) {
+  if (letter == 'z' || letter == 'Z') return Key::Character(shift ? kRedoKey : kUndoKey);
+  if (letter == 'y' || letter == 'Y') return Key::Character(kRedoKey);
+  return std::nullopt;
 }
 
 // The key a control code gives, and the key of an extended key's scan code, as INKEY$ reads
@@ -59,6 +79,9 @@ inline std::string ControlKey(char code) {
 }
 inline std::string ExtendedKey(int scanCode) {
   return std::string(1, key::kExtended) + static_cast<char>(scanCode);
+}
+inline std::string Key::characters() const {
+  return extended() ? ExtendedKey(scan) : ControlKey(static_cast<char>(code));
 }
 
 }  // namespace pb::platform

@@ -4,7 +4,7 @@
 
 namespace pb::platform {
 
-MouseDriver::MouseDriver(InputHub& hub) : hub_(hub) {}
+MouseDriver::MouseDriver(InputHub& hub, Input& input) : hub_(hub), input_(input) {}
 
 void MouseDriver::clampPosition() {
   x_ = std::clamp(x_, minX_, maxX_);
@@ -14,7 +14,7 @@ void MouseDriver::clampPosition() {
 void MouseDriver::call() {
   RegisterImage r = regs;  // load every register from the image
   // Without a pointing device no driver answers: the interrupt changes nothing.
-  if (r[kAX] == 0 && !hub_.host().hasPointingDevice()) installed_ = false;
+  if (r[kAX] == 0 && !input_.hasPointingDevice()) installed_ = false;
   if (!installed_) return;
   switch (r[kAX]) {
     case 0:  // reset
@@ -48,7 +48,7 @@ void MouseDriver::call() {
       x_ = r[kCX];
       y_ = r[kDX];
       clampPosition();
-      hub_.host().warpPointer(x_, y_);
+      input_.warpPointer(x_, y_);
       positionSet_ = true;
       hub_.noteActivity();
       break;

@@ -15,7 +15,7 @@ using RegisterImage = std::array<int16_t, 10>;
 // stores every register back, so slots the program does not set keep their last values.
 class MouseDriver {
  public:
-  explicit MouseDriver(InputHub& hub);
+  MouseDriver(InputHub& hub, Input& input);
 
   RegisterImage regs{};
   // Calls the driver with the function number in regs[kAX].
@@ -27,6 +27,7 @@ class MouseDriver {
   void clampPosition();
 
   InputHub& hub_;
+  Input& input_;  // the pointing device: whether there is one, and where function 4 puts it
   bool installed_ = true;
   int x_ = 320, y_ = 240;
   int minX_ = 0, maxX_ = 639, minY_ = 0, maxY_ = 479;
