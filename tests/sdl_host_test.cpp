@@ -98,7 +98,7 @@ class SdlHostTest : public ::testing::Test {
   static std::vector<std::string> keys(const std::vector<HostEvent>& events) {
     std::vector<std::string> out;
     for (const HostEvent& e : events)
-      if (e.kind == Kind::Key) out.push_back(e.key.characters());
+      if (e.kind == Kind::Key) out.push_back(e.key.text());
     return out;
   }
 };

@@ -107,7 +107,7 @@ void InputHub::take(std::vector<HostEvent>& events) {
         buttonsDown_ &= ~e.button;
         break;
       case HostEvent::Kind::Key:
-        keys_.push_back(e.key.characters());  // as INKEY$ will read it
+        keys_.push_back(e.key.text());  // as INKEY$ will read it
         break;
       case HostEvent::Kind::CloseRequest:
         closeRequested_ = true;

@@ -45,8 +45,8 @@ constexpr int WithShift(int scanCode) {
 // Esc, Backspace, Tab, Ctrl+Z...) has its code page 437 byte or control code in `code` and 0 in
 // `scan`; an extended key (arrows, F1...) has 0 in `code` and its scan code (above) in `scan`.
 // (A code of 0 without a scan code is the character 0 alone, which only a test script types.)
-// No typed text travels with it: the hosts turn what was typed into code page 437 bytes
-// themselves, one key each, and drop what has none, so nothing past them would read it.
+// Its text is what INKEY$ reads of it; the hosts turn what was typed into code page 437 bytes
+// themselves, one key each, and drop what has none.
 struct Key {
   uint8_t code = 0;
   uint8_t scan = 0;
@@ -55,7 +55,7 @@ struct Key {
   static constexpr Key Extended(int scanCode) { return {0, static_cast<uint8_t>(scanCode)}; }
   constexpr bool extended() const { return scan != 0; }
   // As INKEY$ reads it: the one character, or the byte 0 followed by the scan code.
-  std::string characters() const;
+  std::string text() const;
   friend constexpr bool operator==(Key, Key) = default;
 };
 
@@ -80,7 +80,7 @@ inline std::string ControlKey(char code) {
 inline std::string ExtendedKey(int scanCode) {
   return std::string(1, key::kExtended) + static_cast<char>(scanCode);
 }
-inline std::string Key::characters() const {
+inline std::string Key::text() const {
   return extended() ? ExtendedKey(scan) : ControlKey(static_cast<char>(code));
 }
 
