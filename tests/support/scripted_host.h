@@ -21,7 +21,7 @@ struct ScriptEnded {};
 platform::Key KeyOf(std::string_view characters);
 // What INKEY$ reads of a key a host made of a key press; "" where it made none.
 inline std::string CharactersOf(const std::optional<platform::Key>& key) {
-  return key ? key->characters() : std::string();
+  return key ? key->text() : std::string();
 }
 
 // A host for tests and tools: input comes from a script of steps, one step each time the
