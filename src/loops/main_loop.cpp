@@ -149,7 +149,8 @@ void MainLoopPass(Program& p) {
     case KeyAction::None:
       break;
   }
-  if (!st.pick.picking) ShowPreview(p.pc.overlay, st);
+  if (!st.pick.picking)
+    ShowPreview(p.pc.overlay, st.tool, st.view, {st.pointer.pointerX, st.pointer.pointerY});
   p.pc.overlay.expireNote(p.pc.host().now());
   if (PointerMoved(st.pointer)) FollowPointer(p);
 }

@@ -156,7 +156,6 @@ int16_t WrapTool(int tool) {
 }  // namespace
 
 void ShowTool(Screen& s, ToolInput& input) {
-  input.firstPointSet = false;
   input.currentTool = WrapTool(input.currentTool);
   const model::KindInfo& tool = *model::InfoOfTool(input.currentTool);
 
@@ -172,10 +171,10 @@ void ShowTool(Screen& s, ToolInput& input) {
 
 void ResetPointCounter(Screen& s, ToolInput& input) {
   if (const model::KindInfo* info = model::InfoOfTool(input.currentTool))
-    input.pointsToGo = info->clicks;
+    input.clicks.restart(*info);
   s.color(kCounterColour);
   s.locate(kPointCounterRow, kReadoutColumn);
-  s.print(static_cast<int32_t>(input.pointsToGo));
+  s.print(static_cast<int32_t>(input.clicks.toGo()));
 }
 
 }  // namespace pb::screen
