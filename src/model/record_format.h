@@ -1,11 +1,13 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "model/floor.h"
 #include "model/record.h"
+#include "model/tool_icons.h"
 #include "platform/files/files.h"
 
 namespace pb::model {
@@ -19,7 +21,8 @@ enum class ClickPoint : uint8_t { A, B, C };
 enum class StatementShape : uint8_t { Line, Parallelogram, AtPoint, Remark };
 
 // Everything the program knows of a kind, in one row: the writer, the reader, the replay,
-// the export, the tool window and the canvas tools all read it.
+// the export, the tool window and the canvas tools all read it. A tool is its row (its
+// clicks, gathered by a ClickCollector, and its icon) and the way its record is drawn.
 struct KindInfo {
   RecordKind kind;
   std::string_view text;
@@ -30,8 +33,9 @@ struct KindInfo {
   int numbers;  // the number fields after the kind, in file order (a comment has its text)
   std::array<Field, 7> fields;
   StatementShape shape;
-  std::string_view keyword;  // the BASIC statement's, with its blank
-  std::string_view ending;   // what a LINE statement ends with after the colour
+  std::string_view keyword;          // the BASIC statement's, with its blank
+  std::string_view ending;           // what a LINE statement ends with after the colour
+  std::span<const IconStroke> icon;  // the tool window's picture of the tool
 };
 
 namespace kind_table {
@@ -48,7 +52,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
      "LINE ",
-     ","},
+     ",",
+     icon::kLine},
     {RecordKind::DashedLine,
      "lH",
      2,
@@ -59,7 +64,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
      "LINE ",
-     ",,&HF"},
+     ",,&HF",
+     icon::kDashedLine},
     {RecordKind::Box,
      "lb",
      3,
@@ -70,7 +76,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
      "LINE ",
-     ",B"},
+     ",B",
+     icon::kBox},
     {RecordKind::FilledBox,
      "lbf",
      4,
@@ -81,7 +88,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
      "LINE ",
-     ",BF"},
+     ",BF",
+     icon::kFilledBox},
     {RecordKind::Parallelogram,
      "lD",
      5,
@@ -92,7 +100,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Bx, By, Cx, Cy, Colour},
      StatementShape::Parallelogram,
      "LINE ",
-     ""},
+     "",
+     icon::kParallelogram},
     {RecordKind::Circle,
      "c",
      6,
@@ -103,7 +112,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Radius, Colour},
      StatementShape::AtPoint,
      "CIRCLE ",
-     ""},
+     "",
+     icon::kCircle},
     {RecordKind::Paint,
      "p2",
      7,
@@ -114,7 +124,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Colour, Border},
      StatementShape::AtPoint,
      "PAINT ",
-     ""},
+     "",
+     icon::kPaint},
     {RecordKind::Point,
      "ps",
      8,
@@ -125,7 +136,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Colour},
      StatementShape::AtPoint,
      "PSET ",
-     ""},
+     "",
+     icon::kPoint},
     {RecordKind::Comment,
      "rem",
      9,
@@ -136,7 +148,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {},
      StatementShape::Remark,
      "REM ",
-     ""},
+     "",
+     icon::kComment},
     {RecordKind::PlainPaint,
      "p",
      0,
@@ -147,7 +160,8 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      {Ax, Ay, Colour},
      StatementShape::AtPoint,
      "PAINT ",
-     ""},
+     "",
+     {}},
 }};
 }  // namespace kind_table
 inline constexpr const std::array<KindInfo, 10>& kRecordKinds = kind_table::kRows;
