@@ -2,6 +2,7 @@
 
 #include "drawing/floor.h"
 #include "model/layout.h"
+#include "model/record_format.h"
 
 #include <cstdlib>
 
@@ -19,18 +20,8 @@ int16_t NearestMultiple(int v, int step, int low, int high) {
 
 // The tool's next click would give a line or an edge from the last click.
 bool DrawsAnEdgeFromTheLastClick(const ToolInput& tool) {
-  if (!tool.clicks.pending() || !tool.lastClickShown) return false;
-  using model::RecordKind;
-  switch (tool.clicks.row().kind) {
-    case RecordKind::Line:
-    case RecordKind::DashedLine:
-    case RecordKind::Box:
-    case RecordKind::FilledBox:
-    case RecordKind::Parallelogram:
-      return true;
-    default:
-      return false;
-  }
+  return tool.clicks.pending() && tool.lastClickShown &&
+         tool.clicks.row().fromLastClick != model::FromLastClick::Nothing;
 }
 
 }  // namespace

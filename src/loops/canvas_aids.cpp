@@ -18,8 +18,6 @@ namespace pb::loops {
 
 namespace {
 
-using model::RecordKind;
-
 constexpr int kGridColour = 8;  // dark grey dots where the canvas is black
 
 // A comment has nothing on the canvas to show that it came or went.
@@ -75,8 +73,7 @@ void SaySnaps(Program& p) {
 namespace {
 
 bool DrawsLines(const ToolInput& tool) {
-  const RecordKind kind = tool.clicks.row().kind;
-  return kind == RecordKind::Line || kind == RecordKind::DashedLine;
+  return tool.clicks.row().fromLastClick == model::FromLastClick::ChainedLine;
 }
 
 bool CancelClicks(Program& p) {
@@ -91,11 +88,10 @@ void ClickAt(Program& p, Point at) {
                 false);
 }
 
-// A click at the pointer, as a line chain takes it: a click on the chain's first point ends the
+// A click at `at`, as a line chain takes it: a click on the chain's first point ends the
 // chain; the click that completes a line gives the next one its first point.
-void ClickInChain(Program& p) {
+void ClickInChain(Program& p, Point at) {
   const ToolInput& tool = p.st.tool;
-  const Point at{p.st.pointer.pointerX, p.st.pointer.pointerY};
   const bool chained = p.st.view.lineChain && DrawsLines(tool);
   const bool completes = tool.clicks.completesNext();
   if (chained && completes && tool.clicks.pointA() == at) {
@@ -110,7 +106,7 @@ void ClickInChain(Program& p) {
 }  // namespace
 
 void ClickHereOnCanvas(Program& p) {
-  ClickInChain(p);
+  ClickInChain(p, {p.st.pointer.pointerX, p.st.pointer.pointerY});
 }
 
 void ToggleLineChain(Program& p) {
@@ -128,7 +124,7 @@ void PressOnCanvas(Program& p) {
   ProgramState& st = p.st;
   const Point pressed{st.pointer.pointerX, st.pointer.pointerY};
   const size_t stepsBefore = st.work.history.done();
-  ClickInChain(p);
+  ClickInChain(p, pressed);
   // A press that drew (a chain's segment) starts no drag: the next one goes from its end.
   if (!st.tool.clicks.completesNext() || st.work.history.done() != stepsBefore) return;
   // While the button is held the cross, the readout and the preview follow the pointer. The
@@ -146,10 +142,9 @@ void PressOnCanvas(Program& p) {
     ShowPreview(p.pc.overlay, st.tool, st.view, {st.pointer.pointerX, st.pointer.pointerY});
   }
   // A release where the press was is a plain click: the next click gives the point.
-  const bool elsewhere = st.pointer.pointerX != pressed.x || st.pointer.pointerY != pressed.y;
-  if (moved && elsewhere && !bothButtons &&
-      kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY))
-    ClickInChain(p);
+  const Point released{st.pointer.pointerX, st.pointer.pointerY};
+  if (moved && released != pressed && !bothButtons && kCanvas.contains(released.x, released.y))
+    ClickInChain(p, released);
 }
 
 void CancelOnCanvas(Program& p) {

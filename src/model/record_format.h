@@ -16,6 +16,10 @@ namespace pb::model {
 enum class Field : uint8_t { Ax, Ay, Bx, By, Cx, Cy, Radius, Colour, Border };
 // The point one click of a tool gives.
 enum class ClickPoint : uint8_t { A, B, C };
+// What the tool's next click draws from the one before it: nothing; an edge (a line, a box's
+// diagonal, a parallelogram's side), which Shift holds to the eight directions; or a line,
+// which can go on from the last line's end (key L) as well.
+enum class FromLastClick : uint8_t { Nothing, Edge, ChainedLine };
 // The shape of the BASIC a record becomes: LINE (A)-(B), colour and an ending; four LINEs;
 // a keyword at point A with the other numbers after it; a REM.
 enum class StatementShape : uint8_t { Line, Parallelogram, AtPoint, Remark };
@@ -30,6 +34,7 @@ struct KindInfo {
   std::string_view toolName;  // as the tool window shows it
   int16_t clicks;             // for one primitive of the tool
   std::array<ClickPoint, 3> clickOrder;
+  FromLastClick fromLastClick;
   int numbers;  // the number fields after the kind, in file order (a comment has its text)
   std::array<Field, 7> fields;
   StatementShape shape;
@@ -48,6 +53,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " LINE",
      2,
      {A, B},
+     FromLastClick::ChainedLine,
      5,
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
@@ -60,6 +66,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " LINE 2",
      2,
      {A, B},
+     FromLastClick::ChainedLine,
      5,
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
@@ -72,6 +79,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " LINE B",
      2,
      {A, B},
+     FromLastClick::Edge,
      5,
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
@@ -84,6 +92,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " LINE BF",
      2,
      {A, B},
+     FromLastClick::Edge,
      5,
      {Ax, Ay, Bx, By, Colour},
      StatementShape::Line,
@@ -96,6 +105,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " LINE B2",
      3,
      {C, A, B},
+     FromLastClick::Edge,
      7,
      {Ax, Ay, Bx, By, Cx, Cy, Colour},
      StatementShape::Parallelogram,
@@ -108,6 +118,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " CIRCLE",
      2,
      {A, B},
+     FromLastClick::Nothing,
      4,
      {Ax, Ay, Radius, Colour},
      StatementShape::AtPoint,
@@ -120,6 +131,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " PAINT",
      1,
      {A},
+     FromLastClick::Nothing,
      4,
      {Ax, Ay, Colour, Border},
      StatementShape::AtPoint,
@@ -132,6 +144,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " POINT",
      1,
      {A},
+     FromLastClick::Nothing,
      3,
      {Ax, Ay, Colour},
      StatementShape::AtPoint,
@@ -144,6 +157,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      " COMMENT..",
      1,
      {A},
+     FromLastClick::Nothing,
      0,
      {},
      StatementShape::Remark,
@@ -156,6 +170,7 @@ inline constexpr std::array<KindInfo, 10> kRows{{
      "",
      0,
      {},
+     FromLastClick::Nothing,
      3,
      {Ax, Ay, Colour},
      StatementShape::AtPoint,

@@ -1,5 +1,6 @@
 #include "screen/tool_window.h"
 
+#include <algorithm>
 #include <array>
 #include <span>
 
@@ -14,7 +15,10 @@ namespace {
 using platform::Screen;
 
 constexpr int kFirstTool = 1;
-constexpr int kLastTool = 9;
+// The tools are numbered 1, 2, ... in the kind table's order.
+constexpr int kLastTool =
+    static_cast<int>(std::count_if(model::kRecordKinds.begin(), model::kRecordKinds.end(),
+                                   [](const model::KindInfo& row) { return row.tool != 0; }));
 constexpr int kNameColour = 10;
 constexpr int kCounterColour = 4;
 
