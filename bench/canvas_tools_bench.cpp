@@ -15,6 +15,13 @@
 
 namespace {
 
+// A click at the pointer, as the canvas takes it.
+pb::drawing::FileFault ClickAtPointer(pb::Program& p) {
+  return pb::drawing::CanvasClick(p.pc, p.st.pointer, p.st.tool, p.st.work, p.st.basic, p.st.view,
+                                  {p.st.pointer.pointerX, p.st.pointer.pointerY},
+                                  p.st.build.aboutBoxShown);
+}
+
 struct Bench {
   Bench() {
     dir = std::filesystem::temp_directory_path() / "pb-canvas-bench";
@@ -44,7 +51,7 @@ void BM_CompletedPoint(benchmark::State& state) {
   for (auto _ : state) {
     b.p.st.pointer.pointerX = x;
     b.p.st.pointer.pointerY = 200;
-    pb::CanvasClick(b.p);
+    ClickAtPointer(b.p);
     x = static_cast<int16_t>(x == 520 ? 15 : x + 1);
   }
 }
@@ -55,10 +62,10 @@ void BM_CompletedBoxAndUndo(benchmark::State& state) {
   b.selectTool(4);
   for (auto _ : state) {
     b.p.st.pointer.pointerX = 20, b.p.st.pointer.pointerY = 20;
-    pb::CanvasClick(b.p);
+    ClickAtPointer(b.p);
     b.p.st.pointer.pointerX = 500, b.p.st.pointer.pointerY = 450;
-    pb::CanvasClick(b.p);
-    pb::UndoLastOperation(b.p);
+    ClickAtPointer(b.p);
+    pb::UndoLastOperation(b.pc, b.p.st.pointer, b.p.st.work, b.p.st.basic);
   }
 }
 BENCHMARK(BM_CompletedBoxAndUndo)->Unit(benchmark::kMicrosecond);

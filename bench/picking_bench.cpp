@@ -141,9 +141,11 @@ void BM_EditWithWorkingFile(benchmark::State& state) {
   CanvasHistory& history = d.b.p.st.work.history;
   const size_t index = history.count() - 1;
   for (auto _ : state) {
-    drawing::ReplaceRecord(d.b.p, index, model::Moved(history.record(index), 1, 0));
+    ProgramState& st = d.b.p.st;
+    drawing::ReplaceRecord(d.b.pc, st.pointer, st.work, st.basic, index,
+                           model::Moved(history.record(index), 1, 0));
     state.PauseTiming();
-    drawing::UndoLastOperation(d.b.p);
+    drawing::UndoLastOperation(d.b.pc, st.pointer, st.work, st.basic);
     state.ResumeTiming();
   }
 }

@@ -37,7 +37,8 @@ double MicrosecondsPerPrimitive(const Tool& tool) {
     for (int click = 0; click < tool.clicks; ++click) {
       p.st.pointer.pointerX = static_cast<int16_t>(20 + (i * 7 + click * 130) % 480);
       p.st.pointer.pointerY = static_cast<int16_t>(20 + (i * 3 + click * 90) % 420);
-      pb::CanvasClick(p);
+      pb::drawing::CanvasClick(p.pc, p.st.pointer, p.st.tool, p.st.work, p.st.basic, p.st.view,
+                               {p.st.pointer.pointerX, p.st.pointer.pointerY}, false);
     }
   };
   for (int i = 0; i < 100; ++i) primitive(i);  // warm

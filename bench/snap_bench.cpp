@@ -42,7 +42,7 @@ void BM_NearestDrawnPoint(benchmark::State& state) {
   std::mt19937 rng(3);
   for (auto _ : state) {
     const Point raw{static_cast<int16_t>(15 + rng() % 506), static_cast<int16_t>(15 + rng() % 451)};
-    benchmark::DoNotOptimize(SnappedPoint(st, raw));
+    benchmark::DoNotOptimize(SnappedPoint(st.tool, st.view, st.work.snapIndex, raw));
   }
 }
 BENCHMARK(BM_NearestDrawnPoint)->Arg(1000)->Arg(kRecords)->Unit(benchmark::kMicrosecond);

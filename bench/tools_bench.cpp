@@ -13,6 +13,13 @@
 namespace pb::bench {
 namespace {
 
+// A click at the pointer, as the canvas takes it.
+drawing::FileFault ClickAtPointer(Program& p) {
+  return drawing::CanvasClick(p.pc, p.st.pointer, p.st.tool, p.st.work, p.st.basic, p.st.view,
+                              {p.st.pointer.pointerX, p.st.pointer.pointerY},
+                              p.st.build.aboutBoxShown);
+}
+
 struct Click {
   int16_t x, y;
 };
@@ -49,7 +56,7 @@ void BM_CompletedPrimitive(benchmark::State& state) {
     for (Click c : ClicksOf(st.tool.currentTool)) {
       st.pointer.pointerX = c.x;
       st.pointer.pointerY = c.y;
-      CanvasClick(b.p);
+      ClickAtPointer(b.p);
     }
   }
   state.SetLabel(std::string(model::InfoOfTool(st.tool.currentTool)->text));

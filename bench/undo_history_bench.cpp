@@ -63,9 +63,9 @@ void UndoAt(benchmark::State& state, DrawingMix mix) {
   const auto depth = static_cast<size_t>(state.range(0));
   h.goTo(depth);
   for (auto _ : state) {
-    UndoLastOperation(h.b.p);
+    UndoLastOperation(h.b.pc, h.b.p.st.pointer, h.b.p.st.work, h.b.p.st.basic);
     state.PauseTiming();
-    RedoLastOperation(h.b.p);
+    RedoLastOperation(h.b.pc, h.b.p.st.pointer, h.b.p.st.work, h.b.p.st.basic);
     state.ResumeTiming();
   }
   state.counters["history_MB"] = static_cast<double>(h.b.p.st.work.history.memoryBytes()) / 1e6;
@@ -76,9 +76,9 @@ void RedoAt(benchmark::State& state, DrawingMix mix) {
   const auto depth = static_cast<size_t>(state.range(0));
   h.goTo(depth + 1);
   for (auto _ : state) {
-    RedoLastOperation(h.b.p);
+    RedoLastOperation(h.b.pc, h.b.p.st.pointer, h.b.p.st.work, h.b.p.st.basic);
     state.PauseTiming();
-    UndoLastOperation(h.b.p);
+    UndoLastOperation(h.b.pc, h.b.p.st.pointer, h.b.p.st.work, h.b.p.st.basic);
     state.ResumeTiming();
   }
 }

@@ -39,7 +39,7 @@ TEST(CancelPendingClick, EscARightClickAndCtrlZLetTheNextClicksStartAfresh) {
     ASSERT_EQ(s.pc().overlay.inkAt(50, 50), 15);  // the preview from the first click
     c.cancel(s);
     s.move(300, 300).run();
-    EXPECT_EQ(s.st().tool.pointsToGo, 2);
+    EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
     EXPECT_EQ(s.pc().overlay.inkAt(50, 50), platform::Overlay::kClear);
     EXPECT_EQ(s.textAt(9, 68, 2), " 2");
     s.click(100, 100).click(200, 200).move(kParkX, kParkY).run();
@@ -65,7 +65,7 @@ TEST(CancelPendingClick, CtrlZCancelsTheClickBeforeItUndoesAStep) {
 
   s.press(kRedo).click(400, 400).click(620, 135).move(kParkX, kParkY).run();  // the button
   EXPECT_EQ(s.stepsShown(), 0u);
-  EXPECT_EQ(s.st().tool.pointsToGo, 1);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 1);
 }
 
 TEST(CommentNote, AnUndoOrRedoOfACommentSaysItsTextForAMoment) {
@@ -177,7 +177,7 @@ TEST(LineChain, EachLineGoesOnFromTheLastEndUntilADoubleClick) {
   EXPECT_EQ(s.workingFile(),
             "l, 100 , 100 , 200 , 100 , 15 \r\n"
             "l, 200 , 100 , 200 , 200 , 15 \r\n");
-  EXPECT_EQ(s.st().tool.pointsToGo, 2) << "the double click ended the chain";
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2) << "the double click ended the chain";
   EXPECT_EQ(s.pixel(200, 150), 15);
 
   // A drag gives a segment too; Esc ends the chain.
@@ -191,7 +191,7 @@ TEST(LineChain, EachLineGoesOnFromTheLastEndUntilADoubleClick) {
   EXPECT_EQ(s.lastStep().a, (Point{450, 450})) << "a fresh line after Esc";
   s.press("L").click(100, 400).click(150, 400).click(200, 400).move(kParkX, kParkY).run();
   EXPECT_EQ(s.lastStep().a, (Point{100, 400})) << "chain off: two clicks, one line";
-  EXPECT_EQ(s.st().tool.pointsToGo, 1);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 1);
 }
 
 }  // namespace

@@ -194,9 +194,9 @@ TEST(CanvasTools, AThirdLineClickStartsTheNextLine) {
   s.startWorking();
   s.click(100, 100).click(200, 100).click(300, 300).move(kParkX, kParkY).run();
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 100 , 15 \r\n");
-  EXPECT_TRUE(s.st().tool.firstPointSet);
-  EXPECT_EQ(s.st().tool.pointA, (Point{300, 300}));
-  EXPECT_EQ(s.st().tool.pointsToGo, 1);
+  EXPECT_TRUE(s.st().tool.clicks.firstPointSet());
+  EXPECT_EQ(s.st().tool.clicks.pointA(), (Point{300, 300}));
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 1);
   EXPECT_EQ(s.textAt(9, 68, 3), " 1 ");
   s.click(310, 310).run();
   EXPECT_EQ(s.workingFile(),
@@ -231,7 +231,7 @@ TEST(CanvasTools, ChangingToolForgetsAHalfEnteredPrimitive) {
   s.click(100, 100);  // LINE's first point
   SelectTool(s, 8);   // seven steps to POINT
   s.click(300, 300).move(kParkX, kParkY).run();
-  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
   EXPECT_EQ(model::FormatRecord(s.lastStep()), "ps, 300 , 300 , 15 ");
   EXPECT_EQ(s.canvasInk(), 1);
 }
@@ -246,7 +246,7 @@ TEST(CanvasTools, UndoRestoresTheCanvasExactlyAndDropsTheRecord) {
   s.click(kUndoX, kUndoY).run();
   EXPECT_EQ(PixelsOf(s, kCanvas), before);
   EXPECT_EQ(s.stepsShown(), 1u);
-  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
   EXPECT_EQ(s.st().tool.lastClickX, 300);
   EXPECT_EQ(s.workingFile(), "lbf, 100 , 100 , 200 , 200 , 15 \r\n");
 

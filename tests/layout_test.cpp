@@ -167,7 +167,7 @@ TEST(TitleStory, AClickOnTheTitleIsNotCarriedIntoTheWorkingScreen) {
   s.click(100, 100);  // on the canvas still to come
   s.startWorking();
   EXPECT_EQ(s.st().tool.currentTool, 1);
-  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
   EXPECT_EQ(s.st().tool.lastClickX, 0);
 }
 
@@ -216,7 +216,7 @@ TEST_F(Build, FirstBuildSetsTheFreshState) {
   EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.st().tool.currentTool, 1);
-  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
   EXPECT_EQ(s.st().tool.drawColour, 15);
   EXPECT_EQ(s.st().tool.borderColour, 15);
   EXPECT_FALSE(s.st().work.history.canUndo());

@@ -94,8 +94,8 @@ TEST(MainLoop, SpaceOnTheCanvasClicksAndElsewhereDoesNothing) {
   EXPECT_EQ(s.lastStep().a, (Point{100, 100}));
   EXPECT_EQ(s.lastStep().b, (Point{200, 200}));
   EXPECT_EQ(s.pixel(150, 150), 15);
-  EXPECT_EQ(s.st().tool.pointsToGo, 2);
-  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
+  EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
   EXPECT_EQ(s.st().tool.lastClickX, 200);
 }
 
@@ -103,7 +103,7 @@ TEST(MainLoop, KeysMoveAndSpaceClicksWhereTheKeysLeftThePointer) {
   Story s;
   s.startWorking();
   s.move(100, 100).press(key::kRight).press(key::kSpace).run();
-  EXPECT_EQ(s.st().tool.pointA, (Point{101, 100}));
+  EXPECT_EQ(s.st().tool.clicks.pointA(), (Point{101, 100}));
   EXPECT_EQ(s.textAt(kLastClickRow, kReadoutColumn, 12), " 101  : 100 ");
 }
 
@@ -186,8 +186,8 @@ TEST(MainLoop, ToolStepperHalvesAndTheMiddleColumn) {
     s.click(100, 100);  // a first point, forgotten by the redraw
     s.click(c.x, 130).run();
     EXPECT_EQ(s.st().tool.currentTool, c.tool);
-    EXPECT_FALSE(s.st().tool.firstPointSet);
-    EXPECT_EQ(s.st().tool.pointsToGo, c.tool == 1 || c.tool == 2 ? 2 : 1);
+    EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
+    EXPECT_EQ(s.st().tool.clicks.toGo(), c.tool == 1 || c.tool == 2 ? 2 : 1);
   }
 }
 
@@ -231,7 +231,7 @@ TEST(MainLoop, PressDragAndReleaseOnTheCanvasDrawFromThePressToTheRelease) {
   s.move(150, 150).move(200, 120);
   s.host().releaseButton();
   s.move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
   EXPECT_EQ(s.pixel(150, 110), 15);  // on the line from (100,100) to (200,120)
 
@@ -240,7 +240,7 @@ TEST(MainLoop, PressDragAndReleaseOnTheCanvasDrawFromThePressToTheRelease) {
   s.move(350, 350);
   s.host().releaseButton();
   s.move(kParkX, kParkY).run();
-  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 200 , 120 , 15 \r\n");
 }
 
@@ -264,9 +264,9 @@ TEST(MainLoop, BothButtonsOnASharedRegionRunOnlyTheFirstAction) {
   Story canvas;
   canvas.startWorking();
   canvas.bothClick(100, 100).move(kParkX, kParkY).run();
-  EXPECT_EQ(canvas.st().tool.pointsToGo, 1);
-  EXPECT_TRUE(canvas.st().tool.firstPointSet);
-  EXPECT_EQ(canvas.st().tool.pointA, (Point{100, 100}));
+  EXPECT_EQ(canvas.st().tool.clicks.toGo(), 1);
+  EXPECT_TRUE(canvas.st().tool.clicks.firstPointSet());
+  EXPECT_EQ(canvas.st().tool.clicks.pointA(), (Point{100, 100}));
 
   Story undo;
   undo.startWorking();

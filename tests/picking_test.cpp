@@ -184,7 +184,7 @@ TEST_P(EachKind, PickMoveReshapeRecolourReorderDeleteAndSave) {
   EXPECT_EQ(s.file("KINDS"), reordered) << "Save writes the edited list";
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_FALSE(s.st().pick.picking) << "the file menu ends picking";
-  EXPECT_EQ(s.st().tool.pointsToGo, 2) << "no click reached the canvas";
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2) << "no click reached the canvas";
 
   // Delete, after the save: the working file holds the drawing without it.
   s.move(kParkX, kParkY).press("e").move(k.toX, k.toY).press(key::kSpace).run();

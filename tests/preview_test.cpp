@@ -156,27 +156,41 @@ TEST(Preview, ToolsCompletedByEveryClickAndFirstCornersShowNone) {
   }
 }
 
-TEST(Preview, FollowsArrowKeysAndGoesWithToolChangeUndoAndDialogs) {
+TEST(Preview, AnArrowKeyMovesItWithThePointer) {
   Story s;
   s.startWorking();
   s.click(100, 100).move(300, 200).press(key::kRight).run();
   EXPECT_EQ(s.pc().overlay.inkAt(301, 200), 15);
   EXPECT_EQ(s.pc().overlay.inkAt(302, 200), platform::Overlay::kClear);
+}
 
-  s.click(kUndoX, kUndoY).run();  // RE: the pointer has left the canvas, no click would draw
+// The undo button lies off the canvas, where no click would draw; the clicks given stay.
+TEST(Preview, OffTheCanvasItGoesAndBackOnItTheClicksGivenShowAgain) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).move(300, 200).run();
+  ASSERT_EQ(s.pc().overlay.inkAt(100, 100), 15);
+  s.click(kUndoX, kUndoY).run();
   EXPECT_EQ(InkedPixels(s), 0);
-  // RE keeps the clicks given: back on the canvas the line from A shows again.
   s.move(300, 200).run();
-  EXPECT_EQ(s.pc().overlay.inkAt(100, 100), 15);
+  EXPECT_EQ(s.pc().overlay.inkAt(100, 100), 15) << "the line from A shows again";
+}
 
+TEST(Preview, TheFileDialogShowsNoneOverIt) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).move(300, 200).run();
+  ASSERT_GT(InkedPixels(s), 0);
   s.click(kMenuX, kMenuY).run();  // the file dialog is open when the script ends
   EXPECT_EQ(InkedPixels(s), 0);
   ExpectShownIsScreenUnderInk(s);
+}
 
-  Story t;
-  t.startWorking();
-  t.click(100, 100).click(kNextToolX, kStepperY).move(300, 200).run();
-  EXPECT_EQ(InkedPixels(t), 0) << "a tool change forgets the first click";
+TEST(Preview, AToolChangeForgetsTheFirstClick) {
+  Story s;
+  s.startWorking();
+  s.click(100, 100).click(kNextToolX, kStepperY).move(300, 200).run();
+  EXPECT_EQ(InkedPixels(s), 0);
 }
 
 TEST(Preview, KeyPSwitchesItAndTheNextRunKeepsTheChoice) {

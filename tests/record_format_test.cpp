@@ -57,19 +57,6 @@ TEST(RecordFormat, KindsAreMatchedWholeAndCaseSensitively) {
     EXPECT_EQ(KindFromText(text), RecordKind::Unknown) << '"' << text << '"';
 }
 
-TEST(RecordFormat, ToolsAndKindsMeetInOneTable) {
-  for (int tool = 1; tool <= 9; ++tool) {
-    const KindInfo* info = InfoOfTool(tool);
-    ASSERT_NE(info, nullptr) << tool;
-    EXPECT_EQ(InfoOfKind(info->kind), info);
-    EXPECT_EQ(KindFromText(info->text), info->kind);
-  }
-  EXPECT_EQ(InfoOfTool(0), nullptr);
-  EXPECT_EQ(InfoOfTool(10), nullptr);
-  EXPECT_EQ(InfoOfKind(RecordKind::Unknown), nullptr);
-  EXPECT_EQ(InfoOfKind(RecordKind::PlainPaint)->tool, 0);
-}
-
 // --- reading ---------------------------------------------------------------------------------
 
 // A record as a test expects it: the kind and its numbers, or the comment text.
@@ -171,15 +158,47 @@ TEST(RecordReading, ReadsEachWrittenLineBackAsItsKindAndFields) {
   }
 }
 
+// Each tool's record and the plain fill, which no tool makes, written as a drawing file holds
+// them: the file's lines exactly, and each record read back writes its line again byte for byte.
 TEST(RecordReading, WhatTheWriterWritesReadsBack) {
   test::Story s;
-  std::string bytes;
+  std::vector<Record> written;
   for (int tool = 1; tool <= 9; ++tool)
-    bytes += FormatRecord(Made(static_cast<int16_t>(tool), {20, 30}, {40, 50}, {60, 70}, 3, 4, 12,
-                               "hello, world")) +
-             "\r\n";
+    written.push_back(
+        Made(static_cast<int16_t>(tool), {20, 30}, {40, 50}, {60, 70}, 3, 4, 12, "hello, world"));
+  written.push_back(Record{RecordKind::PlainPaint, {20, 30}, {}, {}, 0, 5, 0, {}});
+  std::string bytes;
+  for (const Record& r : written) AppendRecordLine(bytes, r);
+  const std::vector<std::string> lines = {
+      "l, 20 , 30 , 40 , 50 , 3 ",
+      "lH, 20 , 30 , 40 , 50 , 3 ",
+      "lb, 20 , 30 , 40 , 50 , 3 ",
+      "lbf, 20 , 30 , 40 , 50 , 3 ",
+      "lD, 20 , 30 , 40 , 50 , 60 , 70 , 3 ",
+      "c, 20 , 30 , 12 , 3 ",
+      "p2, 20 , 30 , 3 , 4 ",
+      "ps, 20 , 30 , 3 ",
+      "rem,hello, world",
+      "p, 20 , 30 , 5 ",
+  };
+  std::string file;
+  for (const std::string& line : lines) file += line + "\r\n";
+  EXPECT_EQ(bytes, file);
+
+  s.writeFile("D.PIC", bytes);
+  platform::FileTable& files = s.pc().files;
+  ASSERT_TRUE(files.open("D.PIC", platform::FileTable::Mode::Input, 1));
+  RecordReader reader(files, 1);
+  for (size_t i = 0; i < lines.size(); ++i) {
+    ASSERT_EQ(reader.next(), RecordRead::Complete) << lines[i];
+    EXPECT_EQ(reader.record().kind, written[i].kind) << lines[i];
+    EXPECT_EQ(FormatRecord(reader.record()), lines[i]);
+  }
+  EXPECT_EQ(reader.next(), RecordRead::Ended);
+  files.close(1);
+
   std::vector<Expected> records = ReadAll(s, bytes);
-  ASSERT_EQ(records.size(), 9u);
+  ASSERT_EQ(records.size(), 10u);
   EXPECT_EQ(records[4], (Expected{"lD", {20, 30, 40, 50, 60, 70, 3}, ""}));
   EXPECT_EQ(records[5], (Expected{"c", {20, 30, 12, 3}, ""}));
   EXPECT_EQ(records[6], (Expected{"p2", {20, 30, 3, 4}, ""}));

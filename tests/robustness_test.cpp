@@ -79,7 +79,7 @@ TEST(ExtendedKeys, KeysWithoutAMeaningOnTheWorkingScreenChangeNothing) {
   s.run();
   EXPECT_EQ(Screen(s), before);
   EXPECT_EQ(s.workingFile(), "");
-  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
 }
 
 // An extended key is no text: neither its character 0 nor its scan code enters the comment.
@@ -215,8 +215,8 @@ TEST(BothButtons, HeldWhileThePointerWandersStartOneActionOnly) {
   s.host().step({Event{Event::Kind::ButtonUp, 0, 0, 1, {}}});
   s.host().step({Event{Event::Kind::ButtonUp, 0, 0, 2, {}}});
   s.run();
-  EXPECT_TRUE(s.st().tool.firstPointSet);
-  EXPECT_EQ(s.st().tool.pointA, (Point{100, 100}));
+  EXPECT_TRUE(s.st().tool.clicks.firstPointSet());
+  EXPECT_EQ(s.st().tool.clicks.pointA(), (Point{100, 100}));
   EXPECT_FALSE(s.st().work.history.canUndo());
 }
 

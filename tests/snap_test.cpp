@@ -26,7 +26,7 @@ TEST(SnapToDrawn, ThePointerLandsOnALinesEndAndTheNextLineStartsThere) {
   EXPECT_EQ(PointerReadout(s), " 200  : 200");
   EXPECT_EQ(s.pc().overlay.focus(), (std::pair<int, int>{200, 200})) << "the magnifier's point";
   s.click(203, 198).move(300, 103).run();
-  EXPECT_EQ(s.st().tool.pointA, (Point{200, 200}));
+  EXPECT_EQ(s.st().tool.clicks.pointA(), (Point{200, 200}));
   EXPECT_EQ(s.pc().overlay.inkAt(200, 200), 15) << "the preview starts at the snapped point";
   // Nothing drawn near (300,103): the pointer is where the mouse is.
   EXPECT_EQ(PointerReadout(s), " 300  : 103");
@@ -115,7 +115,7 @@ TEST(SnapToDrawn, ArrowsStepAwayFromADrawnPoint) {
   EXPECT_EQ(PointerReadout(s), " 201  : 200");
   s.press(key::kLeft).press(key::kLeft).press(key::kSpace).press(key::kRight).run();
   EXPECT_EQ(PointerReadout(s), " 200  : 200");
-  EXPECT_EQ(s.st().tool.pointA, (Point{199, 200}));
+  EXPECT_EQ(s.st().tool.clicks.pointA(), (Point{199, 200}));
 }
 
 TEST(Snaps, TheNextRunKeepsThemWithTheGridStep) {

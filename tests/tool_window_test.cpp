@@ -56,12 +56,13 @@ class EachTool : public ToolWindow, public ::testing::WithParamInterface<ToolCas
 
 TEST_P(EachTool, ShowsNameAndCounterAndSetsTheKind) {
   const ToolCase& c = GetParam();
-  s.st().tool.firstPointSet = true;
+  s.st().tool.clicks.add({100, 100});  // the first point of a line
+  ASSERT_TRUE(s.st().tool.clicks.firstPointSet());
   show(c.tool);
   EXPECT_EQ(s.st().tool.currentTool, c.tool);
   EXPECT_EQ(model::InfoOfTool(s.st().tool.currentTool)->text, c.kind);
-  EXPECT_EQ(s.st().tool.pointsToGo, c.points);
-  EXPECT_FALSE(s.st().tool.firstPointSet);
+  EXPECT_EQ(s.st().tool.clicks.toGo(), c.points);
+  EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
   EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(c.points) + " ");
   // The icon may cover part of the name's cells, but never its first letter.
   EXPECT_EQ(s.textAt(kToolNameRow, kReadoutColumn, 2), c.name.substr(0, 2));
@@ -172,10 +173,10 @@ TEST_F(ToolWindow, TheWindowsBottomRowTurnsBlack) {
 TEST_F(ToolWindow, ResetPointCounterShowsTheClicksOfTheCurrentTool) {
   for (int tool : {1, 2, 3, 4, 5, 6, 7, 8, 9}) {
     s.st().tool.currentTool = static_cast<int16_t>(tool);
-    s.st().tool.pointsToGo = 0;
+    s.st().tool.clicks.add({100, 100});  // a click given with the tool before
     ResetPointCounter(s.pc().screen, s.st().tool);
     const int expected = tool == 5 ? 3 : tool >= 7 ? 1 : 2;
-    EXPECT_EQ(s.st().tool.pointsToGo, expected) << tool;
+    EXPECT_EQ(s.st().tool.clicks.toGo(), expected) << tool;
     EXPECT_EQ(s.textAt(kPointCounterRow, kReadoutColumn, 3), " " + std::to_string(expected) + " ");
   }
 }
@@ -216,8 +217,8 @@ TEST(ToolStepperStory, ChangingToolForgetsAHalfEnteredLine) {
   s.startWorking();
   s.click(100, 100);                        // the first point of a line
   s.click(575, 135).click(590, 135).run();  // to LINE 2 and back to LINE
-  EXPECT_FALSE(s.st().tool.firstPointSet);
-  EXPECT_EQ(s.st().tool.pointsToGo, 2);
+  EXPECT_FALSE(s.st().tool.clicks.firstPointSet());
+  EXPECT_EQ(s.st().tool.clicks.toGo(), 2);
   s.click(200, 200).click(300, 300).run();  // a new line from here
   EXPECT_EQ(s.lastStep().a, (Point{200, 200}));
   EXPECT_EQ(s.lastStep().b, (Point{300, 300}));

@@ -225,10 +225,11 @@ TEST_F(UndoStory, UndoAtOneCheckpointAndPastItIsExact) {
     if (i + 7 >= n) around.push_back(PixelsOf(s, kCanvas));
   }
   for (size_t back = 1; back <= 6; ++back) {
-    UndoLastOperation(p);
+    UndoLastOperation(p.pc, p.st.pointer, p.st.work, p.st.basic);
     EXPECT_EQ(PixelsOf(s, kCanvas), around[6 - back]) << back << " undone";
   }
-  for (size_t again = 1; again <= 6; ++again) RedoLastOperation(p);
+  for (size_t again = 1; again <= 6; ++again)
+    RedoLastOperation(p.pc, p.st.pointer, p.st.work, p.st.basic);
   EXPECT_EQ(PixelsOf(s, kCanvas), around[6]);
 }
 

@@ -31,46 +31,12 @@ void DrawParallelogram(platform::Screen& screen, const model::Record& r) {
   screen.line(d.x, d.y, b.x, b.y, r.colour);
 }
 
-void SetClickPoint(ToolInput& st, model::ClickPoint which, Point at) {
-  switch (which) {
-    case model::ClickPoint::A:
-      st.pointA = at;
-      break;
-    case model::ClickPoint::B:
-      st.pointB = at;
-      break;
-    case model::ClickPoint::C:
-      st.pointC = at;
-      break;
-  }
-}
-
-// The primitive the clicks have given, with the tool's kind, the colours and the comment.
-model::Record PrimitiveOfClicks(const ToolInput& st, const model::KindInfo& info,
-                                std::string comment) {
-  model::Record r;
-  r.kind = info.kind;
-  r.a = st.pointA;
-  r.b = st.pointB;
-  r.c = st.pointC;
-  r.colour = st.drawColour;
-  r.borderColour = st.borderColour;
-  r.radius = model::RadiusBetween(r.a, r.b);  // written only by the kinds that have a radius
+// The record the collector gave, in the tool's colours, with the comment.
+model::Record Coloured(model::Record r, const ToolInput& tool, std::string comment = {}) {
+  r.colour = tool.drawColour;
+  r.borderColour = tool.borderColour;
   r.text = std::move(comment);
   return r;
-}
-
-// The primitive the next click at the pointer would complete; kind Unknown when that click
-// would complete none (or the preview is off, or the click would miss the canvas).
-model::Record PrimitiveAtPointer(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
-  if (!st.view.previewOn || !info || !kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY))
-    return {};
-  const int click = info->clicks - st.tool.pointsToGo;  // the next click's place in the order
-  if (click < 1 || click != info->clicks - 1) return {};
-  ToolInput next = st.tool;
-  SetClickPoint(next, info->clickOrder[click], {st.pointer.pointerX, st.pointer.pointerY});
-  return PrimitiveOfClicks(next, *info, {});
 }
 
 bool SamePrimitive(const model::Record& a, const model::Record& b) {
@@ -78,79 +44,70 @@ bool SamePrimitive(const model::Record& a, const model::Record& b) {
          a.radius == b.radius;
 }
 
-FileFault CompletePrimitive(Program& p, const model::KindInfo& info) {
-  ProgramState& st = p.st;
-  HidePreview(p.pc.overlay, st.view);  // the primitive itself takes its place
-  model::Record primitive;
+FileFault CompletePrimitive(platform::Pc& pc, PointerState& pointer, ToolInput& tool,
+                            DrawingWork& work, BasicPicture& basic, ViewChoices& view,
+                            model::Record primitive, bool labelsHighlighted) {
+  HidePreview(pc.overlay, view);  // the primitive itself takes its place
   {
-    PointerHidden hidden(p.screen(),
-                         st.pointer);  // neither the drawing nor a checkpoint may hold it
+    // Neither the drawing nor a checkpoint may hold the cross.
+    PointerHidden hidden(pc.screen, pointer);
     std::string comment;
-    if (info.shape == model::StatementShape::Remark)
-      comment = EnterComment(p.pc, st.build.aboutBoxShown);
-    primitive = PrimitiveOfClicks(st.tool, info, std::move(comment));
-    DrawOnCanvas(p.screen(), st.basic.basicScreen, primitive);
-    st.work.history.push(primitive, p.screen(), st.basic.basicScreen);
+    if (tool.clicks.row().shape == model::StatementShape::Remark)
+      comment = EnterComment(pc, labelsHighlighted);
+    primitive = Coloured(std::move(primitive), tool, std::move(comment));
+    DrawOnCanvas(pc.screen, basic.basicScreen, primitive);
+    work.history.push(primitive, pc.screen, basic.basicScreen);
   }
-  ResetPointCounter(p.screen(), st.tool);
+  ResetPointCounter(pc.screen, tool);
   // Drawn first, then on disk at once: a crash loses nothing the canvas shows. The user sees
   // the primitive before the disk sync waits.
   std::string line = model::FormatRecord(primitive);
-  if (!line.empty()) p.pc.working.keep(line.append("\r\n"));
-  p.pc.hub.showNow();
-  const FileFault fault = ReportWorkingFileFault(st.work, SyncWorkingFile(p.pc.working, st.work));
-  KeepRescueMark(p.pc.folderLock, st.work);
+  if (!line.empty()) pc.working.keep(line.append("\r\n"));
+  pc.hub.showNow();
+  const FileFault fault = ReportWorkingFileFault(work, SyncWorkingFile(pc.working, work));
+  KeepRescueMark(pc.folderLock, work);
   return fault;
 }
 
 }  // namespace
 
-FileFault CanvasClick(Program& p) {
-  ProgramState& st = p.st;
-  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
-  if (!info) return FileFault::None;
-  --st.tool.pointsToGo;
-  st.tool.lastClickX = st.pointer.pointerX;
-  st.tool.lastClickY = st.pointer.pointerY;
-  st.tool.lastClickShown = {st.pointer.pointerX, st.pointer.pointerY};
-  ShowClickCounters(p.screen(), st.tool);
-
-  // The clicks fill the points in the tool's order; the last one completes the primitive.
-  const int click = std::clamp(info->clicks - 1 - st.tool.pointsToGo, 0, info->clicks - 1);
-  const Point at{st.pointer.pointerX, st.pointer.pointerY};
-  SetClickPoint(st.tool, info->clickOrder[click], at);
-  if (click < info->clicks - 1) {
-    st.tool.firstPointSet = info->clickOrder[click] == model::ClickPoint::A;
-    return FileFault::None;
-  }
-  if (info->clicks == 1) st.tool.pointB = at;  // one-click tools keep the click in B as well
-  st.tool.firstPointSet = false;
-  return CompletePrimitive(p, *info);
+FileFault CanvasClick(platform::Pc& pc, PointerState& pointer, ToolInput& tool, DrawingWork& work,
+                      BasicPicture& basic, ViewChoices& view, Point at, bool labelsHighlighted) {
+  std::optional<model::Record> primitive = tool.clicks.add(at);
+  tool.lastClickX = at.x;
+  tool.lastClickY = at.y;
+  tool.lastClickShown = at;
+  ShowClickCounters(pc.screen, tool);
+  if (!primitive) return FileFault::None;
+  return CompletePrimitive(pc, pointer, tool, work, basic, view, std::move(*primitive),
+                           labelsHighlighted);
 }
 
-bool CancelPendingClicks(Program& p) {
-  ProgramState& st = p.st;
-  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
-  if (!info || st.tool.pointsToGo == info->clicks) return false;
-  HidePreview(p.pc.overlay, st.view);
-  st.tool.firstPointSet = false;
-  PointerHidden hidden(p.screen(), st.pointer);  // the counter may lie under the cross
-  ResetPointCounter(p.screen(), st.tool);
+bool CancelPendingClicks(platform::Screen& screen, platform::Overlay& overlay,
+                         PointerState& pointer, ToolInput& tool, ViewChoices& view) {
+  if (!tool.clicks.pending()) return false;
+  HidePreview(overlay, view);
+  PointerHidden hidden(screen, pointer);  // the counter may lie under the cross
+  ResetPointCounter(screen, tool);
   return true;
 }
 
-void ShowPreview(platform::Overlay& overlay, ProgramState& st) {
-  model::Record next = PrimitiveAtPointer(st);
-  if (next.kind == RecordKind::Unknown) {
-    HidePreview(overlay, st.view);
+void ShowPreview(platform::Overlay& overlay, const ToolInput& tool, ViewChoices& view,
+                 Point pointer) {
+  // Nothing while the preview is off, or where the click would miss the canvas.
+  std::optional<model::Record> peeked;
+  if (view.previewOn && kCanvas.contains(pointer.x, pointer.y)) peeked = tool.clicks.peek(pointer);
+  if (!peeked) {
+    HidePreview(overlay, view);
     return;
   }
-  if (overlay.hasInk() && SamePrimitive(next, st.view.previewOf)) return;
-  st.view.previewOf = next;
+  model::Record next = Coloured(std::move(*peeked), tool);
+  if (overlay.hasInk() && SamePrimitive(next, view.previewOf)) return;
+  view.previewOf = next;
   // Drawn in colour 15 on the blank scratch screen so that every lit pixel shows, whatever
   // the drawing colour; the overlay gives them the drawing colour.
   next.colour = 15;
-  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, st.tool.drawColour,
+  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, tool.drawColour,
                  [&next](platform::Screen& scratch) {
                    CanvasClip clip(scratch);
                    DrawRecord(scratch, next);

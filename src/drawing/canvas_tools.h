@@ -16,15 +16,20 @@ enum class FileFault {
   WorkingFile,  // the working file did not take every record (said once until a write works)
 };
 
-// A left click (or Space) on the canvas with the current tool; the click that completes a
-// primitive puts its record on the disk, and a fault there comes back.
-FileFault CanvasClick(Program& p);
+// A left click (or Space) at `at` on the canvas with the current tool: its collector takes the
+// point, the counters show it, and the click that completes a primitive draws it (a comment's
+// text entered first, its box in the colours `labelsHighlighted` chooses) and puts its record
+// on the disk; a fault there comes back.
+FileFault CanvasClick(platform::Pc& pc, PointerState& pointer, ToolInput& tool, DrawingWork& work,
+                      BasicPicture& basic, ViewChoices& view, Point at, bool labelsHighlighted);
 // Esc, a right click on the canvas, or Ctrl+Z while a primitive's clicks are being given: they
 // go, with the preview, and the counter shows the tool's clicks again. False when none were.
-bool CancelPendingClicks(Program& p);
-// Over the canvas, the primitive that the next click at the pointer would complete, as that
+bool CancelPendingClicks(platform::Screen& screen, platform::Overlay& overlay,
+                         PointerState& pointer, ToolInput& tool, ViewChoices& view);
+// Over the canvas, the primitive that the next click at `pointer` would complete, as that
 // click would draw it; nothing where no click would complete one. Only the overlay changes.
-void ShowPreview(platform::Overlay& overlay, ProgramState& st);
+void ShowPreview(platform::Overlay& overlay, const ToolInput& tool, ViewChoices& view,
+                 Point pointer);
 void HidePreview(platform::Overlay& overlay, ViewChoices& view);
 // Draws one primitive (a comment draws nothing) on the given screen. The caller clips.
 void DrawRecord(platform::Screen& screen, const model::Record& record);

@@ -19,20 +19,9 @@ int16_t NearestMultiple(int v, int step, int low, int high) {
 }
 
 // The tool's next click would give a line or an edge from the last click.
-bool DrawsAnEdgeFromTheLastClick(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
-  if (!info || st.tool.pointsToGo == info->clicks || !st.tool.lastClickShown) return false;
-  using model::RecordKind;
-  switch (info->kind) {
-    case RecordKind::Line:
-    case RecordKind::DashedLine:
-    case RecordKind::Box:
-    case RecordKind::FilledBox:
-    case RecordKind::Parallelogram:
-      return true;
-    default:
-      return false;
-  }
+bool DrawsAnEdgeFromTheLastClick(const ToolInput& tool) {
+  return tool.clicks.pending() && tool.lastClickShown &&
+         tool.clicks.row().fromLastClick != model::FromLastClick::Nothing;
 }
 
 }  // namespace
@@ -48,20 +37,21 @@ Point ConstrainedPoint(Point anchor, Point raw) {
           static_cast<int16_t>(anchor.y + (dy < 0 ? -d : d))};
 }
 
-Point SnappedPoint(const ProgramState& st, Point raw, bool shift) {
+Point SnappedPoint(const ToolInput& tool, const ViewChoices& view, const SnapIndex& drawn,
+                   Point raw, bool shift) {
   if (!kCanvas.contains(raw.x, raw.y)) return raw;
-  if (shift && DrawsAnEdgeFromTheLastClick(st)) {
-    const Point at = ConstrainedPoint(*st.tool.lastClickShown, raw);
+  if (shift && DrawsAnEdgeFromTheLastClick(tool)) {
+    const Point at = ConstrainedPoint(*tool.lastClickShown, raw);
     if (kCanvas.contains(at.x, at.y)) return at;
     return raw;
   }
-  if (st.view.snapToDrawn && st.view.placedByKey != raw) {
-    if (std::optional<Point> drawn = st.work.snapIndex.nearest(raw, kSnapReach))
-      if (kCanvas.contains(drawn->x, drawn->y)) return *drawn;
+  if (view.snapToDrawn && view.placedByKey != raw) {
+    if (std::optional<Point> near = drawn.nearest(raw, kSnapReach))
+      if (kCanvas.contains(near->x, near->y)) return *near;
   }
-  if (!st.view.snapToGrid) return raw;
-  return {NearestMultiple(raw.x, st.view.gridStep, kCanvas.x1, kCanvas.x2),
-          NearestMultiple(raw.y, st.view.gridStep, kCanvas.y1, kCanvas.y2)};
+  if (!view.snapToGrid) return raw;
+  return {NearestMultiple(raw.x, view.gridStep, kCanvas.x1, kCanvas.x2),
+          NearestMultiple(raw.y, view.gridStep, kCanvas.y1, kCanvas.y2)};
 }
 
 }  // namespace pb::drawing

@@ -10,11 +10,12 @@ inline constexpr int kSnapReach = 5;
 
 // The point the pointer at `raw` stands for with the snaps chosen: on the canvas the nearest
 // drawn point within kSnapReach (not where an arrow key put the pointer), else the nearest
-// grid point inside the canvas; off the canvas, or with no snap, `raw` itself. The index must
-// follow the history. With `shift` held while a line, a box or a parallelogram waits for its
-// next click, the point lies across from the last click horizontally, vertically or at 45
-// degrees instead, whatever the snaps.
-Point SnappedPoint(const ProgramState& st, Point raw, bool shift = false);
+// grid point inside the canvas; off the canvas, or with no snap, `raw` itself. The index of
+// the drawn points must follow the history. With `shift` held while a line, a box or a
+// parallelogram waits for its next click, the point lies across from the last click horizontally,
+// vertically or at 45 degrees instead, whatever the snaps.
+Point SnappedPoint(const ToolInput& tool, const ViewChoices& view, const SnapIndex& drawn,
+                   Point raw, bool shift = false);
 // `raw` moved onto the nearest of the eight directions from `anchor`.
 Point ConstrainedPoint(Point anchor, Point raw);
 

@@ -21,59 +21,50 @@ size_t LineBytes(const model::Record& record) {
 
 // After the working file took the change: the fault when the disk did not (once), and a next
 // run told whether the working file holds the whole drawing.
-FileFault WorkingFileOutcome(Program& p, bool onDisk) {
-  const FileFault fault =
-      ReportWorkingFileFault(p.st.work, onDisk && SyncWorkingFile(p.pc.working, p.st.work));
-  KeepRescueMark(p.pc.folderLock, p.st.work);
+FileFault WorkingFileOutcome(platform::Pc& pc, DrawingWork& work, bool onDisk) {
+  const FileFault fault = ReportWorkingFileFault(work, onDisk && SyncWorkingFile(pc.working, work));
+  KeepRescueMark(pc.folderLock, work);
   return fault;
 }
 
 }  // namespace
 
-FileFault UndoLastOperation(Program& p) {
-  CanvasHistory& history = p.st.work.history;
+FileFault UndoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
+                            BasicPicture& basic) {
+  CanvasHistory& history = work.history;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
   const bool atEnd = history.undoIsAtEnd();
   const bool whole = history.wholeInWorkingFile();
   const model::Record last = atEnd ? history.record(history.count() - 1) : model::Record{};
-  const model::ListChange change = history.undo();
-  {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    ShowListChange(p.screen(), p.st.basic.basicScreen, history, change,
-                   [&p] { p.pc.files.whileWorking(); });
-  }
-  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
+  ShowCommandOnCanvas(pc, pointer, work, basic, history.undo());
+  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(pc, work);
   // The working file holds the records after the saved ones (or all of them): such a record
   // leaves it at once. An undo into the named file's records has made it whole above.
   bool onDisk = true;
   if (!history.inNamedFile(step)) {
-    platform::WorkingFile& working = p.pc.working;
+    platform::WorkingFile& working = pc.working;
     const size_t bytes = LineBytes(last);
     onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
   }
-  return WorkingFileOutcome(p, onDisk);
+  return WorkingFileOutcome(pc, work, onDisk);
 }
 
-FileFault RedoLastOperation(Program& p) {
-  CanvasHistory& history = p.st.work.history;
+FileFault RedoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
+                            BasicPicture& basic) {
+  CanvasHistory& history = work.history;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
   const bool atEnd = history.redoIsAtEnd();
   const bool whole = history.wholeInWorkingFile();
-  const model::ListChange change = history.redo();
-  {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    ShowListChange(p.screen(), p.st.basic.basicScreen, history, change,
-                   [&p] { p.pc.files.whileWorking(); });
-  }
-  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
+  ShowCommandOnCanvas(pc, pointer, work, basic, history.redo());
+  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(pc, work);
   bool onDisk = true;
   if (!history.inNamedFile(step)) {  // and comes back with the redo
     std::string line = model::FormatRecord(history.record(history.count() - 1));
-    if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
+    if (!line.empty()) onDisk = pc.working.append(line.append("\r\n"));
   }
-  return WorkingFileOutcome(p, onDisk);
+  return WorkingFileOutcome(pc, work, onDisk);
 }
 
 void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
@@ -99,6 +90,13 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
   history.keepCheckpoint(basicScreen, history.count());
 }
 
+void ShowCommandOnCanvas(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
+                         BasicPicture& basic, const model::ListChange& change) {
+  PointerHidden hidden(pc.screen, pointer);
+  ShowListChange(pc.screen, basic.basicScreen, work.history, change,
+                 [&pc] { pc.files.whileWorking(); });
+}
+
 std::string WorkingRecords(const CanvasHistory& history) {
   std::string records;
   for (size_t i = history.workingFrom(); i < history.count(); ++i) {
@@ -108,8 +106,8 @@ std::string WorkingRecords(const CanvasHistory& history) {
   return records;
 }
 
-FileFault RewriteWorkingFile(Program& p) {
-  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.work.history)));
+FileFault RewriteWorkingFile(platform::Pc& pc, DrawingWork& work) {
+  return WorkingFileOutcome(pc, work, pc.working.replaceAll(WorkingRecords(work.history)));
 }
 
 }  // namespace pb::drawing

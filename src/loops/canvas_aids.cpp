@@ -20,12 +20,6 @@ namespace {
 
 constexpr int kGridColour = 8;  // dark grey dots where the canvas is black
 
-// The tool wants exactly one click more: the next one completes a primitive.
-bool OneClickToGo(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
-  return info && info->clicks > 1 && st.tool.pointsToGo == 1;
-}
-
 // A comment has nothing on the canvas to show that it came or went.
 void SayComment(Program& p, const char* what, const model::Record& step) {
   if (step.kind != model::RecordKind::Comment) return;
@@ -61,7 +55,7 @@ void SnapPointer(Program& p) {
     return;
   }
   if (st.view.snapToDrawn) st.work.snapIndex.follow(st.work.history);
-  const Point at = SnappedPoint(st, raw, shift);
+  const Point at = SnappedPoint(st.tool, st.view, st.work.snapIndex, raw, shift);
   st.pointer.pointerX = at.x;
   st.pointer.pointerY = at.y;
   overlay.setFocus(at == raw ? std::nullopt : std::optional<std::pair<int, int>>({at.x, at.y}));
@@ -78,39 +72,47 @@ void SaySnaps(Program& p) {
 
 namespace {
 
-bool DrawsLines(const ProgramState& st) {
-  const model::KindInfo* info = model::InfoOfTool(st.tool.currentTool);
-  return info &&
-         (info->kind == model::RecordKind::Line || info->kind == model::RecordKind::DashedLine);
+bool DrawsLines(const ToolInput& tool) {
+  return tool.clicks.row().fromLastClick == model::FromLastClick::ChainedLine;
 }
 
-// A click on the canvas, as a line chain takes it: a click on the chain's first point ends the
+bool CancelClicks(Program& p) {
+  return CancelPendingClicks(p.screen(), p.pc.overlay, p.st.pointer, p.st.tool, p.st.view);
+}
+
+// The tool's collector takes a click at `at`; a fault on the disk is shown.
+void ClickAt(Program& p, Point at) {
+  ShowFileFault(p,
+                CanvasClick(p.pc, p.st.pointer, p.st.tool, p.st.work, p.st.basic, p.st.view, at,
+                            p.st.build.aboutBoxShown),
+                false);
+}
+
+// A click at `at`, as a line chain takes it: a click on the chain's first point ends the
 // chain; the click that completes a line gives the next one its first point.
-void ClickInChain(Program& p) {
-  ProgramState& st = p.st;
-  const bool chained = st.view.lineChain && DrawsLines(st);
-  if (chained && OneClickToGo(st) &&
-      st.tool.pointA == Point{st.pointer.pointerX, st.pointer.pointerY}) {
-    CancelPendingClicks(p);
+void ClickInChain(Program& p, Point at) {
+  const ToolInput& tool = p.st.tool;
+  const bool chained = p.st.view.lineChain && DrawsLines(tool);
+  const bool completes = tool.clicks.completesNext();
+  if (chained && completes && tool.clicks.pointA() == at) {
+    CancelClicks(p);
     return;
   }
-  const bool completes = OneClickToGo(st);
-  ShowFileFault(p, CanvasClick(p), false);
-  if (!chained || !completes) return;
+  ClickAt(p, at);
   // The end just given is the next line's first point: the same click, given again.
-  ShowFileFault(p, CanvasClick(p), false);
+  if (chained && completes) ClickAt(p, at);
 }
 
 }  // namespace
 
 void ClickHereOnCanvas(Program& p) {
-  ClickInChain(p);
+  ClickInChain(p, {p.st.pointer.pointerX, p.st.pointer.pointerY});
 }
 
 void ToggleLineChain(Program& p) {
   ProgramState& st = p.st;
   st.view.lineChain = !st.view.lineChain;
-  if (!st.view.lineChain && DrawsLines(st)) CancelPendingClicks(p);
+  if (!st.view.lineChain && DrawsLines(st.tool)) CancelClicks(p);
   ShowCanvasNote(p.pc.overlay,
                  st.view.lineChain
                      ? "LINES GO ON FROM THE LAST END: ON (ESC OR A DOUBLE CLICK ENDS)"
@@ -122,9 +124,9 @@ void PressOnCanvas(Program& p) {
   ProgramState& st = p.st;
   const Point pressed{st.pointer.pointerX, st.pointer.pointerY};
   const size_t stepsBefore = st.work.history.done();
-  ClickInChain(p);
+  ClickInChain(p, pressed);
   // A press that drew (a chain's segment) starts no drag: the next one goes from its end.
-  if (!OneClickToGo(st) || st.work.history.done() != stepsBefore) return;
+  if (!st.tool.clicks.completesNext() || st.work.history.done() != stepsBefore) return;
   // While the button is held the cross, the readout and the preview follow the pointer. The
   // right button as well makes it no drag: the press stays a click.
   bool moved = false, bothButtons = false;
@@ -137,34 +139,33 @@ void PressOnCanvas(Program& p) {
     }
     if ((st.pointer.buttonState & 2) != 0) bothButtons = true;
     if (st.pointer.buttonState == 0) break;
-    ShowPreview(p.pc.overlay, st);
+    ShowPreview(p.pc.overlay, st.tool, st.view, {st.pointer.pointerX, st.pointer.pointerY});
   }
   // A release where the press was is a plain click: the next click gives the point.
-  const bool elsewhere = st.pointer.pointerX != pressed.x || st.pointer.pointerY != pressed.y;
-  if (moved && elsewhere && !bothButtons &&
-      kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY))
-    ClickInChain(p);
+  const Point released{st.pointer.pointerX, st.pointer.pointerY};
+  if (moved && released != pressed && !bothButtons && kCanvas.contains(released.x, released.y))
+    ClickInChain(p, released);
 }
 
 void CancelOnCanvas(Program& p) {
-  CancelPendingClicks(p);
+  CancelClicks(p);
 }
 
 void UndoOrCancel(Program& p) {
-  if (!CancelPendingClicks(p)) UndoWithNote(p);
+  if (!CancelClicks(p)) UndoWithNote(p);
 }
 
 void UndoWithNote(Program& p) {
   const CanvasHistory& history = p.st.work.history;
   const model::Record step = history.canUndo() ? history.step(history.done() - 1) : Record{};
-  ShowFileFault(p, UndoLastOperation(p), false);
+  ShowFileFault(p, UndoLastOperation(p.pc, p.st.pointer, p.st.work, p.st.basic), false);
   SayComment(p, "UNDONE:", step);
 }
 
 void RedoWithNote(Program& p) {
   const CanvasHistory& history = p.st.work.history;
   const model::Record step = history.canRedo() ? history.step(history.done()) : Record{};
-  ShowFileFault(p, RedoLastOperation(p), false);
+  ShowFileFault(p, RedoLastOperation(p.pc, p.st.pointer, p.st.work, p.st.basic), false);
   SayComment(p, "REDONE:", step);
 }
 

@@ -175,9 +175,9 @@ bool HelpAction(Program& p) {
 
     p.pc.setMode(12);
     BuildScreen(p.pc, st.build, st.tool, st.work, st.basic, st.dialog);
-    const int16_t pointsToGo = st.tool.pointsToGo;  // the clicks given before HELP still count
+    const model::ClickCollector given = st.tool.clicks;  // the clicks given before HELP still count
     ShowTool(screen, st.tool);
-    st.tool.pointsToGo = pointsToGo;
+    st.tool.clicks = given;
     DrawColourIndicator(screen, st.tool);
     ShowClickCounters(screen, st.tool);
     // The pointer's readout as well: it is drawn again only when the pointer moves.

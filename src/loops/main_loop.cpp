@@ -157,7 +157,8 @@ void MainLoopPass(Program& p) {
     ShowPickedRecord(p);
   }
   if (!st.pick.picking) ActOnKey(p, ReadKeyboardCursor(p.pc, st.pointer, st.view));
-  if (!st.pick.picking) ShowPreview(p.pc.overlay, st);
+  if (!st.pick.picking)
+    ShowPreview(p.pc.overlay, st.tool, st.view, {st.pointer.pointerX, st.pointer.pointerY});
   p.pc.overlay.expireNote(p.pc.input.now());
   if (PointerMoved(st.pointer)) FollowPointer(p);
 }

@@ -108,7 +108,8 @@ void Edited(Program& p, drawing::FileFault fault) {
 void MovePicked(Program& p, int dx, int dy) {
   if (!p.st.pick.picked) return;
   const size_t index = *p.st.pick.picked;
-  Edited(p, ReplaceRecord(p, index, model::Moved(p.st.work.history.record(index), dx, dy)));
+  Edited(p, ReplaceRecord(p.pc, p.st.pointer, p.st.work, p.st.basic, index,
+                          model::Moved(p.st.work.history.record(index), dx, dy)));
 }
 
 // Page Up: one place later in the drawing; Page Down: one earlier.
@@ -118,7 +119,7 @@ void ReorderPicked(Program& p, bool later) {
   const size_t index = *st.pick.picked;
   if (later ? index + 1 >= st.work.history.count() : index == 0) return;
   const size_t to = later ? index + 1 : index - 1;
-  Edited(p, ReorderRecord(p, index, to));
+  Edited(p, ReorderRecord(p.pc, st.pointer, st.work, st.basic, index, to));
   st.pick.picked = to;
 }
 
@@ -137,7 +138,7 @@ void Drag(Program& p, size_t index, const std::function<model::Record(model::Poi
   }
   const bool moved = after.a != before.a || after.b != before.b || after.c != before.c ||
                      after.radius != before.radius;
-  if (moved) Edited(p, ReplaceRecord(p, index, after));
+  if (moved) Edited(p, ReplaceRecord(p.pc, st.pointer, st.work, st.basic, index, after));
   st.pick.highlightShown = 0;  // shown afresh from the list
 }
 
@@ -184,7 +185,7 @@ void PressOnPalette(Program& p, bool border) {
     if (record.kind == model::RecordKind::Comment || record.colour == colour) return;
     record.colour = colour;
   }
-  Edited(p, ReplaceRecord(p, *st.pick.picked, record));
+  Edited(p, ReplaceRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked, record));
 }
 
 bool Holds(const Program& p, const Rect& area, int button) {
@@ -246,16 +247,17 @@ void PickingKeys(Program& p) {
   } else if (extended(scan::kShiftTab)) {
     StepThroughPlace(p, false);
   } else if (extended(scan::kDelete)) {
-    if (st.pick.picked) Edited(p, DeleteRecord(p, *st.pick.picked));
+    if (st.pick.picked)
+      Edited(p, DeleteRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked));
     st.pick.picked.reset();
   } else if (extended(scan::kPageUp)) {
     ReorderPicked(p, true);
   } else if (extended(scan::kPageDown)) {
     ReorderPicked(p, false);
   } else if (key == platform::ControlKey(platform::kUndoKey)) {
-    Edited(p, UndoLastOperation(p));
+    Edited(p, UndoLastOperation(p.pc, st.pointer, st.work, st.basic));
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
-    Edited(p, RedoLastOperation(p));
+    Edited(p, RedoLastOperation(p.pc, st.pointer, st.work, st.basic));
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
     if (kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY)) PickAt(p, Cross(p));
   } else if (key == "m" || key == "M") {

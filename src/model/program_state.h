@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/canvas_history.h"
+#include "model/click_collector.h"
 #include "model/floor.h"
 #include "model/record.h"
 #include "model/record_places.h"
@@ -40,11 +41,10 @@ struct PointerState {
 // The tool, the colours and the clicks of the primitive being entered.
 struct ToolInput {
   int16_t currentTool = 1;
-  int16_t pointsToGo = 2;
-  bool firstPointSet = false;
+  // The clicks given with the current tool; the tool window starts it afresh for each tool.
+  ClickCollector clicks;
   int16_t drawColour = 15;
   int16_t borderColour = 15;
-  Point pointA, pointB, pointC;
   // The last click on the canvas; none since the drawing was last saved, opened or started
   // afresh while lastClickX is 0 (see HasUnsavedChanges).
   int16_t lastClickX = 0, lastClickY = 0;

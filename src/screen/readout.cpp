@@ -23,7 +23,7 @@ void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_
 void ShowClickCounters(platform::Screen& screen, const ToolInput& tool) {
   screen.color(4);
   screen.locate(kPointCounterRow, kReadoutColumn, false);
-  screen.print(int32_t{tool.pointsToGo});
+  screen.print(int32_t{tool.clicks.toGo()});
   screen.newLine();
   if (const std::optional<Point>& last = tool.lastClickShown)
     ShowCoordinateReadout(screen, kLastClickRow, 1, last->x, last->y);
