@@ -146,8 +146,11 @@ struct ProgramState {
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.
+inline bool HasUnsavedChanges(const ToolInput& tool, const DrawingWork& work) {
+  return tool.lastClickX != 0 || work.history.differsFromNamedFile();
+}
 inline bool HasUnsavedChanges(const ProgramState& st) {
-  return st.tool.lastClickX != 0 || st.work.history.differsFromNamedFile();
+  return HasUnsavedChanges(st.tool, st.work);
 }
 
 }  // namespace pb::model

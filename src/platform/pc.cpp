@@ -6,8 +6,7 @@ namespace {
 constexpr int kServeWhileAwayMs = 30;
 }  // namespace
 
-Pc::Pc(Host& host)
-    : hub(host, screen, overlay), mouse(hub), keyboard(hub), files(trap), launcher(trap) {
+Pc::Pc(Host& host) : hub(host, screen, overlay), mouse(hub), keyboard(hub), launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { hub.host().writeTerminal(text); };
   // The window keeps being drawn while the help program has the user's attention: a key or a
   // click on it brings the help program's window forward, its close button ends the help
