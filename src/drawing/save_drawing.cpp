@@ -38,8 +38,8 @@ void ShowSaveStart(platform::Screen& screen, std::string_view targetLabel,
 // The whole drawing through the writer; after a success the drawing's file is known as written.
 SaveOutcome WriteDrawingFile(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
                              std::string_view target) {
-  const model::DrawingFileWrite written =
-      model::DrawingFileWriter(pc.files, pc.working, pc.folderLock).write(work, target);
+  model::DrawingFileWriter writer(pc.files, pc.working, pc.folderLock);
+  const model::DrawingFileWrite written = writer.write(work, target);
   if (Succeeded(written.outcome)) dialog.currentFileStamp = written.stamp;
   return written.outcome;
 }
