@@ -217,8 +217,8 @@ void ReplayReadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
     // once; a write that fails keeps them in memory, and the next write says so and writes
     // them. A save asks for a drawing's name.
     dialog.programName = read.program;
-    work.history.loadedFromNoFile();
-    pc.working.replaceAll(WorkingRecords(work.history));
+    work.namedFile.loadedFromNoFile();
+    pc.working.replaceAll(WorkingRecords(work));
   }
   KeepRescueMark(pc.folderLock, work);
   tool.markSaved();

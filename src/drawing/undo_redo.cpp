@@ -32,10 +32,11 @@ FileFault WorkingFileOutcome(Program& p, bool onDisk) {
 
 FileFault UndoLastOperation(Program& p) {
   CanvasHistory& history = p.st.work.history;
+  const NamedFileLines& namedFile = p.st.work.namedFile;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
   const bool atEnd = history.undoIsAtEnd();
-  const bool whole = history.wholeInWorkingFile();
+  const bool whole = namedFile.wholeInWorkingFile();
   const model::Record last = atEnd ? history.record(history.count() - 1) : model::Record{};
   const model::ListChange change = history.undo();
   {
@@ -43,11 +44,11 @@ FileFault UndoLastOperation(Program& p) {
     ShowListChange(p.screen(), p.st.basic.basicScreen, history, change,
                    [&p] { p.pc.files.whileWorking(); });
   }
-  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
+  if (!atEnd || whole != namedFile.wholeInWorkingFile()) return RewriteWorkingFile(p);
   // The working file holds the records after the saved ones (or all of them): such a record
   // leaves it at once. An undo into the named file's records has made it whole above.
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {
+  if (!namedFile.inNamedFile(step)) {
     platform::WorkingFile& working = p.pc.working;
     const size_t bytes = LineBytes(last);
     onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
@@ -57,19 +58,20 @@ FileFault UndoLastOperation(Program& p) {
 
 FileFault RedoLastOperation(Program& p) {
   CanvasHistory& history = p.st.work.history;
+  const NamedFileLines& namedFile = p.st.work.namedFile;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
   const bool atEnd = history.redoIsAtEnd();
-  const bool whole = history.wholeInWorkingFile();
+  const bool whole = namedFile.wholeInWorkingFile();
   const model::ListChange change = history.redo();
   {
     PointerHidden hidden(p.screen(), p.st.pointer);
     ShowListChange(p.screen(), p.st.basic.basicScreen, history, change,
                    [&p] { p.pc.files.whileWorking(); });
   }
-  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(p);
+  if (!atEnd || whole != namedFile.wholeInWorkingFile()) return RewriteWorkingFile(p);
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {  // and comes back with the redo
+  if (!namedFile.inNamedFile(step)) {  // and comes back with the redo
     std::string line = model::FormatRecord(history.record(history.count() - 1));
     if (!line.empty()) onDisk = p.pc.working.append(line.append("\r\n"));
   }
@@ -99,9 +101,10 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
   history.keepCheckpoint(basicScreen, history.count());
 }
 
-std::string WorkingRecords(const CanvasHistory& history) {
+std::string WorkingRecords(const DrawingWork& work) {
+  const CanvasHistory& history = work.history;
   std::string records;
-  for (size_t i = history.workingFrom(); i < history.count(); ++i) {
+  for (size_t i = work.namedFile.workingFrom(); i < history.count(); ++i) {
     std::string line = model::FormatRecord(history.record(i));
     if (!line.empty()) records.append(line).append("\r\n");
   }
@@ -109,7 +112,7 @@ std::string WorkingRecords(const CanvasHistory& history) {
 }
 
 FileFault RewriteWorkingFile(Program& p) {
-  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.work.history)));
+  return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.work)));
 }
 
 }  // namespace pb::drawing

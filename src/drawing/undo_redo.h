@@ -31,6 +31,6 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
 // file), and the next run is told whether the named file holds undone steps.
 FileFault RewriteWorkingFile(Program& p);
 // The records the working file is to hold, each line with its CR LF.
-std::string WorkingRecords(const CanvasHistory& history);
+std::string WorkingRecords(const DrawingWork& work);
 
 }  // namespace pb::drawing

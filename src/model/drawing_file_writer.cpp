@@ -68,7 +68,7 @@ DrawingFileWrite DrawingFileWriter::write(DrawingWork& work, std::string_view ta
   const SaveOutcome outcome = replace(work, target, lines);
   if (!Succeeded(outcome)) return {outcome, std::nullopt};
   ForgetWorkingRecords(working_, work);
-  work.history.markSaved(lines);
+  work.namedFile.saved(work.history, lines);
   KeepRescueMark(folderLock_, work);
   return {outcome, platform::StampOfFile(target)};
 }
@@ -79,7 +79,7 @@ void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
 }
 
 void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
-  folderLock.markWhole(work.history.wholeInWorkingFile());  // a hint: no error to show
+  folderLock.markWhole(work.namedFile.wholeInWorkingFile());  // a hint: no error to show
 }
 
 }  // namespace pb::model
