@@ -1,5 +1,4 @@
 #pragma once
-#include <optional>
 #include <string>
 #include <utility>
 
@@ -13,40 +12,22 @@ struct FileError {
   std::string message;
 };
 
-// What a file operation gave: its value, or the reason it failed. The one way a failure of file
-// work travels; std::expected (C++23) is not in this compiler's library, and this much of it
-// is all the program needs.
-template <typename T>
-class Result {
+// How a file operation went: done, or failed with its reason. The one way a failure of file
+// work travels, as std::expected<void, FileError> would carry it (C++23, not in this compiler's
+// library; the operations that read give their value through the target they are handed, which
+// a failure leaves as it was).
+class Outcome {
  public:
-  Result(T value) : value_(std::move(value)) {}  // NOLINT: a value is a success
-  Result(FileError error) : error_(std::move(error)) {}
-  explicit operator bool() const { return value_.has_value(); }
-  bool ok() const { return value_.has_value(); }
-  const T& value() const { return *value_; }
-  // Only after a failure.
-  const FileError& error() const { return error_; }
-
- private:
-  std::optional<T> value_;
-  FileError error_;
-};
-
-template <>
-class Result<void> {
- public:
-  Result() = default;
-  Result(FileError error) : failed_(true), error_(std::move(error)) {}  // NOLINT: a failure
+  Outcome() = default;
+  Outcome(FileError error) : failed_(true), error_(std::move(error)) {}  // NOLINT: a failure
   explicit operator bool() const { return !failed_; }
   bool ok() const { return !failed_; }
+  // Only after a failure.
   const FileError& error() const { return error_; }
 
  private:
   bool failed_ = false;
   FileError error_;
 };
-
-// The outcome of a file operation that gives no value.
-using Outcome = Result<void>;
 
 }  // namespace pb::platform
