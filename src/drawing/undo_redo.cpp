@@ -101,16 +101,6 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
   history.keepCheckpoint(basicScreen, history.count());
 }
 
-std::string WorkingRecords(const DrawingWork& work) {
-  const CanvasHistory& history = work.history;
-  std::string records;
-  for (size_t i = work.namedFile.workingFrom(); i < history.count(); ++i) {
-    std::string line = model::FormatRecord(history.record(i));
-    if (!line.empty()) records.append(line).append("\r\n");
-  }
-  return records;
-}
-
 FileFault RewriteWorkingFile(Program& p) {
   return WorkingFileOutcome(p, p.pc.working.replaceAll(WorkingRecords(p.st.work)));
 }

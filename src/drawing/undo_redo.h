@@ -30,7 +30,5 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
 // the records it is to hold again (the whole drawing once an edit reached into the named
 // file), and the next run is told whether the named file holds undone steps.
 FileFault RewriteWorkingFile(Program& p);
-// The records the working file is to hold, each line with its CR LF.
-std::string WorkingRecords(const DrawingWork& work);
 
 }  // namespace pb::drawing

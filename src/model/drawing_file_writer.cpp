@@ -78,6 +78,16 @@ void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {
   work.workingFileFaultShown = false;
 }
 
+std::string WorkingRecords(const DrawingWork& work) {
+  const CanvasHistory& history = work.history;
+  std::string records;
+  for (size_t i = work.namedFile.workingFrom(); i < history.count(); ++i) {
+    std::string line = FormatRecord(history.record(i));
+    if (!line.empty()) records.append(line).append("\r\n");
+  }
+  return records;
+}
+
 void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work) {
   folderLock.markWhole(work.namedFile.wholeInWorkingFile());  // a hint: no error to show
 }

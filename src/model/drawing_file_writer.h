@@ -1,6 +1,7 @@
 #pragma once
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "model/floor.h"
@@ -58,6 +59,8 @@ class DrawingFileWriter {
 
 // The drawing starts afresh in the working file (after New, Open and Save): its records go.
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work);
+// The records the working file is to hold, each line with its CR LF.
+std::string WorkingRecords(const DrawingWork& work);
 // Tells the next run, should this one crash, whether the working file holds the whole drawing.
 void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work);
 
