@@ -14,7 +14,6 @@
 
 namespace {
 
-using pb::platform::ErrorTrap;
 using pb::platform::FileTable;
 
 constexpr int kRecords = 1000000;
@@ -39,8 +38,7 @@ void WriteRecords(FileTable& files, const std::string& name) {
 }
 
 void BM_WriteMillionRecords(benchmark::State& state) {
-  ErrorTrap trap;
-  FileTable files(trap);
+  FileTable files;
   std::string name = BenchFile();
   for (auto _ : state) WriteRecords(files, name);
   std::filesystem::remove(name);
@@ -49,8 +47,7 @@ void BM_WriteMillionRecords(benchmark::State& state) {
 BENCHMARK(BM_WriteMillionRecords)->Unit(benchmark::kMillisecond);
 
 void BM_ReadMillionRecords(benchmark::State& state) {
-  ErrorTrap trap;
-  FileTable files(trap);
+  FileTable files;
   std::string name = BenchFile();
   WriteRecords(files, name);
   std::string kind;
@@ -74,8 +71,7 @@ void BM_ReadMillionRecords(benchmark::State& state) {
 BENCHMARK(BM_ReadMillionRecords)->Unit(benchmark::kMillisecond);
 
 void BM_CopyMillionLines(benchmark::State& state) {
-  ErrorTrap trap;
-  FileTable files(trap);
+  FileTable files;
   std::string name = BenchFile();
   std::string copy = name + ".COPY";
   WriteRecords(files, name);

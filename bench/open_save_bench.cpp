@@ -16,7 +16,9 @@ void BM_OpenMixed(benchmark::State& state) {
   WriteFileBytes("DRAWING", GenerateDrawing(records, DrawingMix::Mixed));
   BenchProgram b;
   for (auto _ : state)
-    if (!LoadNamedDrawing(b.p, "DRAWING")) state.SkipWithError("not opened");
+    if (!LoadNamedDrawing(b.p.pc, b.p.st.dialog, b.p.st.work, b.p.st.tool, b.p.st.pointer,
+                          b.p.st.basic, "DRAWING"))
+      state.SkipWithError("not opened");
   state.SetItemsProcessed(state.iterations() * records);
 }
 BENCHMARK(BM_OpenMixed)->Arg(100'000)->Arg(1'000'000)->Unit(benchmark::kMillisecond);
@@ -27,10 +29,12 @@ void BM_SaveOpenedMixed(benchmark::State& state) {
   const int records = static_cast<int>(state.range(0));
   WriteFileBytes("DRAWING", GenerateDrawing(records, DrawingMix::Mixed));
   BenchProgram b;
-  if (!LoadNamedDrawing(b.p, "DRAWING")) state.SkipWithError("not opened");
+  if (!LoadNamedDrawing(b.p.pc, b.p.st.dialog, b.p.st.work, b.p.st.tool, b.p.st.pointer,
+                        b.p.st.basic, "DRAWING"))
+    state.SkipWithError("not opened");
   for (auto _ : state) {
     b.p.st.tool.lastClickX = 100;  // a change to save
-    SaveDrawing(b.p);
+    SaveDrawing(b.p.pc, b.p.st.dialog, b.p.st.work, b.p.st.tool);
   }
   state.SetItemsProcessed(state.iterations() * records);
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -51,7 +52,7 @@ class RecordLoop : public ::testing::Test {
     FileTable& files = story.pc().files;
     EXPECT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
     EXPECT_TRUE(files.open("OUT.BAS", FileTable::Mode::Output, kBasicFile));
-    written = WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile, refused);
+    written = WriteBasicStatements(story.pc().files, kDrawingFile, kBasicFile, refused).ok();
     files.close(kDrawingFile);
     files.close(kBasicFile);
     return story.file("OUT.BAS");
@@ -123,7 +124,9 @@ TEST_F(RecordLoop, AFullDiskIsReportedNotHidden) {
   ASSERT_TRUE(files.open("IN.DRW", FileTable::Mode::Input, kDrawingFile));
   if (!files.open("/dev/full", FileTable::Mode::Output, kBasicFile))
     GTEST_SKIP() << "no /dev/full to write to";
-  EXPECT_FALSE(WriteBasicProgram(story.pc().files, kDrawingFile, kBasicFile));
+  const platform::Outcome written = WriteBasicProgram(story.pc().files, kDrawingFile, kBasicFile);
+  EXPECT_FALSE(written);
+  EXPECT_EQ(written.error().system, ENOSPC) << "with the system's reason";
   files.closeAll();
 }
 

@@ -37,7 +37,7 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   DrawSomethingThenHelp(s);
   ASSERT_TRUE(s.st().work.history.canUndo());
   const std::vector<uint8_t> canvas = CanvasPixels(s);
-  const ProgramState before = s.st();
+  const ToolInput before = s.st().tool;
 
   s.click(kGroup4X, kGroup4Y).click(kHelpX, kHelpY).move(400, 400);
   s.run();
@@ -47,12 +47,12 @@ TEST(HelpAction, RunsTheHelpProgramAndBringsEverythingBack) {
   EXPECT_EQ(s.workingFile(), "l, 100 , 100 , 300 , 200 , 15 \r\n");
   EXPECT_TRUE(s.st().work.history.canUndo());
   EXPECT_FALSE(s.st().build.rebuildingScreen);
-  EXPECT_EQ(s.st().tool.currentTool, before.tool.currentTool);
-  EXPECT_EQ(s.st().tool.drawColour, before.tool.drawColour);
-  EXPECT_EQ(s.st().tool.lastClickX, before.tool.lastClickX);
+  EXPECT_EQ(s.st().tool.currentTool, before.currentTool);
+  EXPECT_EQ(s.st().tool.drawColour, before.drawColour);
+  EXPECT_EQ(s.st().tool.lastClickX, before.lastClickX);
   // The rebuilt right-hand panel: the colour indicator and the last click at row 18.
-  EXPECT_EQ(s.pixel(545, 316), before.tool.borderColour);
-  EXPECT_EQ(s.pixel(560, 322), before.tool.drawColour);
+  EXPECT_EQ(s.pixel(545, 316), before.borderColour);
+  EXPECT_EQ(s.pixel(560, 322), before.drawColour);
   EXPECT_EQ(s.textAt(18, 68, 11), " 300  : 200");
   EXPECT_EQ(s.textAt(9, 68, 3), " 2 ");
 }

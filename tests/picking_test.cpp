@@ -15,7 +15,6 @@
 #include "export/basic_reader.h"
 #include "hosts/headless_host.h"
 #include "model/layout.h"
-#include "platform/basic/error_trap.h"
 #include "support/file_menu.h"
 #include "support/story.h"
 
@@ -50,9 +49,7 @@ struct ReadyBasPicture {
 };
 ReadyBasPicture ReadyBas(const std::string& records) {
   Write("PICTURE.BW1", records);
-  platform::ErrorTrap trap;
-  platform::ErrorTrap::Scope goOn{trap, [] {}};
-  platform::FileTable files{trap};
+  platform::FileTable files;
   files.open("PICTURE.BW1", platform::FileTable::Mode::Input, kDrawingFile);
   files.open("PICTURE.BAS", platform::FileTable::Mode::Output, kBasicFile);
   EXPECT_TRUE(basic::WriteBasicProgram(files, kDrawingFile, kBasicFile));

@@ -19,14 +19,36 @@ namespace {
 using test::TempDir;
 using Mode = FileTable::Mode;
 
-struct FilesTest : ::testing::Test {
-  FilesTest() {
-    trap.select([this] { ++failures; });
-  }
-  TempDir dir;
-  ErrorTrap trap;
-  FileTable files{trap};
+// The table under test, counting the operations whose outcome says they failed.
+struct CountingTable {
+  FileTable table;
   int failures = 0;
+
+  Outcome count(Outcome outcome) {
+    if (!outcome) ++failures;
+    return outcome;
+  }
+  Outcome open(std::string_view name, Mode mode, int number) {
+    return count(table.open(name, mode, number));
+  }
+  Outcome close(int number) { return count(table.close(number)); }
+  Outcome writeText(int number, std::string_view text) {
+    return count(table.writeText(number, text));
+  }
+  Outcome writeLineEnd(int number) { return count(table.writeLineEnd(number)); }
+  Outcome flush(int number) { return count(table.flush(number)); }
+  Outcome readNumber(int number, int16_t& value) { return count(table.readNumber(number, value)); }
+  Outcome readText(int number, std::string& value) { return count(table.readText(number, value)); }
+  Outcome readLine(int number, std::string& value) { return count(table.readLine(number, value)); }
+  bool atEnd(int number) { return table.atEnd(number); }
+  bool isOpen(int number) const { return table.isOpen(number); }
+  std::optional<FileId> identity(int number) const { return table.identity(number); }
+};
+
+struct FilesTest : ::testing::Test {
+  TempDir dir;
+  CountingTable files;
+  int& failures = files.failures;
 };
 
 // --- field reading --------------------------------------------------------------------------
@@ -44,22 +66,22 @@ void PrintTo(const ReadCase& c, std::ostream* os) {
   *os << c.name;
 }
 
-std::vector<std::string> Perform(FileTable& files, int& failures, const std::string& ops) {
+std::vector<std::string> Perform(CountingTable& files, const std::string& ops) {
   std::vector<std::string> results;
   for (char op : ops) {
-    int before = failures;
+    const int before = files.failures;
     std::string text = "unchanged";
     int16_t number = 12345;
     bool ok = true;
     switch (op) {
       case 'T':
-        ok = files.readText(1, text);
+        ok = files.readText(1, text).ok();
         break;
       case 'L':
-        ok = files.readLine(1, text);
+        ok = files.readLine(1, text).ok();
         break;
       case 'N':
-        ok = files.readNumber(1, number);
+        ok = files.readNumber(1, number).ok();
         text = std::to_string(number);
         break;
       case 'E':
@@ -67,7 +89,7 @@ std::vector<std::string> Perform(FileTable& files, int& failures, const std::str
         break;
     }
     if (!ok) {
-      EXPECT_EQ(failures, before + 1) << "a failure goes through the trap";
+      EXPECT_EQ(files.failures, before + 1) << "a failure says so in its outcome";
       EXPECT_TRUE(text == "unchanged" || text == "12345") << "a failed read keeps its target";
       text = "!";
     }
@@ -82,7 +104,7 @@ TEST_P(FieldReading, ReadsTheFieldsOfTheFile) {
   const ReadCase& c = GetParam();
   TempDir::write("IN.TXT", c.bytes);
   ASSERT_TRUE(files.open("IN.TXT", Mode::Input, 1));
-  EXPECT_EQ(Perform(files, failures, c.ops), c.expected);
+  EXPECT_EQ(Perform(files, c.ops), c.expected);
 }
 
 const std::string kLongText(300, 'a');
@@ -214,15 +236,18 @@ TEST_F(FilesTest, OutputCutsAppendAddsAndCreates) {
   EXPECT_EQ(failures, 0);
 }
 
-TEST_F(FilesTest, AFailingWriteGoesToTheTrap) {
+TEST_F(FilesTest, AFailingWriteSaysWhy) {
   ASSERT_TRUE(files.open("/dev/full", Mode::Output, 2));
   files.writeText(2, "x");
-  EXPECT_FALSE(files.flush(2));
+  const Outcome flushed = files.flush(2);
+  EXPECT_FALSE(flushed);
   EXPECT_EQ(failures, 1);
-  EXPECT_EQ(files.reason(), ENOSPC) << "the system's reason is kept for the messages";
-  EXPECT_EQ(trap.reason(), "cannot write '/dev/full': No space left on device");
+  EXPECT_EQ(flushed.error().system, ENOSPC) << "the system's reason is kept for the messages";
+  EXPECT_EQ(flushed.error().message, "cannot write '/dev/full': No space left on device");
   files.writeText(2, "y");
-  files.close(2);  // what is left buffered cannot be written either
+  const Outcome closed = files.close(2);  // what is left buffered cannot be written either
+  EXPECT_FALSE(closed);
+  EXPECT_EQ(closed.error().system, ENOSPC);
   EXPECT_EQ(failures, 2);
   EXPECT_FALSE(files.isOpen(2));
 }
@@ -260,13 +285,13 @@ TEST_F(FilesTest, WrongModeOrClosedNumberFails) {
   EXPECT_FALSE(files.writeText(1, "x"));
   EXPECT_FALSE(files.readNumber(2, n));
   EXPECT_FALSE(files.readLine(3, s));
-  EXPECT_TRUE(files.atEnd(2));
-  EXPECT_EQ(failures, 4);
+  EXPECT_TRUE(files.atEnd(2)) << "a number open for output is at its end: a loop stops";
+  EXPECT_EQ(failures, 3);
   EXPECT_EQ(n, 7);
   EXPECT_EQ(s, "keep");
-  files.close(3);  // not open: ignored
-  files.close(0);
-  EXPECT_EQ(failures, 4);
+  EXPECT_TRUE(files.close(3));  // not open: ignored
+  EXPECT_TRUE(files.close(0));
+  EXPECT_EQ(failures, 3);
 }
 
 // --- opening ----------------------------------------------------------------------------------
@@ -355,12 +380,9 @@ TEST_F(FilesTest, ReadOnlyDirectoryRefusesOutput) {
   ASSERT_GE(child, 0);
   if (child == 0) {
     if (setgid(65534) != 0 || setuid(65534) != 0) _exit(3);
-    ErrorTrap t;
-    int caught = 0;
-    t.select([&] { ++caught; });
-    FileTable f(t);
-    bool opened = f.open("RO/W.TXT", Mode::Output, 2);
-    _exit(!opened && caught == 1 ? 0 : 1);
+    FileTable f;
+    const Outcome opened = f.open("RO/W.TXT", Mode::Output, 2);
+    _exit(!opened && opened.error().system == EACCES ? 0 : 1);
   }
   int status = 0;
   waitpid(child, &status, 0);

@@ -39,6 +39,14 @@ std::string Padded(std::string text, size_t width) {
 const std::string kSavedUpper = Padded(" FILE IS SAVED NOW!", 47);
 const std::string kSavedLower = Padded(" CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.", 47);
 const std::string kWriteFailedUpper = " ERROR: CANNOT WRITE THE FILE. DISK FULL?        ";
+// The message lines as the user reads them.
+const std::string kIdleUpper = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.      ";
+const std::string kIdleLower = " PRESS CLOSE BUTTON TO QUIT YOUR OPERATION.      ";
+const std::string kExistsUpper = " WARNING: FILE ALREADY EXISTS. OVERWRITE?        ";
+const std::string kExistsLower = " < OK! OVERWRITE = Y > < OOPS! NO = ESC >        ";
+const std::string kBadNameUpper = " ERROR: BAD FILE NAME.                           ";
+const std::string kBadNameLower = " PRESS ESC KEY TO CONTINUE...                    ";
+const std::string kChangedOnDiskUpper = " WARNING: THE FILE CHANGED ON DISK.              ";
 
 class SaveStory : public ::testing::Test {
  protected:
@@ -91,7 +99,7 @@ TEST(SaveChangedOnDisk, AsksFirstAndWritesTheWholeCanvas) {
     menu.save();
     s.press(key::kEsc);
     s.run();
-    EXPECT_NE(std::find(upper.begin(), upper.end(), messages::kChangedOnDiskUpper), upper.end())
+    EXPECT_NE(std::find(upper.begin(), upper.end(), kChangedOnDiskUpper), upper.end())
         << change.what;
     EXPECT_EQ(s.file("A"), other) << change.what << ": Esc keeps what the other program wrote";
     EXPECT_EQ(s.workingFile(), kLine) << change.what;
@@ -200,17 +208,24 @@ TEST_F(SaveStory, AfterAGreyLoadSaveAsksForANameAndSavesOnlyTheNewWork) {
 
 TEST_F(SaveStory, SaveRightAfterASaveDoesNothingNotEvenAMessage) {
   DrawLine(s);
-  menu.saveAs("A").close().save();
+  menu.saveAs("A").close();
   s.run();
-  EXPECT_EQ(s.file("A"), kLine);
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+  const auto before = FolderContents(s.dir());
+  ASSERT_EQ(before.at("A"), kLine);
+  menu.save();
+  s.run();
+  EXPECT_EQ(FolderContents(s.dir()), before) << "nothing is written";
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), kIdleLower);
 }
 
 TEST_F(SaveStory, SaveWithoutAnyClickDoesNothingEvenWithoutAName) {
+  const auto before = FolderContents(s.dir());
   menu.save();
   s.run();
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(FolderContents(s.dir()), before) << "nothing is written";
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), kIdleLower);
   EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
 }
 
@@ -234,17 +249,20 @@ TEST_F(SaveStory, SaveAsOntoTheCurrentNameIsAPlainSave) {
   EXPECT_EQ(s.st().dialog.currentFileName, "X");
   EXPECT_EQ(s.st().dialog.currentFileName, "X");
   // The abandoned Save As has the last word.
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), kIdleLower);
 }
 
-TEST_F(SaveStory, SaveAsOntoAnExistingFileAsks) {
+TEST_F(SaveStory, SaveAsOntoAnExistingFileAsksBeforeWritingAnything) {
   s.writeFile("Y", "old\r\n");
   DrawLine(s);
+  s.run();
+  const auto before = FolderContents(s.dir());
   menu.saveAs("Y");
   s.run();
-  EXPECT_EQ(s.upperMessage(), messages::kExistsUpper);
-  EXPECT_EQ(s.lowerMessage(), messages::kExistsLower);
+  EXPECT_EQ(s.upperMessage(), kExistsUpper);
+  EXPECT_EQ(s.lowerMessage(), kExistsLower);
+  EXPECT_EQ(FolderContents(s.dir()), before) << "Y keeps its bytes while the question waits";
 }
 
 TEST_F(SaveStory, OnlyYAtTheOverwriteQuestionOverwrites) {
@@ -268,7 +286,7 @@ TEST_F(SaveStory, EscAtTheOverwriteQuestionLeavesEverythingAsItWas) {
   EXPECT_EQ(s.workingFile(), kLine);
   EXPECT_TRUE(s.st().work.history.canUndo());
   EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
 }
 
 TEST_F(SaveStory, NewWithEscAtTheWarningChangesNothingAndEnterClearsAll) {
@@ -340,7 +358,7 @@ TEST_P(CurrentFileSpelling, SaveAsOntoTheCurrentFileIsAPlainSaveThatNeverCutsIt)
   EXPECT_EQ(s.workingFile(), "");
   EXPECT_EQ(s.st().dialog.currentFileName, "X");
   EXPECT_EQ(s.st().dialog.currentFileName, "X");
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, CurrentFileSpelling,
@@ -360,7 +378,7 @@ TEST_P(WorkingFileSpelling, SaveAsNeverTakesTheWorkingFileAsItsTarget) {
   EXPECT_TRUE(s.st().work.history.canUndo());
   EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
   EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
 }
 
 INSTANTIATE_TEST_SUITE_P(Spellings, WorkingFileSpelling,
@@ -384,7 +402,7 @@ void PlayFailedSave(const Scenario& untilTheSave, const std::string& upper,
     untilTheSave(s, menu);
     s.run();
     EXPECT_EQ(s.upperMessage(), upper);
-    EXPECT_EQ(s.lowerMessage(), messages::kBadNameLower);
+    EXPECT_EQ(s.lowerMessage(), kBadNameLower);
   }
   Story s;
   FileMenu menu{s};
@@ -403,8 +421,8 @@ void ExpectWorkKept(Story& s, const std::string& working,
   EXPECT_TRUE(s.st().work.history.canUndo());
   EXPECT_NE(s.st().tool.lastClickX, 0);
   EXPECT_EQ(s.st().dialog.currentFileName, currentName);
-  EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
-  EXPECT_EQ(s.lowerMessage(), messages::kIdleLower);
+  EXPECT_EQ(s.upperMessage(), kIdleUpper);
+  EXPECT_EQ(s.lowerMessage(), kIdleLower);
 }
 
 // A drawing loaded from X, with two lines drawn on it (the second one pending).
@@ -435,7 +453,7 @@ TEST(SaveFailure, SaveOntoAReadOnlyFileKeepsTheWorkAndAnotherNameWorks) {
           fs::permissions(s.dir() / "X", fs::perms::owner_read);
           menu.save();
         },
-        std::string(messages::kBadNameUpper),
+        kBadNameUpper,
         [](Story& s, FileMenu& menu) {
           ExpectWorkKept(s, kLine + kSecondLine, "X");
           EXPECT_EQ(s.file("X"), kOld);
@@ -457,13 +475,13 @@ TEST(SaveFailure, SaveAsOntoAReadOnlyFileLeavesItAlone) {
           menu.saveAs("Y");
           s.type("y");
         },
-        std::string(messages::kBadNameUpper),
+        kBadNameUpper,
         [](Story& s, FileMenu&) {
           EXPECT_EQ(s.file("Y"), "old\r\n");
           EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
           EXPECT_NE(s.st().tool.lastClickX, 0);
           EXPECT_TRUE(s.st().work.history.canUndo());
-          EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+          EXPECT_EQ(s.upperMessage(), kIdleUpper);
         });
   });
 }
@@ -478,13 +496,13 @@ TEST(SaveFailure, SaveAsIntoAReadOnlyDirectoryCreatesNothing) {
           DrawSecondLine(s);
           menu.saveAs("RO/Y");
         },
-        std::string(messages::kBadNameUpper),
+        kBadNameUpper,
         [](Story& s, FileMenu&) {
           EXPECT_FALSE(s.fileExists("RO/Y"));
           EXPECT_EQ(s.workingFile(), kLine + kSecondLine);
           EXPECT_TRUE(s.st().work.history.canUndo());
           EXPECT_EQ(s.st().dialog.currentFileName, std::nullopt);
-          EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+          EXPECT_EQ(s.upperMessage(), kIdleUpper);
         });
   });
 }
@@ -542,13 +560,13 @@ TEST(SaveFailure, SaveOntoAFileThatBecameTheWorkingFileIsRefused) {
         SaveXThenSwapItForALinkTo(s, menu, "BWCO_SYS.BW1");
         menu.save();
       },
-      std::string(messages::kBadNameUpper),
+      kBadNameUpper,
       [](Story& s, FileMenu&) {
         EXPECT_EQ(s.workingFile(), kSecondLine);
         EXPECT_TRUE(s.st().work.history.canUndo());
         EXPECT_NE(s.st().tool.lastClickX, 0);
         EXPECT_EQ(s.st().dialog.currentFileName, "X");
-        EXPECT_EQ(s.upperMessage(), messages::kIdleUpper);
+        EXPECT_EQ(s.upperMessage(), kIdleUpper);
       });
 }
 

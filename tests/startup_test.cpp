@@ -128,8 +128,13 @@ TEST(StartUp, AFailureInTheMainLoopIsFlaggedAndTheProgramGoesOn) {
 TEST(StartUp, FlagErrorAndContinueSetsTheFlagAndReturns) {
   Story s;
   s.startWorking();
-  SelectFlagErrorAndContinue(s.program());
+  SelectFlagErrorAndContinue(s.pc());
   const long before = s.pc().trap.failures();
+  s.pc().trap.fail("cannot start it");  // returns: the caller says what went wrong
+  EXPECT_EQ(s.pc().trap.failures(), before + 1);
+  EXPECT_EQ(s.pc().trap.reason(), "cannot start it");
+  EXPECT_FALSE(s.ended());
+  // A numbered file's failure comes back in its outcome, past the trap.
   std::string kept = "kept";
   EXPECT_FALSE(s.pc().files.readLine(1, kept));  // file 1 is not open
   EXPECT_EQ(s.pc().trap.failures(), before + 1);

@@ -43,37 +43,42 @@ Story& DrawFourthLine(Story& s) {
   return s.click(300, 40).click(500, 40);
 }
 
-// Every file of a folder with its bytes.
-std::map<std::string, std::string> FolderContents(const fs::path& dir) {
-  std::map<std::string, std::string> contents;
-  for (const auto& entry : fs::directory_iterator(dir))
-    contents[entry.path().filename().string()] = TempDir::read(entry.path().string());
-  return contents;
-}
-
 // --- the working file on its own ----------------------------------------------------------
 
-TEST(WorkingFile, AFileDeletedReplacedOrLinkedAwayIsWrittenAfreshWithEveryRecord) {
+// A working file that holds the first line, in a folder of its own.
+class WorkingFileOnDisk : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(working.create("W"));
+    ASSERT_TRUE(working.append(kLine));
+  }
   TempDir dir;
   platform::WorkingFile working;
-  ASSERT_TRUE(working.create("W"));
-  ASSERT_TRUE(working.append(kLine));
+};
+
+TEST_F(WorkingFileOnDisk, DeletedItIsWrittenAfreshWithEveryRecord) {
   fs::remove("W");
   ASSERT_TRUE(working.append(kSecondLine));
-  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine) << "deleted";
+  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine);
+}
 
+TEST_F(WorkingFileOnDisk, ReplacedByAnotherFileItIsWrittenAfreshWithEveryRecord) {
   TempDir::write("W", "something else\r\n");
-  ASSERT_TRUE(working.append(kThirdLine));
-  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine + kThirdLine) << "replaced";
+  ASSERT_TRUE(working.append(kSecondLine));
+  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine);
+}
 
+TEST_F(WorkingFileOnDisk, ALinkPutInItsPlaceIsReplacedAndTheFileItNamesKept) {
   TempDir::write("DRAWING", "kept\r\n");
   fs::remove("W");
   fs::create_symlink("DRAWING", "W");
-  ASSERT_TRUE(working.append(kFourthLine));
+  ASSERT_TRUE(working.append(kSecondLine));
   EXPECT_FALSE(fs::is_symlink("W"));
-  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine + kThirdLine + kFourthLine) << "a link";
+  EXPECT_EQ(TempDir::read("W"), kLine + kSecondLine);
   EXPECT_EQ(TempDir::read("DRAWING"), "kept\r\n");
+}
 
+TEST_F(WorkingFileOnDisk, ClearedItHoldsNothingOnDiskOrInMemory) {
   ASSERT_TRUE(working.clear());
   EXPECT_EQ(TempDir::read("W"), "");
   EXPECT_EQ(working.records(), "");

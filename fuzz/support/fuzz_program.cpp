@@ -83,7 +83,7 @@ ScratchDirectory::~ScratchDirectory() {
 
 FuzzProgram::FuzzProgram() {
   pc.setMode(12);
-  SelectFlagErrorAndContinue(p);
+  SelectFlagErrorAndContinue(pc);
 }
 
 std::string_view AsText(const uint8_t* data, size_t size) {

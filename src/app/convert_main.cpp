@@ -74,9 +74,7 @@ std::string Quoted(const std::string& name) {
 // The program's files on their own: a failure is that operation's result and the work goes
 // on, as in the program once a dialog has opened a file.
 struct Files {
-  platform::ErrorTrap trap;
-  platform::ErrorTrap::Scope goOn{trap, [] {}};
-  FileTable table{trap};
+  FileTable table;
 };
 
 Failure CannotRead(const std::string& name) {
@@ -148,7 +146,7 @@ class Output {
   // The file to write the output into (not for standard output).
   const std::string& file() const { return replacement_->temporary(); }
   // Opens the output as file 3 of the machine.
-  bool openAsBasicFile(FileTable& files) const {
+  platform::Outcome openAsBasicFile(FileTable& files) const {
     if (toStdout()) return files.adoptForOutput(::dup(STDOUT_FILENO), kBasicFile);
     return files.open(file(), FileTable::Mode::Output, kBasicFile);
   }
@@ -193,13 +191,13 @@ void ConvertToBasic(const std::string& drawing, const std::string& out) {
   RefuseToOverwrite(drawing, out);
   Output output(out);
   NotARecord refused;
-  const bool written = output.openAsBasicFile(f.table) &&
-                       WriteBasicProgram(f.table, kDrawingFile, kBasicFile, &refused);
+  platform::Outcome written = output.openAsBasicFile(f.table);
+  if (written) written = WriteBasicProgram(f.table, kDrawingFile, kBasicFile, &refused);
   const bool unreadable = f.table.readFailed(kDrawingFile);
   f.table.closeAll();
   if (unreadable) throw ReadFailed(drawing);
   if (refused.found()) throw NotADrawing(drawing, refused);
-  if (!written) throw output.writeFailed(f.table.reason());
+  if (!written) throw output.writeFailed(written.error().system);
   output.publish();
 }
 
@@ -223,15 +221,16 @@ void ConvertToDrawing(const std::string& program, const std::string& out, bool s
   OpenInput(f.table, program);
   RefuseToOverwrite(program, out);
   Output output(out);
-  if (!output.openAsBasicFile(f.table)) throw output.writeFailed(f.table.reason());
+  if (platform::Outcome opened = output.openAsBasicFile(f.table); !opened)
+    throw output.writeFailed(opened.error().system);
   BasicProgramReader reader;
   const auto handOver = [&] {
     for (const RefusedLine& line : reader.takeRefused()) {
       if (!skip) throw Failure{kFailed, Describe(program, line)};
       std::cerr << kName << ": warning: left out " << Describe(program, line) << "\n";
     }
-    if (!f.table.writeText(kBasicFile, reader.takeRecords()))
-      throw output.writeFailed(f.table.reason());
+    if (platform::Outcome written = f.table.writeText(kBasicFile, reader.takeRecords()); !written)
+      throw output.writeFailed(written.error().system);
   };
   while (!reader.ended() && !f.table.atEnd(kDrawingFile)) {
     const std::string_view bytes = f.table.buffered(kDrawingFile);
@@ -242,9 +241,9 @@ void ConvertToDrawing(const std::string& program, const std::string& out, bool s
   if (f.table.readFailed(kDrawingFile)) throw ReadFailed(program);
   reader.finish();
   handOver();
-  const bool written = f.table.flush(kBasicFile);
+  const platform::Outcome written = f.table.flush(kBasicFile);
   f.table.closeAll();
-  if (!written) throw output.writeFailed(f.table.reason());
+  if (!written) throw output.writeFailed(written.error().system);
   output.publish();
 }
 

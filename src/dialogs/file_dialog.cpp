@@ -27,7 +27,7 @@ void DrawMessageWell(platform::Screen& screen, const Rect& well, int blackTop) {
 
 // Whether a file of that name can be read; file 1 is closed again.
 bool Exists(FileTable& files, const std::string& name) {
-  const bool opened = files.open(name, FileTable::Mode::Input, kDrawingFile);
+  const bool opened = files.open(name, FileTable::Mode::Input, kDrawingFile).ok();
   files.close(kDrawingFile);
   return opened;
 }

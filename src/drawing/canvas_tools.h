@@ -4,6 +4,7 @@
 
 #include "drawing/floor.h"
 #include "model/canvas_history.h"
+#include "model/drawing_file_writer.h"  // ForgetWorkingRecords, KeepRescueMark
 #include "model/program.h"
 #include "model/record.h"
 #include "screen/view_scope.h"
@@ -39,17 +40,6 @@ bool SyncWorkingFile(platform::WorkingFile& working, DrawingWork& work);
 // The fault of a write that did not get every record to the disk, once until a write to the
 // working file works again; FileFault::None when it has been said already or nothing failed.
 FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk);
-// The drawing starts afresh in the working file (after New, Open and Save): its records go.
-void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work);
-// Tells the next run, should this one crash, whether the working file holds the whole drawing.
-void KeepRescueMark(platform::FolderLock& folderLock, const DrawingWork& work);
-// The drawing as the canvas shows it (the list), in the form its file takes, each line with its
-// CR LF.
-std::string DrawingLines(const DrawingWork& work);
-// The same, written to an open file a record at a time (the work hook runs between them);
-// false when a write failed.
-bool WriteDrawingLines(platform::FileTable& files, int number, const DrawingWork& work,
-                       size_t& lines);
 
 // Drawing clipped to the canvas, in absolute screen coordinates, while it lives; the view
 // found before comes back afterwards.

@@ -190,39 +190,38 @@ void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
 // The drawing read replaces the one on the canvas: its records become the list (a grey
 // picture stands for no record: it is the picture the list is drawn over), and its file the
 // drawing's file unless it is shown in grey or came from a program.
-void ReplayReadDrawing(Program& p, ReadDrawing& read, bool gray) {
-  ProgramState& st = p.st;
-  st.dialog.programName.reset();
+void ReplayReadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                       PointerState& pointer, BasicPicture& basic, ReadDrawing& read, bool gray) {
+  dialog.programName.reset();
   {
-    PointerHidden hidden(p.screen(), st.pointer);
-    ClearCanvasPicture(p.screen(),
-                       st.basic.basicScreen);  // the dialog lies inside the canvas and goes too
-    if (!gray) st.work.history.startWith(read.records, p.screen(), st.basic.basicScreen);
-    DrawDrawing(p.screen(), st.basic.basicScreen, p.pc.files, gray ? read.records : st.work.history,
-                gray);
-    st.work.snapIndex.clear();
-    ForgetWorkingRecords(p.pc.working, st.work);
-    if (gray) st.work.history.start(p.screen(), st.basic.basicScreen);
+    PointerHidden hidden(pc.screen, pointer);
+    ClearCanvasPicture(pc.screen,
+                       basic.basicScreen);  // the dialog lies inside the canvas and goes too
+    if (!gray) work.history.startWith(read.records, pc.screen, basic.basicScreen);
+    DrawDrawing(pc.screen, basic.basicScreen, pc.files, gray ? read.records : work.history, gray);
+    work.snapIndex.clear();
+    ForgetWorkingRecords(pc.working, work);
+    if (gray) work.history.start(pc.screen, basic.basicScreen);
   }
-  ShowTool(p.screen(), st.tool);
+  ShowTool(pc.screen, tool);
 
   if (gray || read.program) {
-    st.dialog.currentFileName.reset();
-    st.dialog.currentFileStamp.reset();
+    dialog.currentFileName.reset();
+    dialog.currentFileStamp.reset();
   } else {
-    st.dialog.currentFileName = read.name;
-    st.dialog.currentFileStamp = read.stamp;
+    dialog.currentFileName = read.name;
+    dialog.currentFileStamp = read.stamp;
   }
   if (read.program && !gray) {
     // The program's records are in no drawing file, so the working file holds them all at
     // once; a write that fails keeps them in memory, and the next write says so and writes
     // them. A save asks for a drawing's name.
-    st.dialog.programName = read.program;
-    st.work.history.loadedFromNoFile();
-    p.pc.working.replaceAll(WorkingRecords(st.work.history));
+    dialog.programName = read.program;
+    work.namedFile.loadedFromNoFile();
+    pc.working.replaceAll(WorkingRecords(work));
   }
-  KeepRescueMark(p.pc.folderLock, st.work);
-  st.tool.markSaved();
+  KeepRescueMark(pc.folderLock, work);
+  tool.markSaved();
 }
 
 }  // namespace
@@ -260,21 +259,23 @@ NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicSc
   return refused;
 }
 
-bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram) {
+bool LoadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                 PointerState& pointer, BasicPicture& basic, bool gray,
+                 const ProgramReader& readProgram) {
   std::optional<ReadDrawing> read = ReadDrawingToLoad(
-      p.pc, HasUnsavedChanges(p.st), p.st.dialog.currentFileName.value_or(""), readProgram);
+      pc, HasUnsavedChanges(tool, work), dialog.currentFileName.value_or(""), readProgram);
   if (!read) return false;
-  ReplayReadDrawing(p, *read, gray);
+  ReplayReadDrawing(pc, dialog, work, tool, pointer, basic, *read, gray);
   return true;
 }
 
-bool LoadNamedDrawing(Program& p, const std::string& name) {
-  platform::Pc& pc = p.pc;
+bool LoadNamedDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                      PointerState& pointer, BasicPicture& basic, const std::string& name) {
   if (OpenInputFile(pc, name)) {  // says so when it is not there
     uint64_t length = 0;
     if (platform::RegularFileLength(name, length)) {
       if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, name, {})) {
-        ReplayReadDrawing(p, *read, false);
+        ReplayReadDrawing(pc, dialog, work, tool, pointer, basic, *read, false);
         return true;
       }
     } else {

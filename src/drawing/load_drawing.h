@@ -5,8 +5,9 @@
 #include <string_view>
 
 #include "drawing/floor.h"
-#include "model/program.h"
+#include "model/program_state.h"
 #include "model/record_lines.h"
+#include "platform/pc.h"
 
 namespace pb::drawing {
 
@@ -28,10 +29,13 @@ using ProgramReader = std::function<ProgramReading(std::string_view program)>;
 // drawing it stands for is opened without a name (a save asks for one), or the program is
 // refused with the reader's first complaint and nothing changes; a file that reads as no
 // program is refused at the line that is no record.
-bool LoadDrawing(Program& p, bool gray, const ProgramReader& readProgram = {});
+bool LoadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                 PointerState& pointer, BasicPicture& basic, bool gray,
+                 const ProgramReader& readProgram = {});
 // OPEN of the file of that name, without asking (the dialog is up); true when it was loaded,
 // false after the message that it is not there.
-bool LoadNamedDrawing(Program& p, const std::string& name);
+bool LoadNamedDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                      PointerState& pointer, BasicPicture& basic, const std::string& name);
 using model::NotARecord;
 // The replay loop on its own: reads an open drawing file to its end and draws every record as
 // READY.BAS draws it, on basicScreen after it has taken in the canvas as shown; the canvas

@@ -11,10 +11,8 @@
 #include "drawing/floor.h"
 #include "model/layout.h"
 #include "model/record_format.h"
-#include "platform/disk/replace_file.h"
 #include "platform/display/cp437.h"
 #include "platform/files/file_system.h"
-#include "platform/files/files.h"
 #include "screen/file_name_entry.h"
 #include "screen/pointer_cross.h"
 #include "screen/text_cells.h"
@@ -22,9 +20,6 @@
 namespace pb::drawing {
 
 namespace {
-
-using Mode = platform::FileTable::Mode;
-using platform::FileReplacement;
 
 constexpr int kSaveMessageWidth = 47;
 constexpr std::string_view kSavingUpper = " WAIT A MOMENT, SAVEING FILE...";
@@ -40,118 +35,77 @@ void ShowSaveStart(platform::Screen& screen, std::string_view targetLabel,
   ShowOperationStart(screen, Padded(kSavingUpper, kSaveMessageWidth), targetLabel, target);
 }
 
-bool Succeeded(SaveOutcome outcome) {
-  return outcome == SaveOutcome::Saved || outcome == SaveOutcome::SavedWithoutOld;
-}
-
-// The whole drawing as the canvas shows it, from memory, replaces the target: written beside
-// it, on the disk, then moved over it in one step. On any failure the target keeps its old
-// bytes. `lines` says how many the drawing has.
-SaveOutcome WriteWholeDrawing(platform::Pc& pc, const DrawingWork& work, std::string_view target,
-                              size_t& lines) {
-  platform::FileTable& files = pc.files;
-  FileReplacement replacement(std::string(target), true);
-  if (replacement.start() != FileReplacement::Start::Ready) return SaveOutcome::BadName;
-  if (!files.open(replacement.temporary(), Mode::Output, kDrawingFile))
-    return SaveOutcome::WriteFailed;
-  const bool written =
-      WriteDrawingLines(files, kDrawingFile, work, lines) && files.flush(kDrawingFile);
-  files.close(kDrawingFile);
-  if (!written) return SaveOutcome::WriteFailed;
-  switch (replacement.commit()) {
-    case FileReplacement::Result::Done:
-      return SaveOutcome::Saved;
-    case FileReplacement::Result::Failed:
-      return SaveOutcome::WriteFailed;
-    case FileReplacement::Result::FailedInPlace:
-      return SaveOutcome::InPlaceFailed;
-  }
-  return SaveOutcome::WriteFailed;
-}
-
-// The file work of Save and Save As. A fault the trap saw on the way is a failed write, even
-// when every step said it had worked. After a success the working file starts afresh, the
-// named file holds the canvas's steps and its stamp is taken; after a failure the working file
-// keeps every record.
-SaveOutcome SaveThrough(Program& p, std::string_view target) {
-  const long faultsBefore = p.pc.trap.failures();
-  size_t lines = 0;
-  SaveOutcome outcome = WriteWholeDrawing(p.pc, p.st.work, target, lines);
-  if (Succeeded(outcome) && p.pc.trap.failures() != faultsBefore)
-    outcome = SaveOutcome::WriteFailed;
-  if (Succeeded(outcome)) {
-    ForgetWorkingRecords(p.pc.working, p.st.work);
-    p.st.work.history.markSaved(lines);
-    p.st.dialog.currentFileStamp = platform::StampOfFile(target);
-    KeepRescueMark(p.pc.folderLock, p.st.work);
-  }
-  return outcome;
+// The whole drawing through the writer; after a success the drawing's file is known as written.
+SaveOutcome WriteDrawingFile(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
+                             std::string_view target) {
+  model::DrawingFileWriter writer(pc.files, pc.working, pc.folderLock);
+  const model::DrawingFileWrite written = writer.write(work, target);
+  if (Succeeded(written.outcome)) dialog.currentFileStamp = written.stamp;
+  return written.outcome;
 }
 
 // Another program changed or replaced the drawing's file since the program read or wrote it:
 // its content would be lost to the canvas's, so the user is asked first. A file that is gone
 // holds nothing to lose, and what is no plain file now is not written over.
-bool ChangedOnDisk(const ProgramState& st, const std::string& target) {
+bool ChangedOnDisk(const DialogState& dialog, const std::string& target) {
   uint64_t length = 0;
   if (!platform::RegularFileLength(target, length)) return false;
   const std::optional<platform::FileStamp> now = platform::StampOfFile(target);
-  return now && st.dialog.currentFileStamp && *now != *st.dialog.currentFileStamp;
+  return now && dialog.currentFileStamp && *now != *dialog.currentFileStamp;
 }
 
 // A save under the drawing's own name: the canvas's drawing, from memory, never built from
 // what the file holds now.
-SaveOutcome SaveUnder(Program& p, const std::string& target) {
-  ProgramState& st = p.st;
-  if (!HasUnsavedChanges(st)) return SaveOutcome::NothingToSave;
+SaveOutcome SaveUnder(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                      const std::string& target) {
+  if (!HasUnsavedChanges(tool, work)) return SaveOutcome::NothingToSave;
   if (platform::SameFile(target, kWorkingFileName)) {
     // The drawing's file was made the working file behind the program's back: a save would
     // put the drawing in the working file's place.
     return SaveOutcome::BadName;
   }
-  if (ChangedOnDisk(st, target) &&
-      !ConfirmWithEnter(p.pc, messages::kChangedOnDiskUpper, messages::kChangedOnDiskLower))
+  if (ChangedOnDisk(dialog, target) &&
+      !ConfirmWithEnter(pc, messages::kChangedOnDiskUpper, messages::kChangedOnDiskLower))
     return SaveOutcome::Abandoned;
   uint64_t length = 0;
   const bool missing = !platform::RegularFileLength(target, length);
-  ShowSaveStart(p.screen(), kSaveTarget, target);
-  SaveOutcome outcome = SaveThrough(p, target);
+  ShowSaveStart(pc.screen, kSaveTarget, target);
+  SaveOutcome outcome = WriteDrawingFile(pc, dialog, work, target);
   if (!Succeeded(outcome)) return outcome;
   if (missing) outcome = SaveOutcome::SavedWithoutOld;
-  st.tool.markSaved();
+  tool.markSaved();
   return outcome;
 }
 
 }  // namespace
 
-SaveResult SaveDrawing(Program& p) {
-  ProgramState& st = p.st;
-  if (!HasUnsavedChanges(st)) return {SaveOutcome::NothingToSave};
-  if (!st.dialog.currentFileName) return SaveDrawingAs(p);
-  return {SaveUnder(p, *st.dialog.currentFileName)};
+SaveResult SaveDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool) {
+  if (!HasUnsavedChanges(tool, work)) return {SaveOutcome::NothingToSave};
+  if (!dialog.currentFileName) return SaveDrawingAs(pc, dialog, work, tool);
+  return {SaveUnder(pc, dialog, work, tool, *dialog.currentFileName)};
 }
 
-SaveResult SaveDrawingAs(Program& p) {
-  ProgramState& st = p.st;
-  const std::optional<std::string> target = EnterFileName(p.pc, {kNameStoredAs});
+SaveResult SaveDrawingAs(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
+                         ToolInput& tool) {
+  const std::optional<std::string> target = EnterFileName(pc, {kNameStoredAs});
   if (!target) return {SaveOutcome::Abandoned};
   // A drawing read from a BASIC program never goes over the program.
-  if (st.dialog.programName && platform::SameFile(*target, *st.dialog.programName))
+  if (dialog.programName && platform::SameFile(*target, *dialog.programName))
     return {SaveOutcome::BadName};
-  switch (ConfirmSaveAsTarget(p.pc, *target, st.dialog.currentFileName)) {
+  switch (ConfirmSaveAsTarget(pc, *target, dialog.currentFileName)) {
     case SaveAsTarget::Abandon:
       return {SaveOutcome::Abandoned};
     case SaveAsTarget::PlainSave:
-      return {SaveUnder(p, *target), true};
+      return {SaveUnder(pc, dialog, work, tool, *target), true};
     case SaveAsTarget::Write:
       break;
   }
-  ShowSaveStart(p.screen(), kSaveAsTarget, *target);
-  const SaveOutcome outcome = SaveThrough(p, *target);
+  ShowSaveStart(pc.screen, kSaveAsTarget, *target);
+  const SaveOutcome outcome = WriteDrawingFile(pc, dialog, work, *target);
   if (!Succeeded(outcome)) return {outcome};
-  st.dialog.currentFileName = *target;
-  st.dialog.programName.reset();
-  st.dialog.currentFileStamp = platform::StampOfFile(*target);
-  st.tool.markSaved();
+  dialog.currentFileName = *target;
+  dialog.programName.reset();
+  tool.markSaved();
   return {outcome};
 }
 
@@ -186,19 +140,18 @@ void ShowSaveResult(platform::Pc& pc, const SaveResult& result) {
   if (result.idleAfter) ShowIdleMessages(pc.screen);
 }
 
-void NewDrawing(Program& p) {
-  ProgramState& st = p.st;
-  PointerHidden hidden(p.screen(), st.pointer);
-  ClearCanvasPicture(p.screen(),
-                     st.basic.basicScreen);  // the dialog, inside the canvas, goes with it
-  st.work.history.start(p.screen(), st.basic.basicScreen);
-  st.work.snapIndex.clear();
-  st.tool.markSaved();
-  st.dialog.currentFileName.reset();
-  st.dialog.programName.reset();
-  st.dialog.currentFileStamp.reset();
-  ForgetWorkingRecords(p.pc.working, st.work);
-  KeepRescueMark(p.pc.folderLock, st.work);
+void NewDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                PointerState& pointer, BasicPicture& basic) {
+  PointerHidden hidden(pc.screen, pointer);
+  ClearCanvasPicture(pc.screen, basic.basicScreen);  // the dialog, inside the canvas, goes with it
+  work.history.start(pc.screen, basic.basicScreen);
+  work.snapIndex.clear();
+  tool.markSaved();
+  dialog.currentFileName.reset();
+  dialog.programName.reset();
+  dialog.currentFileStamp.reset();
+  ForgetWorkingRecords(pc.working, work);
+  KeepRescueMark(pc.folderLock, work);
 }
 
 }  // namespace pb::drawing

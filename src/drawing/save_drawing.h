@@ -1,20 +1,12 @@
 #pragma once
 #include "drawing/floor.h"
-#include "model/program.h"
+#include "model/drawing_file_writer.h"
+#include "model/program_state.h"
+#include "platform/pc.h"
 
 namespace pb::drawing {
 
-// How a save ended.
-enum class SaveOutcome {
-  NothingToSave,    // no change since the drawing was last saved, opened or started
-  Abandoned,        // the user went back, or the target cannot be written (said so already)
-  Saved,            // the whole drawing is in the file
-  SavedWithoutOld,  // saved, but the file the earlier records were in was missing
-  BadName,          // nothing written: the name cannot be written
-  WriteFailed,      // nothing replaced: a write failed
-  ReadFailed,       // nothing replaced: the earlier records could not be read back
-  InPlaceFailed,    // the file was written in place and may be cut
-};
+using model::SaveOutcome;
 
 // What a save leaves the dialog to show.
 struct SaveResult {
@@ -25,11 +17,13 @@ struct SaveResult {
 };
 
 // SAVE: the drawing's records to its file (a drawing without a file is saved as SAVE AS).
-SaveResult SaveDrawing(Program& p);
+SaveResult SaveDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool);
 // SAVE AS: asks for a name, and the whole drawing goes to that file, which becomes its file.
-SaveResult SaveDrawingAs(Program& p);
+SaveResult SaveDrawingAs(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool);
 // The outcome on the dialog's message lines; a failure waits for Esc and ends idle.
 void ShowSaveResult(platform::Pc& pc, const SaveResult& result);
-void NewDrawing(Program& p);
+// NEW: an empty canvas, a drawing without a file, and nothing in the working file.
+void NewDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
+                PointerState& pointer, BasicPicture& basic);
 
 }  // namespace pb::drawing

@@ -32,17 +32,18 @@ FileFault WorkingFileOutcome(platform::Pc& pc, DrawingWork& work, bool onDisk) {
 FileFault UndoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
                             BasicPicture& basic) {
   CanvasHistory& history = work.history;
+  const NamedFileLines& namedFile = work.namedFile;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
   const bool atEnd = history.undoIsAtEnd();
-  const bool whole = history.wholeInWorkingFile();
+  const bool whole = namedFile.wholeInWorkingFile();
   const model::Record last = atEnd ? history.record(history.count() - 1) : model::Record{};
   ShowCommandOnCanvas(pc, pointer, work, basic, history.undo());
-  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(pc, work);
+  if (!atEnd || whole != namedFile.wholeInWorkingFile()) return RewriteWorkingFile(pc, work);
   // The working file holds the records after the saved ones (or all of them): such a record
   // leaves it at once. An undo into the named file's records has made it whole above.
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {
+  if (!namedFile.inNamedFile(step)) {
     platform::WorkingFile& working = pc.working;
     const size_t bytes = LineBytes(last);
     onDisk = working.cutTo(working.records().size() - std::min(bytes, working.records().size()));
@@ -53,14 +54,15 @@ FileFault UndoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork
 FileFault RedoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
                             BasicPicture& basic) {
   CanvasHistory& history = work.history;
+  const NamedFileLines& namedFile = work.namedFile;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
   const bool atEnd = history.redoIsAtEnd();
-  const bool whole = history.wholeInWorkingFile();
+  const bool whole = namedFile.wholeInWorkingFile();
   ShowCommandOnCanvas(pc, pointer, work, basic, history.redo());
-  if (!atEnd || whole != history.wholeInWorkingFile()) return RewriteWorkingFile(pc, work);
+  if (!atEnd || whole != namedFile.wholeInWorkingFile()) return RewriteWorkingFile(pc, work);
   bool onDisk = true;
-  if (!history.inNamedFile(step)) {  // and comes back with the redo
+  if (!namedFile.inNamedFile(step)) {  // and comes back with the redo
     std::string line = model::FormatRecord(history.record(history.count() - 1));
     if (!line.empty()) onDisk = pc.working.append(line.append("\r\n"));
   }
@@ -97,17 +99,8 @@ void ShowCommandOnCanvas(platform::Pc& pc, PointerState& pointer, DrawingWork& w
                  [&pc] { pc.files.whileWorking(); });
 }
 
-std::string WorkingRecords(const CanvasHistory& history) {
-  std::string records;
-  for (size_t i = history.workingFrom(); i < history.count(); ++i) {
-    std::string line = model::FormatRecord(history.record(i));
-    if (!line.empty()) records.append(line).append("\r\n");
-  }
-  return records;
-}
-
 FileFault RewriteWorkingFile(platform::Pc& pc, DrawingWork& work) {
-  return WorkingFileOutcome(pc, work, pc.working.replaceAll(WorkingRecords(work.history)));
+  return WorkingFileOutcome(pc, work, pc.working.replaceAll(WorkingRecords(work)));
 }
 
 }  // namespace pb::drawing

@@ -35,7 +35,5 @@ void ShowCommandOnCanvas(platform::Pc& pc, PointerState& pointer, DrawingWork& w
 // the records it is to hold again (the whole drawing once an edit reached into the named
 // file), and the next run is told whether the named file holds undone steps.
 FileFault RewriteWorkingFile(platform::Pc& pc, DrawingWork& work);
-// The records the working file is to hold, each line with its CR LF.
-std::string WorkingRecords(const CanvasHistory& history);
 
 }  // namespace pb::drawing

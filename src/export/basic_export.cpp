@@ -21,8 +21,9 @@ using platform::FileTable;
 // at a time: an export writes them by the million. Runs this long go to the system directly.
 constexpr size_t kStatementRun = 64 * 1024;
 
-bool WriteLine(FileTable& files, int to, std::string_view line) {
-  return files.writeText(to, line) && files.writeLineEnd(to);
+platform::Outcome WriteLine(FileTable& files, int to, std::string_view line) {
+  if (platform::Outcome written = files.writeText(to, line); !written) return written;
+  return files.writeLineEnd(to);
 }
 
 enum class Outcome {
@@ -101,7 +102,8 @@ void ExportToBasic(platform::Pc& pc) {
   }
 }
 
-bool WriteBasicStatements(FileTable& files, int from, int to, model::NotARecord* refused) {
+platform::Outcome WriteBasicStatements(FileTable& files, int from, int to,
+                                       model::NotARecord* refused) {
   model::RecordReader reader(files, from);
   std::vector<char> run(kStatementRun);
   size_t used = 0;
@@ -116,7 +118,8 @@ bool WriteBasicStatements(FileTable& files, int from, int to, model::NotARecord*
     const model::Record& record = reader.record();
     const size_t room = BasicStatementsRoom(record.text);
     if (used + room > run.size()) {
-      if (!files.writeText(to, {run.data(), used})) return false;
+      if (platform::Outcome written = files.writeText(to, {run.data(), used}); !written)
+        return written;
       used = 0;
       if (room > run.size()) run.resize(room);
     }
@@ -131,10 +134,13 @@ std::string BasicHeader() {
   return header;
 }
 
-bool WriteBasicProgram(FileTable& files, int from, int to, model::NotARecord* refused) {
+platform::Outcome WriteBasicProgram(FileTable& files, int from, int to,
+                                    model::NotARecord* refused) {
   for (std::string_view line : kBasicHeaderLines)
-    if (!WriteLine(files, to, line)) return false;
-  return WriteBasicStatements(files, from, to, refused) && files.flush(to);
+    if (platform::Outcome written = WriteLine(files, to, line); !written) return written;
+  if (platform::Outcome written = WriteBasicStatements(files, from, to, refused); !written)
+    return written;
+  return files.flush(to);
 }
 
 }  // namespace pb::basic

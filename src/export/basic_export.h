@@ -14,17 +14,17 @@ namespace pb::basic {
 void ExportToBasic(platform::Pc& pc);
 
 // The export's record loop: reads the open drawing file `from` to its end and writes the
-// statements to the open file `to` (the header not included). False when a write failed. A
+// statements to the open file `to` (the header not included); a write that failed says why. A
 // line that is no record ends it: `refused` (when given) says where and why, and the output
 // is not to be used. Shared by MAKE and the converter.
-bool WriteBasicStatements(platform::FileTable& files, int from, int to,
-                          model::NotARecord* refused = nullptr);
+platform::Outcome WriteBasicStatements(platform::FileTable& files, int from, int to,
+                                       model::NotARecord* refused = nullptr);
 // The three header lines, each with its CR LF.
 std::string BasicHeader();
 // The whole BASIC program: the header, then the statements of `from`, written to `to` and
-// pushed to the system. False when a write failed.
-bool WriteBasicProgram(platform::FileTable& files, int from, int to,
-                       model::NotARecord* refused = nullptr);
+// pushed to the system; a write that failed says why.
+platform::Outcome WriteBasicProgram(platform::FileTable& files, int from, int to,
+                                    model::NotARecord* refused = nullptr);
 
 // The header lines without their line ends; the first is exactly 41 characters.
 inline constexpr std::array<std::string_view, 3> kBasicHeaderLines{

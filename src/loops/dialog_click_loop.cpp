@@ -57,19 +57,20 @@ drawing::ProgramReading ReadBasicAsDrawing(std::string_view program) {
 
 // The dialog's actions, each ending in WaitButtonRelease; true when the dialog closes.
 bool LoadOnClick(Program& p, bool gray) {
-  const bool loaded = LoadDrawing(p, gray, ReadBasicAsDrawing);
+  const bool loaded = LoadDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic,
+                                  gray, ReadBasicAsDrawing);
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return loaded;
 }
 
 bool SaveAction(Program& p) {
-  ShowSaveResult(p.pc, SaveDrawing(p));
+  ShowSaveResult(p.pc, SaveDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool));
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
 bool SaveAsAction(Program& p) {
-  ShowSaveResult(p.pc, SaveDrawingAs(p));
+  ShowSaveResult(p.pc, SaveDrawingAs(p.pc, p.st.dialog, p.st.work, p.st.tool));
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
@@ -77,7 +78,7 @@ bool SaveAsAction(Program& p) {
 // NEW and EXIT: the left button is NEW. A confirmed Exit does not come back.
 bool NewOrExitAction(Program& p, bool newClicked) {
   const bool goAhead = ConfirmNewOrExit(p.pc, HasUnsavedChanges(p.st), newClicked);
-  if (goAhead) NewDrawing(p);
+  if (goAhead) NewDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic);
   WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return goAhead;
 }

@@ -56,7 +56,7 @@ void TakeFolderLock(Program& p) {
       platform::RecoverInterruptedWrites(".");
       return;
     case FolderLock::Outcome::HeldByAnother:
-      PrintStartUpMessage(p, {kAlreadyRunning});
+      PrintStartUpMessage(p.pc, {kAlreadyRunning});
       throw ProgramEnd{1};
     case FolderLock::Outcome::Failed:  // the folder takes no files
       p.pc.trap.fail(platform::WhyNotOpened(kFolderLockName, true, errno));
@@ -178,7 +178,8 @@ int KeepWorkOnTermination(Program& p) {
 // OPEN of a name known without asking, the dialog up (the rescue notice's OPEN, the file the
 // program was started with): the records become the drawing, named after their file.
 void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
-  if (LoadNamedDrawing(p, name)) return;
+  if (LoadNamedDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic, name))
+    return;
   PointerHidden hidden(p.screen(), p.st.pointer);
   RemoveFileDialog(p.screen(), p.st.snapshots);
 }
@@ -223,10 +224,10 @@ void OpenStartFile(Program& p, const std::string& name) {
 
 [[gnu::noinline]] void StartUp(Program& p, const std::string& fileToOpen) {
   p.pc.hub.inWords = [&p] { return ScreenInWords(p.pc.screen, p.st.tool, p.st.snapshots); };
-  SelectReportWriteProtected(p);
+  SelectReportWriteProtected(p.pc);
   TakeFolderLock(p);
   CreateWorkingFile(p);
-  SelectReportMissingVga(p);
+  SelectReportMissingVga(p.pc);
   p.pc.setMode(12);
 
   CallMouse(p, 0, 0, 0);
@@ -246,7 +247,7 @@ void OpenStartFile(Program& p, const std::string& name) {
   BuildScreen(p.pc, p.st.build, p.st.tool, p.st.work, p.st.basic, p.st.dialog);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
-  SelectFlagErrorAndContinue(p);
+  SelectFlagErrorAndContinue(p.pc);
   // Work rescued from the last run comes first: the file waits when the user opens that.
   if (!ShowRescueNotices(p) && !fileToOpen.empty()) OpenStartFile(p, fileToOpen);
   MainLoop(p);

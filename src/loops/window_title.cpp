@@ -8,7 +8,7 @@ std::string WindowTitle(const ProgramState& st) {
   // The star says the canvas differs from the file: a click still waiting for the next one
   // changes nothing yet, and undoing back to what was saved leaves nothing to save.
   const bool named = st.dialog.currentFileName.has_value(),
-             changed = st.work.history.differsFromNamedFile();
+             changed = st.work.namedFile.differsFrom(st.work.history);
   if (named || changed) {
     title += " \u2014 ";
     if (changed) title += '*';

@@ -5,7 +5,6 @@
 
 #include "model/floor.h"
 #include "model/layout.h"
-#include "model/record_format.h"
 
 namespace pb::model {
 
@@ -69,6 +68,11 @@ CanvasHistory::CanvasHistory() : checkpoints_(1) {
 }
 
 void CanvasHistory::start(const platform::Screen& screen, const platform::Screen& basicScreen) {
+  clear(screen, basicScreen);
+  if (follower_) follower_->startedAfresh(*this);
+}
+
+void CanvasHistory::clear(const platform::Screen& screen, const platform::Screen& basicScreen) {
   list_.clear();
   commands_.clear();
   offList_.clear();
@@ -77,24 +81,24 @@ void CanvasHistory::start(const platform::Screen& screen, const platform::Screen
   checkpoints_.resize(1);
   checkpoints_.shrink_to_fit();
   CaptureCanvas(screen, basicScreen, checkpoints_[0]);
-  done_ = savedAt_ = namedRecords_ = opened_ = 0;
-  named_ = {};
+  done_ = opened_ = 0;
   ++generation_;
   lastEdit_ = {};
 }
 
 void CanvasHistory::startWith(CanvasHistory& read, const platform::Screen& screen,
                               const platform::Screen& basicScreen) {
-  start(screen, basicScreen);
+  clear(screen, basicScreen);
   list_.swap(read.list_);
   texts_.swap(read.texts_);
-  opened_ = namedRecords_ = list_.size();
+  opened_ = list_.size();
+  if (follower_) follower_->startedAfresh(*this);
 }
 
 void CanvasHistory::load(const model::Record& record, const platform::Screen& basicScreen) {
   list_.push_back(pack(record));
   opened_ = list_.size();
-  namedRecords_ = list_.size();  // the opened file's own
+  if (follower_) follower_->recordOpened(*this);
   keepCheckpoint(basicScreen, list_.size());
 }
 
@@ -109,6 +113,7 @@ void CanvasHistory::push(const model::Record& record, const platform::Screen& sc
     checkpoints_.emplace_back();
     CaptureCanvas(screen, basicScreen, checkpoints_.back());
   }
+  tell(n - 1, true);
 }
 
 ListChange CanvasHistory::remove(size_t index) {
@@ -129,7 +134,7 @@ ListChange CanvasHistory::undo() {
   Command& command = commands_[done_ - 1];
   const ListChange changed = apply(command, false);
   --done_;
-  noteEdit(changed.from);
+  tell(changed.from, false);
   return changed;
 }
 
@@ -137,7 +142,7 @@ ListChange CanvasHistory::redo() {
   Command& command = commands_[done_];
   const ListChange changed = apply(command, true);
   ++done_;
-  if (command.op != Op::Add) noteEdit(changed.from);
+  tell(changed.from, command.op == Op::Add);
   return changed;
 }
 
@@ -154,7 +159,7 @@ ListChange CanvasHistory::execute(Command command) {
   commands_.push_back(command);
   const ListChange changed = apply(commands_.back(), true);
   done_ = commands_.size();
-  noteEdit(changed.from);
+  tell(changed.from, false);
   return changed;
 }
 
@@ -211,10 +216,6 @@ ListChange CanvasHistory::apply(Command& c, bool forward) {
 // The pictures kept after the changed place no longer show the list.
 void CanvasHistory::changedFrom(size_t index) {
   checkpoints_.resize(std::min(checkpoints_.size(), index / kCheckpointEvery + 1));
-}
-
-void CanvasHistory::noteEdit(size_t from) {
-  if (from < namedRecords_ || done_ < savedAt_) named_.wholeInWorking = true;
 }
 
 size_t CanvasHistory::restoreCheckpoint(platform::Screen& screen, platform::Screen& basicScreen,
@@ -292,18 +293,6 @@ model::Record CanvasHistory::step(size_t index) const {
   return unpack(index < done_ ? list_[c.at] : offList_[c.slot()]);
 }
 
-void CanvasHistory::markSaved(size_t namedFileLines) {
-  savedAt_ = done_;
-  namedRecords_ = list_.size();
-  named_ = {namedFileLines, 0, false};
-}
-
-size_t CanvasHistory::namedFileLinesShown() const {
-  size_t hidden = named_.orphanLines;
-  if (done_ < savedAt_) hidden += linesOf(done_, savedAt_);
-  return named_.lines > hidden ? named_.lines - hidden : 0;
-}
-
 size_t CanvasHistory::memoryBytes() const {
   size_t bytes = list_.capacity() * sizeof(Kept) + commands_.capacity() * sizeof(Command) +
                  offList_.capacity() * sizeof(Kept) + freeSlots_.capacity() * sizeof(uint32_t);
@@ -312,26 +301,9 @@ size_t CanvasHistory::memoryBytes() const {
   return bytes;
 }
 
-// The lines of the records that undone adds took off the list (an edit among them has made
-// the working file whole, where these lines no longer count).
-size_t CanvasHistory::linesOf(size_t first, size_t last) const {
-  size_t lines = 0;
-  for (size_t i = first; i < last; ++i) {
-    const Command& c = commands_[i];
-    if (c.op != Op::Add || c.slot() == kNoSlot) continue;
-    lines += model::FormatRecord(unpack(offList_[c.slot()])).empty() ? 0 : 1;
-  }
-  return lines;
-}
-
-// A new command: the ones that could be redone go. Undone adds of the named file's records
-// leave their lines behind in it for good.
+// A new command: the ones that could be redone go.
 void CanvasHistory::dropRedoable() {
-  if (done_ < savedAt_) {
-    named_.orphanLines += linesOf(done_, savedAt_);
-    savedAt_ = done_;
-    namedRecords_ = list_.size();
-  }
+  if (follower_) follower_->droppingRedoable(*this);
   for (size_t i = done_; i < commands_.size(); ++i)
     if (commands_[i].op != Op::Move) release(commands_[i].slot());
   commands_.resize(done_);

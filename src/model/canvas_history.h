@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "model/floor.h"
-#include "model/named_file_lines.h"
 #include "model/record.h"
 #include "platform/display/screen.h"
 
@@ -43,8 +42,28 @@ class CanvasHistory {
  public:
   static constexpr size_t kCheckpointEvery = 4096;
 
+  // Who keeps something about the commands beside the history (which lines of the drawing's
+  // file the canvas still shows): told of each change as it happens, with the history to ask.
+  class Follower {
+   public:
+    // The list is an opened drawing's (or empty), with no command.
+    virtual void startedAfresh(const CanvasHistory& history) = 0;
+    // A record of the drawing being opened joined the list, with no command.
+    virtual void recordOpened(const CanvasHistory& history) = 0;
+    // A new command comes: the commands that could be redone are about to go.
+    virtual void droppingRedoable(const CanvasHistory& history) = 0;
+    // A command was done, undone or redone; `from` is the first place it changed, `added` says
+    // that it only added a record at the end (a tool's record, or its add redone).
+    virtual void changed(const CanvasHistory& history, size_t from, bool added) = 0;
+
+   protected:
+    ~Follower() = default;
+  };
+
   // An empty list over a black screen, until start().
   CanvasHistory();
+  // From now on `follower` is told of every change (nullptr: nobody).
+  void followedBy(Follower* follower) { follower_ = follower; }
 
   // --- the list ---------------------------------------------------------------------------
   size_t count() const { return list_.size(); }
@@ -110,28 +129,6 @@ class CanvasHistory {
   // (done()); kind Unknown for an edit.
   model::Record step(size_t index) const;
 
-  // --- the named file and the working file -----------------------------------------------
-  // The named file holds what command `index` added, as the working file does not.
-  bool inNamedFile(size_t index) const { return !named_.wholeInWorking && index < savedAt_; }
-  // The working file holds the whole drawing (an edit reached into the named file): a save
-  // writes it alone. Otherwise it holds the records from workingFrom() on.
-  bool wholeInWorkingFile() const { return named_.wholeInWorking; }
-  size_t workingFrom() const { return named_.wholeInWorking ? 0 : namedRecords_; }
-  // A save wrote exactly the canvas's list, in a file of that many lines.
-  void markSaved(size_t namedFileLines);
-  // How many of the named file's first lines the canvas still shows.
-  size_t namedFileLinesShown() const;
-  bool differsFromNamedFile() const {
-    return done_ != savedAt_ || named_.orphanLines > 0 || named_.inNoFile;
-  }
-  // The records loaded are in no drawing file: the working file is to hold them all.
-  void loadedFromNoFile() { named_.wholeInWorking = named_.inNoFile = true; }
-  // The named file holds records the canvas no longer shows, and the working file does not
-  // hold the whole drawing.
-  bool namedFileHoldsUndone() const {
-    return !named_.wholeInWorking && (done_ < savedAt_ || named_.orphanLines > 0);
-  }
-
   size_t memoryBytes() const;
   // Changes whenever the list changes other than by a record added at its end.
   uint64_t revision() const { return generation_; }
@@ -168,11 +165,11 @@ class CanvasHistory {
   ListChange apply(Command& command, bool forward);
   ListChange execute(Command command);
   void changedFrom(size_t index);
-  // A command done or undone reached into what the named file holds (an edit there, or an add
-  // of its records undone): from now on the working file holds the whole drawing.
-  void noteEdit(size_t from);
-  size_t linesOf(size_t firstCommand, size_t lastCommand) const;
+  void clear(const platform::Screen& screen, const platform::Screen& basicScreen);
   void dropRedoable();
+  void tell(size_t from, bool added) const {
+    if (follower_) follower_->changed(*this, from, added);
+  }
 
   std::vector<Kept> list_;
   std::vector<Command> commands_;
@@ -189,10 +186,7 @@ class CanvasHistory {
   size_t done_ = 0;
   uint64_t generation_ = 0;
   ListEdit lastEdit_;  // from the generation before to this one
-  // The commands applied when the list was what the named file holds, and its records then.
-  size_t savedAt_ = 0;
-  size_t namedRecords_ = 0;
-  NamedFileLines named_;
+  Follower* follower_ = nullptr;
 };
 
 }  // namespace pb::model

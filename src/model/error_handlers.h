@@ -3,18 +3,18 @@
 #include <string_view>
 
 #include "model/floor.h"
-#include "model/program.h"
+#include "platform/pc.h"
 
 namespace pb::model {
 
 // The three error handlers; selecting one replaces the one in force. The first two end the
 // program with their message; with the third the failing service returns its failure result
 // and the caller says what went wrong.
-void SelectReportWriteProtected(Program& p);
-void SelectReportMissingVga(Program& p);
-void SelectFlagErrorAndContinue(Program& p);
+void SelectReportWriteProtected(platform::Pc& pc);
+void SelectReportMissingVga(platform::Pc& pc);
+void SelectFlagErrorAndContinue(platform::Pc& pc);
 
 // A start-up message: an empty line, then each line of the message.
-void PrintStartUpMessage(Program& p, std::initializer_list<std::string_view> lines);
+void PrintStartUpMessage(platform::Pc& pc, std::initializer_list<std::string_view> lines);
 
 }  // namespace pb::model

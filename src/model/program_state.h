@@ -8,6 +8,7 @@
 #include "model/canvas_history.h"
 #include "model/click_collector.h"
 #include "model/floor.h"
+#include "model/named_file_lines.h"
 #include "model/record.h"
 #include "model/record_places.h"
 #include "model/snap_index.h"
@@ -57,7 +58,12 @@ struct ToolInput {
 
 // The drawing's list of records with its history, and how the working file takes them.
 struct DrawingWork {
+  DrawingWork() { history.followedBy(&namedFile); }
+  DrawingWork(const DrawingWork&) = delete;  // the history tells this namedFile
+  DrawingWork& operator=(const DrawingWork&) = delete;
+
   CanvasHistory history;
+  NamedFileLines namedFile;            // which lines of the drawing's file the canvas shows
   SnapIndex snapIndex;                 // the points drawn on the canvas, for snapping
   bool workingFileFaultShown = false;  // said once until a write to the working file works
 };
@@ -146,8 +152,11 @@ struct ProgramState {
 
 // A click on the canvas since the last New, Open or Save, or a step undone or redone that the
 // named file holds otherwise: a save would change it.
+inline bool HasUnsavedChanges(const ToolInput& tool, const DrawingWork& work) {
+  return tool.lastClickX != 0 || work.namedFile.differsFrom(work.history);
+}
 inline bool HasUnsavedChanges(const ProgramState& st) {
-  return st.tool.lastClickX != 0 || st.work.history.differsFromNamedFile();
+  return HasUnsavedChanges(st.tool, st.work);
 }
 
 }  // namespace pb::model

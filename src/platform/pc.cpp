@@ -13,7 +13,6 @@ Pc::Pc(Display& display, Input& input, Terminal& terminal)
       hub(input, display, screen, overlay),
       mouse(hub, input),
       keyboard(hub),
-      files(trap),
       launcher(trap) {
   screen.terminalSink = [this](std::string_view text) { this->terminal.writeTerminal(text); };
   // The window keeps being drawn while the help program has the user's attention: a key or a

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <set>
 #include <sstream>
 #include <string>
@@ -16,6 +17,18 @@ inline std::set<std::string> Listing(const std::filesystem::path& dir) {
   for (const auto& entry : std::filesystem::recursive_directory_iterator(dir))
     names.insert(entry.path().lexically_relative(dir).string());
   return names;
+}
+
+// Every file of a folder (not below it) with its bytes: for "nothing was written there".
+inline std::map<std::string, std::string> FolderContents(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> contents;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::stringstream bytes;
+    bytes << in.rdbuf();
+    contents[entry.path().filename().string()] = bytes.str();
+  }
+  return contents;
 }
 
 // A fresh temporary directory that is the current directory while the object lives.

@@ -4,9 +4,11 @@
 
 namespace pb::platform {
 
-// ON ERROR: exactly one handler is in force. A service that fails calls fail(); the handler
-// either ends the program (it throws ProgramEnd) or returns, and the service then returns
-// its failure result so the caller goes on with the step after the failing one.
+// ON ERROR, for the start-up's own faults (a folder that takes no files, no display) and the
+// launch of another program: exactly one handler is in force. A service that fails calls
+// fail(); the handler either ends the program (it throws ProgramEnd) or returns, and the
+// service then returns its failure result so the caller goes on with the step after the failing
+// one. The numbered files never come here: their outcome says why they failed.
 class ErrorTrap {
  public:
   using Handler = std::function<void()>;

@@ -41,6 +41,18 @@ bool IsUsableFile(int fd, FileTable::Mode mode) {
   return S_ISREG(info.st_mode) || S_ISCHR(info.st_mode);
 }
 
+// A failure the system gave no reason for (a number not open, a bad name, a field that is no
+// number).
+FileError Refused() {
+  return {};
+}
+
+// A write to the open file that the system refused, for the reason in errno.
+FileError WriteRefused(const std::string& name) {
+  const int reason = errno;
+  return {reason, "cannot write '" + name + "': " + std::strerror(reason)};
+}
+
 }  // namespace
 
 struct FileTable::OpenFile {
@@ -58,48 +70,49 @@ std::string WhyNotOpened(std::string_view name, bool creating, int error) {
          (folder.empty() ? "the current folder" : folder) + ": " + std::strerror(error);
 }
 
-FileTable::FileTable(ErrorTrap& trap) : trap_(trap) {}
+FileTable::FileTable() = default;
 
 FileTable::~FileTable() {
   closeAll();
 }
 
-bool FileTable::open(std::string_view name, Mode mode, int number) {
-  if (number < kFirst || number > kLast || files_[number]) return fail();
-  if (!IsAcceptableName(name)) return fail();
+Outcome FileTable::open(std::string_view name, Mode mode, int number) {
+  if (number < kFirst || number > kLast || files_[number]) return Refused();
+  if (!IsAcceptableName(name)) return Refused();
   std::string path(name);
   // Without waiting: a pipe with nobody at its other end must not hang the program.
   int fd = ::open(path.c_str(), OpenFlags(mode) | O_CLOEXEC | O_NOCTTY | O_NONBLOCK, 0666);
   if (fd < 0) {
-    reason_ = errno;
-    return fail(WhyNotOpened(name, mode == Mode::Output, errno));
+    const int reason = errno;
+    return FileError{reason, WhyNotOpened(name, mode == Mode::Output, reason)};
   }
   if (!IsUsableFile(fd, mode) || ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK) != 0) {
     ::close(fd);
-    return fail();
+    return Refused();
   }
   files_[number] = std::make_unique<OpenFile>(fd, mode, name);
-  return true;
+  return {};
 }
 
-bool FileTable::adoptForOutput(int fd, int number) {
+Outcome FileTable::adoptForOutput(int fd, int number) {
   return adopt(fd, Mode::Output, number, "standard output");
 }
 
-bool FileTable::adoptForInput(int fd, int number, std::string_view name) {
+Outcome FileTable::adoptForInput(int fd, int number, std::string_view name) {
   return adopt(fd, Mode::Input, number, name);
 }
 
-bool FileTable::adopt(int fd, Mode mode, int number, std::string_view name) {
-  if (number < kFirst || number > kLast || files_[number] || fd < 0) return fail();
+Outcome FileTable::adopt(int fd, Mode mode, int number, std::string_view name) {
+  if (number < kFirst || number > kLast || files_[number] || fd < 0) return Refused();
   files_[number] = std::make_unique<OpenFile>(fd, mode, name);
-  return true;
+  return {};
 }
 
-void FileTable::close(int number) {
-  if (!isOpen(number)) return;
+Outcome FileTable::close(int number) {
+  if (!isOpen(number)) return {};
   std::unique_ptr<OpenFile> closing = std::move(files_[number]);
-  if (!closing->file.close()) writeFailed(*closing);  // what was still buffered
+  if (!closing->file.close()) return WriteRefused(closing->name);  // what was still buffered
+  return {};
 }
 
 void FileTable::closeAll() {
@@ -123,69 +136,56 @@ FileTable::OpenFile* FileTable::get(int number, bool forInput) {
   return (f->mode == Mode::Input) == forInput ? f : nullptr;
 }
 
-bool FileTable::fail(std::string reason) {
-  trap_.fail(std::move(reason));
-  return false;
-}
-
-bool FileTable::writeFailed(const OpenFile& f) {
-  reason_ = errno;
-  return fail("cannot write '" + f.name + "': " + std::strerror(reason_));
-}
-
-bool FileTable::writeText(int number, std::string_view text) {
+Outcome FileTable::writeText(int number, std::string_view text) {
   OpenFile* f = get(number, false);
-  if (!f) return fail();
-  return f->file.write(text) || writeFailed(*f);
+  if (!f) return Refused();
+  if (!f->file.write(text)) return WriteRefused(f->name);
+  return {};
 }
 
-bool FileTable::writeLineEnd(int number) {
+Outcome FileTable::writeLineEnd(int number) {
   return writeText(number, "\r\n");
 }
 
-bool FileTable::flush(int number) {
+Outcome FileTable::flush(int number) {
   OpenFile* f = get(number, false);
-  if (!f) return fail();
-  return f->file.flush() || writeFailed(*f);
+  if (!f) return Refused();
+  if (!f->file.flush()) return WriteRefused(f->name);
+  return {};
 }
 
-bool FileTable::readNumber(int number, int16_t& value) {
+Outcome FileTable::readNumber(int number, int16_t& value) {
   OpenFile* f = get(number, true);
-  return f ? readNumber(*f, value) : fail();
+  return f ? readNumber(*f, value) : Refused();
 }
 
-bool FileTable::readNumber(OpenFile& f, int16_t& value) {
+Outcome FileTable::readNumber(OpenFile& f, int16_t& value) {
   double number = 0;
-  if (!ReadNumberField(f.file, f.field, number) || f.file.readFailed()) return fail();
+  if (!ReadNumberField(f.file, f.field, number) || f.file.readFailed()) return Refused();
   int16_t result = 0;
-  if (!RoundToInt16(number, result)) return fail();  // overflow
+  if (!RoundToInt16(number, result)) return Refused();  // overflow
   value = result;
-  return true;
+  return {};
 }
 
-bool FileTable::readText(int number, std::string& value) {
+Outcome FileTable::readText(int number, std::string& value) {
   OpenFile* f = get(number, true);
-  if (!f || !ReadTextField(f->file, f->field) || f->file.readFailed()) return fail();
+  if (!f || !ReadTextField(f->file, f->field) || f->file.readFailed()) return Refused();
   value.swap(f->field);  // the scratch is cleared before its next use
-  return true;
+  return {};
 }
 
-bool FileTable::readLine(int number, std::string& value) {
+Outcome FileTable::readLine(int number, std::string& value) {
   OpenFile* f = get(number, true);
-  if (!f || !ReadWholeLine(f->file, f->field) || f->file.readFailed()) return fail();
+  if (!f || !ReadWholeLine(f->file, f->field) || f->file.readFailed()) return Refused();
   value.swap(f->field);  // the scratch is cleared before its next use
-  return true;
+  return {};
 }
 
 bool FileTable::atEnd(int number) {
   OpenFile* f = get(number, true);
-  if (!f) {
-    fail();
-    return true;  // a loop that tests the end stops
-  }
-  if (f->file.peek() != BufferedFile::kEnd) return false;
-  if (f->file.readFailed()) fail();
-  return true;
+  if (!f) return true;                          // a loop that tests the end stops
+  return f->file.peek() == BufferedFile::kEnd;  // a read that failed ends the data too
 }
 
 std::string_view FileTable::buffered(int number) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/basic/error_trap.h"
 #include "platform/disk/file_id.h"
+#include "platform/files/outcome.h"
 
 namespace pb::platform {
 
@@ -17,44 +17,46 @@ namespace pb::platform {
 // (for the start-up messages): "cannot create 'NAME' in FOLDER: REASON".
 std::string WhyNotOpened(std::string_view name, bool creating, int error);
 
-// BASIC's sequential text files, numbered 1..3. Every failure goes to the error trap and the
-// operation returns false, leaving its target unchanged.
+// BASIC's sequential text files, numbered 1..3. An operation that fails says why in its outcome
+// and leaves its target unchanged.
 class FileTable {
  public:
   static constexpr int kFirst = 1, kLast = 3;
   enum class Mode { Output, Input, Append };  // "O", "I", "A"
 
-  explicit FileTable(ErrorTrap& trap);
+  FileTable();
   ~FileTable();
   FileTable(const FileTable&) = delete;
   FileTable& operator=(const FileTable&) = delete;
 
   // A number already open, a bad or empty name, a missing file for Input: failure. A name the
   // system cannot take as it stands (control characters, a directory, too long) is a bad name.
-  bool open(std::string_view name, Mode mode, int number);
+  Outcome open(std::string_view name, Mode mode, int number);
   // Takes over a descriptor already open for writing (standard output) as a number.
-  bool adoptForOutput(int fd, int number);
+  Outcome adoptForOutput(int fd, int number);
   // Takes over a descriptor already open for reading (a pipe, too) as a number; `name` is the
   // file's for messages.
-  bool adoptForInput(int fd, int number, std::string_view name);
-  void close(int number);  // a number that is not open is ignored
+  Outcome adoptForInput(int fd, int number, std::string_view name);
+  // What was still buffered goes to the system first. A number that is not open is ignored.
+  Outcome close(int number);
   void closeAll();
   bool isOpen(int number) const;
 
-  bool writeText(int number, std::string_view text);
-  bool writeLineEnd(int number);  // CR LF
+  Outcome writeText(int number, std::string_view text);
+  Outcome writeLineEnd(int number);  // CR LF
   // Pushes what was written to the operating system.
-  bool flush(int number);
+  Outcome flush(int number);
 
   // INPUT #: one number field into a 16-bit integer (nearest, halves to even); a field that is
   // not a number reads as 0; a value outside 16 bits or the end of the file is a failure.
-  bool readNumber(int number, int16_t& value);
+  Outcome readNumber(int number, int16_t& value);
   // INPUT #: one text field, quoted or bare.
-  bool readText(int number, std::string& value);
+  Outcome readText(int number, std::string& value);
   // LINE INPUT #: the rest of the line up to its end (CR LF, CR or a bare LF), at most 255
   // characters; the rest of a longer line is passed over, so it is never read as records.
-  bool readLine(int number, std::string& value);
-  // EOF(): the next byte is Ctrl-Z or all bytes are read. Input files only.
+  Outcome readLine(int number, std::string& value);
+  // EOF(): the next byte is Ctrl-Z or all bytes are read. Input files only; any other number
+  // is at its end, so that a loop that tests the end stops.
   bool atEnd(int number);
   // The bytes of an input file read ahead and not taken yet, for a reader that scans whole
   // records in place (empty when the number is not open for input or a read failed); take()
@@ -63,10 +65,6 @@ class FileTable {
   void take(int number, size_t count);
   // A read of the system failed on an input file (as opposed to its plain end).
   bool readFailed(int number) const;
-
-  // The system's reason (errno) for the latest open, write or close that failed; 0 when none
-  // has, or the failure had none (a number not open, a bad name).
-  int reason() const { return reason_; }
 
   // The identity of the file open as a number, for "is this the same file"; nothing when the
   // number is not open.
@@ -82,16 +80,11 @@ class FileTable {
 
  private:
   struct OpenFile;
-  bool adopt(int fd, Mode mode, int number, std::string_view name);
+  Outcome adopt(int fd, Mode mode, int number, std::string_view name);
   OpenFile* get(int number, bool forInput);
-  bool readNumber(OpenFile& f, int16_t& value);
-  bool fail(std::string reason = {});
-  // A write to the open file that the system refused, for the reason in errno.
-  bool writeFailed(const OpenFile& f);
+  Outcome readNumber(OpenFile& f, int16_t& value);
 
   int stepsUntilWorkCall_ = kStepsPerWorkCall;
-  int reason_ = 0;
-  ErrorTrap& trap_;
   std::array<std::unique_ptr<OpenFile>, kLast + 1> files_;
 };
 
