@@ -36,6 +36,7 @@ enum class SaveAsTarget {
   Abandon,    // went back, or the name cannot be written (said so)
   Write,      // a new file, or one to overwrite (Y)
   PlainSave,  // the drawing's own file, under any spelling: a plain Save, never a cut first
+  BadName,    // a name the drawing may not go to: nothing written, the save's result says so
 };
 // The existence probe of the Save As target. Nothing is cut or created here: the target is
 // replaced only once the whole drawing is written.

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "dialogs/file_dialog.h"
+#include "dialogs/save_questions.h"
 #include "drawing/canvas_picture.h"
 #include "drawing/canvas_tools.h"
 #include "drawing/floor.h"
@@ -22,36 +23,21 @@ namespace pb::drawing {
 namespace {
 
 constexpr int kSaveMessageWidth = 47;
-constexpr std::string_view kSavingUpper = " WAIT A MOMENT, SAVEING FILE...";
 constexpr std::string_view kSavedUpper = " FILE IS SAVED NOW!";
 constexpr std::string_view kSavedWithoutOldUpper = " FILE IS SAVED NOW! THE OLD FILE WAS MISSING.";
 constexpr std::string_view kSavedLower = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.";
-constexpr std::string_view kSaveTarget = " OPERATING WITH FILE: ";
-constexpr std::string_view kSaveAsTarget = " OPERATE WITH FILE: ";
 static_assert(kSavedWithoutOldUpper.size() <= kSaveMessageWidth);
 
-void ShowSaveStart(platform::Screen& screen, std::string_view targetLabel,
-                   std::string_view target) {
-  ShowOperationStart(screen, Padded(kSavingUpper, kSaveMessageWidth), targetLabel, target);
-}
-
-// The whole drawing through the writer; after a success the drawing's file is known as written.
-SaveOutcome WriteDrawingFile(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
-                             std::string_view target) {
+// The whole drawing through the writer; after a success the drawing's file is known as written
+// and the canvas as saved.
+model::DrawingFileWrite WriteDrawingFile(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
+                                         ToolInput& tool, std::string_view target) {
   model::DrawingFileWriter writer(pc.files, pc.working, pc.folderLock);
   const model::DrawingFileWrite written = writer.write(work, target);
-  if (Succeeded(written.outcome)) dialog.currentFileStamp = written.stamp;
-  return written.outcome;
-}
-
-// Another program changed or replaced the drawing's file since the program read or wrote it:
-// its content would be lost to the canvas's, so the user is asked first. A file that is gone
-// holds nothing to lose, and what is no plain file now is not written over.
-bool ChangedOnDisk(const DialogState& dialog, const std::string& target) {
-  uint64_t length = 0;
-  if (!platform::RegularFileLength(target, length)) return false;
-  const std::optional<platform::FileStamp> now = platform::StampOfFile(target);
-  return now && dialog.currentFileStamp && *now != *dialog.currentFileStamp;
+  if (!Succeeded(written.outcome)) return written;
+  dialog.currentFileStamp = written.stamp;
+  tool.markSaved();
+  return written;
 }
 
 // A save under the drawing's own name: the canvas's drawing, from memory, never built from
@@ -59,22 +45,17 @@ bool ChangedOnDisk(const DialogState& dialog, const std::string& target) {
 SaveOutcome SaveUnder(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
                       const std::string& target) {
   if (!HasUnsavedChanges(tool, work)) return SaveOutcome::NothingToSave;
-  if (platform::SameFile(target, kWorkingFileName)) {
-    // The drawing's file was made the working file behind the program's back: a save would
-    // put the drawing in the working file's place.
-    return SaveOutcome::BadName;
+  switch (ConfirmSaveUnder(pc, dialog, target)) {
+    case SaveAsTarget::BadName:
+      return SaveOutcome::BadName;
+    case SaveAsTarget::Write:
+      break;
+    default:
+      return SaveOutcome::Abandoned;
   }
-  if (ChangedOnDisk(dialog, target) &&
-      !ConfirmWithEnter(pc, messages::kChangedOnDiskUpper, messages::kChangedOnDiskLower))
-    return SaveOutcome::Abandoned;
-  uint64_t length = 0;
-  const bool missing = !platform::RegularFileLength(target, length);
-  ShowSaveStart(pc.screen, kSaveTarget, target);
-  SaveOutcome outcome = WriteDrawingFile(pc, dialog, work, target);
-  if (!Succeeded(outcome)) return outcome;
-  if (missing) outcome = SaveOutcome::SavedWithoutOld;
-  tool.markSaved();
-  return outcome;
+  const model::DrawingFileWrite written = WriteDrawingFile(pc, dialog, work, tool, target);
+  if (Succeeded(written.outcome) && !written.hadOld) return SaveOutcome::SavedWithoutOld;
+  return written.outcome;
 }
 
 }  // namespace
@@ -87,26 +68,22 @@ SaveResult SaveDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
 
 SaveResult SaveDrawingAs(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
                          ToolInput& tool) {
-  const std::optional<std::string> target = EnterFileName(pc, {kNameStoredAs});
-  if (!target) return {SaveOutcome::Abandoned};
-  // A drawing read from a BASIC program never goes over the program.
-  if (dialog.programName && platform::SameFile(*target, *dialog.programName))
-    return {SaveOutcome::BadName};
-  switch (ConfirmSaveAsTarget(pc, *target, dialog.currentFileName)) {
+  const SaveAsChoice choice = AskSaveAsTarget(pc, dialog);
+  switch (choice.target) {
     case SaveAsTarget::Abandon:
       return {SaveOutcome::Abandoned};
+    case SaveAsTarget::BadName:
+      return {SaveOutcome::BadName};
     case SaveAsTarget::PlainSave:
-      return {SaveUnder(pc, dialog, work, tool, *target), true};
+      return {SaveUnder(pc, dialog, work, tool, choice.name), true};
     case SaveAsTarget::Write:
       break;
   }
-  ShowSaveStart(pc.screen, kSaveAsTarget, *target);
-  const SaveOutcome outcome = WriteDrawingFile(pc, dialog, work, *target);
-  if (!Succeeded(outcome)) return {outcome};
-  dialog.currentFileName = *target;
+  const model::DrawingFileWrite written = WriteDrawingFile(pc, dialog, work, tool, choice.name);
+  if (!Succeeded(written.outcome)) return {written.outcome};
+  dialog.currentFileName = choice.name;
   dialog.programName.reset();
-  tool.markSaved();
-  return {outcome};
+  return {written.outcome};
 }
 
 void ShowSaveResult(platform::Pc& pc, const SaveResult& result) {

@@ -1,6 +1,7 @@
 #include "model/drawing_file_writer.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 
 #include "model/floor.h"
@@ -64,13 +65,15 @@ SaveOutcome DrawingFileWriter::replace(const DrawingWork& work, std::string_view
 }
 
 DrawingFileWrite DrawingFileWriter::write(DrawingWork& work, std::string_view target) {
+  uint64_t length = 0;
+  const bool hadOld = platform::RegularFileLength(target, length);
   size_t lines = 0;
   const SaveOutcome outcome = replace(work, target, lines);
-  if (!Succeeded(outcome)) return {outcome, std::nullopt};
+  if (!Succeeded(outcome)) return {outcome, std::nullopt, hadOld};
   ForgetWorkingRecords(working_, work);
   work.namedFile.saved(work.history, lines);
   KeepRescueMark(folderLock_, work);
-  return {outcome, platform::StampOfFile(target)};
+  return {outcome, platform::StampOfFile(target), hadOld};
 }
 
 void ForgetWorkingRecords(platform::WorkingFile& working, DrawingWork& work) {

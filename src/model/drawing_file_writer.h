@@ -34,6 +34,7 @@ inline bool Succeeded(SaveOutcome outcome) {
 struct DrawingFileWrite {
   SaveOutcome outcome = SaveOutcome::WriteFailed;
   std::optional<platform::FileStamp> stamp;
+  bool hadOld = false;  // a plain file stood under the target's name before the write
 };
 
 // The drawing's named file, written from memory: the whole drawing as the canvas shows it
