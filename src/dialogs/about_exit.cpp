@@ -99,12 +99,14 @@ void DrawFarewellBox(platform::Screen& screen) {
 
 }  // namespace
 
-void ShowAboutBox(platform::Screen& screen, ScreenBuild& build) {
+void ShowAboutBox(platform::Screen& screen, model::ScreenBuild& build) {
   build.aboutBoxShown = true;
-  DrawPanel(screen, kAboutBox.x1, kAboutBox.y1, kAboutBox.x2, kAboutBox.y2, 7, 0, 2);
+  screen::DrawPanel(screen, model::kAboutBox.x1, model::kAboutBox.y1, model::kAboutBox.x2,
+                    model::kAboutBox.y2, 7, 0, 2);
   DrawEmblem(screen);
   for (int line = 0; line < 6; ++line) {
-    DrawLabel(screen, std::string(kAboutLines[line]) + "\\", 55, kAboutLinePenY[line], true);
+    screen::DrawLabel(screen, std::string(kAboutLines[line]) + "\\", 55, kAboutLinePenY[line],
+                      true);
   }
 }
 

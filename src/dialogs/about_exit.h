@@ -21,7 +21,7 @@ inline constexpr std::string_view kAboutLines[] = {
 };
 
 // HELLO: the about box over the dialog; from now until the dialog closes MAKE does nothing.
-void ShowAboutBox(platform::Screen& screen, ScreenBuild& build);
+void ShowAboutBox(platform::Screen& screen, model::ScreenBuild& build);
 // Closes the working file, shows the farewell box in text mode, waits for a key and ends the
 // program (throws ProgramEnd with status 0).
 [[noreturn]] void ShowExitScreen(platform::Pc& pc);

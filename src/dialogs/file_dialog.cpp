@@ -20,24 +20,24 @@ using platform::key::kEnter, platform::key::kEsc;
 
 // The message well: its sunken panel, then two black rows above the text cells so the black
 // background reaches the well's edge.
-void DrawMessageWell(platform::Screen& screen, const Rect& well, int blackTop) {
-  DrawPanel(screen, well.x1, well.y1, well.x2, well.y2, 7, 1, 1);
+void DrawMessageWell(platform::Screen& screen, const model::Rect& well, int blackTop) {
+  screen::DrawPanel(screen, well.x1, well.y1, well.x2, well.y2, 7, 1, 1);
   screen.fillBox(72, blackTop, 463, blackTop + 1, 0);
 }
 
 // Whether a file of that name can be read; file 1 is closed again.
 bool Exists(FileTable& files, const std::string& name) {
-  const bool opened = files.open(name, FileTable::Mode::Input, kDrawingFile).ok();
-  files.close(kDrawingFile);
+  const bool opened = files.open(name, FileTable::Mode::Input, model::kDrawingFile).ok();
+  files.close(model::kDrawingFile);
   return opened;
 }
 
 // The overwrite question: true for Y (either case), false for Esc; other keys ignored.
 bool ConfirmOverwrite(platform::Pc& pc) {
-  ShowMessages(pc.screen, messages::kExistsUpper, messages::kExistsLower);
+  screen::ShowMessages(pc.screen, messages::kExistsUpper, messages::kExistsLower);
   pc.keyboard.discardTypedAhead();
   for (;;) {
-    std::string key = WaitForOneKey(pc);
+    std::string key = screen::WaitForOneKey(pc);
     if (key == "Y" || key == "y") return true;
     if (key.size() == 1 && key[0] == kEsc) return false;
   }
@@ -54,7 +54,7 @@ SaveAsTarget ConfirmSaveAsTarget(platform::Pc& pc, const std::string& target,
   // Whether the target can be written is known now.
   const platform::FileReplacement probe(target, true);
   if (probe.start() != platform::FileReplacement::Start::Ready) {
-    ShowErrorAndWaitForEsc(pc, messages::kBadNameUpper, messages::kBadNameLower);
+    screen::ShowErrorAndWaitForEsc(pc, messages::kBadNameUpper, messages::kBadNameLower);
     return SaveAsTarget::Abandon;
   }
   return SaveAsTarget::Write;
@@ -65,10 +65,10 @@ bool ConfirmUnsavedChanges(platform::Pc& pc) {
 }
 
 bool ConfirmWithEnter(platform::Pc& pc, std::string_view upper, std::string_view lower) {
-  ShowMessages(pc.screen, upper, lower);
+  screen::ShowMessages(pc.screen, upper, lower);
   pc.keyboard.discardTypedAhead();
   for (;;) {
-    std::string key = WaitForOneKey(pc);
+    std::string key = screen::WaitForOneKey(pc);
     if (key.size() != 1) continue;
     if (key[0] == kEnter) return true;
     if (key[0] == kEsc) return false;
@@ -76,41 +76,43 @@ bool ConfirmWithEnter(platform::Pc& pc, std::string_view upper, std::string_view
 }
 
 void DrawRingedButton(platform::Screen& screen, int16_t left, int16_t top, int16_t seedX) {
-  DrawPanel(screen, left, top, left + 64, top + 34, 7, 0, 2);
+  screen::DrawPanel(screen, left, top, left + 64, top + 34, 7, 0, 2);
   screen.box(left - 3, top - 3, left + 67, top + 37, 0);
   screen.paint(seedX, top - 2, 4, 0);
 }
 
-void DrawFileDialog(platform::Pc& pc, Snapshots& snapshots, const ScreenBuild& build) {
+void DrawFileDialog(platform::Pc& pc, model::Snapshots& snapshots,
+                    const model::ScreenBuild& build) {
   pc.overlay.clearInk();  // no preview lies over a dialog
   platform::Screen& screen = pc.screen;
-  screen.getBlock(kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2,
-                  snapshots.dialogUnderlay);
-  DrawPanel(screen, kDialogArea.x1, kDialogArea.y1, kDialogArea.x2, kDialogArea.y2, 7, 0, 2);
-  DrawMessageWell(screen, kUpperMessageWell, 126);
-  ShowUpperMessage(screen, messages::kIdleUpper);
-  DrawMessageWell(screen, kLowerMessageWell, 159);
-  ShowLowerMessage(screen, messages::kIdleLower);
+  screen.getBlock(model::kDialogArea.x1, model::kDialogArea.y1, model::kDialogArea.x2,
+                  model::kDialogArea.y2, snapshots.dialogUnderlay);
+  screen::DrawPanel(screen, model::kDialogArea.x1, model::kDialogArea.y1, model::kDialogArea.x2,
+                    model::kDialogArea.y2, 7, 0, 2);
+  DrawMessageWell(screen, model::kUpperMessageWell, 126);
+  screen::ShowUpperMessage(screen, messages::kIdleUpper);
+  DrawMessageWell(screen, model::kLowerMessageWell, 159);
+  screen::ShowLowerMessage(screen, messages::kIdleLower);
   constexpr int16_t kRingSeedX[] = {100, 250, 350};
   for (int i = 0; i < 3; ++i) {
-    DrawRingedButton(screen, kDialogButtonLefts[i], kDialogButtonTop, kRingSeedX[i]);
+    DrawRingedButton(screen, model::kDialogButtonLefts[i], model::kDialogButtonTop, kRingSeedX[i]);
   }
-  DrawLabel(screen, "CLOSE\\", 346, 216, build.aboutBoxShown);
+  screen::DrawLabel(screen, "CLOSE\\", 346, 216, build.aboutBoxShown);
 }
 
-void RemoveFileDialog(platform::Screen& screen, Snapshots& snapshots) {
-  ClearArea(screen, kDialogArea);
-  screen.putBlock(kDialogArea.x1, kDialogArea.y1, snapshots.dialogUnderlay);
+void RemoveFileDialog(platform::Screen& screen, model::Snapshots& snapshots) {
+  screen::ClearArea(screen, model::kDialogArea);
+  screen.putBlock(model::kDialogArea.x1, model::kDialogArea.y1, snapshots.dialogUnderlay);
   snapshots.dialogUnderlay = {};  // no dialog up
 }
 
 void ReportFileNotFound(platform::Pc& pc) {
-  pc.files.close(kDrawingFile);
-  ShowErrorAndWaitForEscOrEnter(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
+  pc.files.close(model::kDrawingFile);
+  screen::ShowErrorAndWaitForEscOrEnter(pc, messages::kNotFoundUpper, messages::kNotFoundLower);
 }
 
 bool OpenInputFile(platform::Pc& pc, std::string_view name) {
-  if (pc.files.open(name, FileTable::Mode::Input, kDrawingFile)) return true;
+  if (pc.files.open(name, FileTable::Mode::Input, model::kDrawingFile)) return true;
   ReportFileNotFound(pc);
   return false;
 }

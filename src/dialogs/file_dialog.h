@@ -11,9 +11,9 @@ namespace pb::dialogs {
 
 // The dialog over the canvas, what lay under it kept in snapshots.dialogUnderlay; its captions
 // are highlighted while the about box has been shown.
-void DrawFileDialog(platform::Pc& pc, Snapshots& snapshots, const ScreenBuild& build);
+void DrawFileDialog(platform::Pc& pc, model::Snapshots& snapshots, const model::ScreenBuild& build);
 // Takes the dialog off the screen: its area cleared, then dialogUnderlay put back.
-void RemoveFileDialog(platform::Screen& screen, Snapshots& snapshots);
+void RemoveFileDialog(platform::Screen& screen, model::Snapshots& snapshots);
 // A grey button with its red ring: the panel (left,top)-(left+64,top+34), a black outline three
 // pixels outside it, and the ring between them painted red from (seedX, top-2).
 void DrawRingedButton(platform::Screen& screen, int16_t left, int16_t top, int16_t seedX);

@@ -1,7 +1,7 @@
 #pragma once
 #include "screen/floor.h"
 
-// The dialogs floor's names live in pb::dialogs; it sees the floors below it by their plain names.
-namespace pb::dialogs {
-using namespace pb::screen;
-}  // namespace pb::dialogs
+// The dialogs floor's names live in pb::dialogs. It names what it uses of the floors
+// below by their namespaces (model::Record, screen::ShowUpperMessage): a reader sees where
+// each name comes from.
+namespace pb::dialogs {}  // namespace pb::dialogs

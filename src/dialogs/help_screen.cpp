@@ -93,8 +93,8 @@ constexpr std::string_view kHint = "Any key or a click: back to your drawing";
 // A black well in a grey panel around text rows first..last from a column.
 void DrawWell(platform::Screen& screen, int firstRow, int lastRow, int left, int width) {
   const int top = (firstRow - 1) * kRowHeight - 4, bottom = lastRow * kRowHeight + 3;
-  DrawPanel(screen, static_cast<int16_t>(left), static_cast<int16_t>(top),
-            static_cast<int16_t>(left + width), static_cast<int16_t>(bottom), 7, 1, 1);
+  screen::DrawPanel(screen, static_cast<int16_t>(left), static_cast<int16_t>(top),
+                    static_cast<int16_t>(left + width), static_cast<int16_t>(bottom), 7, 1, 1);
   screen.fillBox(left + 3, top + 3, left + width - 3, bottom - 3, 0);
 }
 
@@ -102,12 +102,13 @@ void DrawSection(platform::Screen& screen, const HelpSection& section) {
   const bool right = section.firstColumn == kRightColumn;
   DrawWell(screen, section.firstRow, section.lastRow, right ? kRightWell : kLeftWell,
            right ? kRightWellWidth : kLeftWellWidth);
-  PrintAt(screen, section.firstRow, section.firstColumn, 15, section.heading);
+  screen::PrintAt(screen, section.firstRow, section.firstColumn, 15, section.heading);
   int row = section.firstRow + 1;
   for (const HelpLine& line : section.lines) {
-    PrintAt(screen, row, section.firstColumn, 11, line.term, section.termWidth);
-    if (section.buttonWidth > 0) PrintAt(screen, row, 0, 15, line.button, section.buttonWidth);
-    PrintAt(screen, row++, 0, 7, line.text);
+    screen::PrintAt(screen, row, section.firstColumn, 11, line.term, section.termWidth);
+    if (section.buttonWidth > 0)
+      screen::PrintAt(screen, row, 0, 15, line.button, section.buttonWidth);
+    screen::PrintAt(screen, row++, 0, 7, line.text);
   }
 }
 
@@ -122,10 +123,10 @@ bool AnyKeyOrClick(platform::Pc& pc) {
 
 void DrawHelpScreen(platform::Screen& screen) {
   screen.cls();
-  DrawPanel(screen, 0, 0, 639, 479, 7, 0, 2);
+  screen::DrawPanel(screen, 0, 0, 639, 479, 7, 0, 2);
   DrawWell(screen, kTitleRow, kTitleRow, kLeftWell, kRightWell + kRightWellWidth - kLeftWell);
-  PrintAt(screen, kTitleRow, 3, 15, kTitle);
-  PrintAt(screen, kTitleRow, static_cast<int>(79 - kHint.size()), 14, kHint);
+  screen::PrintAt(screen, kTitleRow, 3, 15, kTitle);
+  screen::PrintAt(screen, kTitleRow, static_cast<int>(79 - kHint.size()), 14, kHint);
   for (const HelpSection& section : kSections) DrawSection(screen, section);
 }
 

@@ -40,24 +40,31 @@ std::span<const Caption> CaptionsOf(int group) {
 
 // The four quarters of the menu-button block, each opening its group.
 struct Quarter {
-  const Rect* area;
+  const model::Rect* area;
   int group;
 };
-constexpr Quarter kQuarters[] = {
-    {&kMenuGroup1, 1}, {&kMenuGroup2, 2}, {&kMenuGroup3, 3}, {&kMenuGroup4, 4}};
+constexpr Quarter kQuarters[] = {{&model::kMenuGroup1, 1},
+                                 {&model::kMenuGroup2, 2},
+                                 {&model::kMenuGroup3, 3},
+                                 {&model::kMenuGroup4, 4}};
 
 // The dialog's buttons; group 0 is every group's. No two of a group overlap.
 struct GroupButton {
   int group;
-  const Rect* area;
+  const model::Rect* area;
   MenuCommand command;
 };
 constexpr GroupButton kGroupButtons[] = {
-    {1, &kDialogLeftButton, MenuCommand::Open}, {1, &kDialogMiddleButton, MenuCommand::Gray},
-    {2, &kDialogLeftButton, MenuCommand::Save}, {2, &kDialogMiddleButton, MenuCommand::SaveAs},
-    {3, &kDialogLeftButton, MenuCommand::New},  {3, &kDialogMiddleButton, MenuCommand::Exit},
-    {4, &kDialogLeftButton, MenuCommand::Make}, {4, &kDialogMiddleButton, MenuCommand::Hello},
-    {4, &kDialogHelpButton, MenuCommand::Help}, {0, &kDialogCloseButton, MenuCommand::Close},
+    {1, &model::kDialogLeftButton, MenuCommand::Open},
+    {1, &model::kDialogMiddleButton, MenuCommand::Gray},
+    {2, &model::kDialogLeftButton, MenuCommand::Save},
+    {2, &model::kDialogMiddleButton, MenuCommand::SaveAs},
+    {3, &model::kDialogLeftButton, MenuCommand::New},
+    {3, &model::kDialogMiddleButton, MenuCommand::Exit},
+    {4, &model::kDialogLeftButton, MenuCommand::Make},
+    {4, &model::kDialogMiddleButton, MenuCommand::Hello},
+    {4, &model::kDialogHelpButton, MenuCommand::Help},
+    {0, &model::kDialogCloseButton, MenuCommand::Close},
 };
 
 }  // namespace
@@ -77,12 +84,12 @@ std::optional<MenuCommand> MenuCommandAt(int group, int x, int y) {
 
 void DrawMenuGroupButtons(platform::Screen& screen, int group, bool labelsHighlighted) {
   if (group == 4) {
-    DrawRingedButton(screen, kDialogButtonLefts[0], kDialogHelpButtonTop, 100);
+    DrawRingedButton(screen, model::kDialogButtonLefts[0], model::kDialogHelpButtonTop, 100);
   }
   int16_t row = 0;
   for (const Caption& caption : CaptionsOf(group)) {
     if (caption.penY != Caption::kSameRow) row = caption.penY;
-    DrawLabel(screen, caption.label, caption.penX, row, labelsHighlighted);
+    screen::DrawLabel(screen, caption.label, caption.penX, row, labelsHighlighted);
   }
 }
 

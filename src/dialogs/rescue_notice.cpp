@@ -24,60 +24,61 @@ constexpr std::string_view kStaysUpper = " YOUR LAST WORK STAYS IN BWCO_SYS.BW1:
 static_assert(kKeptLower.size() == messages::kBadNameLower.size());
 static_assert(kWholeLower.size() == messages::kBadNameLower.size());
 
-bool LeftPressIn(const PointerState& pointer, const Rect& area) {
+bool LeftPressIn(const model::PointerState& pointer, const model::Rect& area) {
   return (pointer.buttonState & 1) != 0 && area.contains(pointer.pointerX, pointer.pointerY);
 }
 
 // Waits for Esc or a click on OPEN or CLOSE, the cross following the pointer meanwhile.
-RescueChoice WaitForRescueChoice(platform::Pc& pc, PointerState& pointer) {
-  SaveUnderPointer(pc.screen, pointer);
-  DrawPointer(pc.screen, pointer);
+RescueChoice WaitForRescueChoice(platform::Pc& pc, model::PointerState& pointer) {
+  screen::SaveUnderPointer(pc.screen, pointer);
+  screen::DrawPointer(pc.screen, pointer);
   for (;;) {
     // The window's close button: the notice goes, the main loop handles the request.
     if (pc.hub.closeRequested()) return RescueChoice::GoOn;
-    ReadPointer(pc.mouse, pointer);
-    if (PointerMoved(pointer)) MovePointerCross(pc.screen, pointer);
-    if (LeftPressIn(pointer, kDialogLeftButton)) return RescueChoice::Open;
-    if (LeftPressIn(pointer, kDialogCloseButton)) return RescueChoice::GoOn;
+    screen::ReadPointer(pc.mouse, pointer);
+    if (screen::PointerMoved(pointer)) screen::MovePointerCross(pc.screen, pointer);
+    if (LeftPressIn(pointer, model::kDialogLeftButton)) return RescueChoice::Open;
+    if (LeftPressIn(pointer, model::kDialogCloseButton)) return RescueChoice::GoOn;
     if (pc.keyboard.inkey() == platform::ControlKey(platform::key::kEsc)) return RescueChoice::GoOn;
   }
 }
 
 }  // namespace
 
-RescueChoice ShowRescueNotice(platform::Pc& pc, PointerState& pointer, Snapshots& snapshots,
-                              const ScreenBuild& build, const std::string& rescued,
-                              bool wholeDrawing) {
+RescueChoice ShowRescueNotice(platform::Pc& pc, model::PointerState& pointer,
+                              model::Snapshots& snapshots, const model::ScreenBuild& build,
+                              const std::string& rescued, bool wholeDrawing) {
   if (rescued.empty()) return RescueChoice::GoOn;
   std::string upper =
       wholeDrawing ? " " + rescued + std::string(kWholeUpper) : std::string(kKeptUpper) + rescued;
   upper.resize(messages::kBadNameUpper.size(), ' ');  // cut to fit, or padded
   {
-    PointerHidden hidden(pc.screen, pointer);
+    screen::PointerHidden hidden(pc.screen, pointer);
     DrawFileDialog(pc, snapshots, build);
-    DrawLabel(pc.screen, "OPEN\\", 90, 216, build.aboutBoxShown);
-    ShowMessages(pc.screen, upper, wholeDrawing ? kWholeLower : kKeptLower);
+    screen::DrawLabel(pc.screen, "OPEN\\", 90, 216, build.aboutBoxShown);
+    screen::ShowMessages(pc.screen, upper, wholeDrawing ? kWholeLower : kKeptLower);
   }
   const RescueChoice choice = WaitForRescueChoice(pc, pointer);
-  WaitButtonRelease(pc.mouse, pointer);
+  screen::WaitButtonRelease(pc.mouse, pointer);
   if (choice == RescueChoice::GoOn) {
-    PointerHidden hidden(pc.screen, pointer);
+    screen::PointerHidden hidden(pc.screen, pointer);
     RemoveFileDialog(pc.screen, snapshots);
   }
   return choice;
 }
 
-void ShowWorkingFileKeptNotice(platform::Pc& pc, PointerState& pointer, Snapshots& snapshots,
-                               const ScreenBuild& build, const std::string& why) {
+void ShowWorkingFileKeptNotice(platform::Pc& pc, model::PointerState& pointer,
+                               model::Snapshots& snapshots, const model::ScreenBuild& build,
+                               const std::string& why) {
   std::string lower = platform::UpperCaseCp437(" " + why);
   lower.resize(messages::kBadNameLower.size(), ' ');
   {
-    PointerHidden hidden(pc.screen, pointer);
+    screen::PointerHidden hidden(pc.screen, pointer);
     DrawFileDialog(pc, snapshots, build);
-    ShowMessages(pc.screen, kStaysUpper, lower);
+    screen::ShowMessages(pc.screen, kStaysUpper, lower);
   }
-  WaitForEsc(pc);
-  PointerHidden hidden(pc.screen, pointer);
+  screen::WaitForEsc(pc);
+  screen::PointerHidden hidden(pc.screen, pointer);
   RemoveFileDialog(pc.screen, snapshots);
 }
 

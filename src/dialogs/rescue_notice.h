@@ -17,12 +17,13 @@ enum class RescueChoice {
 // the records the last run left unsaved (saying so when it holds that run's whole drawing, as
 // the canvas showed it). Its left button, OPEN, opens that file; CLOSE or Esc takes the notice
 // away.
-RescueChoice ShowRescueNotice(platform::Pc& pc, PointerState& pointer, Snapshots& snapshots,
-                              const ScreenBuild& build, const std::string& rescued,
-                              bool wholeDrawing);
+RescueChoice ShowRescueNotice(platform::Pc& pc, model::PointerState& pointer,
+                              model::Snapshots& snapshots, const model::ScreenBuild& build,
+                              const std::string& rescued, bool wholeDrawing);
 // Once, when no rescue name could be made for the last run's work: it stays in the working
 // file, and `why` says what stopped the rescue. Esc takes it away.
-void ShowWorkingFileKeptNotice(platform::Pc& pc, PointerState& pointer, Snapshots& snapshots,
-                               const ScreenBuild& build, const std::string& why);
+void ShowWorkingFileKeptNotice(platform::Pc& pc, model::PointerState& pointer,
+                               model::Snapshots& snapshots, const model::ScreenBuild& build,
+                               const std::string& why);
 
 }  // namespace pb::dialogs

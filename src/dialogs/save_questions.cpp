@@ -21,13 +21,14 @@ constexpr std::string_view kSaveAsTarget = " OPERATE WITH FILE: ";
 
 void ShowSaveStart(platform::Screen& screen, std::string_view targetLabel,
                    std::string_view target) {
-  ShowOperationStart(screen, Padded(kSavingUpper, kSaveMessageWidth), targetLabel, target);
+  screen::ShowOperationStart(screen, screen::Padded(kSavingUpper, kSaveMessageWidth), targetLabel,
+                             target);
 }
 
 // Another program changed or replaced the drawing's file since the program read or wrote it:
 // its content would be lost to the canvas's, so the user is asked first. A file that is gone
 // holds nothing to lose, and what is no plain file now is not written over.
-bool ChangedOnDisk(const DialogState& dialog, const std::string& target) {
+bool ChangedOnDisk(const model::DialogState& dialog, const std::string& target) {
   uint64_t length = 0;
   if (!platform::RegularFileLength(target, length)) return false;
   const std::optional<platform::FileStamp> now = platform::StampOfFile(target);
@@ -36,10 +37,10 @@ bool ChangedOnDisk(const DialogState& dialog, const std::string& target) {
 
 }  // namespace
 
-SaveAsChoice AskSaveAsTarget(platform::Pc& pc, const DialogState& dialog) {
-  NameChoices how;
-  how.saidAs = kNameStoredAs;
-  const std::optional<std::string> name = EnterFileName(pc, how);
+SaveAsChoice AskSaveAsTarget(platform::Pc& pc, const model::DialogState& dialog) {
+  screen::NameChoices how;
+  how.saidAs = screen::kNameStoredAs;
+  const std::optional<std::string> name = screen::EnterFileName(pc, how);
   if (!name) return {SaveAsTarget::Abandon, {}};
   if (dialog.programName && platform::SameFile(*name, *dialog.programName))
     return {SaveAsTarget::BadName, *name};
@@ -48,9 +49,9 @@ SaveAsChoice AskSaveAsTarget(platform::Pc& pc, const DialogState& dialog) {
   return {target, *name};
 }
 
-SaveAsTarget ConfirmSaveUnder(platform::Pc& pc, const DialogState& dialog,
+SaveAsTarget ConfirmSaveUnder(platform::Pc& pc, const model::DialogState& dialog,
                               const std::string& target) {
-  if (platform::SameFile(target, kWorkingFileName)) return SaveAsTarget::BadName;
+  if (platform::SameFile(target, model::kWorkingFileName)) return SaveAsTarget::BadName;
   if (ChangedOnDisk(dialog, target) &&
       !ConfirmWithEnter(pc, messages::kChangedOnDiskUpper, messages::kChangedOnDiskLower))
     return SaveAsTarget::Abandon;

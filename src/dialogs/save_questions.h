@@ -16,12 +16,12 @@ struct SaveAsChoice {
 // SAVE AS's conversation: the name asked for, then the questions its target raises. A drawing
 // read from a BASIC program never goes over the program (BadName). For Write the message lines
 // already say that the drawing is being saved.
-SaveAsChoice AskSaveAsTarget(platform::Pc& pc, const DialogState& dialog);
+SaveAsChoice AskSaveAsTarget(platform::Pc& pc, const model::DialogState& dialog);
 
 // SAVE under the drawing's own name: BadName where that file has become the working file
 // behind the program's back, Abandon where another program changed it since and the user keeps
 // that, Write otherwise (the message lines then say that the drawing is being saved).
-SaveAsTarget ConfirmSaveUnder(platform::Pc& pc, const DialogState& dialog,
+SaveAsTarget ConfirmSaveUnder(platform::Pc& pc, const model::DialogState& dialog,
                               const std::string& target);
 
 }  // namespace pb::dialogs

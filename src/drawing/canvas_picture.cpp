@@ -9,12 +9,14 @@ namespace pb::drawing {
 
 void TakeInCanvas(const platform::Screen& screen, platform::Screen& basicScreen) {
   basicScreen.clearView();
-  basicScreen.copyFrom(screen, kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2);
+  basicScreen.copyFrom(screen, model::kCanvas.x1, model::kCanvas.y1, model::kCanvas.x2,
+                       model::kCanvas.y2);
 }
 
 void ShowCanvasPart(const platform::Screen& basicScreen, platform::Screen& screen) {
   CanvasClip clip(screen);
-  screen.copyFrom(basicScreen, kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2);
+  screen.copyFrom(basicScreen, model::kCanvas.x1, model::kCanvas.y1, model::kCanvas.x2,
+                  model::kCanvas.y2);
 }
 
 void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
@@ -25,7 +27,7 @@ void DrawOnCanvas(platform::Screen& screen, platform::Screen& basicScreen,
 }
 
 void ClearCanvasPicture(platform::Screen& screen, platform::Screen& basicScreen) {
-  ClearArea(screen, kCanvas);
+  screen::ClearArea(screen, model::kCanvas);
   basicScreen.clearView();
   basicScreen.cls();
 }

@@ -23,8 +23,8 @@ using model::RecordKind;
 constexpr uint16_t kDashedLineStyle = 0x000F;
 
 void DrawParallelogram(platform::Screen& screen, const model::Record& r) {
-  const Point a = r.a, b = r.b, c = r.c;
-  const Point d = model::FourthCorner(r);
+  const model::Point a = r.a, b = r.b, c = r.c;
+  const model::Point d = model::FourthCorner(r);
   screen.line(a.x, a.y, b.x, b.y, r.colour);
   screen.line(a.x, a.y, c.x, c.y, r.colour);
   screen.line(c.x, c.y, d.x, d.y, r.colour);
@@ -32,7 +32,7 @@ void DrawParallelogram(platform::Screen& screen, const model::Record& r) {
 }
 
 // The record the collector gave, in the tool's colours, with the comment.
-model::Record Coloured(model::Record r, const ToolInput& tool, std::string comment = {}) {
+model::Record Coloured(model::Record r, const model::ToolInput& tool, std::string comment = {}) {
   r.colour = tool.drawColour;
   r.borderColour = tool.borderColour;
   r.text = std::move(comment);
@@ -44,59 +44,63 @@ bool SamePrimitive(const model::Record& a, const model::Record& b) {
          a.radius == b.radius;
 }
 
-FileFault CompletePrimitive(platform::Pc& pc, PointerState& pointer, ToolInput& tool,
-                            DrawingWork& work, BasicPicture& basic, ViewChoices& view,
-                            model::Record primitive, bool labelsHighlighted) {
+FileFault CompletePrimitive(platform::Pc& pc, model::PointerState& pointer, model::ToolInput& tool,
+                            model::DrawingWork& work, model::BasicPicture& basic,
+                            model::ViewChoices& view, model::Record primitive,
+                            bool labelsHighlighted) {
   HidePreview(pc.overlay, view);  // the primitive itself takes its place
   {
     // Neither the drawing nor a checkpoint may hold the cross.
-    PointerHidden hidden(pc.screen, pointer);
+    screen::PointerHidden hidden(pc.screen, pointer);
     std::string comment;
     if (tool.clicks.row().shape == model::StatementShape::Remark)
-      comment = EnterComment(pc, labelsHighlighted);
+      comment = screen::EnterComment(pc, labelsHighlighted);
     primitive = Coloured(std::move(primitive), tool, std::move(comment));
     DrawOnCanvas(pc.screen, basic.basicScreen, primitive);
     work.history.push(primitive, pc.screen, basic.basicScreen);
   }
-  ResetPointCounter(pc.screen, tool);
+  screen::ResetPointCounter(pc.screen, tool);
   // Drawn first, then on disk at once: a crash loses nothing the canvas shows. The user sees
   // the primitive before the disk sync waits.
   std::string line = model::FormatRecord(primitive);
   if (!line.empty()) pc.working.keep(line.append("\r\n"));
   pc.hub.showNow();
   const FileFault fault = ReportWorkingFileFault(work, SyncWorkingFile(pc.working, work));
-  KeepRescueMark(pc.folderLock, work);
+  model::KeepRescueMark(pc.folderLock, work);
   return fault;
 }
 
 }  // namespace
 
-FileFault CanvasClick(platform::Pc& pc, PointerState& pointer, ToolInput& tool, DrawingWork& work,
-                      BasicPicture& basic, ViewChoices& view, Point at, bool labelsHighlighted) {
+FileFault CanvasClick(platform::Pc& pc, model::PointerState& pointer, model::ToolInput& tool,
+                      model::DrawingWork& work, model::BasicPicture& basic,
+                      model::ViewChoices& view, model::Point at, bool labelsHighlighted) {
   std::optional<model::Record> primitive = tool.clicks.add(at);
   tool.lastClickX = at.x;
   tool.lastClickY = at.y;
   tool.lastClickShown = at;
-  ShowClickCounters(pc.screen, tool);
+  screen::ShowClickCounters(pc.screen, tool);
   if (!primitive) return FileFault::None;
   return CompletePrimitive(pc, pointer, tool, work, basic, view, std::move(*primitive),
                            labelsHighlighted);
 }
 
 bool CancelPendingClicks(platform::Screen& screen, platform::Overlay& overlay,
-                         PointerState& pointer, ToolInput& tool, ViewChoices& view) {
+                         model::PointerState& pointer, model::ToolInput& tool,
+                         model::ViewChoices& view) {
   if (!tool.clicks.pending()) return false;
   HidePreview(overlay, view);
-  PointerHidden hidden(screen, pointer);  // the counter may lie under the cross
-  ResetPointCounter(screen, tool);
+  screen::PointerHidden hidden(screen, pointer);  // the counter may lie under the cross
+  screen::ResetPointCounter(screen, tool);
   return true;
 }
 
-void ShowPreview(platform::Overlay& overlay, const ToolInput& tool, ViewChoices& view,
-                 Point pointer) {
+void ShowPreview(platform::Overlay& overlay, const model::ToolInput& tool, model::ViewChoices& view,
+                 model::Point pointer) {
   // Nothing while the preview is off, or where the click would miss the canvas.
   std::optional<model::Record> peeked;
-  if (view.previewOn && kCanvas.contains(pointer.x, pointer.y)) peeked = tool.clicks.peek(pointer);
+  if (view.previewOn && model::kCanvas.contains(pointer.x, pointer.y))
+    peeked = tool.clicks.peek(pointer);
   if (!peeked) {
     HidePreview(overlay, view);
     return;
@@ -107,20 +111,20 @@ void ShowPreview(platform::Overlay& overlay, const ToolInput& tool, ViewChoices&
   // Drawn in colour 15 on the blank scratch screen so that every lit pixel shows, whatever
   // the drawing colour; the overlay gives them the drawing colour.
   next.colour = 15;
-  overlay.setInk({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2}, tool.drawColour,
-                 [&next](platform::Screen& scratch) {
+  overlay.setInk({model::kCanvas.x1, model::kCanvas.y1, model::kCanvas.x2, model::kCanvas.y2},
+                 tool.drawColour, [&next](platform::Screen& scratch) {
                    CanvasClip clip(scratch);
                    DrawRecord(scratch, next);
                  });
 }
 
-void HidePreview(platform::Overlay& overlay, ViewChoices& view) {
+void HidePreview(platform::Overlay& overlay, model::ViewChoices& view) {
   overlay.clearInk();
   view.previewOf = {};
 }
 
 void DrawRecord(platform::Screen& screen, const model::Record& r) {
-  const Point a = r.a, b = r.b;
+  const model::Point a = r.a, b = r.b;
   const int c = r.colour, border = r.borderColour;
   switch (r.kind) {
     case RecordKind::Line:
@@ -159,13 +163,13 @@ void DrawRecord(platform::Screen& screen, const model::Record& r) {
   }
 }
 
-bool SyncWorkingFile(platform::WorkingFile& working, DrawingWork& work) {
+bool SyncWorkingFile(platform::WorkingFile& working, model::DrawingWork& work) {
   const bool onDisk = working.onDisk() || working.sync();
   if (onDisk) work.workingFileFaultShown = false;
   return onDisk;
 }
 
-FileFault ReportWorkingFileFault(DrawingWork& work, bool onDisk) {
+FileFault ReportWorkingFileFault(model::DrawingWork& work, bool onDisk) {
   if (onDisk || work.workingFileFaultShown) return FileFault::None;
   work.workingFileFaultShown = true;
   return FileFault::WorkingFile;

@@ -1,7 +1,7 @@
 #pragma once
 #include "dialogs/floor.h"
 
-// The drawing floor's names live in pb::drawing; it sees the floors below it by their plain names.
-namespace pb::drawing {
-using namespace pb::dialogs;
-}  // namespace pb::drawing
+// The drawing floor's names live in pb::drawing. It names what it uses of the floors
+// below by their namespaces (model::Record, screen::ShowUpperMessage): a reader sees where
+// each name comes from.
+namespace pb::drawing {}  // namespace pb::drawing

@@ -41,15 +41,15 @@ int16_t Grey(int16_t colour) {
 }
 
 bool OpenedWorkingFile(platform::Pc& pc) {
-  const std::optional<platform::FileId> opened = pc.files.identity(kDrawingFile);
+  const std::optional<platform::FileId> opened = pc.files.identity(model::kDrawingFile);
   return opened && pc.working.isFile(*opened);
 }
 
 // A line of the file that is no record, on the message lines until Esc.
 void ReportNotARecord(platform::Pc& pc, const NotARecord& refused) {
   const size_t width = messages::kBadNameUpper.size();
-  ShowErrorAndWaitForEsc(pc, model::RefusalUpperLine(refused.line, width),
-                         model::RefusalLowerLine(refused.reason, width));
+  screen::ShowErrorAndWaitForEsc(pc, model::RefusalUpperLine(refused.line, width),
+                                 model::RefusalLowerLine(refused.reason, width));
 }
 
 // " ERROR: LINE 12: A COLOUR OUTSIDE 0..15", cut or padded to the line.
@@ -64,13 +64,13 @@ std::string RefusalMessage(const ProgramReading& reading) {
 // BASIC program's drawing is in no file: `program` names the program.
 struct ReadDrawing {
   std::string name;
-  CanvasHistory records;  // a list of its own, until the drawing replaces the canvas's
+  model::CanvasHistory records;  // a list of its own, until the drawing replaces the canvas's
   std::optional<platform::FileStamp> stamp;
   std::optional<std::string> program;
 };
 
 // The records a program reading stands for, each a line of a drawing file.
-void TakeProgramRecords(std::string_view lines, CanvasHistory& records) {
+void TakeProgramRecords(std::string_view lines, model::CanvasHistory& records) {
   while (!lines.empty()) {
     const size_t end = std::min(lines.find('\n'), lines.size());
     std::string_view line = lines.substr(0, end);
@@ -94,7 +94,7 @@ std::optional<ReadDrawing> ReadAsProgram(platform::Pc& pc, const std::string& na
   if (reading.outcome == ProgramReading::Outcome::NoProgram) return std::nullopt;
   refused = true;
   if (reading.outcome == ProgramReading::Outcome::Refused) {
-    ShowErrorAndWaitForEsc(pc, RefusalMessage(reading), messages::kBadNameLower);
+    screen::ShowErrorAndWaitForEsc(pc, RefusalMessage(reading), messages::kBadNameLower);
     return std::nullopt;
   }
   std::optional<ReadDrawing> read{{name, {}, std::nullopt, name}};
@@ -111,9 +111,9 @@ std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string
   // Room for records of a few bytes less than the tools write, which costs only addresses:
   // the list is not moved while it grows.
   if (read->stamp) read->records.reserve(std::min<uint64_t>(read->stamp->length / 16, 1 << 24));
-  const NotARecord refused = ReadDrawingRecords(pc.files, kDrawingFile, read->records);
-  const bool unreadable = pc.files.readFailed(kDrawingFile);
-  pc.files.close(kDrawingFile);
+  const NotARecord refused = ReadDrawingRecords(pc.files, model::kDrawingFile, read->records);
+  const bool unreadable = pc.files.readFailed(model::kDrawingFile);
+  pc.files.close(model::kDrawingFile);
   if (refused.found()) {
     if (readProgram && read->records.count() == 0) {
       bool said = false;
@@ -125,7 +125,7 @@ std::optional<ReadDrawing> ReadOpenedDrawing(platform::Pc& pc, const std::string
     return std::nullopt;
   }
   if (unreadable) {
-    ShowErrorAndWaitForEsc(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+    screen::ShowErrorAndWaitForEsc(pc, messages::kReadFailedUpper, messages::kBadNameLower);
     return std::nullopt;
   }
   return read;
@@ -139,21 +139,22 @@ std::optional<ReadDrawing> ReadDrawingToLoad(platform::Pc& pc, bool unsavedChang
                                              const std::string& offered,
                                              const ProgramReader& readProgram) {
   for (;;) {
-    std::optional<std::string> name = EnterFileName(pc, {kNameReadAs, true, offered});
+    std::optional<std::string> name =
+        screen::EnterFileName(pc, {screen::kNameReadAs, true, offered});
     if (!name) break;
-    if (!ConfirmOpen(pc, unsavedChanges, *name)) continue;
+    if (!dialogs::ConfirmOpen(pc, unsavedChanges, *name)) continue;
     if (OpenedWorkingFile(pc)) {
-      pc.files.close(kDrawingFile);  // reached the working file after all: never load it
+      pc.files.close(model::kDrawingFile);  // reached the working file after all: never load it
       break;
     }
     uint64_t length = 0;
     if (!platform::RegularFileLength(*name, length)) {
-      ReportFileNotFound(pc);
+      dialogs::ReportFileNotFound(pc);
       continue;
     }
     if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, *name, readProgram)) return read;
   }
-  ShowIdleMessages(pc.screen);
+  screen::ShowIdleMessages(pc.screen);
   return std::nullopt;
 }
 
@@ -176,7 +177,7 @@ void EndReplay(platform::Screen& screen, platform::Screen& basicScreen, bool gra
 // The list's records are drawn in their order, its pictures kept on the way unless it is
 // shown in grey; a long replay is seen as it draws: the canvas shows its part now and then.
 void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
-                 platform::FileTable& files, CanvasHistory& list, bool gray) {
+                 platform::FileTable& files, model::CanvasHistory& list, bool gray) {
   TakeInCanvas(screen, basicScreen);
   for (size_t i = 0; i < list.count(); ++i) {
     if ((i + 1) % kRecordsBetweenShowing == 0) ShowCanvasPart(basicScreen, screen);
@@ -190,20 +191,21 @@ void DrawDrawing(platform::Screen& screen, platform::Screen& basicScreen,
 // The drawing read replaces the one on the canvas: its records become the list (a grey
 // picture stands for no record: it is the picture the list is drawn over), and its file the
 // drawing's file unless it is shown in grey or came from a program.
-void ReplayReadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                       PointerState& pointer, BasicPicture& basic, ReadDrawing& read, bool gray) {
+void ReplayReadDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                       model::ToolInput& tool, model::PointerState& pointer,
+                       model::BasicPicture& basic, ReadDrawing& read, bool gray) {
   dialog.programName.reset();
   {
-    PointerHidden hidden(pc.screen, pointer);
+    screen::PointerHidden hidden(pc.screen, pointer);
     ClearCanvasPicture(pc.screen,
                        basic.basicScreen);  // the dialog lies inside the canvas and goes too
     if (!gray) work.history.startWith(read.records, pc.screen, basic.basicScreen);
     DrawDrawing(pc.screen, basic.basicScreen, pc.files, gray ? read.records : work.history, gray);
     work.snapIndex.clear();
-    ForgetWorkingRecords(pc.working, work);
+    model::ForgetWorkingRecords(pc.working, work);
     if (gray) work.history.start(pc.screen, basic.basicScreen);
   }
-  ShowTool(pc.screen, tool);
+  screen::ShowTool(pc.screen, tool);
 
   if (gray || read.program) {
     dialog.currentFileName.reset();
@@ -218,15 +220,16 @@ void ReplayReadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
     // them. A save asks for a drawing's name.
     dialog.programName = read.program;
     work.namedFile.loadedFromNoFile();
-    pc.working.replaceAll(WorkingRecords(work));
+    pc.working.replaceAll(model::WorkingRecords(work));
   }
-  KeepRescueMark(pc.folderLock, work);
+  model::KeepRescueMark(pc.folderLock, work);
   tool.markSaved();
 }
 
 }  // namespace
 
-NotARecord ReadDrawingRecords(platform::FileTable& files, int number, CanvasHistory& records) {
+NotARecord ReadDrawingRecords(platform::FileTable& files, int number,
+                              model::CanvasHistory& records) {
   model::RecordReader reader(files, number);
   for (;;) {
     files.whileWorking();
@@ -239,7 +242,7 @@ NotARecord ReadDrawingRecords(platform::FileTable& files, int number, CanvasHist
 
 NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
                              platform::FileTable& files, int number, bool gray,
-                             CanvasHistory* into) {
+                             model::CanvasHistory* into) {
   TakeInCanvas(screen, basicScreen);
   model::RecordReader reader(files, number);
   NotARecord refused;
@@ -259,19 +262,20 @@ NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicSc
   return refused;
 }
 
-bool LoadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                 PointerState& pointer, BasicPicture& basic, bool gray,
-                 const ProgramReader& readProgram) {
+bool LoadDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                 model::ToolInput& tool, model::PointerState& pointer, model::BasicPicture& basic,
+                 bool gray, const ProgramReader& readProgram) {
   std::optional<ReadDrawing> read = ReadDrawingToLoad(
-      pc, HasUnsavedChanges(tool, work), dialog.currentFileName.value_or(""), readProgram);
+      pc, model::HasUnsavedChanges(tool, work), dialog.currentFileName.value_or(""), readProgram);
   if (!read) return false;
   ReplayReadDrawing(pc, dialog, work, tool, pointer, basic, *read, gray);
   return true;
 }
 
-bool LoadNamedDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                      PointerState& pointer, BasicPicture& basic, const std::string& name) {
-  if (OpenInputFile(pc, name)) {  // says so when it is not there
+bool LoadNamedDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                      model::ToolInput& tool, model::PointerState& pointer,
+                      model::BasicPicture& basic, const std::string& name) {
+  if (dialogs::OpenInputFile(pc, name)) {  // says so when it is not there
     uint64_t length = 0;
     if (platform::RegularFileLength(name, length)) {
       if (std::optional<ReadDrawing> read = ReadOpenedDrawing(pc, name, {})) {
@@ -279,10 +283,10 @@ bool LoadNamedDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, 
         return true;
       }
     } else {
-      ReportFileNotFound(pc);
+      dialogs::ReportFileNotFound(pc);
     }
   }
-  ShowIdleMessages(pc.screen);
+  screen::ShowIdleMessages(pc.screen);
   return false;
 }
 

@@ -29,13 +29,14 @@ using ProgramReader = std::function<ProgramReading(std::string_view program)>;
 // drawing it stands for is opened without a name (a save asks for one), or the program is
 // refused with the reader's first complaint and nothing changes; a file that reads as no
 // program is refused at the line that is no record.
-bool LoadDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                 PointerState& pointer, BasicPicture& basic, bool gray,
-                 const ProgramReader& readProgram = {});
+bool LoadDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                 model::ToolInput& tool, model::PointerState& pointer, model::BasicPicture& basic,
+                 bool gray, const ProgramReader& readProgram = {});
 // OPEN of the file of that name, without asking (the dialog is up); true when it was loaded,
 // false after the message that it is not there.
-bool LoadNamedDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                      PointerState& pointer, BasicPicture& basic, const std::string& name);
+bool LoadNamedDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                      model::ToolInput& tool, model::PointerState& pointer,
+                      model::BasicPicture& basic, const std::string& name);
 using model::NotARecord;
 // The replay loop on its own: reads an open drawing file to its end and draws every record as
 // READY.BAS draws it, on basicScreen after it has taken in the canvas as shown; the canvas
@@ -44,9 +45,10 @@ using model::NotARecord;
 // records drawn (not grey) join `into`'s list, if given.
 NotARecord ReplayDrawingFile(platform::Screen& screen, platform::Screen& basicScreen,
                              platform::FileTable& files, int number, bool gray,
-                             CanvasHistory* into = nullptr);
+                             model::CanvasHistory* into = nullptr);
 // Every record of an open drawing file read onto `records`' list (CanvasHistory::read),
 // stopping at a line that is no record.
-NotARecord ReadDrawingRecords(platform::FileTable& files, int number, CanvasHistory& records);
+NotARecord ReadDrawingRecords(platform::FileTable& files, int number,
+                              model::CanvasHistory& records);
 
 }  // namespace pb::drawing

@@ -7,8 +7,8 @@ namespace pb::drawing {
 
 namespace {
 
-FileFault Shown(platform::Pc& pc, PointerState& pointer, DrawingWork& work, BasicPicture& basic,
-                const model::ListChange& change) {
+FileFault Shown(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                model::BasicPicture& basic, const model::ListChange& change) {
   ShowCommandOnCanvas(pc, pointer, work, basic, change);
   pc.hub.showNow();  // seen before the disk sync waits
   return RewriteWorkingFile(pc, work);
@@ -16,18 +16,18 @@ FileFault Shown(platform::Pc& pc, PointerState& pointer, DrawingWork& work, Basi
 
 }  // namespace
 
-FileFault ReplaceRecord(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                        BasicPicture& basic, size_t index, const model::Record& record) {
+FileFault ReplaceRecord(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                        model::BasicPicture& basic, size_t index, const model::Record& record) {
   return Shown(pc, pointer, work, basic, work.history.change(index, record));
 }
 
-FileFault DeleteRecord(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                       BasicPicture& basic, size_t index) {
+FileFault DeleteRecord(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                       model::BasicPicture& basic, size_t index) {
   return Shown(pc, pointer, work, basic, work.history.remove(index));
 }
 
-FileFault ReorderRecord(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                        BasicPicture& basic, size_t index, size_t to) {
+FileFault ReorderRecord(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                        model::BasicPicture& basic, size_t index, size_t to) {
   return Shown(pc, pointer, work, basic, work.history.moveTo(index, to));
 }
 

@@ -12,12 +12,12 @@ namespace pb::drawing {
 // edited list at once (from the nearest kept picture before the record), then the working
 // file takes it; a fault there comes back.
 // The record at `index` becomes `record` (moved, reshaped or recoloured).
-FileFault ReplaceRecord(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                        BasicPicture& basic, size_t index, const model::Record& record);
-FileFault DeleteRecord(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                       BasicPicture& basic, size_t index);
+FileFault ReplaceRecord(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                        model::BasicPicture& basic, size_t index, const model::Record& record);
+FileFault DeleteRecord(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                       model::BasicPicture& basic, size_t index);
 // The record goes to place `to` of the list, the records between moving up or down one.
-FileFault ReorderRecord(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                        BasicPicture& basic, size_t index, size_t to);
+FileFault ReorderRecord(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                        model::BasicPicture& basic, size_t index, size_t to);
 
 }  // namespace pb::drawing

@@ -30,8 +30,9 @@ static_assert(kSavedWithoutOldUpper.size() <= kSaveMessageWidth);
 
 // The whole drawing through the writer; after a success the drawing's file is known as written
 // and the canvas as saved.
-model::DrawingFileWrite WriteDrawingFile(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
-                                         ToolInput& tool, std::string_view target) {
+model::DrawingFileWrite WriteDrawingFile(platform::Pc& pc, model::DialogState& dialog,
+                                         model::DrawingWork& work, model::ToolInput& tool,
+                                         std::string_view target) {
   model::DrawingFileWriter writer(pc.files, pc.working, pc.folderLock);
   const model::DrawingFileWrite written = writer.write(work, target);
   if (!Succeeded(written.outcome)) return written;
@@ -42,13 +43,13 @@ model::DrawingFileWrite WriteDrawingFile(platform::Pc& pc, DialogState& dialog, 
 
 // A save under the drawing's own name: the canvas's drawing, from memory, never built from
 // what the file holds now.
-SaveOutcome SaveUnder(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                      const std::string& target) {
-  if (!HasUnsavedChanges(tool, work)) return SaveOutcome::NothingToSave;
-  switch (ConfirmSaveUnder(pc, dialog, target)) {
-    case SaveAsTarget::BadName:
+SaveOutcome SaveUnder(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                      model::ToolInput& tool, const std::string& target) {
+  if (!model::HasUnsavedChanges(tool, work)) return SaveOutcome::NothingToSave;
+  switch (dialogs::ConfirmSaveUnder(pc, dialog, target)) {
+    case dialogs::SaveAsTarget::BadName:
       return SaveOutcome::BadName;
-    case SaveAsTarget::Write:
+    case dialogs::SaveAsTarget::Write:
       break;
     default:
       return SaveOutcome::Abandoned;
@@ -60,23 +61,24 @@ SaveOutcome SaveUnder(platform::Pc& pc, DialogState& dialog, DrawingWork& work, 
 
 }  // namespace
 
-SaveResult SaveDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool) {
-  if (!HasUnsavedChanges(tool, work)) return {SaveOutcome::NothingToSave};
+SaveResult SaveDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                       model::ToolInput& tool) {
+  if (!model::HasUnsavedChanges(tool, work)) return {SaveOutcome::NothingToSave};
   if (!dialog.currentFileName) return SaveDrawingAs(pc, dialog, work, tool);
   return {SaveUnder(pc, dialog, work, tool, *dialog.currentFileName)};
 }
 
-SaveResult SaveDrawingAs(platform::Pc& pc, DialogState& dialog, DrawingWork& work,
-                         ToolInput& tool) {
-  const SaveAsChoice choice = AskSaveAsTarget(pc, dialog);
+SaveResult SaveDrawingAs(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                         model::ToolInput& tool) {
+  const dialogs::SaveAsChoice choice = dialogs::AskSaveAsTarget(pc, dialog);
   switch (choice.target) {
-    case SaveAsTarget::Abandon:
+    case dialogs::SaveAsTarget::Abandon:
       return {SaveOutcome::Abandoned};
-    case SaveAsTarget::BadName:
+    case dialogs::SaveAsTarget::BadName:
       return {SaveOutcome::BadName};
-    case SaveAsTarget::PlainSave:
+    case dialogs::SaveAsTarget::PlainSave:
       return {SaveUnder(pc, dialog, work, tool, choice.name), true};
-    case SaveAsTarget::Write:
+    case dialogs::SaveAsTarget::Write:
       break;
   }
   const model::DrawingFileWrite written = WriteDrawingFile(pc, dialog, work, tool, choice.name);
@@ -91,35 +93,35 @@ void ShowSaveResult(platform::Pc& pc, const SaveResult& result) {
     case SaveOutcome::NothingToSave:
       break;
     case SaveOutcome::Abandoned:
-      ShowIdleMessages(pc.screen);
+      screen::ShowIdleMessages(pc.screen);
       break;
     case SaveOutcome::Saved:
     case SaveOutcome::SavedWithoutOld: {
       const std::string_view upper =
           result.outcome == SaveOutcome::SavedWithoutOld ? kSavedWithoutOldUpper : kSavedUpper;
-      ShowUpperMessage(pc.screen, Padded(upper, kSaveMessageWidth), 11);
-      ShowLowerMessage(pc.screen, Padded(kSavedLower, kSaveMessageWidth), 3);
+      screen::ShowUpperMessage(pc.screen, screen::Padded(upper, kSaveMessageWidth), 11);
+      screen::ShowLowerMessage(pc.screen, screen::Padded(kSavedLower, kSaveMessageWidth), 3);
       break;
     }
     case SaveOutcome::BadName:
-      ShowErrorAndReturnToIdle(pc, messages::kBadNameUpper, messages::kBadNameLower);
+      screen::ShowErrorAndReturnToIdle(pc, messages::kBadNameUpper, messages::kBadNameLower);
       break;
     case SaveOutcome::WriteFailed:
-      ShowErrorAndReturnToIdle(pc, messages::kWriteFailedUpper, messages::kBadNameLower);
+      screen::ShowErrorAndReturnToIdle(pc, messages::kWriteFailedUpper, messages::kBadNameLower);
       break;
     case SaveOutcome::ReadFailed:
-      ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+      screen::ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
       break;
     case SaveOutcome::InPlaceFailed:
-      ShowErrorAndReturnToIdle(pc, messages::kInPlaceFailedUpper, messages::kBadNameLower);
+      screen::ShowErrorAndReturnToIdle(pc, messages::kInPlaceFailedUpper, messages::kBadNameLower);
       break;
   }
-  if (result.idleAfter) ShowIdleMessages(pc.screen);
+  if (result.idleAfter) screen::ShowIdleMessages(pc.screen);
 }
 
-void NewDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                PointerState& pointer, BasicPicture& basic) {
-  PointerHidden hidden(pc.screen, pointer);
+void NewDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                model::ToolInput& tool, model::PointerState& pointer, model::BasicPicture& basic) {
+  screen::PointerHidden hidden(pc.screen, pointer);
   ClearCanvasPicture(pc.screen, basic.basicScreen);  // the dialog, inside the canvas, goes with it
   work.history.start(pc.screen, basic.basicScreen);
   work.snapIndex.clear();
@@ -127,8 +129,8 @@ void NewDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolIn
   dialog.currentFileName.reset();
   dialog.programName.reset();
   dialog.currentFileStamp.reset();
-  ForgetWorkingRecords(pc.working, work);
-  KeepRescueMark(pc.folderLock, work);
+  model::ForgetWorkingRecords(pc.working, work);
+  model::KeepRescueMark(pc.folderLock, work);
 }
 
 }  // namespace pb::drawing

@@ -17,13 +17,15 @@ struct SaveResult {
 };
 
 // SAVE: the drawing's records to its file (a drawing without a file is saved as SAVE AS).
-SaveResult SaveDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool);
+SaveResult SaveDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                       model::ToolInput& tool);
 // SAVE AS: asks for a name, and the whole drawing goes to that file, which becomes its file.
-SaveResult SaveDrawingAs(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool);
+SaveResult SaveDrawingAs(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                         model::ToolInput& tool);
 // The outcome on the dialog's message lines; a failure waits for Esc and ends idle.
 void ShowSaveResult(platform::Pc& pc, const SaveResult& result);
 // NEW: an empty canvas, a drawing without a file, and nothing in the working file.
-void NewDrawing(platform::Pc& pc, DialogState& dialog, DrawingWork& work, ToolInput& tool,
-                PointerState& pointer, BasicPicture& basic);
+void NewDrawing(platform::Pc& pc, model::DialogState& dialog, model::DrawingWork& work,
+                model::ToolInput& tool, model::PointerState& pointer, model::BasicPicture& basic);
 
 }  // namespace pb::drawing

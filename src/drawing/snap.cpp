@@ -19,14 +19,14 @@ int16_t NearestMultiple(int v, int step, int low, int high) {
 }
 
 // The tool's next click would give a line or an edge from the last click.
-bool DrawsAnEdgeFromTheLastClick(const ToolInput& tool) {
+bool DrawsAnEdgeFromTheLastClick(const model::ToolInput& tool) {
   return tool.clicks.pending() && tool.lastClickShown &&
          tool.clicks.row().fromLastClick != model::FromLastClick::Nothing;
 }
 
 }  // namespace
 
-Point ConstrainedPoint(Point anchor, Point raw) {
+model::Point ConstrainedPoint(model::Point anchor, model::Point raw) {
   const int dx = raw.x - anchor.x, dy = raw.y - anchor.y;
   const int ax = std::abs(dx), ay = std::abs(dy);
   // tan(22.5 degrees) is about 0.414: within it of an axis, the axis.
@@ -37,21 +37,21 @@ Point ConstrainedPoint(Point anchor, Point raw) {
           static_cast<int16_t>(anchor.y + (dy < 0 ? -d : d))};
 }
 
-Point SnappedPoint(const ToolInput& tool, const ViewChoices& view, const SnapIndex& drawn,
-                   Point raw, bool shift) {
-  if (!kCanvas.contains(raw.x, raw.y)) return raw;
+model::Point SnappedPoint(const model::ToolInput& tool, const model::ViewChoices& view,
+                          const model::SnapIndex& drawn, model::Point raw, bool shift) {
+  if (!model::kCanvas.contains(raw.x, raw.y)) return raw;
   if (shift && DrawsAnEdgeFromTheLastClick(tool)) {
-    const Point at = ConstrainedPoint(*tool.lastClickShown, raw);
-    if (kCanvas.contains(at.x, at.y)) return at;
+    const model::Point at = ConstrainedPoint(*tool.lastClickShown, raw);
+    if (model::kCanvas.contains(at.x, at.y)) return at;
     return raw;
   }
   if (view.snapToDrawn && view.placedByKey != raw) {
-    if (std::optional<Point> near = drawn.nearest(raw, kSnapReach))
-      if (kCanvas.contains(near->x, near->y)) return *near;
+    if (std::optional<model::Point> near = drawn.nearest(raw, kSnapReach))
+      if (model::kCanvas.contains(near->x, near->y)) return *near;
   }
   if (!view.snapToGrid) return raw;
-  return {NearestMultiple(raw.x, view.gridStep, kCanvas.x1, kCanvas.x2),
-          NearestMultiple(raw.y, view.gridStep, kCanvas.y1, kCanvas.y2)};
+  return {NearestMultiple(raw.x, view.gridStep, model::kCanvas.x1, model::kCanvas.x2),
+          NearestMultiple(raw.y, view.gridStep, model::kCanvas.y1, model::kCanvas.y2)};
 }
 
 }  // namespace pb::drawing

@@ -14,9 +14,9 @@ inline constexpr int kSnapReach = 5;
 // the drawn points must follow the history. With `shift` held while a line, a box or a
 // parallelogram waits for its next click, the point lies across from the last click horizontally,
 // vertically or at 45 degrees instead, whatever the snaps.
-Point SnappedPoint(const ToolInput& tool, const ViewChoices& view, const SnapIndex& drawn,
-                   Point raw, bool shift = false);
+model::Point SnappedPoint(const model::ToolInput& tool, const model::ViewChoices& view,
+                          const model::SnapIndex& drawn, model::Point raw, bool shift = false);
 // `raw` moved onto the nearest of the eight directions from `anchor`.
-Point ConstrainedPoint(Point anchor, Point raw);
+model::Point ConstrainedPoint(model::Point anchor, model::Point raw);
 
 }  // namespace pb::drawing

@@ -21,18 +21,18 @@ size_t LineBytes(const model::Record& record) {
 
 // After the working file took the change: the fault when the disk did not (once), and a next
 // run told whether the working file holds the whole drawing.
-FileFault WorkingFileOutcome(platform::Pc& pc, DrawingWork& work, bool onDisk) {
+FileFault WorkingFileOutcome(platform::Pc& pc, model::DrawingWork& work, bool onDisk) {
   const FileFault fault = ReportWorkingFileFault(work, onDisk && SyncWorkingFile(pc.working, work));
-  KeepRescueMark(pc.folderLock, work);
+  model::KeepRescueMark(pc.folderLock, work);
   return fault;
 }
 
 }  // namespace
 
-FileFault UndoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                            BasicPicture& basic) {
-  CanvasHistory& history = work.history;
-  const NamedFileLines& namedFile = work.namedFile;
+FileFault UndoLastOperation(platform::Pc& pc, model::PointerState& pointer,
+                            model::DrawingWork& work, model::BasicPicture& basic) {
+  model::CanvasHistory& history = work.history;
+  const model::NamedFileLines& namedFile = work.namedFile;
   if (!history.canUndo()) return FileFault::None;
   const size_t step = history.done() - 1;
   const bool atEnd = history.undoIsAtEnd();
@@ -51,10 +51,10 @@ FileFault UndoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork
   return WorkingFileOutcome(pc, work, onDisk);
 }
 
-FileFault RedoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                            BasicPicture& basic) {
-  CanvasHistory& history = work.history;
-  const NamedFileLines& namedFile = work.namedFile;
+FileFault RedoLastOperation(platform::Pc& pc, model::PointerState& pointer,
+                            model::DrawingWork& work, model::BasicPicture& basic) {
+  model::CanvasHistory& history = work.history;
+  const model::NamedFileLines& namedFile = work.namedFile;
   if (!history.canRedo()) return FileFault::None;
   const size_t step = history.done();
   const bool atEnd = history.redoIsAtEnd();
@@ -69,8 +69,9 @@ FileFault RedoLastOperation(platform::Pc& pc, PointerState& pointer, DrawingWork
   return WorkingFileOutcome(pc, work, onDisk);
 }
 
-void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
-                  size_t from, const std::function<void()>& whileWorking) {
+void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen,
+                  model::CanvasHistory& history, size_t from,
+                  const std::function<void()>& whileWorking) {
   constexpr size_t kRecordsBetweenTurns = 1024;  // about a millisecond of drawing
   size_t i = history.restoreCheckpoint(screen, basicScreen, from);
   TakeInCanvas(screen, basicScreen);
@@ -82,8 +83,9 @@ void ShowListFrom(platform::Screen& screen, platform::Screen& basicScreen, Canva
   ShowCanvasPart(basicScreen, screen);  // once, at the end
 }
 
-void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, CanvasHistory& history,
-                    const model::ListChange& change, const std::function<void()>& whileWorking) {
+void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen,
+                    model::CanvasHistory& history, const model::ListChange& change,
+                    const std::function<void()>& whileWorking) {
   if (!change.appended) {
     ShowListFrom(screen, basicScreen, history, change.from, whileWorking);
     return;
@@ -92,15 +94,15 @@ void ShowListChange(platform::Screen& screen, platform::Screen& basicScreen, Can
   history.keepCheckpoint(basicScreen, history.count());
 }
 
-void ShowCommandOnCanvas(platform::Pc& pc, PointerState& pointer, DrawingWork& work,
-                         BasicPicture& basic, const model::ListChange& change) {
-  PointerHidden hidden(pc.screen, pointer);
+void ShowCommandOnCanvas(platform::Pc& pc, model::PointerState& pointer, model::DrawingWork& work,
+                         model::BasicPicture& basic, const model::ListChange& change) {
+  screen::PointerHidden hidden(pc.screen, pointer);
   ShowListChange(pc.screen, basic.basicScreen, work.history, change,
                  [&pc] { pc.files.whileWorking(); });
 }
 
-FileFault RewriteWorkingFile(platform::Pc& pc, DrawingWork& work) {
-  return WorkingFileOutcome(pc, work, pc.working.replaceAll(WorkingRecords(work)));
+FileFault RewriteWorkingFile(platform::Pc& pc, model::DrawingWork& work) {
+  return WorkingFileOutcome(pc, work, pc.working.replaceAll(model::WorkingRecords(work)));
 }
 
 }  // namespace pb::drawing

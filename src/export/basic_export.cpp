@@ -41,15 +41,16 @@ enum class Outcome {
 Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing,
                           model::NotARecord& refused) {
   // A drawing that is READY.BAS itself, under any name, would be lost to its own BASIC.
-  if (platform::SameFile(drawing, kBasicFileName)) return Outcome::SameFile;
-  if (!files.open(drawing, FileTable::Mode::Input, kDrawingFile)) return Outcome::InputLost;
-  platform::FileReplacement replacement(kBasicFileName);
-  const bool written = replacement.start() == platform::FileReplacement::Start::Ready &&
-                       files.open(replacement.temporary(), FileTable::Mode::Output, kBasicFile) &&
-                       WriteBasicProgram(files, kDrawingFile, kBasicFile, &refused);
-  const bool unreadable = files.readFailed(kDrawingFile);
-  files.close(kDrawingFile);
-  files.close(kBasicFile);
+  if (platform::SameFile(drawing, model::kBasicFileName)) return Outcome::SameFile;
+  if (!files.open(drawing, FileTable::Mode::Input, model::kDrawingFile)) return Outcome::InputLost;
+  platform::FileReplacement replacement(model::kBasicFileName);
+  const bool written =
+      replacement.start() == platform::FileReplacement::Start::Ready &&
+      files.open(replacement.temporary(), FileTable::Mode::Output, model::kBasicFile) &&
+      WriteBasicProgram(files, model::kDrawingFile, model::kBasicFile, &refused);
+  const bool unreadable = files.readFailed(model::kDrawingFile);
+  files.close(model::kDrawingFile);
+  files.close(model::kBasicFile);
   if (unreadable) return Outcome::InputUnreadable;
   if (refused.found()) return Outcome::NotADrawing;  // READY.BAS keeps what it held
   if (!written) return Outcome::OutputFailed;
@@ -67,38 +68,42 @@ Outcome ConvertToReadyBas(FileTable& files, const std::string& drawing,
 }  // namespace
 
 void ExportToBasic(platform::Pc& pc) {
-  const std::optional<std::string> drawing = EnterFileName(pc, {kNameReadAs, true, {}});
-  if (!drawing) return ShowIdleMessages(pc.screen);
+  const std::optional<std::string> drawing =
+      screen::EnterFileName(pc, {screen::kNameReadAs, true, {}});
+  if (!drawing) return screen::ShowIdleMessages(pc.screen);
   // Only a drawing that is there is converted: file 1 is opened on it once to find out.
-  const bool there = OpenInputFile(pc, *drawing);
-  pc.files.close(kDrawingFile);
-  if (!there) return ShowIdleMessages(pc.screen);
+  const bool there = dialogs::OpenInputFile(pc, *drawing);
+  pc.files.close(model::kDrawingFile);
+  if (!there) return screen::ShowIdleMessages(pc.screen);
 
-  ShowOperationStart(pc.screen, messages::kConvertingUpper, messages::kConvertingLowerPrefix,
-                     *drawing);
+  screen::ShowOperationStart(pc.screen, messages::kConvertingUpper,
+                             messages::kConvertingLowerPrefix, *drawing);
   model::NotARecord refused;
   switch (ConvertToReadyBas(pc.files, *drawing, refused)) {
     case Outcome::Converted:
-      ShowUpperMessage(pc.screen, messages::kConvertedUpper, 11);
-      ShowLowerMessage(pc.screen, messages::kConvertedLower, 3);
+      screen::ShowUpperMessage(pc.screen, messages::kConvertedUpper, 11);
+      screen::ShowLowerMessage(pc.screen, messages::kConvertedLower, 3);
       return;
     case Outcome::InputLost:  // gone since the confirmation looked at it
-      ReportFileNotFound(pc);
-      return ShowIdleMessages(pc.screen);
+      dialogs::ReportFileNotFound(pc);
+      return screen::ShowIdleMessages(pc.screen);
     case Outcome::InputUnreadable:
-      return ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper, messages::kBadNameLower);
+      return screen::ShowErrorAndReturnToIdle(pc, messages::kReadFailedUpper,
+                                              messages::kBadNameLower);
     case Outcome::NotADrawing: {
       const size_t width = messages::kBadNameUpper.size();
-      return ShowErrorAndReturnToIdle(pc, model::RefusalUpperLine(refused.line, width),
-                                      model::RefusalLowerLine(refused.reason, width));
+      return screen::ShowErrorAndReturnToIdle(pc, model::RefusalUpperLine(refused.line, width),
+                                              model::RefusalLowerLine(refused.reason, width));
     }
     case Outcome::SameFile:
-      return ShowErrorAndReturnToIdle(pc, messages::kConvertsItselfUpper, messages::kBadNameLower);
+      return screen::ShowErrorAndReturnToIdle(pc, messages::kConvertsItselfUpper,
+                                              messages::kBadNameLower);
     case Outcome::OutputFailed:
-      return ShowErrorAndReturnToIdle(pc, messages::kCannotWriteBasicUpper,
-                                      messages::kBadNameLower);
+      return screen::ShowErrorAndReturnToIdle(pc, messages::kCannotWriteBasicUpper,
+                                              messages::kBadNameLower);
     case Outcome::InPlaceFailed:
-      return ShowErrorAndReturnToIdle(pc, messages::kInPlaceFailedUpper, messages::kBadNameLower);
+      return screen::ShowErrorAndReturnToIdle(pc, messages::kInPlaceFailedUpper,
+                                              messages::kBadNameLower);
   }
 }
 

@@ -46,7 +46,7 @@ class Statement {
 };
 
 // "LINE " (a)-(b) "," N(colour), the start every LINE statement shares.
-Statement LineFromTo(char* at, Point a, Point b, int16_t colour) {
+Statement LineFromTo(char* at, model::Point a, model::Point b, int16_t colour) {
   Statement line(at);
   line.put("LINE ").point(a.x, a.y).put('-').point(b.x, b.y).put(',').number(colour);
   return line;
@@ -63,9 +63,9 @@ char* PutAtPoint(char* at, const model::KindInfo& info, const model::Record& r) 
 
 // Four LINE statements: A to B, A to C, C to D, D to B.
 char* PutParallelogram(char* at, const model::Record& r) {
-  const Point d = model::FourthCorner(r);
-  const Point from[4] = {r.a, r.a, r.c, d};
-  const Point to[4] = {r.b, r.c, d, r.b};
+  const model::Point d = model::FourthCorner(r);
+  const model::Point from[4] = {r.a, r.a, r.c, d};
+  const model::Point to[4] = {r.b, r.c, d, r.b};
   for (int side = 0; side < 4; ++side) at = LineFromTo(at, from[side], to[side], r.colour).end();
   return at;
 }

@@ -13,24 +13,26 @@ namespace pb::loops {
 // once (the farewell still reaches the terminal); with them, the NEW / EXIT dialog comes up
 // with the unsaved-changes warning, Enter goes on to the exit screen and Esc takes the dialog
 // away again.
-void HandleCloseRequest(Program& p) {
+void HandleCloseRequest(model::Program& p) {
   p.pc.hub.clearCloseRequest();
-  if (!HasUnsavedChanges(p.st)) CloseThroughExitScreen(p.pc);
+  if (!HasUnsavedChanges(p.st)) dialogs::CloseThroughExitScreen(p.pc);
 
-  PointerHidden hidden(p.screen(), p.st.pointer);  // the dialog may come up under the cross
-  DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
-  DrawMenuGroupButtons(p.screen(), 3, p.st.build.aboutBoxShown);
-  if (ConfirmUnsavedChanges(p.pc)) {
+  screen::PointerHidden hidden(p.screen(), p.st.pointer);  // the dialog may come up under the cross
+  dialogs::DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
+  dialogs::DrawMenuGroupButtons(p.screen(), 3, p.st.build.aboutBoxShown);
+  if (dialogs::ConfirmUnsavedChanges(p.pc)) {
     p.screen().cls();
-    ShowExitScreen(p.pc);
+    dialogs::ShowExitScreen(p.pc);
   }
-  RemoveFileDialog(p.screen(), p.st.snapshots);
+  dialogs::RemoveFileDialog(p.screen(), p.st.snapshots);
 }
 
-void KeepWorkIfAsked(Program& p, bool dialogOpen) {
+void KeepWorkIfAsked(model::Program& p, bool dialogOpen) {
   if (!platform::TakeKeepWorkRequest()) return;
-  ShowFileFault(p, ReportWorkingFileFault(p.st.work, SyncWorkingFile(p.pc.working, p.st.work)),
-                dialogOpen);
+  ShowFileFault(
+      p,
+      drawing::ReportWorkingFileFault(p.st.work, drawing::SyncWorkingFile(p.pc.working, p.st.work)),
+      dialogOpen);
 }
 
 }  // namespace pb::loops

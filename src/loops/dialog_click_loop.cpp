@@ -24,9 +24,9 @@ namespace {
 
 // The command of the open group's button under a left press; none without one. The right
 // button does nothing while the dialog is open.
-std::optional<MenuCommand> CommandClicked(const PointerState& pointer, int group) {
+std::optional<dialogs::MenuCommand> CommandClicked(const model::PointerState& pointer, int group) {
   if ((pointer.buttonState & 1) == 0) return std::nullopt;
-  return MenuCommandAt(group, pointer.pointerX, pointer.pointerY);
+  return dialogs::MenuCommandAt(group, pointer.pointerX, pointer.pointerY);
 }
 
 // The number of the first line with anything but blanks on it; 0 when there is none.
@@ -56,67 +56,68 @@ drawing::ProgramReading ReadBasicAsDrawing(std::string_view program) {
 }
 
 // The dialog's actions, each ending in WaitButtonRelease; true when the dialog closes.
-bool LoadOnClick(Program& p, bool gray) {
+bool LoadOnClick(model::Program& p, bool gray) {
   const bool loaded = LoadDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic,
                                   gray, ReadBasicAsDrawing);
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return loaded;
 }
 
-bool SaveAction(Program& p) {
-  ShowSaveResult(p.pc, SaveDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool));
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+bool SaveAction(model::Program& p) {
+  drawing::ShowSaveResult(p.pc, drawing::SaveDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool));
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
-bool SaveAsAction(Program& p) {
-  ShowSaveResult(p.pc, SaveDrawingAs(p.pc, p.st.dialog, p.st.work, p.st.tool));
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+bool SaveAsAction(model::Program& p) {
+  drawing::ShowSaveResult(p.pc, drawing::SaveDrawingAs(p.pc, p.st.dialog, p.st.work, p.st.tool));
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
 // NEW and EXIT: the left button is NEW. A confirmed Exit does not come back.
-bool NewOrExitAction(Program& p, bool newClicked) {
-  const bool goAhead = ConfirmNewOrExit(p.pc, HasUnsavedChanges(p.st), newClicked);
-  if (goAhead) NewDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic);
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+bool NewOrExitAction(model::Program& p, bool newClicked) {
+  const bool goAhead = dialogs::ConfirmNewOrExit(p.pc, HasUnsavedChanges(p.st), newClicked);
+  if (goAhead)
+    drawing::NewDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return goAhead;
 }
 
-bool MakeAction(Program& p) {
-  if (!p.st.build.aboutBoxShown) ExportToBasic(p.pc);
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+bool MakeAction(model::Program& p) {
+  if (!p.st.build.aboutBoxShown) basic::ExportToBasic(p.pc);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
-bool HelloAction(Program& p) {
-  ShowAboutBox(p.screen(), p.st.build);
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+bool HelloAction(model::Program& p) {
+  dialogs::ShowAboutBox(p.screen(), p.st.build);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return false;
 }
 
 // Carries out the command clicked; true when the dialog is gone.
-bool ActOn(Program& p, MenuCommand command) {
+bool ActOn(model::Program& p, dialogs::MenuCommand command) {
   switch (command) {
-    case MenuCommand::Open:
+    case dialogs::MenuCommand::Open:
       return LoadOnClick(p, false);
-    case MenuCommand::Gray:
+    case dialogs::MenuCommand::Gray:
       return LoadOnClick(p, true);
-    case MenuCommand::Save:
+    case dialogs::MenuCommand::Save:
       return SaveAction(p);
-    case MenuCommand::SaveAs:
+    case dialogs::MenuCommand::SaveAs:
       return SaveAsAction(p);
-    case MenuCommand::New:
+    case dialogs::MenuCommand::New:
       return NewOrExitAction(p, true);
-    case MenuCommand::Exit:
+    case dialogs::MenuCommand::Exit:
       return NewOrExitAction(p, false);
-    case MenuCommand::Make:
+    case dialogs::MenuCommand::Make:
       return MakeAction(p);
-    case MenuCommand::Hello:
+    case dialogs::MenuCommand::Hello:
       return HelloAction(p);
-    case MenuCommand::Help:
+    case dialogs::MenuCommand::Help:
       return HelpAction(p);
-    case MenuCommand::Close:
+    case dialogs::MenuCommand::Close:
       CloseAction(p);
       return true;
   }
@@ -125,7 +126,7 @@ bool ActOn(Program& p, MenuCommand command) {
 
 }  // namespace
 
-void DialogClickLoop(Program& p) {
+void DialogClickLoop(model::Program& p) {
   auto& st = p.st;
   for (;;) {
     if (p.pc.hub.closeRequested()) {
@@ -141,76 +142,82 @@ void DialogClickLoop(Program& p) {
     // Keys typed while the dialog waits for a click are meant for nothing: kept, they would
     // answer what the next click starts (an Esc would cancel the next SAVE AS at once).
     p.pc.keyboard.discardTypedAhead();
-    ReadPointer(p.pc.mouse, st.pointer);
+    screen::ReadPointer(p.pc.mouse, st.pointer);
     p.pc.keyboard.discardUndoKeys();  // the other keys wait for an entry or the main loop
 
     // A press acts once: every action ends in WaitButtonRelease.
-    if (const std::optional<MenuCommand> command = CommandClicked(st.pointer, st.dialog.menuGroup))
+    if (const std::optional<dialogs::MenuCommand> command =
+            CommandClicked(st.pointer, st.dialog.menuGroup))
       if (ActOn(p, *command)) return;
     // The readout stays and the keyboard is left alone while the dialog is open.
-    if (PointerMoved(st.pointer)) MovePointerCross(p.screen(), st.pointer);
+    if (screen::PointerMoved(st.pointer)) screen::MovePointerCross(p.screen(), st.pointer);
   }
 }
 
-void OpenMenuGroup(Program& p, int group) {
+void OpenMenuGroup(model::Program& p, int group) {
   p.st.dialog.menuGroup = static_cast<int16_t>(group);
-  DrawMenuGroupButtons(p.screen(), group, p.st.build.aboutBoxShown);
+  dialogs::DrawMenuGroupButtons(p.screen(), group, p.st.build.aboutBoxShown);
   DialogClickLoop(p);
 }
 
-bool HelpAction(Program& p) {
+bool HelpAction(model::Program& p) {
   const std::string helpProgram = ChooseHelpProgram(p.pc, p.st.pointer);
   if (helpProgram.empty()) return false;
   auto& st = p.st;
   platform::Screen& screen = p.screen();
   st.build.rebuildingScreen = true;
   {
-    PointerHidden hidden(screen, st.pointer);
+    screen::PointerHidden hidden(screen, st.pointer);
     // Nothing drawn may be lost while another program runs.
-    ShowFileFault(p, ReportWorkingFileFault(st.work, SyncWorkingFile(p.pc.working, st.work)), true);
-    RemoveFileDialog(screen, st.snapshots);
+    ShowFileFault(
+        p,
+        drawing::ReportWorkingFileFault(st.work, drawing::SyncWorkingFile(p.pc.working, st.work)),
+        true);
+    dialogs::RemoveFileDialog(screen, st.snapshots);
     CaptureCanvas(screen, st.basic.basicScreen, st.snapshots.canvasSnapshot);
 
     ShowWindowTitle(p.pc, st);
     p.pc.launcher.run(helpProgram);  // its result is not looked at
 
     p.pc.setMode(12);
-    BuildScreen(p.pc, st.build, st.tool, st.work, st.basic, st.dialog);
+    screen::BuildScreen(p.pc, st.build, st.tool, st.work, st.basic, st.dialog);
     const model::ClickCollector given = st.tool.clicks;  // the clicks given before HELP still count
-    ShowTool(screen, st.tool);
+    screen::ShowTool(screen, st.tool);
     st.tool.clicks = given;
-    DrawColourIndicator(screen, st.tool);
-    ShowClickCounters(screen, st.tool);
+    screen::DrawColourIndicator(screen, st.tool);
+    screen::ShowClickCounters(screen, st.tool);
     // The pointer's readout as well: it is drawn again only when the pointer moves.
-    ShowCoordinateReadout(screen, kPointerReadoutRow, 9, st.pointer.pointerX, st.pointer.pointerY);
+    screen::ShowCoordinateReadout(screen, model::kPointerReadoutRow, 9, st.pointer.pointerX,
+                                  st.pointer.pointerY);
     RestoreCanvas(screen, st.basic.basicScreen, st.snapshots.canvasSnapshot);
   }
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
 
   st.build.rebuildingScreen = false;
   ShowWindowTitle(p.pc, st);
   return true;
 }
 
-void CloseAction(Program& p) {
+void CloseAction(model::Program& p) {
   {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    RemoveFileDialog(p.screen(), p.st.snapshots);
+    screen::PointerHidden hidden(p.screen(), p.st.pointer);
+    dialogs::RemoveFileDialog(p.screen(), p.st.snapshots);
   }
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   p.st.build.aboutBoxShown = false;
 }
 
-void ShowFileFault(Program& p, FileFault fault, bool dialogOpen) {
-  if (fault == FileFault::None) return;
+void ShowFileFault(model::Program& p, drawing::FileFault fault, bool dialogOpen) {
+  if (fault == drawing::FileFault::None) return;
   if (dialogOpen) {
-    ShowErrorAndReturnToIdle(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
+    screen::ShowErrorAndReturnToIdle(p.pc, messages::kWorkingFileFaultUpper,
+                                     messages::kBadNameLower);
     return;
   }
-  PointerHidden hidden(p.screen(), p.st.pointer);
-  DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
-  ShowErrorAndWaitForEsc(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
-  RemoveFileDialog(p.screen(), p.st.snapshots);
+  screen::PointerHidden hidden(p.screen(), p.st.pointer);
+  dialogs::DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
+  screen::ShowErrorAndWaitForEsc(p.pc, messages::kWorkingFileFaultUpper, messages::kBadNameLower);
+  dialogs::RemoveFileDialog(p.screen(), p.st.snapshots);
 }
 
 }  // namespace pb::loops

@@ -1,7 +1,7 @@
 #pragma once
 #include "export/floor.h"
 
-// The loops floor's names live in pb::loops; it sees the floors below it by their plain names.
-namespace pb::loops {
-using namespace pb::basic;
-}  // namespace pb::loops
+// The loops floor's names live in pb::loops. It names what it uses of the floors
+// below by their namespaces (model::Record, screen::ShowUpperMessage): a reader sees where
+// each name comes from.
+namespace pb::loops {}  // namespace pb::loops

@@ -7,11 +7,11 @@
 
 namespace pb::loops {
 
-std::string ChooseHelpProgram(platform::Pc& pc, PointerState& pointer) {
-  std::string program = platform::FindHelpProgram(pc.helpPrograms, kHelpProgram);
+std::string ChooseHelpProgram(platform::Pc& pc, model::PointerState& pointer) {
+  std::string program = platform::FindHelpProgram(pc.helpPrograms, model::kHelpProgram);
   if (!program.empty()) return program;
-  ShowErrorAndReturnToIdle(pc, messages::kNoHelpUpper, messages::kNotFoundLower);
-  WaitButtonRelease(pc.mouse, pointer);
+  screen::ShowErrorAndReturnToIdle(pc, messages::kNoHelpUpper, messages::kNotFoundLower);
+  screen::WaitButtonRelease(pc.mouse, pointer);
   return program;
 }
 

@@ -23,105 +23,109 @@ namespace {
 constexpr int kLeftButton = 1, kRightButton = 2;
 
 // A rectangle test: the pointer inside and the button bit set in the latest reading.
-bool Holds(const PointerState& pointer, const Rect& area, int button) {
+bool Holds(const model::PointerState& pointer, const model::Rect& area, int button) {
   return area.contains(pointer.pointerX, pointer.pointerY) && (pointer.buttonState & button) != 0;
 }
 
-int ColourUnderPointer(const platform::Screen& screen, const PointerState& pointer) {
+int ColourUnderPointer(const platform::Screen& screen, const model::PointerState& pointer) {
   return screen.point(pointer.pointerX, pointer.pointerY);
 }
 
-void StepTool(Program& p) {
+void StepTool(model::Program& p) {
   int x = p.st.pointer.pointerX;
-  if (x >= kToolStepper.x1 && x <= kToolStepperNextRight) ++p.st.tool.currentTool;
-  if (x >= kToolStepperPreviousLeft && x <= kToolStepper.x2) --p.st.tool.currentTool;
-  ShowTool(p.screen(), p.st.tool);
+  if (x >= model::kToolStepper.x1 && x <= model::kToolStepperNextRight) ++p.st.tool.currentTool;
+  if (x >= model::kToolStepperPreviousLeft && x <= model::kToolStepper.x2) --p.st.tool.currentTool;
+  screen::ShowTool(p.screen(), p.st.tool);
 }
 
 // The menu buttons' block: the dialog comes up for the group of the quarter pressed (the
 // quarters cover the block).
-void OpenMenuButton(Program& p) {
-  HidePaletteNumbers(p.pc.overlay);  // the dialogs and the help screen go without them
-  DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
-  OpenMenuGroup(p, MenuGroupAt(p.st.pointer.pointerX, p.st.pointer.pointerY));
+void OpenMenuButton(model::Program& p) {
+  screen::HidePaletteNumbers(p.pc.overlay);  // the dialogs and the help screen go without them
+  dialogs::DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
+  OpenMenuGroup(p, dialogs::MenuGroupAt(p.st.pointer.pointerX, p.st.pointer.pointerY));
 }
 
-void PickBorderColour(Program& p) {
+void PickBorderColour(model::Program& p) {
   p.st.tool.borderColour = static_cast<int16_t>(ColourUnderPointer(p.screen(), p.st.pointer));
-  DrawColourIndicator(p.screen(), p.st.tool);
+  screen::DrawColourIndicator(p.screen(), p.st.tool);
 }
 
-void PickDrawColour(Program& p) {
+void PickDrawColour(model::Program& p) {
   p.st.tool.drawColour = static_cast<int16_t>(ColourUnderPointer(p.screen(), p.st.pointer));
-  DrawColourIndicatorInner(p.screen(), p.st.tool);
+  screen::DrawColourIndicatorInner(p.screen(), p.st.tool);
 }
 
 // The regions of the working screen and the button each answers. Where two share a rectangle,
 // the one listed first takes a press of both buttons: the border colour on the palette, the
 // click on the canvas, the undo on the undo button.
 struct ScreenRegion {
-  const Rect* area;
+  const model::Rect* area;
   int button;
-  void (*action)(Program&);
+  void (*action)(model::Program&);
 };
 constexpr ScreenRegion kScreenRegions[] = {
-    {&kPaletteArea, kRightButton, PickBorderColour}, {&kPaletteArea, kLeftButton, PickDrawColour},
-    {&kCanvas, kLeftButton, PressOnCanvas},          {&kCanvas, kRightButton, CancelOnCanvas},
-    {&kToolStepper, kLeftButton, StepTool},          {&kUndoButton, kLeftButton, UndoWithNote},
-    {&kUndoButton, kRightButton, RedoWithNote},      {&kMenuButtons, kLeftButton, OpenMenuButton},
+    {&model::kPaletteArea, kRightButton, PickBorderColour},
+    {&model::kPaletteArea, kLeftButton, PickDrawColour},
+    {&model::kCanvas, kLeftButton, PressOnCanvas},
+    {&model::kCanvas, kRightButton, CancelOnCanvas},
+    {&model::kToolStepper, kLeftButton, StepTool},
+    {&model::kUndoButton, kLeftButton, UndoWithNote},
+    {&model::kUndoButton, kRightButton, RedoWithNote},
+    {&model::kMenuButtons, kLeftButton, OpenMenuButton},
 };
 
 // The first region of the table that holds for the latest reading; none when no region does.
-const ScreenRegion* RegionPressed(const PointerState& pointer) {
+const ScreenRegion* RegionPressed(const model::PointerState& pointer) {
   for (const ScreenRegion& region : kScreenRegions)
     if (Holds(pointer, *region.area, region.button)) return &region;
   return nullptr;
 }
 
 // The one key the keyboard cursor read in this pass, acted on.
-void ActOnKey(Program& p, const KeyRequest& key) {
+void ActOnKey(model::Program& p, const screen::KeyRequest& key) {
   switch (key.action) {
-    case KeyAction::ClickHere:  // Space on the canvas
+    case screen::KeyAction::ClickHere:  // Space on the canvas
       ClickHereOnCanvas(p);
-      WaitButtonRelease(p.pc.mouse, p.st.pointer);
+      screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
       break;
-    case KeyAction::Undo:
+    case screen::KeyAction::Undo:
       UndoOrCancel(p);
       break;
-    case KeyAction::Redo:
+    case screen::KeyAction::Redo:
       RedoWithNote(p);
       break;
-    case KeyAction::Cancel:
+    case screen::KeyAction::Cancel:
       CancelOnCanvas(p);
       break;
-    case KeyAction::ChooseTool:
+    case screen::KeyAction::ChooseTool:
       ChooseToolByKey(p, key.tool);
       break;
-    case KeyAction::PickDrawColour:
+    case screen::KeyAction::PickDrawColour:
       PickDrawColour(p);
       break;
-    case KeyAction::PickBorderColour:
+    case screen::KeyAction::PickBorderColour:
       PickBorderColour(p);
       break;
-    case KeyAction::ToggleLineChain:
+    case screen::KeyAction::ToggleLineChain:
       ToggleLineChain(p);
       break;
-    case KeyAction::SnapChanged:
+    case screen::KeyAction::SnapChanged:
       SaySnaps(p);
       break;
-    case KeyAction::Pick:
+    case screen::KeyAction::Pick:
       EnterPicking(p);
       ShowPickedRecord(p);
       break;
-    case KeyAction::None:
+    case screen::KeyAction::None:
       break;
   }
 }
 
 }  // namespace
 
-void MainLoopPass(Program& p) {
-  ProgramState& st = p.st;
+void MainLoopPass(model::Program& p) {
+  model::ProgramState& st = p.st;
   if (p.pc.hub.closeRequested()) HandleCloseRequest(p);
   KeepWorkIfAsked(p, false);
   ShowWindowTitle(p.pc, st);
@@ -130,40 +134,41 @@ void MainLoopPass(Program& p) {
   // colour, a click the drawing colour).
   if (p.pc.keyboard.shiftHeld() != p.pc.overlay.hasLabels()) {
     if (p.pc.keyboard.shiftHeld()) {
-      ShowPaletteNumbers(p.pc.overlay);
+      screen::ShowPaletteNumbers(p.pc.overlay);
     } else {
-      HidePaletteNumbers(p.pc.overlay);
+      screen::HidePaletteNumbers(p.pc.overlay);
     }
   }
 
-  ReadPointer(p.pc.mouse, st.pointer);
+  screen::ReadPointer(p.pc.mouse, st.pointer);
   SnapPointer(p);
 
   // A press that arrives together with a move: the cross goes to the pointer first, because
   // the actions that draw (and the undo restore, which does not hide it) expect it there.
-  if (st.pointer.buttonState != 0 && PointerMoved(st.pointer))
-    MovePointerCross(p.screen(), st.pointer);
+  if (st.pointer.buttonState != 0 && screen::PointerMoved(st.pointer))
+    screen::MovePointerCross(p.screen(), st.pointer);
 
   // Picking takes the presses on the canvas and the palette first.
   if (st.pick.picking && PickingPress(p)) st.pointer.buttonState = 0;
   // One region acts on a press, and only once however long the button is held.
   if (const ScreenRegion* region = RegionPressed(st.pointer)) {
     region->action(p);
-    WaitButtonRelease(p.pc.mouse, st.pointer);
+    screen::WaitButtonRelease(p.pc.mouse, st.pointer);
   }
 
   if (st.pick.picking) {
     PickingKeys(p);
     ShowPickedRecord(p);
   }
-  if (!st.pick.picking) ActOnKey(p, ReadKeyboardCursor(p.pc, st.pointer, st.view));
+  if (!st.pick.picking) ActOnKey(p, screen::ReadKeyboardCursor(p.pc, st.pointer, st.view));
   if (!st.pick.picking)
-    ShowPreview(p.pc.overlay, st.tool, st.view, {st.pointer.pointerX, st.pointer.pointerY});
+    drawing::ShowPreview(p.pc.overlay, st.tool, st.view,
+                         {st.pointer.pointerX, st.pointer.pointerY});
   p.pc.overlay.expireNote(p.pc.input.now());
-  if (PointerMoved(st.pointer)) FollowPointer(p);
+  if (screen::PointerMoved(st.pointer)) FollowPointer(p);
 }
 
-void MainLoop(Program& p) {
+void MainLoop(model::Program& p) {
   for (;;) MainLoopPass(p);
 }
 

@@ -28,15 +28,16 @@ constexpr int kNoteBand = 1, kNoteText = 15;
 constexpr int kNoteRow = 29, kNoteRowAbove = 2, kNoteColumn = 3, kNoteLength = 63;
 constexpr int kFarStep = 8;  // Shift with an arrow
 
-model::Point Cross(const Program& p) {
+model::Point Cross(const model::Program& p) {
   return {p.st.pointer.pointerX, p.st.pointer.pointerY};
 }
 
 // The record's own pixels, as they would be drawn (a fill, which has no outline of its own,
 // shows by its seed's handle), its handles and the line that names it.
-void ShowHighlight(Program& p, const model::Record& record) {
+void ShowHighlight(model::Program& p, const model::Record& record) {
   platform::Overlay& overlay = p.pc.overlay;
-  const platform::PixelRect canvas{kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2};
+  const platform::PixelRect canvas{model::kCanvas.x1, model::kCanvas.y1, model::kCanvas.x2,
+                                   model::kCanvas.y2};
   overlay.clearInk();
   const bool fill =
       record.kind == model::RecordKind::Paint || record.kind == model::RecordKind::PlainPaint;
@@ -45,13 +46,13 @@ void ShowHighlight(Program& p, const model::Record& record) {
     lit.colour = 15;  // every pixel lights on the blank scratch screen
     overlay.addInk(canvas, record.colour == kHighlight ? kHighlightOnMagenta : kHighlight,
                    [&lit](platform::Screen& scratch) {
-                     CanvasClip clip(scratch);
-                     DrawRecord(scratch, lit);
+                     drawing::CanvasClip clip(scratch);
+                     drawing::DrawRecord(scratch, lit);
                    });
   }
   const std::vector<model::Point> handles = model::HandlesOf(record);
   overlay.addInk(canvas, kHandleColour, [&handles](platform::Screen& scratch) {
-    CanvasClip clip(scratch);
+    drawing::CanvasClip clip(scratch);
     for (const model::Point h : handles) scratch.box(h.x - 2, h.y - 2, h.x + 2, h.y + 2, 15);
   });
   std::string note = model::DescribeRecord(record);
@@ -60,10 +61,10 @@ void ShowHighlight(Program& p, const model::Record& record) {
   const bool low = std::any_of(handles.begin(), handles.end(),
                                [](model::Point h) { return h.y >= (kNoteRow - 1) * 16 - 4; });
   const int row = low ? kNoteRowAbove : kNoteRow;
-  const int bandTop = std::max((row - 1) * 16 - 1, kCanvas.y1);
-  const int bandBottom = std::min(row * 16, kCanvas.y2);
+  const int bandTop = std::max((row - 1) * 16 - 1, model::kCanvas.y1);
+  const int bandBottom = std::min(row * 16, model::kCanvas.y2);
   overlay.addInk(canvas, kNoteBand, [bandTop, bandBottom](platform::Screen& scratch) {
-    scratch.fillBox(kCanvas.x1, bandTop, kCanvas.x2, bandBottom, 15);
+    scratch.fillBox(model::kCanvas.x1, bandTop, model::kCanvas.x2, bandBottom, 15);
   });
   overlay.addInk(canvas, kNoteText, [&note, row](platform::Screen& scratch) {
     scratch.color(15);
@@ -72,15 +73,15 @@ void ShowHighlight(Program& p, const model::Record& record) {
   });
 }
 
-void ClearHighlight(Program& p) {
+void ClearHighlight(model::Program& p) {
   p.pc.overlay.clearInk();
   p.st.pick.pickedDescription.clear();
   p.st.pick.highlightShown = 0;
 }
 
 // The latest record near the point becomes the picked one; none when nothing lies there.
-void PickAt(Program& p, model::Point at) {
-  ProgramState& st = p.st;
+void PickAt(model::Program& p, model::Point at) {
+  model::ProgramState& st = p.st;
   const std::vector<size_t> there = st.pick.places.recordsAt(st.work.history, at);
   st.pick.pickedAt = at;
   st.pick.picked = there.empty() ? std::nullopt : std::optional<size_t>(there.front());
@@ -88,8 +89,8 @@ void PickAt(Program& p, model::Point at) {
 
 // Tab: the next earlier record at the place picked (the latest again after the earliest);
 // Shift+Tab the other way.
-void StepThroughPlace(Program& p, bool earlier) {
-  ProgramState& st = p.st;
+void StepThroughPlace(model::Program& p, bool earlier) {
+  model::ProgramState& st = p.st;
   const std::vector<size_t> there = st.pick.places.recordsAt(st.work.history, st.pick.pickedAt);
   if (there.empty()) return;
   auto at = st.pick.picked ? std::find(there.begin(), there.end(), *st.pick.picked) : there.end();
@@ -101,44 +102,45 @@ void StepThroughPlace(Program& p, bool earlier) {
   st.pick.picked = there[i];
 }
 
-void Edited(Program& p, drawing::FileFault fault) {
+void Edited(model::Program& p, drawing::FileFault fault) {
   ShowFileFault(p, fault, false);
 }
 
-void MovePicked(Program& p, int dx, int dy) {
+void MovePicked(model::Program& p, int dx, int dy) {
   if (!p.st.pick.picked) return;
   const size_t index = *p.st.pick.picked;
-  Edited(p, ReplaceRecord(p.pc, p.st.pointer, p.st.work, p.st.basic, index,
-                          model::Moved(p.st.work.history.record(index), dx, dy)));
+  Edited(p, drawing::ReplaceRecord(p.pc, p.st.pointer, p.st.work, p.st.basic, index,
+                                   model::Moved(p.st.work.history.record(index), dx, dy)));
 }
 
 // Page Up: one place later in the drawing; Page Down: one earlier.
-void ReorderPicked(Program& p, bool later) {
-  ProgramState& st = p.st;
+void ReorderPicked(model::Program& p, bool later) {
+  model::ProgramState& st = p.st;
   if (!st.pick.picked) return;
   const size_t index = *st.pick.picked;
   if (later ? index + 1 >= st.work.history.count() : index == 0) return;
   const size_t to = later ? index + 1 : index - 1;
-  Edited(p, ReorderRecord(p.pc, st.pointer, st.work, st.basic, index, to));
+  Edited(p, drawing::ReorderRecord(p.pc, st.pointer, st.work, st.basic, index, to));
   st.pick.picked = to;
 }
 
 // Follows the pointer until the left button is up, the overlay showing the record as it would
 // be; then the record is changed, once, if it moved.
-void Drag(Program& p, size_t index, const std::function<model::Record(model::Point)>& shape) {
-  ProgramState& st = p.st;
+void Drag(model::Program& p, size_t index,
+          const std::function<model::Record(model::Point)>& shape) {
+  model::ProgramState& st = p.st;
   const model::Record before = st.work.history.record(index);
   model::Record after = before;
   while ((st.pointer.buttonState & kLeftButton) != 0) {
-    ReadPointer(p.pc.mouse, st.pointer);
-    if (!PointerMoved(st.pointer)) continue;
-    MovePointerCross(p.screen(), st.pointer);
+    screen::ReadPointer(p.pc.mouse, st.pointer);
+    if (!screen::PointerMoved(st.pointer)) continue;
+    screen::MovePointerCross(p.screen(), st.pointer);
     after = shape(Cross(p));
     ShowHighlight(p, after);
   }
   const bool moved = after.a != before.a || after.b != before.b || after.c != before.c ||
                      after.radius != before.radius;
-  if (moved) Edited(p, ReplaceRecord(p.pc, st.pointer, st.work, st.basic, index, after));
+  if (moved) Edited(p, drawing::ReplaceRecord(p.pc, st.pointer, st.work, st.basic, index, after));
   st.pick.highlightShown = 0;  // shown afresh from the list
 }
 
@@ -152,8 +154,8 @@ std::optional<size_t> HandleAt(const model::Record& record, model::Point at) {
   return std::nullopt;
 }
 
-void PressOnCanvas(Program& p) {
-  ProgramState& st = p.st;
+void PressOnCanvas(model::Program& p) {
+  model::ProgramState& st = p.st;
   const model::Point start = Cross(p);
   if (st.pick.picked) {
     const model::Record record = st.work.history.record(*st.pick.picked);
@@ -172,8 +174,8 @@ void PressOnCanvas(Program& p) {
   });
 }
 
-void PressOnPalette(Program& p, bool border) {
-  ProgramState& st = p.st;
+void PressOnPalette(model::Program& p, bool border) {
+  model::ProgramState& st = p.st;
   if (!st.pick.picked) return;
   model::Record record = st.work.history.record(*st.pick.picked);
   const auto colour =
@@ -185,49 +187,49 @@ void PressOnPalette(Program& p, bool border) {
     if (record.kind == model::RecordKind::Comment || record.colour == colour) return;
     record.colour = colour;
   }
-  Edited(p, ReplaceRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked, record));
+  Edited(p, drawing::ReplaceRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked, record));
 }
 
-bool Holds(const Program& p, const Rect& area, int button) {
+bool Holds(const model::Program& p, const model::Rect& area, int button) {
   return area.contains(p.st.pointer.pointerX, p.st.pointer.pointerY) &&
          (p.st.pointer.buttonState & button) != 0;
 }
 
 }  // namespace
 
-void EnterPicking(Program& p) {
-  ProgramState& st = p.st;
-  HidePreview(p.pc.overlay, st.view);
+void EnterPicking(model::Program& p) {
+  model::ProgramState& st = p.st;
+  drawing::HidePreview(p.pc.overlay, st.view);
   st.pick.picking = true;
   PickAt(p, Cross(p));
   st.pick.highlightShown = 0;
 }
 
-void LeavePicking(Program& p) {
+void LeavePicking(model::Program& p) {
   p.st.pick.picking = false;
   p.st.pick.picked.reset();
   ClearHighlight(p);
 }
 
-bool PickingPress(Program& p) {
-  if (Holds(p, kCanvas, kLeftButton)) {
+bool PickingPress(model::Program& p) {
+  if (Holds(p, model::kCanvas, kLeftButton)) {
     PressOnCanvas(p);
-  } else if (p.st.pick.picked && Holds(p, kPaletteArea, kRightButton)) {
+  } else if (p.st.pick.picked && Holds(p, model::kPaletteArea, kRightButton)) {
     PressOnPalette(p, true);
-  } else if (p.st.pick.picked && Holds(p, kPaletteArea, kLeftButton)) {
+  } else if (p.st.pick.picked && Holds(p, model::kPaletteArea, kLeftButton)) {
     PressOnPalette(p, false);
-  } else if (Holds(p, kMenuButtons, kLeftButton)) {
+  } else if (Holds(p, model::kMenuButtons, kLeftButton)) {
     LeavePicking(p);  // the file dialog comes over the canvas
     return false;
   } else {
     return false;
   }
-  WaitButtonRelease(p.pc.mouse, p.st.pointer);
+  screen::WaitButtonRelease(p.pc.mouse, p.st.pointer);
   return true;
 }
 
-void PickingKeys(Program& p) {
-  ProgramState& st = p.st;
+void PickingKeys(model::Program& p) {
+  model::ProgramState& st = p.st;
   const std::string key = p.pc.keyboard.inkey();
   if (key.empty()) return;
   auto extended = [&key](int scanCode) { return key == platform::ExtendedKey(scanCode); };
@@ -248,25 +250,25 @@ void PickingKeys(Program& p) {
     StepThroughPlace(p, false);
   } else if (extended(scan::kDelete)) {
     if (st.pick.picked)
-      Edited(p, DeleteRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked));
+      Edited(p, drawing::DeleteRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked));
     st.pick.picked.reset();
   } else if (extended(scan::kPageUp)) {
     ReorderPicked(p, true);
   } else if (extended(scan::kPageDown)) {
     ReorderPicked(p, false);
   } else if (key == platform::ControlKey(platform::kUndoKey)) {
-    Edited(p, UndoLastOperation(p.pc, st.pointer, st.work, st.basic));
+    Edited(p, drawing::UndoLastOperation(p.pc, st.pointer, st.work, st.basic));
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
-    Edited(p, RedoLastOperation(p.pc, st.pointer, st.work, st.basic));
+    Edited(p, drawing::RedoLastOperation(p.pc, st.pointer, st.work, st.basic));
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    if (kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY)) PickAt(p, Cross(p));
+    if (model::kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY)) PickAt(p, Cross(p));
   } else if (key == "m" || key == "M") {
-    ToggleMagnifier(p.pc.overlay);
+    screen::ToggleMagnifier(p.pc.overlay);
   }
 }
 
-void ShowPickedRecord(Program& p) {
-  ProgramState& st = p.st;
+void ShowPickedRecord(model::Program& p) {
+  model::ProgramState& st = p.st;
   if (st.pick.picked && *st.pick.picked >= st.work.history.count())
     st.pick.picked.reset();  // undone
   if (!st.pick.picked) {

@@ -37,14 +37,14 @@ std::string Sentence(std::string text) {
 
 }  // namespace
 
-std::string ScreenInWords(const platform::Screen& screen, const ToolInput& tool,
-                          const Snapshots& snapshots) {
+std::string ScreenInWords(const platform::Screen& screen, const model::ToolInput& tool,
+                          const model::Snapshots& snapshots) {
   if (screen.mode() != 12) return {};
   std::string words;
   // The tool as the tool window names it: nothing while the window is not on the screen.
   if (const model::KindInfo* kind = model::InfoOfTool(tool.currentTool)) {
-    const std::string name =
-        ReadCells(screen, kToolNameRow, kReadoutColumn, static_cast<int>(kind->toolName.size()));
+    const std::string name = ReadCells(screen, model::kToolNameRow, model::kReadoutColumn,
+                                       static_cast<int>(kind->toolName.size()));
     if (!name.empty() && kind->toolName.find(name) != std::string_view::npos) {
       const int colour = tool.drawColour & 15;
       words = name + ", colour " + std::to_string(colour) + " (" +
@@ -53,8 +53,8 @@ std::string ScreenInWords(const platform::Screen& screen, const ToolInput& tool,
   }
   // The file dialog's message lines, while it is up.
   if (snapshots.dialogUnderlay.width > 0) {
-    for (int row : {kUpperMessageRow, kLowerMessageRow}) {
-      const std::string line = ReadCells(screen, row, kMessageColumn, kMessageCells);
+    for (int row : {model::kUpperMessageRow, model::kLowerMessageRow}) {
+      const std::string line = ReadCells(screen, row, model::kMessageColumn, kMessageCells);
       if (!line.empty()) words += (words.empty() ? "" : " ") + Sentence(line);
     }
   }

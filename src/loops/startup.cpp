@@ -40,7 +40,7 @@ using platform::ProgramEnd;
 constexpr std::string_view kAlreadyRunning =
     "ERROR: Plotterbench is already running in this folder.";
 
-void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
+void CallMouse(model::Program& p, int16_t function, int16_t cx, int16_t dx) {
   MouseDriver& mouse = p.pc.mouse;
   mouse.regs[platform::kAX] = function;
   mouse.regs[platform::kCX] = cx;
@@ -49,17 +49,17 @@ void CallMouse(Program& p, int16_t function, int16_t cx, int16_t dx) {
 }
 
 // One program per folder: a second one changes nothing on disk and says why.
-void TakeFolderLock(Program& p) {
-  switch (p.pc.folderLock.take(kFolderLockName)) {
+void TakeFolderLock(model::Program& p) {
+  switch (p.pc.folderLock.take(model::kFolderLockName)) {
     case FolderLock::Outcome::Taken:
       // No other copy works in this folder now: what a killed run left half-done is put right.
       platform::RecoverInterruptedWrites(".");
       return;
     case FolderLock::Outcome::HeldByAnother:
-      PrintStartUpMessage(p.pc, {kAlreadyRunning});
+      model::PrintStartUpMessage(p.pc, {kAlreadyRunning});
       throw ProgramEnd{1};
     case FolderLock::Outcome::Failed:  // the folder takes no files
-      p.pc.trap.fail(platform::WhyNotOpened(kFolderLockName, true, errno));
+      p.pc.trap.fail(platform::WhyNotOpened(model::kFolderLockName, true, errno));
       return;
   }
 }
@@ -92,7 +92,8 @@ bool FolderTakesNoFiles(int reason) {
 // rescue file elsewhere; false when no folder takes them.
 bool CopyWorkingFileElsewhere(std::string& kept) {
   std::string records;
-  if (!platform::ReadFileNamed(kWorkingFileName, records, platform::kMostRescueRead)) return false;
+  if (!platform::ReadFileNamed(model::kWorkingFileName, records, platform::kMostRescueRead))
+    return false;
   for (const std::string& folder : platform::RescueFoldersElsewhere())
     if (platform::WriteRescueFile(folder, records, kept)) return true;
   return false;
@@ -106,18 +107,19 @@ bool CopyWorkingFileElsewhere(std::string& kept) {
 // name, so a link there is replaced and what it points at is kept. Where no rescue name can
 // be made anywhere, the working file stays as it is and this run keeps its records in memory
 // until a rescue file takes them (KeepWorkOnTermination); `p.st.dialog.workingFileKept` says why.
-void CreateWorkingFile(Program& p) {
+void CreateWorkingFile(model::Program& p) {
   FolderLock& lock = p.pc.folderLock;
   for (const std::string& line : lock.ignoredEntries())
     p.pc.terminal.writeError("plotterbench: " + line + "\n");
   std::vector<std::string> brought;
   std::vector<std::string> unseen = StillUnseenRescues(lock, brought);
-  if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(kWorkingFileName)) {
+  if (!lock.previousRunEnded() && platform::NonEmptyPlainFile(model::kWorkingFileName)) {
     unseen.push_back(platform::NextRescueName());
-    if (const std::optional<platform::FileId> working = platform::IdOfFileItself(kWorkingFileName))
+    if (const std::optional<platform::FileId> working =
+            platform::IdOfFileItself(model::kWorkingFileName))
       lock.expectRescue(unseen.back(), *working);
     lock.keepUnseenRescues(unseen);
-    const bool moved = platform::MoveToRescueFile(kWorkingFileName, unseen.back());
+    const bool moved = platform::MoveToRescueFile(model::kWorkingFileName, unseen.back());
     const int reason = errno;
     if (!moved && FolderTakesNoFiles(reason)) {
       // No working file can be made there either: the start ends with the folder's reason.
@@ -132,8 +134,8 @@ void CreateWorkingFile(Program& p) {
       p.st.dialog.workingFileKept =
           std::string("no rescue file could be made for it (") + std::strerror(reason) + ")";
       p.pc.terminal.writeError("plotterbench: the last run's unsaved work stays in " +
-                               std::string(kWorkingFileName) + ": " + p.st.dialog.workingFileKept +
-                               "\n");
+                               std::string(model::kWorkingFileName) + ": " +
+                               p.st.dialog.workingFileKept + "\n");
       p.st.dialog.unseenRescues = unseen;
       return;
     }
@@ -142,16 +144,16 @@ void CreateWorkingFile(Program& p) {
   if (lock.keepUnseenRescues(unseen))
     for (const std::string& original : brought) platform::RemoveQuietly(original);
   p.st.dialog.unseenRescues = unseen;
-  if (!p.pc.working.create(kWorkingFileName))
-    p.pc.trap.fail(platform::WhyNotOpened(kWorkingFileName, true, errno));
+  if (!p.pc.working.create(model::kWorkingFileName))
+    p.pc.trap.fail(platform::WhyNotOpened(model::kWorkingFileName, true, errno));
 }
 
 // Ended from outside: whatever the disk did not take yet joins the working file, which the
 // next start rescues. Where the working file takes them no more (a full disk), all its
 // records go to a rescue file of their own, in the drawing's folder or elsewhere; standard
 // error says where and the next start's notice names it. Status 1 when nothing took them.
-int KeepWorkOnTermination(Program& p) {
-  if (SyncWorkingFile(p.pc.working, p.st.work)) return 0;
+int KeepWorkOnTermination(model::Program& p) {
+  if (drawing::SyncWorkingFile(p.pc.working, p.st.work)) return 0;
   const std::string why = std::strerror(errno);
   const std::string_view records = p.pc.working.records();
   if (records.empty()) return 0;            // nothing is missing from the disk
@@ -177,32 +179,33 @@ int KeepWorkOnTermination(Program& p) {
 
 // OPEN of a name known without asking, the dialog up (the rescue notice's OPEN, the file the
 // program was started with): the records become the drawing, named after their file.
-void OpenNamedDrawingInDialog(Program& p, const std::string& name) {
-  if (LoadNamedDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic, name))
+void OpenNamedDrawingInDialog(model::Program& p, const std::string& name) {
+  if (drawing::LoadNamedDrawing(p.pc, p.st.dialog, p.st.work, p.st.tool, p.st.pointer, p.st.basic,
+                                name))
     return;
-  PointerHidden hidden(p.screen(), p.st.pointer);
-  RemoveFileDialog(p.screen(), p.st.snapshots);
+  screen::PointerHidden hidden(p.screen(), p.st.pointer);
+  dialogs::RemoveFileDialog(p.screen(), p.st.snapshots);
 }
 
 // One notice for each rescue file nobody has been told of; each stays due until seen. Its
 // OPEN opens that file at once: the notices still to come wait for the next start. True when
 // one was opened.
-bool ShowRescueNotices(Program& p) {
+bool ShowRescueNotices(model::Program& p) {
   if (!p.st.dialog.workingFileKept.empty())
-    ShowWorkingFileKeptNotice(p.pc, p.st.pointer, p.st.snapshots, p.st.build,
-                              p.st.dialog.workingFileKept);
+    dialogs::ShowWorkingFileKeptNotice(p.pc, p.st.pointer, p.st.snapshots, p.st.build,
+                                       p.st.dialog.workingFileKept);
   std::vector<std::string>& unseen = p.st.dialog.unseenRescues;
   while (!unseen.empty()) {
     const std::string rescued = unseen.front();
     // A path elsewhere is longer than the notice's line: the terminal gets it whole.
     if (rescued.find('/') != std::string::npos)
       p.pc.writeTerminal("The last run's unsaved work is kept in " + rescued + ".\n");
-    const RescueChoice choice =
-        ShowRescueNotice(p.pc, p.st.pointer, p.st.snapshots, p.st.build, rescued,
-                         rescued == p.st.dialog.rescueOfWholeDrawing);
+    const dialogs::RescueChoice choice =
+        dialogs::ShowRescueNotice(p.pc, p.st.pointer, p.st.snapshots, p.st.build, rescued,
+                                  rescued == p.st.dialog.rescueOfWholeDrawing);
     unseen.erase(unseen.begin());
     p.pc.folderLock.keepUnseenRescues(unseen);
-    if (choice == RescueChoice::Open) {
+    if (choice == dialogs::RescueChoice::Open) {
       OpenNamedDrawingInDialog(p, rescued);
       return true;
     }
@@ -212,22 +215,22 @@ bool ShowRescueNotices(Program& p) {
 
 // The drawing the program was started with, opened as OPEN opens a typed name: in the dialog,
 // which says so and waits when it is not there.
-void OpenStartFile(Program& p, const std::string& name) {
+void OpenStartFile(model::Program& p, const std::string& name) {
   {
-    PointerHidden hidden(p.screen(), p.st.pointer);
-    DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
+    screen::PointerHidden hidden(p.screen(), p.st.pointer);
+    dialogs::DrawFileDialog(p.pc, p.st.snapshots, p.st.build);
   }
   OpenNamedDrawingInDialog(p, name);
 }
 
 }  // namespace
 
-[[gnu::noinline]] void StartUp(Program& p, const std::string& fileToOpen) {
+[[gnu::noinline]] void StartUp(model::Program& p, const std::string& fileToOpen) {
   p.pc.hub.inWords = [&p] { return ScreenInWords(p.pc.screen, p.st.tool, p.st.snapshots); };
-  SelectReportWriteProtected(p.pc);
+  model::SelectReportWriteProtected(p.pc);
   TakeFolderLock(p);
   CreateWorkingFile(p);
-  SelectReportMissingVga(p.pc);
+  model::SelectReportMissingVga(p.pc);
   p.pc.setMode(12);
 
   CallMouse(p, 0, 0, 0);
@@ -240,14 +243,15 @@ void OpenStartFile(Program& p, const std::string& name) {
   CallMouse(p, 7, 0, 639);
   CallMouse(p, 8, 0, 479);
 
-  LoadViewChoices(p.st.view);
+  screen::LoadViewChoices(p.st.view);
   // The magnifier lies over the canvas, never over the panels.
-  p.pc.overlay.setMagnifierRoom({kCanvas.x1, kCanvas.y1, kCanvas.x2, kCanvas.y2});
+  p.pc.overlay.setMagnifierRoom(
+      {model::kCanvas.x1, model::kCanvas.y1, model::kCanvas.x2, model::kCanvas.y2});
   p.st.build.rebuildingScreen = false;
-  BuildScreen(p.pc, p.st.build, p.st.tool, p.st.work, p.st.basic, p.st.dialog);
+  screen::BuildScreen(p.pc, p.st.build, p.st.tool, p.st.work, p.st.basic, p.st.dialog);
   // From here on a drawing can be on the canvas: no fault ends the program any more, each is
   // reported where it happens.
-  SelectFlagErrorAndContinue(p.pc);
+  model::SelectFlagErrorAndContinue(p.pc);
   // Work rescued from the last run comes first: the file waits when the user opens that.
   if (!ShowRescueNotices(p) && !fileToOpen.empty()) OpenStartFile(p, fileToOpen);
   MainLoop(p);
@@ -257,7 +261,7 @@ void OpenStartFile(Program& p, const std::string& name) {
 // function of its own, and so does the start-up it runs, whose calls would otherwise all go
 // through the page's catching trampolines.
 [[gnu::noinline]] int RunPlotterbench(platform::Pc& pc, const std::string& fileToOpen) {
-  Program p(pc);
+  model::Program p(pc);
   TerminationSignals signals;
   // No handler of this run outlives it: the one before the run comes back at its end.
   platform::ErrorTrap::Scope handlers(pc.trap, {});

@@ -15,6 +15,6 @@ namespace pb::loops {
 int RunPlotterbench(platform::Pc& pc, const std::string& fileToOpen = {});
 
 // Start-up in its fixed order, ending in MainLoop (never returns normally).
-void StartUp(Program& p, const std::string& fileToOpen = {});
+void StartUp(model::Program& p, const std::string& fileToOpen = {});
 
 }  // namespace pb::loops

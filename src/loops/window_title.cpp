@@ -3,7 +3,7 @@
 
 namespace pb::loops {
 
-std::string WindowTitle(const ProgramState& st) {
+std::string WindowTitle(const model::ProgramState& st) {
   std::string title = "Plotterbench";
   // The star says the canvas differs from the file: a click still waiting for the next one
   // changes nothing yet, and undoing back to what was saved leaves nothing to save.
@@ -23,7 +23,7 @@ std::string WindowTitle(const ProgramState& st) {
   return title;
 }
 
-void ShowWindowTitle(platform::Pc& pc, const ProgramState& st) {
+void ShowWindowTitle(platform::Pc& pc, const model::ProgramState& st) {
   pc.display.setTitle(WindowTitle(st));
 }
 

@@ -17,8 +17,8 @@ inline constexpr const char* kHelpIsOpen = " (help is open)";
 // the name while the canvas differs from the file (a pending click is no change yet) ("Plotterbench
 // — *(no name)" for a drawing without a name); "Plotterbench" alone for an unnamed drawing without
 // changes; kHelpIsOpen after it while HELP runs.
-std::string WindowTitle(const ProgramState& st);
+std::string WindowTitle(const model::ProgramState& st);
 // Gives the host the title for the present state (the host ignores a title it already shows).
-void ShowWindowTitle(platform::Pc& pc, const ProgramState& st);
+void ShowWindowTitle(platform::Pc& pc, const model::ProgramState& st);
 
 }  // namespace pb::loops

@@ -12,7 +12,7 @@ namespace {
 
 // The text row just inside the canvas's top edge, from the first whole cell inside it.
 constexpr int kNoteRow = 2, kNoteColumn = 3;
-constexpr int kNoteColumns = (kCanvas.x2 + 1) / 8 - kNoteColumn + 1;
+constexpr int kNoteColumns = (model::kCanvas.x2 + 1) / 8 - kNoteColumn + 1;
 constexpr int kNoteColour = 14, kNoteBackground = 1;
 
 }  // namespace
@@ -23,7 +23,7 @@ void ShowCanvasNote(platform::Overlay& overlay, std::string_view text,
   const int x1 = (kNoteColumn - 1) * 8, y1 = (kNoteRow - 1) * 16;
   const int x2 = x1 + static_cast<int>(line.size()) * 8 + 7;  // a cell's margin at the end
   overlay.setNote(
-      {x1 - 1, y1, std::min(x2, kCanvas.x2 - 1), y1 + 15}, kNoteColour, kNoteBackground,
+      {x1 - 1, y1, std::min(x2, model::kCanvas.x2 - 1), y1 + 15}, kNoteColour, kNoteBackground,
       [&line](platform::Screen& scratch) {
         scratch.color(15);
         scratch.locate(kNoteRow, kNoteColumn);

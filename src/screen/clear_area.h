@@ -8,7 +8,7 @@ namespace pb::screen {
 
 // Clears a rectangle to colour 0 through a view window set to it; the view found before comes
 // back. A saved block put back there afterwards reappears exactly as it was saved.
-inline void ClearArea(platform::Screen& screen, const Rect& area) {
+inline void ClearArea(platform::Screen& screen, const model::Rect& area) {
   ViewScope view(screen, area);
   screen.cls();
 }

@@ -32,9 +32,9 @@ constexpr int kTypedColour = 11, kReadBackColour = 5;
 static_assert(kPrompt.size() == 49);
 
 void DrawCommentBox(platform::Screen& screen, bool labelsHighlighted) {
-  const Rect& box = kCommentBox;
-  const Rect& well = kCommentWell;
-  const Rect& shadow = kCommentWellShadow;
+  const model::Rect& box = model::kCommentBox;
+  const model::Rect& well = model::kCommentWell;
+  const model::Rect& shadow = model::kCommentWellShadow;
   DrawPanel(screen, box.x1, box.y1, box.x2, box.y2, 7, 0, 2);
   DrawPanel(screen, well.x1, well.y1, well.x2, well.y2, 7, 1, 1);
   screen.fillBox(shadow.x1, shadow.y1, shadow.x2, shadow.y2, 0);
@@ -44,11 +44,11 @@ void DrawCommentBox(platform::Screen& screen, bool labelsHighlighted) {
 // The line as the screen shows it, each cell printed again in the read-back colour.
 std::string ReadLineBack(platform::Screen& screen) {
   std::string text;
-  for (int column = kCommentFirstColumn; column <= kCommentReadBackEnd; ++column) {
-    int code = screen.screenChar(kCommentRow, column);
+  for (int column = model::kCommentFirstColumn; column <= model::kCommentReadBackEnd; ++column) {
+    int code = screen.screenChar(model::kCommentRow, column);
     char shown = code == 0 ? ' ' : static_cast<char>(code);
     text += shown;
-    PrintAt(screen, kCommentRow, column, kReadBackColour, std::string_view(&shown, 1));
+    PrintAt(screen, model::kCommentRow, column, kReadBackColour, std::string_view(&shown, 1));
   }
   return text;
 }
@@ -58,26 +58,27 @@ std::string ReadLineBack(platform::Screen& screen) {
 std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
   platform::Screen& screen = pc.screen;
   const platform::AwaitingKeys typing(pc.input);
-  const Rect& box = kCommentBox;
+  const model::Rect& box = model::kCommentBox;
   platform::ScreenBlock underlay;
   screen.getBlock(box.x1, box.y1, box.x2, box.y2, underlay);
   const ViewScope inBox(screen, box);
   DrawCommentBox(screen, labelsHighlighted);
-  PrintAt(screen, kCommentRow, kCommentPromptColumn, kTypedColour, kPrompt);
+  PrintAt(screen, model::kCommentRow, model::kCommentPromptColumn, kTypedColour, kPrompt);
 
   std::string comment;
-  int column = kCommentFirstColumn;
+  int column = model::kCommentFirstColumn;
   Caret caret(pc.overlay, kTypedColour);
   for (;;) {
-    if (column <= kCommentLastColumn) {
-      caret.at(kCommentRow, column);
+    if (column <= model::kCommentLastColumn) {
+      caret.at(model::kCommentRow, column);
     } else {
       caret.hide();  // the line is full
     }
     char key = pc.keyboard.waitKey();
     // The first key, and any key into an emptied line, takes the prompt away.
-    if (column == kCommentFirstColumn)
-      PrintAt(screen, kCommentRow, kCommentPromptColumn, kTypedColour, "", kPrompt.size());
+    if (column == model::kCommentFirstColumn)
+      PrintAt(screen, model::kCommentRow, model::kCommentPromptColumn, kTypedColour, "",
+              kPrompt.size());
     if (key == kEsc) {
       screen.cls();
       break;
@@ -85,11 +86,11 @@ std::string EnterComment(platform::Pc& pc, bool labelsHighlighted) {
     if (IsRefusedAsText(key)) {
       if (key == kExtended) pc.keyboard.waitKey();  // its scan code goes with it
     } else if (key == kBackspace) {
-      column = std::max(kCommentFirstColumn, column - 1);
-      PrintAt(screen, kCommentRow, column, kTypedColour, " ");
+      column = std::max(model::kCommentFirstColumn, column - 1);
+      PrintAt(screen, model::kCommentRow, column, kTypedColour, " ");
     } else if (key != kEnter) {
-      if (column <= kCommentLastColumn)
-        PrintAt(screen, kCommentRow, column++, kTypedColour, std::string_view(&key, 1));
+      if (column <= model::kCommentLastColumn)
+        PrintAt(screen, model::kCommentRow, column++, kTypedColour, std::string_view(&key, 1));
     } else {
       comment = ReadLineBack(screen);
       break;

@@ -64,7 +64,7 @@ std::vector<std::string> DrawingFilesHere() {
     std::error_code typeError;
     if (!it->is_regular_file(typeError)) continue;
     const std::string name = it->path().filename().string();
-    if (name == kWorkingFileName || name == kFolderLockName) continue;
+    if (name == model::kWorkingFileName || name == model::kFolderLockName) continue;
     if (LooksLikeADrawing(it->path())) names.push_back(name);
   }
   std::sort(names.begin(), names.end());

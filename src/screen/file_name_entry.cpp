@@ -92,7 +92,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
     for (int cell = 1; cell < kNameCells; ++cell) {
       const size_t at = static_cast<size_t>(cell - 1);
       nameChars[cell] = at < cells.size() ? std::string(1, cells[at]) : std::string();
-      PrintAt(screen, kUpperMessageRow, kEchoColumnBase + cell, kTypedColour,
+      PrintAt(screen, model::kUpperMessageRow, kEchoColumnBase + cell, kTypedColour,
               at < cells.size() ? nameChars[cell] : std::string(" "));
     }
     position = static_cast<int>(cells.size()) + 1;
@@ -102,7 +102,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
   std::optional<char> pendingScan;  // an extended key's second character, still to store
   for (;;) {
     if (position < kNameCells) {
-      caret.at(kUpperMessageRow, kEchoColumnBase + position);
+      caret.at(model::kUpperMessageRow, kEchoColumnBase + position);
     } else {
       caret.hide();  // 35 characters: no more go in
     }
@@ -150,7 +150,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
       if (position >= 2) {
         --position;
         nameChars[position].clear();
-        PrintAt(screen, kUpperMessageRow, kEchoColumnBase + position, kTypedColour, " ");
+        PrintAt(screen, model::kUpperMessageRow, kEchoColumnBase + position, kTypedColour, " ");
       }
       continue;
     }
@@ -158,7 +158,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
       if (position == kNameCells) continue;
       nameChars[position] = std::string(1, platform::UpperCaseCp437(key));
       if (nameChars[position][0] != key) altered = true;
-      PrintAt(screen, kUpperMessageRow, kEchoColumnBase + position, kTypedColour,
+      PrintAt(screen, model::kUpperMessageRow, kEchoColumnBase + position, kTypedColour,
               nameChars[position]);
       ++position;
       continue;
@@ -169,7 +169,7 @@ std::optional<std::string> EnterFileName(platform::Pc& pc, const NameChoices& ho
     // all-ASCII names are the same either way.
     std::string name = platform::Cp437ToUtf8(typed);
     // The working file (and the lock beside it) is never a drawing's name, however spelt.
-    for (const char* own : {kWorkingFileName, kFolderLockName}) {
+    for (const char* own : {model::kWorkingFileName, model::kFolderLockName}) {
       if (name == own || platform::SameFile(name, own)) return std::nullopt;
     }
     // The entry showed the name as it is stored; what became of the keys is said once, in the

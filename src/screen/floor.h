@@ -1,7 +1,7 @@
 #pragma once
 #include "model/floor.h"
 
-// The screen floor's names live in pb::screen; it sees the floors below it by their plain names.
-namespace pb::screen {
-using namespace pb::model;
-}  // namespace pb::screen
+// The screen floor's names live in pb::screen. It names what it uses of the floors
+// below by their namespaces (model::Record, screen::ShowUpperMessage): a reader sees where
+// each name comes from.
+namespace pb::screen {}  // namespace pb::screen

@@ -28,7 +28,7 @@ constexpr size_t kMessageWidth = 49, kOperationStartWidth = 47;
 static_assert(messages::kFileNamePrompt.size() == 49 && messages::kFileNameHint.size() == 48);
 
 void ShowMessageLine(platform::Screen& screen, int row, std::string_view text, int colour) {
-  PrintAt(screen, row, kMessageColumn, colour, text, kMessageWidth);
+  PrintAt(screen, row, model::kMessageColumn, colour, text, kMessageWidth);
   screen.newLine();
 }
 
@@ -40,11 +40,11 @@ void ShowMessages(platform::Screen& screen, std::string_view upper, std::string_
 }
 
 void ShowUpperMessage(platform::Screen& screen, std::string_view text, int colour) {
-  ShowMessageLine(screen, kUpperMessageRow, text, colour);
+  ShowMessageLine(screen, model::kUpperMessageRow, text, colour);
 }
 
 void ShowLowerMessage(platform::Screen& screen, std::string_view text, int colour) {
-  ShowMessageLine(screen, kLowerMessageRow, text, colour);
+  ShowMessageLine(screen, model::kLowerMessageRow, text, colour);
 }
 
 void ShowOperationStart(platform::Screen& screen, std::string_view upper, std::string_view label,

@@ -20,12 +20,12 @@ constexpr int kBevel = 5;
 constexpr int kBandShade = 8;
 constexpr int kGrey = 7;  // the background and every face of the working screen
 
-void DrawPanel(Screen& s, const Rect& r, int16_t face, int16_t style, int16_t shade) {
+void DrawPanel(Screen& s, const model::Rect& r, int16_t face, int16_t style, int16_t shade) {
   pb::screen::DrawPanel(s, static_cast<int16_t>(r.x1), static_cast<int16_t>(r.y1),
                         static_cast<int16_t>(r.x2), static_cast<int16_t>(r.y2), face, style, shade);
 }
 
-void FillRect(Screen& s, const Rect& r, int colour) {
+void FillRect(Screen& s, const model::Rect& r, int colour) {
   s.fillBox(r.x1, r.y1, r.x2, r.y2, colour);
 }
 
@@ -70,8 +70,8 @@ int CaptionWidth(std::string_view text) {
 
 void DrawTitleScreen(platform::Pc& pc) {
   Screen& s = pc.screen;
-  DrawPanel(s, kTitleOuterPanel, 5, 0, 2);
-  DrawPanel(s, kTitleInnerPanel, 5, 0, 1);
+  DrawPanel(s, model::kTitleOuterPanel, 5, 0, 2);
+  DrawPanel(s, model::kTitleInnerPanel, 5, 0, 1);
   for (const TitleLine& l : kTitlePencil) {
     if (l.outline)
       s.box(l.x1, l.y1, l.x2, l.y2, l.colour);
@@ -79,7 +79,7 @@ void DrawTitleScreen(platform::Pc& pc) {
       s.line(l.x1, l.y1, l.x2, l.y2, l.colour);
   }
 
-  const int centre = (kTitleOuterPanel.x1 + kTitleOuterPanel.x2) / 2;
+  const int centre = (model::kTitleOuterPanel.x1 + model::kTitleOuterPanel.x2) / 2;
   for (const Caption& c : kTitleCaptions)
     DrawLabel(s, c.text, static_cast<int16_t>(centre - CaptionWidth(c.text) / 2), c.y, true);
 
@@ -122,11 +122,11 @@ void DrawUndoLabel(Screen& s, bool highlighted) {
 }
 
 void BlackenToolWindow(Screen& s, bool) {
-  FillRect(s, kToolWindowBlack, 0);
+  FillRect(s, model::kToolWindowBlack, 0);
 }
 
 void BlackenCoordinatesWell(Screen& s, bool) {
-  FillRect(s, kCoordinatesInterior, 0);
+  FillRect(s, model::kCoordinatesInterior, 0);
 }
 
 struct PaletteCell {
@@ -159,7 +159,8 @@ constexpr int kCellHeight = 15;
 
 // The grid leaves a display area at the top and sixteen cells in two columns below it.
 void DrawPalette(Screen& s, bool) {
-  s.box(kPaletteGrid.x1, kPaletteGrid.y1, kPaletteGrid.x2, kPaletteGrid.y2, kGridColour);
+  s.box(model::kPaletteGrid.x1, model::kPaletteGrid.y1, model::kPaletteGrid.x2,
+        model::kPaletteGrid.y2, kGridColour);
   s.line(kPaletteMiddle, 335, kPaletteMiddle, 455, kGridColour);
   s.box(540, 440, 625, 425, kGridColour);
   s.box(540, 410, 625, 395, kGridColour);
@@ -170,10 +171,11 @@ void DrawPalette(Screen& s, bool) {
 }
 
 // The cell a paint seed lies in: its top-left pixel inside the grid's lines.
-Point CellCorner(const PaletteCell& cell) {
-  const int left = cell.seedX < kPaletteMiddle ? kPaletteGrid.x1 + 1 : kPaletteMiddle + 1;
-  const int top = kPaletteGrid.y2 - (kPaletteGrid.y2 - cell.seedY) / kCellHeight * kCellHeight -
-                  kCellHeight + 1;
+model::Point CellCorner(const PaletteCell& cell) {
+  const int left = cell.seedX < kPaletteMiddle ? model::kPaletteGrid.x1 + 1 : kPaletteMiddle + 1;
+  const int top = model::kPaletteGrid.y2 -
+                  (model::kPaletteGrid.y2 - cell.seedY) / kCellHeight * kCellHeight - kCellHeight +
+                  1;
   return {static_cast<int16_t>(left), static_cast<int16_t>(top)};
 }
 
@@ -181,10 +183,11 @@ Point CellCorner(const PaletteCell& cell) {
 
 void ShowPaletteNumbers(platform::Overlay& overlay) {
   constexpr int kFace = 15, kBack = 0;
-  overlay.setLabels({kPaletteArea.x1, kPaletteArea.y1, kPaletteArea.x2, kPaletteArea.y2}, kFace,
-                    kBack, [](Screen& scratch) {
+  overlay.setLabels({model::kPaletteArea.x1, model::kPaletteArea.y1, model::kPaletteArea.x2,
+                     model::kPaletteArea.y2},
+                    kFace, kBack, [](Screen& scratch) {
                       for (const PaletteCell& cell : kPaletteCells) {
-                        const Point at = CellCorner(cell);
+                        const model::Point at = CellCorner(cell);
                         const std::string number = std::to_string(cell.colour) + "\\";
                         // A black plate (any colour but 15 here) under the white number.
                         scratch.fillBox(at.x, at.y + 1, at.x + 18, at.y + 12, 1);
@@ -204,25 +207,25 @@ void HidePaletteNumbers(platform::Overlay& overlay) {
 namespace {
 
 struct WorkingPanel {
-  Rect rect;
+  model::Rect rect;
   int16_t style, shade;
   // What stands on the panel, drawn before the next one; captions highlighted or not.
   void (*drawAfter)(Screen&, bool);
 };
 
 constexpr std::array<WorkingPanel, 12> kWorkingPanels{{
-    {kMenuGroup1Button, 0, 2, nullptr},
-    {kMenuGroup3Button, 0, 2, nullptr},
-    {kMenuGroup4Button, 0, 2, nullptr},
-    {kMenuGroup2Button, 0, 2, DrawMenuGroupIcons},
-    {kNextToolButton, 0, 2, nullptr},
-    {kPreviousToolButton, 0, 2, DrawStepperLabels},
-    {kUndoButtonPanel, 0, 2, DrawUndoLabel},
-    {kPointCounterWell, 1, 1, nullptr},
-    {kToolWindowPanel, 1, 1, BlackenToolWindow},
-    {kCoordinatesWell, 1, 1, BlackenCoordinatesWell},
-    {kPalettePanel, 1, 1, DrawPalette},
-    {kCanvasFrame, 1, 1, nullptr},
+    {model::kMenuGroup1Button, 0, 2, nullptr},
+    {model::kMenuGroup3Button, 0, 2, nullptr},
+    {model::kMenuGroup4Button, 0, 2, nullptr},
+    {model::kMenuGroup2Button, 0, 2, DrawMenuGroupIcons},
+    {model::kNextToolButton, 0, 2, nullptr},
+    {model::kPreviousToolButton, 0, 2, DrawStepperLabels},
+    {model::kUndoButtonPanel, 0, 2, DrawUndoLabel},
+    {model::kPointCounterWell, 1, 1, nullptr},
+    {model::kToolWindowPanel, 1, 1, BlackenToolWindow},
+    {model::kCoordinatesWell, 1, 1, BlackenCoordinatesWell},
+    {model::kPalettePanel, 1, 1, DrawPalette},
+    {model::kCanvasFrame, 1, 1, nullptr},
 }};
 
 void DrawWorkingScreen(Screen& s, bool labelsHighlighted) {
@@ -235,15 +238,15 @@ void DrawWorkingScreen(Screen& s, bool labelsHighlighted) {
 }
 
 // The state of a fresh session: no file, the LINE tool, white on white, the history afresh.
-void SetFirstBuildState(Screen& screen, ToolInput& tool, DrawingWork& work, BasicPicture& basic,
-                        DialogState& dialog) {
+void SetFirstBuildState(Screen& screen, model::ToolInput& tool, model::DrawingWork& work,
+                        model::BasicPicture& basic, model::DialogState& dialog) {
   dialog.currentFileName.reset();
   tool.currentTool = 1;
   ShowTool(screen, tool);
   tool.drawColour = 15;
   tool.borderColour = 15;
   DrawColourIndicator(screen, tool);
-  FillRect(screen, kCanvas, 0);
+  FillRect(screen, model::kCanvas, 0);
   work.history.start(screen, basic.basicScreen);
   work.snapIndex.clear();
 }
@@ -267,8 +270,8 @@ void DrawPanel(Screen& s, int16_t panelLeft, int16_t panelTop, int16_t panelRigh
   if (panelStyle == 1) s.box(x1 - 1, y1 - 1, x2 + 1, y2 + 1, panelFace);
 }
 
-void BuildScreen(platform::Pc& pc, const ScreenBuild& build, ToolInput& tool, DrawingWork& work,
-                 BasicPicture& basic, DialogState& dialog) {
+void BuildScreen(platform::Pc& pc, const model::ScreenBuild& build, model::ToolInput& tool,
+                 model::DrawingWork& work, model::BasicPicture& basic, model::DialogState& dialog) {
   if (build.rebuildingScreen) {
     // A rebuild stops here: its caller puts back the tool window, the indicator and the canvas.
     DrawWorkingScreen(pc.screen, build.aboutBoxShown);
@@ -278,8 +281,9 @@ void BuildScreen(platform::Pc& pc, const ScreenBuild& build, ToolInput& tool, Dr
   BuildWorkingScreen(pc.screen, build, tool, work, basic, dialog);
 }
 
-void BuildWorkingScreen(Screen& screen, const ScreenBuild& build, ToolInput& tool,
-                        DrawingWork& work, BasicPicture& basic, DialogState& dialog) {
+void BuildWorkingScreen(Screen& screen, const model::ScreenBuild& build, model::ToolInput& tool,
+                        model::DrawingWork& work, model::BasicPicture& basic,
+                        model::DialogState& dialog) {
   DrawWorkingScreen(screen, build.aboutBoxShown);
   SetFirstBuildState(screen, tool, work, basic, dialog);
 }

@@ -16,7 +16,7 @@ namespace {
 
 // Puts the saved colours back where they were read. A slot read off the screen holds -1 and
 // has no pixel to restore.
-void RestoreUnder(platform::Screen& screen, const PointerState& pointer) {
+void RestoreUnder(platform::Screen& screen, const model::PointerState& pointer) {
   const int x = pointer.pointerUnderX, y = pointer.pointerUnderY;
   for (size_t k = 0; k < kPointerCross.size(); ++k) {
     int under = pointer.pointerUnder[k];
@@ -32,13 +32,13 @@ void SetMousePosition(platform::MouseDriver& mouse) {
 
 }  // namespace
 
-void ReadMouse(platform::MouseDriver& mouse, PointerState& pointer) {
+void ReadMouse(platform::MouseDriver& mouse, model::PointerState& pointer) {
   mouse.regs[kAX] = 3;
   mouse.call();
   pointer.buttonState = mouse.regs[kBX];
 }
 
-void ReadPointer(platform::MouseDriver& mouse, PointerState& pointer) {
+void ReadPointer(platform::MouseDriver& mouse, model::PointerState& pointer) {
   ReadMouse(mouse, pointer);
   pointer.prevPointerX = pointer.pointerX;
   pointer.prevPointerY = pointer.pointerY;
@@ -46,7 +46,7 @@ void ReadPointer(platform::MouseDriver& mouse, PointerState& pointer) {
   pointer.pointerY = mouse.regs[kDX];
 }
 
-void SaveUnderPointer(platform::Screen& screen, PointerState& pointer) {
+void SaveUnderPointer(platform::Screen& screen, model::PointerState& pointer) {
   pointer.pointerUnderX = pointer.pointerX;
   pointer.pointerUnderY = pointer.pointerY;
   for (size_t k = 0; k < kPointerCross.size(); ++k)
@@ -54,7 +54,7 @@ void SaveUnderPointer(platform::Screen& screen, PointerState& pointer) {
         pointer.pointerX + kPointerCross[k].dx, pointer.pointerY + kPointerCross[k].dy));
 }
 
-void DrawPointer(platform::Screen& screen, const PointerState& pointer) {
+void DrawPointer(platform::Screen& screen, const model::PointerState& pointer) {
   for (size_t k = 0; k < kPointerCross.size(); ++k) {
     int under = pointer.pointerUnder[k];
     if (under >= 0)
@@ -68,7 +68,7 @@ void DrawPointer(platform::Screen& screen, const PointerState& pointer) {
 // pass that runs them: then the cross still stands at the previous position, and putting its
 // colours at the new one would stamp them into the picture and leave the cross in the undo
 // snapshot.
-PointerHidden::PointerHidden(platform::Screen& screen, PointerState& pointer)
+PointerHidden::PointerHidden(platform::Screen& screen, model::PointerState& pointer)
     : screen_(screen), pointer_(pointer) {
   ErasePointer(screen_, pointer_);
 }
@@ -77,21 +77,21 @@ PointerHidden::~PointerHidden() {
   SaveUnderPointer(screen_, pointer_);
 }
 
-void ErasePointerAtPrevious(platform::Screen& screen, const PointerState& pointer) {
+void ErasePointerAtPrevious(platform::Screen& screen, const model::PointerState& pointer) {
   RestoreUnder(screen, pointer);
 }
 
-void ErasePointer(platform::Screen& screen, const PointerState& pointer) {
+void ErasePointer(platform::Screen& screen, const model::PointerState& pointer) {
   RestoreUnder(screen, pointer);
 }
 
-void MovePointerCross(platform::Screen& screen, PointerState& pointer) {
+void MovePointerCross(platform::Screen& screen, model::PointerState& pointer) {
   ErasePointerAtPrevious(screen, pointer);
   SaveUnderPointer(screen, pointer);
   DrawPointer(screen, pointer);
 }
 
-void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
+void WaitButtonRelease(platform::MouseDriver& mouse, model::PointerState& pointer) {
   // A press seen by the extra reading would still count in the tests after the action, so
   // that reading must find no button either.
   do {
@@ -103,7 +103,8 @@ void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer) {
   } while (pointer.buttonState != 0);
 }
 
-KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view) {
+KeyRequest ReadKeyboardCursor(platform::Pc& pc, model::PointerState& pointer,
+                              model::ViewChoices& view) {
   const std::string key = pc.keyboard.inkey();
   auto extended = [&key](char scanCode) { return key == platform::ExtendedKey(scanCode); };
   auto& regs = pc.mouse.regs;
@@ -117,7 +118,7 @@ KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoic
     if (x != pointer.pointerX || snapping) regs[kCX] = pointer.pointerX = x;
     if (y != pointer.pointerY || snapping) regs[kDX] = pointer.pointerY = y;
     SetMousePosition(pc.mouse);
-    view.placedByKey = Point{pointer.pointerX, pointer.pointerY};
+    view.placedByKey = model::Point{pointer.pointerX, pointer.pointerY};
   };
   const int16_t x = pointer.pointerX, y = pointer.pointerY;
   if (extended(platform::scan::kUp)) {
@@ -140,7 +141,7 @@ KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoic
     NextGridStep(view);
     return {KeyAction::SnapChanged};
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    if (kCanvas.contains(pointer.pointerX, pointer.pointerY)) return {KeyAction::ClickHere};
+    if (model::kCanvas.contains(pointer.pointerX, pointer.pointerY)) return {KeyAction::ClickHere};
   } else if (key == platform::ControlKey(platform::kUndoKey)) {
     return {KeyAction::Undo};
   } else if (key == platform::ControlKey(platform::kRedoKey)) {

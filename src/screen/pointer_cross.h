@@ -15,28 +15,28 @@ struct CrossOffset {
 inline constexpr std::array<CrossOffset, 8> kPointerCross{
     {{-3, 0}, {-2, 0}, {3, 0}, {2, 0}, {0, -3}, {0, -2}, {0, 2}, {0, 3}}};
 
-void SaveUnderPointer(platform::Screen& screen, PointerState& pointer);
+void SaveUnderPointer(platform::Screen& screen, model::PointerState& pointer);
 // For drawing where the cross may be: it is hidden first, and the pixels under it are saved
 // afresh at the end of the scope (it comes back at the next move).
 class PointerHidden {
  public:
-  PointerHidden(platform::Screen& screen, PointerState& pointer);
+  PointerHidden(platform::Screen& screen, model::PointerState& pointer);
   ~PointerHidden();
   PointerHidden(const PointerHidden&) = delete;
   PointerHidden& operator=(const PointerHidden&) = delete;
 
  private:
   platform::Screen& screen_;
-  PointerState& pointer_;
+  model::PointerState& pointer_;
 };
-void DrawPointer(platform::Screen& screen, const PointerState& pointer);
-void ErasePointerAtPrevious(platform::Screen& screen, const PointerState& pointer);
-void ErasePointer(platform::Screen& screen, const PointerState& pointer);
+void DrawPointer(platform::Screen& screen, const model::PointerState& pointer);
+void ErasePointerAtPrevious(platform::Screen& screen, const model::PointerState& pointer);
+void ErasePointer(platform::Screen& screen, const model::PointerState& pointer);
 // The loops' move of the cross: erase the old one completely before saving under the new
 // one, so that overlapping crosses (a move of one or two pixels) leave no trace.
-void MovePointerCross(platform::Screen& screen, PointerState& pointer);
+void MovePointerCross(platform::Screen& screen, model::PointerState& pointer);
 // Returns once no button is down; the register image then holds a fresh reading without one.
-void WaitButtonRelease(platform::MouseDriver& mouse, PointerState& pointer);
+void WaitButtonRelease(platform::MouseDriver& mouse, model::PointerState& pointer);
 // What a key asks of the main loop beyond moving the pointer.
 enum class KeyAction {
   None,
@@ -60,14 +60,15 @@ struct KeyRequest {
 // the magnifier, either case), Ctrl+Z and Ctrl+Y, Esc, 1..9, I and Shift+I, S, L and E (either
 // case), G and Shift+G. Space on the canvas asks for a click there, Ctrl+Z for undo, Ctrl+Y for
 // redo; the others say what they ask. With snap to the grid the arrows step by the grid's step.
-KeyRequest ReadKeyboardCursor(platform::Pc& pc, PointerState& pointer, ViewChoices& view);
+KeyRequest ReadKeyboardCursor(platform::Pc& pc, model::PointerState& pointer,
+                              model::ViewChoices& view);
 // Mouse function 3: reads position and buttons into the register image and buttonState.
-void ReadMouse(platform::MouseDriver& mouse, PointerState& pointer);
+void ReadMouse(platform::MouseDriver& mouse, model::PointerState& pointer);
 // The polling loops' reading: the driver's position becomes the pointer's, the one before kept
 // as the previous position.
-void ReadPointer(platform::MouseDriver& mouse, PointerState& pointer);
+void ReadPointer(platform::MouseDriver& mouse, model::PointerState& pointer);
 // Whether the last reading moved the pointer.
-inline bool PointerMoved(const PointerState& pointer) {
+inline bool PointerMoved(const model::PointerState& pointer) {
   return pointer.pointerX != pointer.prevPointerX || pointer.pointerY != pointer.prevPointerY;
 }
 

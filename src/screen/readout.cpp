@@ -9,24 +9,24 @@ namespace pb::screen {
 
 void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_t x, int16_t y) {
   constexpr std::string_view kBlankReadout = "           ";
-  screen.locate(row, kReadoutColumn, false);
+  screen.locate(row, model::kReadoutColumn, false);
   screen.print(kBlankReadout);
   screen.newLine();
   screen.color(colour);
-  screen.locate(row, kReadoutColumn, false);
+  screen.locate(row, model::kReadoutColumn, false);
   screen.print(int32_t{x});
   screen.print(" :");
   screen.print(int32_t{y});
   screen.newLine();
 }
 
-void ShowClickCounters(platform::Screen& screen, const ToolInput& tool) {
+void ShowClickCounters(platform::Screen& screen, const model::ToolInput& tool) {
   screen.color(4);
-  screen.locate(kPointCounterRow, kReadoutColumn, false);
+  screen.locate(model::kPointCounterRow, model::kReadoutColumn, false);
   screen.print(int32_t{tool.clicks.toGo()});
   screen.newLine();
-  if (const std::optional<Point>& last = tool.lastClickShown)
-    ShowCoordinateReadout(screen, kLastClickRow, 1, last->x, last->y);
+  if (const std::optional<model::Point>& last = tool.lastClickShown)
+    ShowCoordinateReadout(screen, model::kLastClickRow, 1, last->x, last->y);
 }
 
 }  // namespace pb::screen

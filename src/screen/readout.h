@@ -12,6 +12,6 @@ namespace pb::screen {
 void ShowCoordinateReadout(platform::Screen& screen, int row, int colour, int16_t x, int16_t y);
 // The counters a click changes, shown again after a click and after a rebuild: row 9 the
 // clicks still to go, row 18 the last click (nothing before the first).
-void ShowClickCounters(platform::Screen& screen, const ToolInput& tool);
+void ShowClickCounters(platform::Screen& screen, const model::ToolInput& tool);
 
 }  // namespace pb::screen

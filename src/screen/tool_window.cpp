@@ -72,25 +72,25 @@ int16_t WrapTool(int tool) {
 
 }  // namespace
 
-void ShowTool(Screen& s, ToolInput& input) {
+void ShowTool(Screen& s, model::ToolInput& input) {
   input.currentTool = WrapTool(input.currentTool);
   const model::KindInfo& tool = *model::InfoOfTool(input.currentTool);
 
   // The whole window is cleared first, so a short name leaves nothing of a longer one.
-  const Rect& window = kToolWindowInterior;
+  const model::Rect& window = model::kToolWindowInterior;
   s.fillBox(window.x1, window.y1, window.x2, window.y2, 0);
   s.color(kNameColour);
-  s.locate(kToolNameRow, kReadoutColumn);
+  s.locate(model::kToolNameRow, model::kReadoutColumn);
   s.print(tool.toolName);
   DrawIcon(s, tool.icon);
   ResetPointCounter(s, input);
 }
 
-void ResetPointCounter(Screen& s, ToolInput& input) {
+void ResetPointCounter(Screen& s, model::ToolInput& input) {
   if (const model::KindInfo* info = model::InfoOfTool(input.currentTool))
     input.clicks.restart(*info);
   s.color(kCounterColour);
-  s.locate(kPointCounterRow, kReadoutColumn);
+  s.locate(model::kPointCounterRow, model::kReadoutColumn);
   s.print(static_cast<int32_t>(input.clicks.toGo()));
 }
 

@@ -6,7 +6,7 @@ namespace pb::screen {
 
 // The current tool (folded back into 1..9) in the tool window: its name and icon, and the
 // point counter reset to its clicks.
-void ShowTool(platform::Screen& screen, ToolInput& tool);
-void ResetPointCounter(platform::Screen& screen, ToolInput& tool);
+void ShowTool(platform::Screen& screen, model::ToolInput& tool);
+void ResetPointCounter(platform::Screen& screen, model::ToolInput& tool);
 
 }  // namespace pb::screen

@@ -11,7 +11,7 @@ namespace pb::screen {
 namespace {
 
 // A settings file that does not work costs the user nothing but this one line.
-void SayOnce(ViewChoices& view, const std::string& what, const std::string& path,
+void SayOnce(model::ViewChoices& view, const std::string& what, const std::string& path,
              const std::string& fault) {
   if (view.settingsFaultShown) return;
   view.settingsFaultShown = true;
@@ -21,7 +21,7 @@ void SayOnce(ViewChoices& view, const std::string& what, const std::string& path
 
 }  // namespace
 
-void LoadViewChoices(ViewChoices& view) {
+void LoadViewChoices(model::ViewChoices& view) {
   const std::string path = platform::SettingsPath();
   std::string fault;
   const platform::Settings settings = platform::ReadSettings(path, fault);
@@ -34,7 +34,7 @@ void LoadViewChoices(ViewChoices& view) {
 
 namespace {
 
-void KeepViewChoices(ViewChoices& view) {
+void KeepViewChoices(model::ViewChoices& view) {
   const std::string path = platform::SettingsPath();
   std::string fault;
   const platform::Settings settings{view.previewOn, view.snapToDrawn, view.snapToGrid,
@@ -45,22 +45,22 @@ void KeepViewChoices(ViewChoices& view) {
 
 }  // namespace
 
-void TogglePreview(ViewChoices& view) {
+void TogglePreview(model::ViewChoices& view) {
   view.previewOn = !view.previewOn;
   KeepViewChoices(view);
 }
 
-void ToggleSnapToDrawn(ViewChoices& view) {
+void ToggleSnapToDrawn(model::ViewChoices& view) {
   view.snapToDrawn = !view.snapToDrawn;
   KeepViewChoices(view);
 }
 
-void ToggleSnapToGrid(ViewChoices& view) {
+void ToggleSnapToGrid(model::ViewChoices& view) {
   view.snapToGrid = !view.snapToGrid;
   KeepViewChoices(view);
 }
 
-void NextGridStep(ViewChoices& view) {
+void NextGridStep(model::ViewChoices& view) {
   int next = kGridSteps[0];
   for (int step : kGridSteps)
     if (step > view.gridStep) {

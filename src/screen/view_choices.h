@@ -9,14 +9,14 @@ namespace pb::screen {
 inline constexpr int kGridSteps[] = {4, 8, 10, 16, 20, 32};
 
 // The preview's and the snaps' choices from the settings file (kept there between runs).
-void LoadViewChoices(ViewChoices& view);
+void LoadViewChoices(model::ViewChoices& view);
 // Key P: the preview off or on, kept in the settings file.
-void TogglePreview(ViewChoices& view);
+void TogglePreview(model::ViewChoices& view);
 // Keys S, G and Shift+G: snap to what is drawn, snap to the grid, the grid's next step; kept
 // in the settings file.
-void ToggleSnapToDrawn(ViewChoices& view);
-void ToggleSnapToGrid(ViewChoices& view);
-void NextGridStep(ViewChoices& view);
+void ToggleSnapToDrawn(model::ViewChoices& view);
+void ToggleSnapToGrid(model::ViewChoices& view);
+void NextGridStep(model::ViewChoices& view);
 // Key M: the magnifier shown or hidden.
 void ToggleMagnifier(platform::Overlay& overlay);
 

@@ -9,7 +9,8 @@ namespace pb::screen {
 // window found before is put back afterwards, so scopes nest.
 class ViewScope {
  public:
-  ViewScope(platform::Screen& screen, const Rect& area) : screen_(screen), before_(screen.view()) {
+  ViewScope(platform::Screen& screen, const model::Rect& area)
+      : screen_(screen), before_(screen.view()) {
     screen_.setView(area.x1, area.y1, area.x2, area.y2);
   }
   ~ViewScope() { screen_.restoreView(before_); }

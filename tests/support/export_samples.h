@@ -71,7 +71,7 @@ inline Story& Make(Story& s, std::string_view name) {
 }
 
 // The BASIC statements one record becomes.
-inline std::string StatementsOf(const drawing::Record& record) {
+inline std::string StatementsOf(const model::Record& record) {
   std::string out(BasicStatementsRoom(record.text), '\0');
   out.resize(static_cast<size_t>(PutBasicStatements(out.data(), record) - out.data()));
   return out;
