@@ -14,7 +14,6 @@ namespace pb::dialogs {
 
 namespace {
 
-constexpr int kSaveMessageWidth = 47;
 constexpr std::string_view kSavingUpper = " WAIT A MOMENT, SAVEING FILE...";
 constexpr std::string_view kSaveTarget = " OPERATING WITH FILE: ";
 constexpr std::string_view kSaveAsTarget = " OPERATE WITH FILE: ";

@@ -8,6 +8,9 @@
 
 namespace pb::dialogs {
 
+// The width the save's messages are padded to, so that each covers the one before.
+inline constexpr int kSaveMessageWidth = 47;
+
 // What SAVE AS is to do, once the user has named the file and answered the questions.
 struct SaveAsChoice {
   SaveAsTarget target = SaveAsTarget::Abandon;

@@ -22,7 +22,7 @@ namespace pb::drawing {
 
 namespace {
 
-constexpr int kSaveMessageWidth = 47;
+using dialogs::kSaveMessageWidth;
 constexpr std::string_view kSavedUpper = " FILE IS SAVED NOW!";
 constexpr std::string_view kSavedWithoutOldUpper = " FILE IS SAVED NOW! THE OLD FILE WAS MISSING.";
 constexpr std::string_view kSavedLower = " CHOOSE YOUR OPTION WITH LEFT MOUSE BUTTON.";
