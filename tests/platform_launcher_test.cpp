@@ -35,17 +35,12 @@ void WriteScript(const std::filesystem::path& path, const std::string& body) {
 }
 
 struct LauncherTest : ::testing::Test {
-  LauncherTest() {
-    trap.select([this] { ++failures; });
-    std::filesystem::create_directory(onPath);
-  }
+  LauncherTest() { std::filesystem::create_directory(onPath); }
   TempDir dir;
   std::filesystem::path onPath = dir.path() / "bin $(touch PWNED) 'x";
   EnvSetting path{"PATH", onPath.string() + ":/usr/bin:/bin"};
   EnvSetting comspec{"COMSPEC", std::nullopt};
-  ErrorTrap trap;
-  Launcher launcher{trap};
-  int failures = 0;
+  Launcher launcher;
 };
 
 TEST_F(LauncherTest, TheCurrentDirectoryComesBeforeThePath) {
@@ -53,7 +48,6 @@ TEST_F(LauncherTest, TheCurrentDirectoryComesBeforeThePath) {
   WriteScript(onPath / "HELPME.EXE", "echo path > RAN.TXT");
   EXPECT_TRUE(launcher.run("HELPME.EXE"));
   EXPECT_EQ(TempDir::read("RAN.TXT"), "here\n") << "and the launch waited for it";
-  EXPECT_EQ(failures, 0);
 }
 
 TEST_F(LauncherTest, ThePathIsSearchedAndItsNameCannotChangeTheCommand) {
@@ -61,7 +55,6 @@ TEST_F(LauncherTest, ThePathIsSearchedAndItsNameCannotChangeTheCommand) {
   EXPECT_TRUE(launcher.run("PATHONLY.EXE")) << "the program's own result is not examined";
   EXPECT_EQ(TempDir::read("RAN.TXT"), "path\n");
   EXPECT_FALSE(std::filesystem::exists("PWNED"));
-  EXPECT_EQ(failures, 0);
 }
 
 // Running, not ended and waiting to be reaped (by whoever adopted it).
@@ -188,14 +181,12 @@ TEST_F(LauncherTest, TheLaunchedProgramDiesWithAProgramKilledOutright) {
 
 TEST_F(LauncherTest, AMissingProgramIsLeftToTheInterpreter) {
   EXPECT_TRUE(launcher.run("NOSUCH.EXE"));
-  EXPECT_EQ(failures, 0);
 }
 
-TEST_F(LauncherTest, AnInterpreterThatCannotStartGoesToTheTrap) {
+TEST_F(LauncherTest, AnInterpreterThatCannotStartIsARunThatFailed) {
   EnvSetting shell{"COMSPEC", "/nonexistent/COMMAND.COM"};
   WriteScript("HELPME.EXE", "echo ran > RAN.TXT");
   EXPECT_FALSE(launcher.run("HELPME.EXE"));
-  EXPECT_EQ(failures, 1);
   EXPECT_FALSE(std::filesystem::exists("RAN.TXT"));
 }
 
@@ -212,7 +203,6 @@ TEST_F(LauncherTest, ARunInPlaceTakesTheFoundProgramAndStartsNoProcess) {
   EXPECT_TRUE(launcher.run("HELPME.EXE"));
   EXPECT_EQ(given, "./HELPME.EXE");
   EXPECT_FALSE(std::filesystem::exists("RAN.TXT"));
-  EXPECT_EQ(failures, 0);
 }
 
 }  // namespace

@@ -12,8 +12,7 @@ Pc::Pc(Display& display, Input& input, Terminal& terminal)
       terminal(terminal),
       hub(input, display, screen, overlay),
       mouse(hub, input),
-      keyboard(hub),
-      launcher(trap) {
+      keyboard(hub) {
   screen.terminalSink = [this](std::string_view text) { this->terminal.writeTerminal(text); };
   // The window keeps being drawn while the help program has the user's attention: a key or a
   // click on it brings the help program's window forward, its close button ends the help

@@ -162,8 +162,6 @@ int SpawnDyingWithParent(const std::string& interpreter, std::vector<char*>& arg
 
 }  // namespace
 
-Launcher::Launcher(ErrorTrap& trap) : trap_(trap) {}
-
 bool Launcher::run(std::string_view command) {
   std::string program = FindProgram(std::string(command));
   if (runInPlace) {
@@ -191,10 +189,7 @@ bool Launcher::run(std::string_view command) {
       ::posix_spawnp(&child, interpreter.c_str(), nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
 #endif
-  if (spawned != 0) {
-    trap_.fail();
-    return false;
-  }
+  if (spawned != 0) return false;
   // The launched program never outlives the wait: ended when the wait is left early (the
   // program is asked to end, the window closed).
   running_ = child;

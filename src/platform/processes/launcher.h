@@ -3,17 +3,15 @@
 #include <string>
 #include <string_view>
 
-#include "platform/basic/error_trap.h"
-
 namespace pb::platform {
 
 // SHELL: runs a command through the command interpreter named by COMSPEC (or /bin/sh) and
 // waits for it. The program name is looked for in the current directory, then beside this
-// executable, then on PATH. Failing to start the interpreter goes to the error trap.
+// executable, then on PATH.
 class Launcher {
  public:
-  explicit Launcher(ErrorTrap& trap);
-  // The command is one of the program's own constants, never built from input.
+  // The command is one of the program's own constants, never built from input. False when the
+  // interpreter could not be started; what the program itself returns is not examined.
   bool run(std::string_view command);
   // Where this executable lives (for finding programs installed beside it).
   static std::string executableDirectory();
@@ -30,7 +28,6 @@ class Launcher {
   std::function<void(const std::string& program)> runInPlace;
 
  private:
-  ErrorTrap& trap_;
   int running_ = 0;
 };
 
