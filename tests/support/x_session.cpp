@@ -189,19 +189,32 @@ bool XSession::startWindowManager() {
   return ready;
 }
 
+namespace {
+
+// Asks a helper process to end and reaps it; one that lets the request pass (the window
+// manager misses a SIGTERM that arrives while it is still starting) is killed after a while.
+void EndHelperProcess(pid_t pid) {
+  kill(pid, SIGTERM);
+  const auto deadline = std::chrono::steady_clock::now() + 5s;
+  while (waitpid(pid, nullptr, WNOHANG) == 0) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      kill(pid, SIGKILL);
+      waitpid(pid, nullptr, 0);
+      return;
+    }
+    std::this_thread::sleep_for(10ms);
+  }
+}
+
+}  // namespace
+
 XSession::~XSession() {
   if (programPid_ > 0) {
     kill(programPid_, SIGKILL);
     waitpid(programPid_, nullptr, 0);
   }
-  if (windowManagerPid_ > 0) {
-    kill(windowManagerPid_, SIGTERM);
-    waitpid(windowManagerPid_, nullptr, 0);
-  }
-  if (xvfbPid_ > 0) {
-    kill(xvfbPid_, SIGTERM);
-    waitpid(xvfbPid_, nullptr, 0);
-  }
+  if (windowManagerPid_ > 0) EndHelperProcess(windowManagerPid_);
+  if (xvfbPid_ > 0) EndHelperProcess(xvfbPid_);
   std::error_code ec;
   std::filesystem::remove(shotPath_, ec);
   std::filesystem::remove(errorsPath_, ec);
