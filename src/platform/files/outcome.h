@@ -1,4 +1,5 @@
 #pragma once
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -19,15 +20,15 @@ struct FileError {
 class Outcome {
  public:
   Outcome() = default;
-  Outcome(FileError error) : failed_(true), error_(std::move(error)) {}  // NOLINT: a failure
-  explicit operator bool() const { return !failed_; }
-  bool ok() const { return !failed_; }
+  Outcome(FileError error) : error_(std::move(error)) {}  // NOLINT: a failure
+  explicit operator bool() const { return !error_; }
+  bool ok() const { return !error_; }
   // Only after a failure.
-  const FileError& error() const { return error_; }
+  const FileError& error() const { return *error_; }
 
  private:
-  bool failed_ = false;
-  FileError error_;
+  // Empty for a success, which costs no more than a flag: the readers give one per field.
+  std::optional<FileError> error_;
 };
 
 }  // namespace pb::platform
