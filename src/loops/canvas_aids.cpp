@@ -21,11 +21,11 @@ namespace {
 constexpr int kGridColour = 8;  // dark grey dots where the canvas is black
 
 // A comment has nothing on the canvas to show that it came or went.
-void SayComment(model::Program& p, const char* what, const model::Record& step) {
+void SayComment(platform::Pc& pc, const char* what, const model::Record& step) {
   if (step.kind != model::RecordKind::Comment) return;
   std::string text = std::string(what) + " REM " + step.text;
   text.erase(text.find_last_not_of(' ') + 1);  // the entry pads the text with blanks
-  screen::ShowCanvasNote(p.pc.overlay, text, p.pc.input.now());
+  screen::ShowCanvasNote(pc.overlay, text, pc.input.now());
 }
 
 }  // namespace
@@ -161,14 +161,14 @@ void UndoWithNote(model::Program& p) {
   const model::CanvasHistory& history = p.st.work.history;
   const model::Record step = history.canUndo() ? history.step(history.done() - 1) : model::Record{};
   ShowFileFault(p, drawing::UndoLastOperation(p.pc, p.st.pointer, p.st.work, p.st.basic), false);
-  SayComment(p, "UNDONE:", step);
+  SayComment(p.pc, "UNDONE:", step);
 }
 
 void RedoWithNote(model::Program& p) {
   const model::CanvasHistory& history = p.st.work.history;
   const model::Record step = history.canRedo() ? history.step(history.done()) : model::Record{};
   ShowFileFault(p, drawing::RedoLastOperation(p.pc, p.st.pointer, p.st.work, p.st.basic), false);
-  SayComment(p, "REDONE:", step);
+  SayComment(p.pc, "REDONE:", step);
 }
 
 void ChooseToolByKey(model::Program& p, int tool) {

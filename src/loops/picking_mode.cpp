@@ -28,14 +28,14 @@ constexpr int kNoteBand = 1, kNoteText = 15;
 constexpr int kNoteRow = 29, kNoteRowAbove = 2, kNoteColumn = 3, kNoteLength = 63;
 constexpr int kFarStep = 8;  // Shift with an arrow
 
-model::Point Cross(const model::Program& p) {
-  return {p.st.pointer.pointerX, p.st.pointer.pointerY};
+model::Point Cross(const model::PointerState& pointer) {
+  return {pointer.pointerX, pointer.pointerY};
 }
 
 // The record's own pixels, as they would be drawn (a fill, which has no outline of its own,
 // shows by its seed's handle), its handles and the line that names it.
-void ShowHighlight(model::Program& p, const model::Record& record) {
-  platform::Overlay& overlay = p.pc.overlay;
+void ShowHighlight(platform::Overlay& overlay, model::PickState& pick,
+                   const model::Record& record) {
   const platform::PixelRect canvas{model::kCanvas.x1, model::kCanvas.y1, model::kCanvas.x2,
                                    model::kCanvas.y2};
   overlay.clearInk();
@@ -57,7 +57,7 @@ void ShowHighlight(model::Program& p, const model::Record& record) {
   });
   std::string note = model::DescribeRecord(record);
   note.resize(std::min<size_t>(note.size(), kNoteLength));
-  p.st.pick.pickedDescription = note;
+  pick.pickedDescription = note;
   const bool low = std::any_of(handles.begin(), handles.end(),
                                [](model::Point h) { return h.y >= (kNoteRow - 1) * 16 - 4; });
   const int row = low ? kNoteRowAbove : kNoteRow;
@@ -73,33 +73,31 @@ void ShowHighlight(model::Program& p, const model::Record& record) {
   });
 }
 
-void ClearHighlight(model::Program& p) {
-  p.pc.overlay.clearInk();
-  p.st.pick.pickedDescription.clear();
-  p.st.pick.highlightShown = 0;
+void ClearHighlight(platform::Overlay& overlay, model::PickState& pick) {
+  overlay.clearInk();
+  pick.pickedDescription.clear();
+  pick.highlightShown = 0;
 }
 
 // The latest record near the point becomes the picked one; none when nothing lies there.
-void PickAt(model::Program& p, model::Point at) {
-  model::ProgramState& st = p.st;
-  const std::vector<size_t> there = st.pick.places.recordsAt(st.work.history, at);
-  st.pick.pickedAt = at;
-  st.pick.picked = there.empty() ? std::nullopt : std::optional<size_t>(there.front());
+void PickAt(model::PickState& pick, const model::CanvasHistory& history, model::Point at) {
+  const std::vector<size_t> there = pick.places.recordsAt(history, at);
+  pick.pickedAt = at;
+  pick.picked = there.empty() ? std::nullopt : std::optional<size_t>(there.front());
 }
 
 // Tab: the next earlier record at the place picked (the latest again after the earliest);
 // Shift+Tab the other way.
-void StepThroughPlace(model::Program& p, bool earlier) {
-  model::ProgramState& st = p.st;
-  const std::vector<size_t> there = st.pick.places.recordsAt(st.work.history, st.pick.pickedAt);
+void StepThroughPlace(model::PickState& pick, const model::CanvasHistory& history, bool earlier) {
+  const std::vector<size_t> there = pick.places.recordsAt(history, pick.pickedAt);
   if (there.empty()) return;
-  auto at = st.pick.picked ? std::find(there.begin(), there.end(), *st.pick.picked) : there.end();
+  auto at = pick.picked ? std::find(there.begin(), there.end(), *pick.picked) : there.end();
   size_t i = 0;
   if (at != there.end()) {
     const auto k = static_cast<size_t>(at - there.begin());
     i = earlier ? (k + 1) % there.size() : (k + there.size() - 1) % there.size();
   }
-  st.pick.picked = there[i];
+  pick.picked = there[i];
 }
 
 void Edited(model::Program& p, drawing::FileFault fault) {
@@ -135,8 +133,8 @@ void Drag(model::Program& p, size_t index,
     screen::ReadPointer(p.pc.mouse, st.pointer);
     if (!screen::PointerMoved(st.pointer)) continue;
     screen::MovePointerCross(p.screen(), st.pointer);
-    after = shape(Cross(p));
-    ShowHighlight(p, after);
+    after = shape(Cross(p.st.pointer));
+    ShowHighlight(p.pc.overlay, p.st.pick, after);
   }
   const bool moved = after.a != before.a || after.b != before.b || after.c != before.c ||
                      after.radius != before.radius;
@@ -156,7 +154,7 @@ std::optional<size_t> HandleAt(const model::Record& record, model::Point at) {
 
 void PressOnCanvas(model::Program& p) {
   model::ProgramState& st = p.st;
-  const model::Point start = Cross(p);
+  const model::Point start = Cross(p.st.pointer);
   if (st.pick.picked) {
     const model::Record record = st.work.history.record(*st.pick.picked);
     if (const std::optional<size_t> handle = HandleAt(record, start)) {
@@ -166,7 +164,7 @@ void PressOnCanvas(model::Program& p) {
     }
   }
   if (!st.pick.picked || !model::RecordNear(st.work.history.record(*st.pick.picked), start))
-    PickAt(p, start);
+    PickAt(p.st.pick, p.st.work.history, start);
   if (!st.pick.picked) return;
   const model::Record record = st.work.history.record(*st.pick.picked);
   Drag(p, *st.pick.picked, [&record, start](model::Point at) {
@@ -201,14 +199,14 @@ void EnterPicking(model::Program& p) {
   model::ProgramState& st = p.st;
   drawing::HidePreview(p.pc.overlay, st.view);
   st.pick.picking = true;
-  PickAt(p, Cross(p));
+  PickAt(p.st.pick, p.st.work.history, Cross(p.st.pointer));
   st.pick.highlightShown = 0;
 }
 
 void LeavePicking(model::Program& p) {
   p.st.pick.picking = false;
   p.st.pick.picked.reset();
-  ClearHighlight(p);
+  ClearHighlight(p.pc.overlay, p.st.pick);
 }
 
 bool PickingPress(model::Program& p) {
@@ -245,9 +243,9 @@ void PickingKeys(model::Program& p) {
   } else if (extended(scan::kDown) || extended(scan::kShiftDown)) {
     MovePicked(p, 0, extended(scan::kDown) ? 1 : kFarStep);
   } else if (key == platform::ControlKey(platform::key::kTab)) {
-    StepThroughPlace(p, true);
+    StepThroughPlace(p.st.pick, p.st.work.history, true);
   } else if (extended(scan::kShiftTab)) {
-    StepThroughPlace(p, false);
+    StepThroughPlace(p.st.pick, p.st.work.history, false);
   } else if (extended(scan::kDelete)) {
     if (st.pick.picked)
       Edited(p, drawing::DeleteRecord(p.pc, st.pointer, st.work, st.basic, *st.pick.picked));
@@ -261,7 +259,8 @@ void PickingKeys(model::Program& p) {
   } else if (key == platform::ControlKey(platform::kRedoKey)) {
     Edited(p, drawing::RedoLastOperation(p.pc, st.pointer, st.work, st.basic));
   } else if (key == platform::ControlKey(platform::key::kBlank)) {
-    if (model::kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY)) PickAt(p, Cross(p));
+    if (model::kCanvas.contains(st.pointer.pointerX, st.pointer.pointerY))
+      PickAt(p.st.pick, p.st.work.history, Cross(p.st.pointer));
   } else if (key == "m" || key == "M") {
     screen::ToggleMagnifier(p.pc.overlay);
   }
@@ -272,7 +271,7 @@ void ShowPickedRecord(model::Program& p) {
   if (st.pick.picked && *st.pick.picked >= st.work.history.count())
     st.pick.picked.reset();  // undone
   if (!st.pick.picked) {
-    if (st.pick.highlightShown != 0) ClearHighlight(p);
+    if (st.pick.highlightShown != 0) ClearHighlight(p.pc.overlay, p.st.pick);
     return;
   }
   // Shown again when the list or the choice changed.
@@ -280,7 +279,7 @@ void ShowPickedRecord(model::Program& p) {
       (st.work.history.listGeneration() * 1'000'003 + st.work.history.count()) * 1'000'003 +
       *st.pick.picked + 1;
   if (shown == st.pick.highlightShown) return;
-  ShowHighlight(p, st.work.history.record(*st.pick.picked));
+  ShowHighlight(p.pc.overlay, p.st.pick, st.work.history.record(*st.pick.picked));
   st.pick.highlightShown = shown;
 }
 

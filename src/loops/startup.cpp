@@ -40,8 +40,7 @@ using platform::ProgramEnd;
 constexpr std::string_view kAlreadyRunning =
     "ERROR: Plotterbench is already running in this folder.";
 
-void CallMouse(model::Program& p, int16_t function, int16_t cx, int16_t dx) {
-  MouseDriver& mouse = p.pc.mouse;
+void CallMouse(MouseDriver& mouse, int16_t function, int16_t cx, int16_t dx) {
   mouse.regs[platform::kAX] = function;
   mouse.regs[platform::kCX] = cx;
   mouse.regs[platform::kDX] = dx;
@@ -233,15 +232,15 @@ void OpenStartFile(model::Program& p, const std::string& name) {
   model::SelectReportMissingVga(p.pc);
   p.pc.setMode(12);
 
-  CallMouse(p, 0, 0, 0);
+  CallMouse(p.pc.mouse, 0, 0, 0);
   if (p.pc.mouse.regs[platform::kAX] != -1) {
     p.pc.returnToLaunchMode();
     p.screen().print("ERROR: Mouse not found.");
     p.screen().newLine();
     throw ProgramEnd{1};
   }
-  CallMouse(p, 7, 0, 639);
-  CallMouse(p, 8, 0, 479);
+  CallMouse(p.pc.mouse, 7, 0, 639);
+  CallMouse(p.pc.mouse, 8, 0, 479);
 
   screen::LoadViewChoices(p.st.view);
   // The magnifier lies over the canvas, never over the panels.
